@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-networkx
   tzdata
   libtinyxml-dev
   libgsf-1-dev libgsf-bin

@@ -16,6 +16,7 @@
 #include "vynor/Dynele32/EleSymb.h"
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Dynele32/EleValueText.h"
+#include "vynor/Energy/ALCEngine.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropServices.h"
@@ -23,6 +24,7 @@
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 #include "vynor/Users/UserRights.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
@@ -291,7 +293,16 @@ void CEle_Status::SerializeLinks(CArchive& ar, std::initializer_list<int> indexe
   for (const int nIndex : indexes) m_furtherLinks[nIndex].Serialize(ar);
 }
 
-CEle_Status::~CEle_Status() { ReleaseElementPicture(GetProjekt(), m_pPicture); }
+CEle_Status::~CEle_Status() {
+  if (m_pTopologyRecord != nullptr)
+    if (CALCEngine* pEngine = GetLineColouring()) pEngine->UnregisterEdgeElement(this);
+  ReleaseElementPicture(GetProjekt(), m_pPicture);
+}
+
+CALCEngine* CEle_Status::GetLineColouring() const {
+  const CProjekt* pProjekt = GetProjekt();
+  return pProjekt != nullptr ? pProjekt->GetALCEngine() : nullptr;
+}
 
 CEle_Status::SnapshotState& CEle_Status::StateOf(INT_PTR nIndex) {
   if (nIndex >= static_cast<INT_PTR>(m_snapshotState.size())) m_snapshotState.resize(static_cast<size_t>(nIndex) + 1);
@@ -327,6 +338,7 @@ BOOL CEle_Status::Prepare() {
   }
   m_bOwnSymbolColorsAllowed =
       (m_wOptions & ELESTATUS_SEVERAL_ENTRIES) == 0 || (m_wOptions & ELESTATUS_OWN_ENTRY_COLORS) != 0;
+  m_bTopologyEngine = m_wTopologyLink != 0 && GetLineColouring() != nullptr;
   m_bPrepared = TRUE;
   return TRUE;
 }
@@ -344,7 +356,13 @@ BOOL CEle_Status::ConnectVariables() {
   }
   m_snapshotState.assign(static_cast<size_t>(m_snapshots.GetSize()), SnapshotState{});
   m_bAllValid = m_snapshots.GetSize() == 0;
-  if (m_bConfigurationSide) return TRUE;
+  if (!m_bConfigurationSide) ConnectOperation();
+  RegisterTopology();
+  return TRUE;
+}
+
+// The hot key, and the row symbols (symbol mode) or the linked symbol.
+void CEle_Status::ConnectOperation() {
   CTastenListe* pHotkeys = CVynor::GetHotkeyList();
   if (m_wHotkeyCode != 0 && m_posHotKey == nullptr && pHotkeys != nullptr)
     m_posHotKey = pHotkeys->AddElementHotkey(m_wHotkeyCode, m_dwHotkeyModifiers & 0x7, this);
@@ -366,7 +384,20 @@ BOOL CEle_Status::ConnectVariables() {
     m_pLinkedSymbol = GetDocument()->FindSymbolById(m_wSymbolId);
     if (m_pLinkedSymbol != nullptr) m_pLinkedSymbol->MarkSymbolDirty();
   }
-  return TRUE;
+}
+
+void CEle_Status::RegisterTopology() {
+  CALCEngine* pEngine = GetLineColouring();
+  if (!m_bTopologyEngine || pEngine == nullptr || m_pTopologyRecord != nullptr) return;
+  BOOL bTopologyRow = FALSE;
+  for (INT_PTR i = 0; i < m_rows.GetSize(); ++i)
+    bTopologyRow |= (m_rows.ElementAt(i).m_byFlags & (STATUSZ_TOPOLOGY_COLOR | STATUSZ_TOPOLOGY_BK_COLOR)) != 0;
+  if (!bTopologyRow) return;
+  CString strName = m_strTopologyName;
+  CScreenSubstitution* pSubstitution = GetDocument() != nullptr ? GetDocument()->GetSubstitution() : nullptr;
+  if (pSubstitution != nullptr && m_bSubstituteTopologyName && !strName.IsEmpty())
+    strName = pSubstitution->TranslateName(strName);
+  m_pTopologyRecord = pEngine->RegisterEdgeElement(this, strName);
 }
 
 BOOL CEle_Status::CheckChange(CVariableRT* pVariable) {
@@ -465,7 +496,16 @@ BOOL CEle_Status::EvaluateStates(CRect& update) {
   if (m_wDisplayMode == ELESTATUS_MODE_SYMBOLS)
     for (const CStatusEntry& entry : m_entries)
       if (entry.pSymbol != nullptr) entry.pSymbol->SetSymbolColors(SymbolColorUnchanged(), SymbolColorUnchanged(), FALSE);
+  m_bTopologyValid = FALSE;
   if (!m_bAllValid) return TRUE;
+  CALCEngine* pEngine = m_bTopologyEngine ? GetLineColouring() : nullptr;
+  COLORREF line = 0, fill = 0;
+  if (pEngine != nullptr && m_pTopologyRecord != nullptr && pEngine->GetLineColor(m_pTopologyRecord, line, FALSE) &&
+      pEngine->GetFillColor(m_pTopologyRecord, fill, FALSE)) {
+    m_topologyLine = line;
+    m_topologyFill = fill;
+    m_bTopologyValid = TRUE;
+  }
   const int nWinner = FindRow();
   if (nWinner < 0) return TRUE;
   const BOOL bFound = nWinner > 0;
@@ -687,6 +727,28 @@ void CEle_Status::OnNewValue(CVariableRT* pVariable) {
   m_bHidden = !IsBlinkOn() && BlinkingApplies();
   RecolorLinkedSymbol();
   RequestRepaint(update);
+}
+
+BOOL CEle_Status::ReevaluateTopology() {
+  CSingleLock lock(&m_lock, TRUE);
+  const COLORREF line = m_topologyLine, fill = m_topologyFill;
+  const BOOL bValid = m_bTopologyValid;
+  CRect update(0, 0, 0, 0);
+  EvaluateStates(update);
+  const BOOL bChanged =
+      bValid != m_bTopologyValid || (m_bTopologyValid && (line != m_topologyLine || fill != m_topologyFill));
+  if (bChanged && m_wDisplayMode == ELESTATUS_MODE_SYMBOL) RecolorLinkedSymbol();
+  return bChanged;
+}
+
+BOOL CEle_Status::RefreshALCState() {
+  if (ReevaluateTopology()) RequestRepaint(m_rect);
+  return TRUE;
+}
+
+BOOL CEle_Status::OnTopologyChanged() {
+  ReevaluateTopology();
+  return TRUE;
 }
 
 void CEle_Status::OnBlinkPhase() {

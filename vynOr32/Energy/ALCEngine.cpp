@@ -6,12 +6,15 @@
 #include "../Screens/ModuleFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "qvtools/W.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Dynele32/EleStatus.h"
 #include "vynor/Energy/ALCSettings.h"
 #include "vynor/Energy/ALCTopCheck.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
 
@@ -21,6 +24,9 @@ namespace {
 
 constexpr char16_t kFile[] = u"alc.cmp";
 constexpr char16_t kSwitchConnection[] = u"ALC_Top";
+constexpr char16_t kFaultConnection[] = u"ALC_Fault";
+// The set-value write's kind with which fault displays are written.
+constexpr WORD kDisplayWriteMode = 1;
 constexpr WORD kEngineSubVersion = 1;
 
 // The project's line colouring: settings read at once, the engine on "alc.cmp" (a project
@@ -35,7 +41,7 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   };
   entry.pfnDeleteSettings = [](CALCSettings* pSettings) { delete pSettings; };
   entry.pfnCreateEngine = [](CProjektRT& projekt, CALCSettings& settings) {
-    return new CALCEngine(&projekt, &settings);
+    return new CALCEngine(&projekt, &settings, TRUE);
   };
   entry.pfnDelete = [](CALCEngine* pEngine) { delete pEngine; };
   entry.pfnLoad = [](CProjektRT&, CALCEngine& engine) {
@@ -57,12 +63,52 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
 
 void OnSwitchValue(DWORD_PTR dwContext, CVariableRT*) { reinterpret_cast<CALCEngine*>(dwContext)->SetDirty(); }
 
-// One node on the way of a source: the node, the source it carries and its next edge.
+void OnFaultInput(DWORD_PTR dwContext, CVariableRT* pVariable) {
+  reinterpret_cast<CALCEngine*>(dwContext)->OnFaultValue(pVariable);
+}
+
+// One node on the way of a source: the node, the source it carries, whether it still looks
+// for the ground fault its arriving edge points to (part mode), and its next edge.
 struct PropagationStep {
   CALCNode* pNode;
   SHORT nSource;
+  BOOL bCheck;
   POSITION nextEdge;
 };
+
+// One node on the way of a short circuit: whether the circuit is behind it, and its next edge.
+struct ShortFaultStep {
+  CALCNode* pNode;
+  BOOL bReached;
+  POSITION nextEdge;
+};
+
+// One node of a ground-fault search: what it found so far and its next edge.
+struct SearchStep {
+  CALCNode* pNode;
+  BOOL bFound;
+  POSITION nextEdge;
+};
+
+// Where a short circuit goes from pNode over the edge: a transformer whose number for that
+// direction is not 0, a switch that is closed, undefined or shows a short-circuit direction.
+CALCNode* ShortFaultPassage(CALCNode* pNode, const CALCEdge& edge) {
+  if (edge.m_nType == tpALCTypeTrafo) {
+    const BOOL bForward = pNode == edge.m_pNode1;
+    return (bForward ? edge.m_nSourceID : edge.m_nReverseSourceID) != 0 ? edge.OtherNode(pNode) : nullptr;
+  }
+  if (!edge.IsSwitch()) return nullptr;
+  return edge.PassesShortFault() || edge.IsUndefinedState() ? edge.OtherNode(pNode) : nullptr;
+}
+
+std::vector<CVariableRT*> Resolved(std::initializer_list<const CProjektVariable*> links) {
+  std::vector<CVariableRT*> variables;
+  for (const CProjektVariable* pLink : links)
+    if (auto* pVariable = dynamic_cast<CVariableRT*>(pLink->GetVariable())) variables.push_back(pVariable);
+  return variables;
+}
+
+DWORD TickCount() { return GetTickCount(); }
 
 // Where a source goes from pNode over pEdge: the node and the source it arrives with; null
 // when the edge does not pass it that way.
@@ -100,7 +146,15 @@ BOOL CALCModuleFile::Compile(BOOL bStore) { return m_engine.LoadSave(bStore); }
 
 // --- Life cycle ---
 
-CALCEngine::CALCEngine(CProjekt* pProjekt, CALCSettings* pSettings) : m_file(pProjekt, *this), m_pSettings(pSettings) {}
+CALCEngine::CALCEngine(CProjekt* pProjekt, CALCSettings* pSettings, BOOL bFaultProcessing)
+    : m_file(pProjekt, *this),
+      m_pSettings(pSettings),
+      m_bFaultProcessing(bFaultProcessing),
+      m_nGroundFaultMode(pSettings != nullptr ? pSettings->GetGroundFaultMode() : tpALCGroundFaultModePart),
+      m_pfnTick(&TickCount),
+      m_pfnWriteDisplay(&CheckInterlocking) {
+  InitAutomation(0, nullptr);
+}
 
 CALCEngine::~CALCEngine() { Clear(); }
 
@@ -169,39 +223,64 @@ void CALCEngine::BuildIndex() {
 
 CProjektRT* CALCEngine::GetProjektRT() const { return dynamic_cast<CProjektRT*>(GetProjekt()); }
 
+// A connection is made only when it has variables to watch, so that a project without
+// topology adds nothing to its connection list.
+CVerbindung* CALCEngine::Connect(CVerbindung* pConnection, LPCWSTR pszName,
+                                 void (*pfnCallback)(DWORD_PTR, CVariableRT*),
+                                 const std::vector<CVariableRT*>& variables) {
+  if (variables.empty()) return pConnection;
+  if (pConnection == nullptr)
+    pConnection = CVerbindung::CreateVerbindung(GetProjektRT()->GetVerbindungsListe(), VERB_KIND_GENERAL, pszName,
+                                                reinterpret_cast<DWORD_PTR>(this), pfnCallback, nullptr);
+  if (pConnection == nullptr) return nullptr;
+  for (CVariableRT* pVariable : variables) pConnection->AddVariable(pVariable);
+  pConnection->Advise(nullptr, TRUE);
+  return pConnection;
+}
+
 void CALCEngine::Start() {
   CProjektRT* pProjekt = GetProjektRT();
   if (m_bPassive || pProjekt == nullptr || pProjekt->GetVerbindungsListe() == nullptr) return;
   std::vector<CVariableRT*> switches;
-  for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;)
-    if (auto* pVariable = dynamic_cast<CVariableRT*>(m_edges.GetNext(pos)->m_variable.GetVariable()))
-      switches.push_back(pVariable);
-  // A topology without switch variables has nothing to watch.
-  if (switches.empty()) return;
-  if (m_pSwitchConnection == nullptr)
-    m_pSwitchConnection = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_GENERAL,
-                                                        kSwitchConnection, reinterpret_cast<DWORD_PTR>(this),
-                                                        OnSwitchValue, nullptr);
-  if (m_pSwitchConnection == nullptr) return;
-  for (CVariableRT* pVariable : switches) m_pSwitchConnection->AddVariable(pVariable);
-  m_pSwitchConnection->Advise(nullptr, TRUE);
+  std::vector<CVariableRT*> indicators;
+  for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;) {
+    const CALCEdge* pEdge = m_edges.GetNext(pos);
+    for (CVariableRT* pVariable : Resolved({&pEdge->m_variable})) switches.push_back(pVariable);
+    if (!m_bFaultProcessing) continue;
+    if (pEdge->HasGroundFaultConfig())
+      for (CVariableRT* pVariable :
+           Resolved({&pEdge->m_groundFaultVarTrg, &pEdge->m_groundFaultVarFwd, &pEdge->m_groundFaultVarRev}))
+        indicators.push_back(pVariable);
+    if (pEdge->HasShortFaultConfig())
+      for (CVariableRT* pVariable :
+           Resolved({&pEdge->m_shortFaultVarTrg, &pEdge->m_shortFaultVarFwd, &pEdge->m_shortFaultVarRev}))
+        indicators.push_back(pVariable);
+  }
+  m_pSwitchConnection = Connect(m_pSwitchConnection, kSwitchConnection, OnSwitchValue, switches);
+  m_pFaultConnection = Connect(m_pFaultConnection, kFaultConnection, OnFaultInput, indicators);
 }
 
 void CALCEngine::Stop() {
-  if (m_pSwitchConnection != nullptr) m_pSwitchConnection->UnAdvise(nullptr, TRUE);
+  for (CVerbindung* pConnection : {m_pSwitchConnection, m_pFaultConnection})
+    if (pConnection != nullptr) pConnection->UnAdvise(nullptr, TRUE);
 }
 
-void CALCEngine::RemoveConnection() {
-  if (m_pSwitchConnection == nullptr) return;
+void CALCEngine::RemoveConnections() {
   CProjektRT* pProjekt = GetProjektRT();
-  if (pProjekt != nullptr && pProjekt->GetVerbindungsListe() != nullptr)
-    CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_GENERAL, kSwitchConnection);
-  m_pSwitchConnection = nullptr;
+  CVerbindungsListe* pList = pProjekt != nullptr ? pProjekt->GetVerbindungsListe() : nullptr;
+  if (pList != nullptr && m_pSwitchConnection != nullptr)
+    CVerbindung::RemoveVerbindung(pList, VERB_KIND_GENERAL, kSwitchConnection);
+  if (pList != nullptr && m_pFaultConnection != nullptr)
+    CVerbindung::RemoveVerbindung(pList, VERB_KIND_GENERAL, kFaultConnection);
+  m_pSwitchConnection = m_pFaultConnection = nullptr;
 }
 
+// The status elements showing edges learn that their edges are gone.
 BOOL CALCEngine::Reload() {
   if (GetProjektRT() == nullptr) return FALSE;
   Clear();
+  for (CEleObj* pElement : m_edgeElements)
+    if (auto* pStatus = dynamic_cast<CEle_Status*>(pElement)) pStatus->OnTopologyChanged();
   if (!LoadSave(FALSE)) return FALSE;
   Start();
   SetDirty();
@@ -209,7 +288,7 @@ BOOL CALCEngine::Reload() {
 }
 
 void CALCEngine::Clear() {
-  RemoveConnection();
+  RemoveConnections();
   m_nodes.RemoveAll();
   m_edges.RemoveAll();
   ClearIndex();
@@ -220,6 +299,8 @@ void CALCEngine::Assign(const CALCEngine& other) {
   Clear();
   m_file.Assign(other.m_file);
   m_pSettings = other.m_pSettings;
+  m_bFaultProcessing = other.m_bFaultProcessing;
+  m_nGroundFaultMode = other.m_nGroundFaultMode;
   for (POSITION pos = other.m_nodes.GetHeadPosition(); pos != nullptr;) {
     auto pNode = std::make_unique<CALCNode>();
     pNode->Assign(*other.m_nodes.GetNext(pos));
@@ -237,6 +318,7 @@ void CALCEngine::CopyForSimulation(const CALCEngine& other) {
   m_bPassive = TRUE;
   m_bDirty = TRUE;
   Assign(other);
+  m_bFaultProcessing = FALSE;
 }
 
 // --- Recolouring ---
@@ -251,19 +333,36 @@ void CALCEngine::ResetNodes() {
   for (POSITION pos = m_nodes.GetHeadPosition(); pos != nullptr;) m_nodes.GetNext(pos)->Reset();
 }
 
+void CALCEngine::ClearTraversals() {
+  for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;) m_edges.GetNext(pos)->ClearTraversal();
+}
+
 BOOL CALCEngine::Recolour() {
-  if (m_pSettings == nullptr || !m_bDirty) return FALSE;
+  if (m_pSettings == nullptr) return FALSE;
+  if (m_bFaultProcessing) {
+    const DWORD dwTick = m_pfnTick();
+    for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;) {
+      CALCEdge* pEdge = m_edges.GetNext(pos);
+      if (pEdge->CheckFaultTimeout(dwTick)) OnFaultChanged(*pEdge);
+    }
+  }
+  if (!m_bDirty) return FALSE;
   if (!m_bPassive && !ReadSwitchStates()) return FALSE;
   m_bDirty = FALSE;
   ResetNodes();
+  const BOOL bPartCheck = m_bFaultProcessing && m_nGroundFaultMode == tpALCGroundFaultModePart;
   for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;) {
     CALCEdge* pEdge = m_edges.GetNext(pos);
     if (!pEdge->IsSource() || !pEdge->IsClosed()) continue;
     CALCNode* pNode = pEdge->m_pNode1 != nullptr ? pEdge->m_pNode1 : pEdge->m_pNode2;
     if (pNode == nullptr) continue;
-    for (POSITION edge = m_edges.GetHeadPosition(); edge != nullptr;) m_edges.GetNext(edge)->ClearTraversal();
-    Propagate(pNode, pEdge->m_nSourceID);
+    ClearTraversals();
+    Propagate(pNode, pEdge->m_nSourceID, bPartCheck);
+    if (!m_bFaultProcessing) continue;
+    ClearTraversals();
+    PropagateShortFault(pNode);
   }
+  if (m_bFaultProcessing) LatchFaults();
   if (!m_bPassive) RefreshElements();
   return TRUE;
 }
@@ -271,18 +370,27 @@ BOOL CALCEngine::Recolour() {
 // Depth first over closed switches and transformers, on a stack of its own so that a long
 // feeder does not exhaust the thread's stack. A node is entered once per arriving edge and
 // direction; the visiting flag ends loops. Entries arrive in the order of a recursive walk.
-void CALCEngine::Propagate(CALCNode* pStart, SHORT nStartSource) {
+// In part mode, a source arriving over an indicator that points towards the node looks for
+// the section of the ground fault: when no indicator beyond points further away, the node and
+// what lies behind it up to the next indicators is that section.
+void CALCEngine::Propagate(CALCNode* pStart, SHORT nStartSource, BOOL bStartCheck) {
   const CDWordArray& priorities = m_pSettings->m_priorities;
   std::vector<PropagationStep> stack;
-  auto enter = [&](CALCNode* pNode, SHORT nSource, CALCEdge* pArriving) {
+  auto enter = [&](CALCNode* pNode, SHORT nSource, CALCEdge* pArriving, BOOL bCheck) {
     if (pNode->m_bVisiting) return;
     if (pArriving != nullptr && !pArriving->Cross(pNode)) return;
     if (nSource >= 0 && nSource < priorities.GetSize())
       pNode->AddLineState(nSource, static_cast<SHORT>(priorities[nSource]), pArriving);
     pNode->m_bVisiting = TRUE;
-    stack.push_back({pNode, nSource, pNode->GetEdges().GetHeadPosition()});
+    if (pArriving != nullptr && bCheck && pArriving->GroundFaultPointsTowards(pNode) &&
+        !FindGroundFaultBeyond(pNode, FALSE)) {
+      pNode->m_bInGroundFaultArea = TRUE;
+      FindGroundFaultBeyond(pNode, TRUE);
+      bCheck = FALSE;
+    }
+    stack.push_back({pNode, nSource, bCheck, pNode->GetEdges().GetHeadPosition()});
   };
-  enter(pStart, nStartSource, nullptr);
+  enter(pStart, nStartSource, nullptr, bStartCheck);
   while (!stack.empty()) {
     PropagationStep& step = stack.back();
     if (step.nextEdge == nullptr) {
@@ -292,13 +400,186 @@ void CALCEngine::Propagate(CALCNode* pStart, SHORT nStartSource) {
     }
     CALCEdge* pEdge = step.pNode->GetEdges().GetNext(step.nextEdge);
     SHORT nNext = 0;
-    if (CALCNode* pTarget = Passage(step.pNode, step.nSource, *pEdge, nNext)) enter(pTarget, nNext, pEdge);
+    if (CALCNode* pTarget = Passage(step.pNode, step.nSource, *pEdge, nNext))
+      enter(pTarget, nNext, pEdge, step.bCheck);
   }
+}
+
+// Over closed switches from the node: a usable indicator (one direction found) answers whether
+// it points away towards the node behind it and is not passed; any other switch is passed (and
+// with bMark its far node joins the area). Without marking the first indicator found ends it.
+BOOL CALCEngine::FindGroundFaultBeyond(CALCNode* pStart, BOOL bMark) {
+  std::vector<SearchStep> stack{{pStart, FALSE, pStart->GetEdges().GetHeadPosition()}};
+  BOOL bResult = FALSE;
+  while (!stack.empty()) {
+    SearchStep& step = stack.back();
+    if (step.nextEdge == nullptr || (!bMark && step.bFound)) {
+      bResult = step.bFound;
+      if (stack.size() > 1) step.pNode->m_bVisiting = FALSE;
+      stack.pop_back();
+      if (!stack.empty()) stack.back().bFound |= bResult;
+      continue;
+    }
+    const CALCEdge* pEdge = step.pNode->GetEdges().GetNext(step.nextEdge);
+    if (!pEdge->IsSwitch() || !pEdge->IsClosed()) continue;
+    CALCNode* pOther = pEdge->OtherNode(step.pNode);
+    if (pOther == nullptr || pOther->m_bVisiting) continue;
+    if (pEdge->HasGroundFaultConfig() && pEdge->GetGroundFault().IsDetermined()) {
+      step.bFound |= pEdge->GetGroundFault().PointsOnly(pOther == pEdge->m_pNode2);
+      continue;
+    }
+    if (bMark) pOther->m_bInGroundFaultArea = TRUE;
+    pOther->m_bVisiting = TRUE;
+    stack.push_back({pOther, FALSE, pOther->GetEdges().GetHeadPosition()});
+  }
+  return bResult;
+}
+
+// Full mode: everything connected over closed or undefined switches; indicators do not bound
+// the area, transformers do.
+void CALCEngine::MarkGroundFaultArea(CALCNode* pStart) {
+  if (pStart == nullptr || pStart->m_bInGroundFaultArea) return;
+  std::vector<CALCNode*> stack{pStart};
+  pStart->m_bInGroundFaultArea = TRUE;
+  while (!stack.empty()) {
+    CALCNode* pNode = stack.back();
+    stack.pop_back();
+    for (POSITION pos = pNode->GetEdges().GetHeadPosition(); pos != nullptr;) {
+      const CALCEdge* pEdge = pNode->GetEdges().GetNext(pos);
+      if (!pEdge->IsSwitch() || !(pEdge->IsClosed() || pEdge->IsUndefinedState())) continue;
+      CALCNode* pOther = pEdge->OtherNode(pNode);
+      if (pOther == nullptr || pOther->m_bInGroundFaultArea) continue;
+      pOther->m_bInGroundFaultArea = TRUE;
+      stack.push_back(pOther);
+    }
+  }
+}
+
+// From a source over the ways a short-circuit current takes: the circuit lies behind every node
+// that an indicator's direction points to, up to the next edge with an indicator of its own.
+void CALCEngine::PropagateShortFault(CALCNode* pStart) {
+  std::vector<ShortFaultStep> stack;
+  auto enter = [&](CALCNode* pNode, CALCEdge* pArriving, BOOL bReached) {
+    if (pNode->m_bVisiting) return;
+    if (pArriving != nullptr) {
+      if (!pArriving->Cross(pNode)) return;
+      if (pArriving->HasShortFaultConfig()) bReached = FALSE;
+      if (pArriving->ShortFaultPointsTowards(pNode)) bReached = TRUE;
+    }
+    if (bReached) pNode->m_bShortFaultReached = TRUE;
+    pNode->m_bVisiting = TRUE;
+    stack.push_back({pNode, bReached, pNode->GetEdges().GetHeadPosition()});
+  };
+  enter(pStart, nullptr, FALSE);
+  while (!stack.empty()) {
+    ShortFaultStep& step = stack.back();
+    if (step.nextEdge == nullptr) {
+      step.pNode->m_bVisiting = FALSE;
+      stack.pop_back();
+      continue;
+    }
+    CALCEdge* pEdge = step.pNode->GetEdges().GetNext(step.nextEdge);
+    if (CALCNode* pTarget = ShortFaultPassage(step.pNode, *pEdge)) enter(pTarget, pEdge, step.bReached);
+  }
+}
+
+// A node in a ground-fault area (outside an earth-fault search) or reached by a short circuit
+// latches it; a latch goes when the node is out of it and a project source feeds it again.
+// While latched the node carries the fault's state.
+void CALCEngine::LatchFaults() {
+  if (m_nGroundFaultMode == tpALCGroundFaultModeFull)
+    for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;) {
+      const CALCEdge* pEdge = m_edges.GetNext(pos);
+      if (!pEdge->GetGroundFault().m_bForward && !pEdge->GetGroundFault().m_bReverse) continue;
+      MarkGroundFaultArea(pEdge->m_pNode1);
+      MarkGroundFaultArea(pEdge->m_pNode2);
+    }
+  const CDWordArray& priorities = m_pSettings->m_priorities;
+  auto fed = [](const CALCNode& node) {
+    return std::any_of(node.GetLineStates().begin(), node.GetLineStates().end(),
+                       [](const CALCLineState& state) { return state.nSource >= ALC_SOURCE_PROJECT; });
+  };
+  auto latch = [&](CALCNode& node, BOOL bIn, BOOL bSet, BYTE& bLatched, SHORT nState) {
+    if (bSet)
+      bLatched = TRUE;
+    else if (!bIn && bLatched && fed(node))
+      bLatched = FALSE;
+    if (bLatched && nState < priorities.GetSize())
+      node.AddLineState(nState, static_cast<SHORT>(priorities[nState]), nullptr);
+  };
+  for (POSITION pos = m_nodes.GetHeadPosition(); pos != nullptr;) {
+    CALCNode& node = *m_nodes.GetNext(pos);
+    latch(node, node.m_bInGroundFaultArea, node.m_bInGroundFaultArea && !m_bEarthFaultSearch,
+          node.m_bGroundFaultLatched, ALC_SOURCE_GROUND_FAULT);
+    latch(node, node.m_bShortFaultReached, node.m_bShortFaultReached, node.m_bShortFaultLatched,
+          ALC_SOURCE_SHORT_FAULT);
+  }
+}
+
+// --- Fault processing ---
+
+void CALCEngine::SetGroundFaultMode(LONG nMode) {
+  if (nMode == m_nGroundFaultMode) return;
+  m_nGroundFaultMode = nMode;
+  for (POSITION pos = m_nodes.GetHeadPosition(); pos != nullptr;) m_nodes.GetNext(pos)->m_bGroundFaultLatched = FALSE;
+  SetDirty();
+}
+
+void CALCEngine::StartEarthFaultSearch() {
+  for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;) {
+    CALCEdge* pEdge = m_edges.GetNext(pos);
+    if (pEdge->HasTransientGroundFault()) pEdge->SetSearchSuppressed(TRUE);
+  }
+  m_bEarthFaultSearch = TRUE;
+}
+
+void CALCEngine::StopEarthFaultSearch() {
+  for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;) {
+    CALCEdge* pEdge = m_edges.GetNext(pos);
+    if (pEdge->HasTransientGroundFault()) pEdge->SetSearchSuppressed(FALSE);
+  }
+  m_bEarthFaultSearch = FALSE;
+  SetDirty();
+}
+
+void CALCEngine::AckFaults(BOOL bGround, BOOL bShort, const CProjektVariable& link) {
+  for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;) {
+    CALCEdge* pEdge = m_edges.GetNext(pos);
+    if (pEdge->AckFault(bGround, bShort, link)) OnFaultChanged(*pEdge);
+  }
+}
+
+void CALCEngine::OnFaultValue(CVariableRT* pVariable) {
+  double dValue = 0;
+  if (pVariable == nullptr || !pVariable->GetScaledValue(dValue, 0)) return;
+  const BOOL bSet = !IsDblEqual(dValue, 0.0);
+  const DWORD dwTime = pVariable->GetStoredValue().GetTimeSek();
+  const CProjektVariable link(pVariable->GetProjekt(), pVariable);
+  const DWORD dwTick = m_pfnTick();
+  for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;) {
+    CALCEdge* pEdge = m_edges.GetNext(pos);
+    if (pEdge->OnFaultValue(link, bSet, dwTime, dwTick)) OnFaultChanged(*pEdge);
+  }
+}
+
+void CALCEngine::OnFaultChanged(const CALCEdge& edge) {
+  WriteFaultDisplay(edge);
+  SetDirty();
+}
+
+void CALCEngine::WriteFaultDisplay(const CALCEdge& edge) const {
+  if (auto* pGround = dynamic_cast<CVariableRT*>(edge.m_groundFaultVarDisp.GetVariable()))
+    m_pfnWriteDisplay(kDisplayWriteMode, pGround, edge.GetGroundFault().GetDisplayValue(), u"");
+  if (auto* pShort = dynamic_cast<CVariableRT*>(edge.m_shortFaultVarDisp.GetVariable()))
+    m_pfnWriteDisplay(kDisplayWriteMode, pShort, edge.GetShortFault().GetDisplayValue(), u"");
 }
 
 void CALCEngine::RefreshElements() const {
   for (CEleObj* pElement : m_nodeElements) pElement->Invalidate(FALSE);
-  for (CEleObj* pElement : m_edgeElements) pElement->Invalidate(FALSE);
+  for (CEleObj* pElement : m_edgeElements) {
+    if (auto* pStatus = dynamic_cast<CEle_Status*>(pElement)) pStatus->RefreshALCState();
+    pElement->Invalidate(FALSE);
+  }
 }
 
 // --- Screen elements ---

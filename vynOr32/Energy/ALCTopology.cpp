@@ -60,7 +60,7 @@ void CALCNode::Assign(const CALCNode& other) {
   m_elementRefs.Copy(other.m_elementRefs);
   m_edges.RemoveAll();
   m_lineStates.RemoveAll();
-  m_bVisiting = FALSE;
+  m_bVisiting = m_bInGroundFaultArea = m_bGroundFaultLatched = m_bShortFaultReached = m_bShortFaultLatched = FALSE;
 }
 
 void CALCNode::Serialize(CArchive& ar) {
@@ -87,7 +87,7 @@ void CALCNode::AddLineState(SHORT nSource, SHORT nPriority, CALCEdge* pEdge) {
 
 void CALCNode::Reset() {
   m_lineStates.RemoveAll();
-  m_bVisiting = FALSE;
+  m_bVisiting = m_bInGroundFaultArea = m_bShortFaultReached = FALSE;
 }
 
 BOOL CALCNode::HasSameLineStates(const CALCNode& other) const {
@@ -130,6 +130,9 @@ void CALCEdge::Assign(const CALCEdge& other) {
   m_nSwitchState = other.m_nSwitchState;
   m_pNode1 = m_pNode2 = nullptr;
   ClearTraversal();
+  m_groundFault = CALCFaultIndication();
+  m_shortFault = CALCFaultIndication();
+  m_bSearchSuppressed = FALSE;
 }
 
 void CALCEdge::Serialize(CArchive& ar) {
@@ -182,6 +185,65 @@ BOOL CALCEdge::Cross(const CALCNode* pNode) {
   if (bReached) return FALSE;
   bReached = TRUE;
   return TRUE;
+}
+
+// --- Fault indications ---
+
+namespace {
+
+// Ground faults: an advancing type's trigger and a lagging type's inputs complete the
+// evaluation; close rises are filtered and both inputs leave the direction undetermined.
+CALCFaultRules GroundRules(LONG nType, const CALCFaultLinks& links) {
+  return {nType == tpALCGroundFaultTypeTransAdv || nType == tpALCGroundFaultTypePermAdv || !links.HasDirectionLinks(),
+          nType == tpALCGroundFaultTypeTransLag || nType == tpALCGroundFaultTypePermLag || links.trigger.IsEmpty(),
+          TRUE, TRUE};
+}
+
+CALCFaultRules ShortRules(LONG nType, const CALCFaultLinks& links) {
+  return {nType == tpALCShortFaultTypePermAdv || !links.HasDirectionLinks(),
+          nType == tpALCShortFaultTypePermLag || links.trigger.IsEmpty(), FALSE, FALSE};
+}
+
+}  // namespace
+
+BOOL CALCEdge::HasGroundFaultConfig() const {
+  return m_nType == tpALCTypeSwitch && m_nGroundFaultType != tpALCGroundFaultTypeNone && GroundFaultLinks().IsComplete();
+}
+
+BOOL CALCEdge::HasShortFaultConfig() const {
+  return m_nShortFaultType != tpALCShortFaultTypeNone && ShortFaultLinks().IsComplete();
+}
+
+BOOL CALCEdge::HasTransientGroundFault() const {
+  return m_nType == tpALCTypeSwitch &&
+         (m_nGroundFaultType == tpALCGroundFaultTypeTransAdv || m_nGroundFaultType == tpALCGroundFaultTypeTransLag);
+}
+
+BOOL CALCEdge::OnFaultValue(const CProjektVariable& v, BOOL b, DWORD dwTime, DWORD dwTick) {
+  BOOL bChanged = FALSE;
+  if (HasGroundFaultConfig()) {
+    const CALCFaultLinks links = GroundFaultLinks();
+    bChanged |= m_groundFault.OnValue(links, GroundRules(m_nGroundFaultType, links), v, b, dwTime, dwTick,
+                                      m_bSearchSuppressed);
+  }
+  if (HasShortFaultConfig()) {
+    const CALCFaultLinks links = ShortFaultLinks();
+    bChanged |= m_shortFault.OnValue(links, ShortRules(m_nShortFaultType, links), v, b, dwTime, dwTick, FALSE);
+  }
+  return bChanged;
+}
+
+BOOL CALCEdge::CheckFaultTimeout(DWORD dwTick) {
+  const BOOL bGround = m_groundFault.CheckTimeout(dwTick);
+  const BOOL bShort = m_shortFault.CheckTimeout(dwTick);
+  return bGround || bShort;
+}
+
+BOOL CALCEdge::AckFault(BOOL bGround, BOOL bShort, const CProjektVariable& v) {
+  BOOL bChanged = FALSE;
+  if (bGround && GroundFaultLinks().Concerns(v)) bChanged |= m_groundFault.Acknowledge();
+  if (bShort && ShortFaultLinks().Concerns(v)) bChanged |= m_shortFault.Acknowledge();
+  return bChanged;
 }
 
 // --- Build records ---

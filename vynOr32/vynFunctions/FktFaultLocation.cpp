@@ -51,17 +51,35 @@ void CFktFaultLocation::Assign(const CFktBase* pSource) {
   }
 }
 
-// The source colour change sets the colours of a source inside both tables (a negative or too
-// large source number changes nothing) and recolours; the fault functions need the line
-// colouring's fault processing, which this runtime does not have.
+// The earth-fault search and the acknowledgements of the linked variable's indicators (no
+// variable: all of them) go to the engine; the source colour change sets the colours of a
+// source inside both tables (a negative or too large source number changes nothing). Every
+// type answers TRUE once the line colouring exists.
 BOOL CFktFaultLocation::Execute(HWND, FKT_QUEUE_ENTRY*) {
   CProjekt* pProjekt = GetProjekt();
   CALCEngine* pEngine = pProjekt != nullptr ? pProjekt->GetALCEngine() : nullptr;
   CALCSettings* pSettings = pProjekt != nullptr ? pProjekt->GetALCSettings() : nullptr;
   if (pEngine == nullptr || pSettings == nullptr) return FALSE;
-  if (m_dwType != FKT_TYPE_ALC_SOURCE_COLOR) return NotAvailable(u"line colouring fault processing");
-  pSettings->SetSourceColours(m_nSourceID, m_dwSourceColor, m_dwSourceBackground);
-  pEngine->SetDirty();
+  switch (m_dwType) {
+    case FKT_TYPE_FAULT_SEARCH_START:
+      pEngine->StartEarthFaultSearch();
+      break;
+    case FKT_TYPE_FAULT_SEARCH_STOP:
+      pEngine->StopEarthFaultSearch();
+      break;
+    case FKT_TYPE_EARTH_FAULT_ACK:
+      pEngine->AckFaults(TRUE, FALSE, m_Variable);
+      break;
+    case FKT_TYPE_SHORT_CIRCUIT_ACK:
+      pEngine->AckFaults(FALSE, TRUE, m_Variable);
+      break;
+    case FKT_TYPE_ALC_SOURCE_COLOR:
+      pSettings->SetSourceColours(m_nSourceID, m_dwSourceColor, m_dwSourceBackground);
+      pEngine->SetDirty();
+      break;
+    default:
+      break;
+  }
   return TRUE;
 }
 

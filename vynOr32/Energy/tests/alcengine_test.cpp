@@ -13,9 +13,11 @@
 #include "ArchiveBytes.h"
 #include "demo/DemoProject.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Dynele32/EleStatus.h"
 #include "vynor/Dynele32/EleVect.h"
 #include "vynor/Energy/ALCEngine.h"
 #include "vynor/Energy/ALCSettings.h"
+#include "vynor/Screens/BildDoc.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Verrieg/VerriegCheck.h"
@@ -27,101 +29,23 @@ using alc_test::SetValue;
 
 using archive_bytes::Lay;
 
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlue = 0xFF0000;
-constexpr COLORREF kGreen = 0x00FF00;
-constexpr COLORREF kPink = 0x8080FF;
-
-// The ids of the variables that give the switch positions.
-constexpr DWORD kClosed = 1;
-constexpr DWORD kOpen = 2;
-constexpr DWORD kUndefined = 3;
-constexpr DWORD kInvalid = 4;
-constexpr DWORD kNone = 0;
-
 // A variable link at 6500 without GUID: tag, no-GUID flag, id.
 Lay Link(DWORD dwId) { return Lay().w(6500).w(3).b(0).dw(dwId); }
 
 // The owning list head without item class, with its count.
 Lay ListHead(WORD wCount) { return Lay().w(1).b(1).b(0).w(wCount); }
 
-class ALCEngineTest : public dynele_test::LinkTest {
- protected:
-  CALCSettings settings{plant.get()};
-  CALCEngine engine{plant.get(), &settings};
-
-  void SetUp() override {
-    LinkTest::SetUp();
-    settings.AddDefaults();
-    // Project sources 10 red, 11 blue, 12 green, 13 pink; priorities equal to the numbers.
-    for (const auto& [pszName, colour] : {std::pair{u"Feed", kRed}, std::pair{u"Other", kBlue},
-                                          std::pair{u"Third", kGreen}, std::pair{u"Fourth", kPink}}) {
-      settings.m_priorities.Add(static_cast<DWORD>(settings.m_names.GetSize()));
-      settings.m_names.Add(pszName);
-      settings.m_colours.Add(colour);
-      settings.m_backgrounds.Add(colour ^ 0xFFFFFF);
-    }
-    for (const auto& [dwId, dValue, ullStatus] :
-         {std::tuple{kClosed, 1.0, ULONGLONG{0}}, std::tuple{kOpen, 0.0, ULONGLONG{0}}, std::tuple{kUndefined, 2.0, ULONGLONG{0}},
-          std::tuple{kInvalid, 1.0, ALC_STATUS_INVALID}})
-      SetValue(Variable(dwId, u"S", u""), dValue, ullStatus);
-  }
-
-  CALCNode& Node(DWORD dwId) {
-    auto* pNode = new CALCNode(plant.get());
-    pNode->SetId(dwId);
-    engine.GetNodes().AddTail(pNode);
-    return *pNode;
-  }
-  // An edge from node 1 to node 2 whose position the variable gives.
-  CALCEdge& Edge(LONG nType, DWORD dwNode1, DWORD dwNode2, DWORD dwVariable, SHORT nSource = 0,
-                 SHORT nReverse = 0) {
-    auto* pEdge = new CALCEdge(plant.get());
-    pEdge->m_dwId = static_cast<DWORD>(engine.GetEdges().GetCount() + 1);
-    pEdge->m_nType = nType;
-    pEdge->m_dwNode1 = dwNode1;
-    pEdge->m_dwNode2 = dwNode2;
-    pEdge->m_nSourceID = nSource;
-    pEdge->m_nReverseSourceID = nReverse;
-    if (dwVariable != kNone) pEdge->m_variable = CProjektVariable(plant.get(), dwVariable, nullptr);
-    engine.GetEdges().AddTail(pEdge);
-    return *pEdge;
-  }
-  CALCEdge& Feeder(DWORD dwNode, SHORT nSource, DWORD dwVariable = kClosed) {
-    return Edge(tpALCTypeSource, dwNode, 0, dwVariable, nSource);
-  }
-  CALCEdge& Switch(DWORD dwNode1, DWORD dwNode2, DWORD dwVariable) {
-    return Edge(tpALCTypeSwitch, dwNode1, dwNode2, dwVariable);
-  }
-
-  // Builds the indexes and recolours.
-  void Colour() {
-    engine.BuildIndex();
-    engine.SetDirty();
-    ASSERT_TRUE(engine.Recolour());
-    EXPECT_FALSE(engine.IsDirty());
-  }
-
-  // The source numbers of each node's line states in list order, by node id.
-  std::map<DWORD, std::vector<int>> LineStates() {
-    std::map<DWORD, std::vector<int>> states;
-    for (POSITION pos = engine.GetNodes().GetHeadPosition(); pos != nullptr;) {
-      CALCNode* pNode = engine.GetNodes().GetNext(pos);
-      std::vector<int>& sources = states[pNode->GetId()];
-      for (const CALCLineState& state : pNode->GetLineStates()) sources.push_back(state.nSource);
-    }
-    return states;
-  }
-  CALCNode* NodeById(DWORD dwId) {
-    for (POSITION pos = engine.GetNodes().GetHeadPosition(); pos != nullptr;) {
-      CALCNode* pNode = engine.GetNodes().GetNext(pos);
-      if (pNode->GetId() == dwId) return pNode;
-    }
-    return nullptr;
-  }
-};
-
-using States = std::map<DWORD, std::vector<int>>;
+using ALCEngineTest = alc_test::ALCNetTest;
+using alc_test::kRed;
+using alc_test::kBlue;
+using alc_test::kGreen;
+using alc_test::kPink;
+using alc_test::kClosed;
+using alc_test::kOpen;
+using alc_test::kUndefined;
+using alc_test::kInvalid;
+using alc_test::kNone;
+using alc_test::States;
 
 }  // namespace
 
@@ -548,6 +472,69 @@ TEST_F(ALCEngineTest, AStartedEngineWatchesItsSwitchVariablesAndAReloadReadsTheF
   EXPECT_FALSE(configured.Reload());
 }
 
+namespace {
+
+// A project whose screens show the fixture's line colouring.
+class ShownProjekt : public CProjekt {
+ public:
+  explicit ShownProjekt(CALCEngine* pEngine) : CProjekt(u"Shown", u"\\Shown\\", FALSE) { m_pALCEngine = pEngine; }
+  ~ShownProjekt() override { m_pALCEngine = nullptr; }
+};
+
+}  // namespace
+
+TEST_F(ALCEngineTest, AStatusElementShowingAnEdgeTakesTheEdgesColoursAtEachRecolouring) {
+  Node(1);
+  Node(2);
+  Feeder(1, 10);
+  Switch(1, 2, kOpen).m_strElementRef = u"Breaker";
+  Colour();
+  ShownProjekt shown(&engine);
+  CBildDoc doc(&shown, nullptr, nullptr);
+  {
+    CEle_Status element;
+    element.SetDocument(&doc);
+    element.m_wDisplayMode = ELESTATUS_MODE_TEXT;
+    element.m_wTopologyLink = 1;
+    element.m_strTopologyName = u"Breaker";
+    CStatusElemZustand row;
+    row.m_byFlags = STATUSZ_TOPOLOGY_COLOR;
+    element.GetRows().Add(row);
+    // A status element without a row in topology colours takes no part.
+    CEle_Status plain;
+    plain.SetDocument(&doc);
+    plain.m_wTopologyLink = 1;
+    plain.m_strTopologyName = u"Breaker";
+    plain.GetRows().Add(CStatusElemZustand());
+    ASSERT_TRUE(plain.ConnectVariables());
+    EXPECT_EQ(plain.GetTopologyRecord(), nullptr);
+
+    ASSERT_TRUE(element.ConnectVariables());
+    ASSERT_EQ(element.GetTopologyRecord(), engine.FindEdgeByRef(u"Breaker"));
+    EXPECT_FALSE(element.IsTopologyValid());
+    engine.SetDirty();
+    ASSERT_TRUE(engine.Recolour());
+    EXPECT_TRUE(element.IsTopologyValid());
+    EXPECT_EQ(element.GetTopologyLineColor(), kRed);
+    EXPECT_EQ(element.GetTopologyFillColor(), kRed ^ 0xFFFFFF);
+    // A new source colour reaches the element at the next recolouring.
+    settings.SetSourceColours(10, kBlue, kGreen);
+    engine.SetDirty();
+    ASSERT_TRUE(engine.Recolour());
+    EXPECT_EQ(element.GetTopologyLineColor(), kBlue);
+    EXPECT_EQ(element.GetTopologyFillColor(), kGreen);
+    // Without the feeder the edge has no colour.
+    engine.GetEdges().GetHead()->m_variable = CProjektVariable(plant.get(), kOpen, nullptr);
+    engine.SetDirty();
+    ASSERT_TRUE(engine.Recolour());
+    EXPECT_FALSE(element.IsTopologyValid());
+    EXPECT_TRUE(element.OnTopologyChanged());
+  }
+  // The element left the line colouring when it went.
+  engine.SetDirty();
+  EXPECT_TRUE(engine.Recolour());
+}
+
 // --- In the running project ---
 
 TEST(ALCProject, ARunningProjectMakesSettingsEngineAndCheckAndRecoloursInItsTick) {
@@ -656,9 +643,63 @@ TEST(ALCProject, TheSourceColourFunctionChangesTheTableInsideItsBoundsAndRecolou
     EXPECT_EQ(settings.m_backgrounds[10], 0x654321u) << c.nSource;
     EXPECT_EQ(settings.m_colours.GetSize(), 11);
   }
-  // The fault functions are not available.
-  CFktFaultLocation search(projekt.get(), FKT_TYPE_FAULT_SEARCH_START);
-  EXPECT_FALSE(search.Execute(nullptr, nullptr));
+}
+
+TEST(ALCProject, TheFaultFunctionsSearchForEarthFaultsAndAcknowledgeTheLinkedIndicators) {
+  projekt_test::RTRoot root;
+  CDemoProject demo = MakeDemoProject(u"\\DEMO\\");
+  demo.settings.emplace_back(u"ALC", u"SOURCE_CNT", u"11");
+  auto projekt = root.Make(demo);
+  ASSERT_TRUE(projekt_test::LoadAsApplication(*projekt));
+  CALCEngine& engine = *projekt->GetALCEngine();
+  EXPECT_TRUE(engine.HasFaultProcessing());
+  // SimBit triggers a ground-fault and a short-circuit indicator on a transient switch.
+  CVariableRT* pTrigger = projekt->GetVarVerw()->FindVariableRT(3);
+  ASSERT_NE(pTrigger, nullptr);
+  auto* pSwitch = new CALCEdge(projekt.get());
+  pSwitch->m_nType = tpALCTypeSwitch;
+  pSwitch->m_nGroundFaultType = tpALCGroundFaultTypeTransAdv;
+  pSwitch->m_groundFaultVarTrg = CProjektVariable(projekt.get(), pTrigger);
+  pSwitch->m_nShortFaultType = tpALCShortFaultTypePermAdv;
+  pSwitch->m_shortFaultVarTrg = pSwitch->m_groundFaultVarTrg;
+  engine.GetEdges().AddTail(pSwitch);
+  engine.BuildIndex();
+  auto run = [&](DWORD dwType, const CProjektVariable& link) {
+    CFktFaultLocation function(projekt.get(), dwType);
+    function.GetVariableLink().CopyFrom(link);
+    EXPECT_TRUE(function.Execute(nullptr, nullptr)) << dwType;
+  };
+  auto deliver = [&](double dValue, DWORD dwTime) {
+    W value(1);
+    value.SetWert(dValue, false, 0);
+    value.SetTimeSek(dwTime);
+    ASSERT_TRUE(pTrigger->SetValueW(&value));
+    engine.OnFaultValue(pTrigger);
+  };
+
+  run(FKT_TYPE_FAULT_SEARCH_START, CProjektVariable());
+  EXPECT_TRUE(engine.IsEarthFaultSearchActive());
+  deliver(1, 1000);
+  EXPECT_EQ(pSwitch->GetGroundFault().GetDisplayValue(), 0u);  // held by the search
+  EXPECT_EQ(pSwitch->GetShortFault().GetDisplayValue(), 3u);
+  deliver(0, 1000);
+  projekt->OnTimer();
+  run(FKT_TYPE_FAULT_SEARCH_STOP, CProjektVariable());
+  EXPECT_FALSE(engine.IsEarthFaultSearchActive());
+  EXPECT_TRUE(engine.IsDirty());
+  deliver(1, 2000);
+  deliver(0, 2000);
+  ASSERT_EQ(pSwitch->GetGroundFault().GetDisplayValue(), 3u);
+
+  // Another variable's acknowledgement leaves them; the trigger's clears one kind each.
+  run(FKT_TYPE_EARTH_FAULT_ACK, CProjektVariable(projekt.get(), projekt->GetVarVerw()->FindVariableRT(1)));
+  EXPECT_EQ(pSwitch->GetGroundFault().GetDisplayValue(), 3u);
+  run(FKT_TYPE_EARTH_FAULT_ACK, CProjektVariable(projekt.get(), pTrigger));
+  EXPECT_EQ(pSwitch->GetGroundFault().GetDisplayValue(), 0u);
+  EXPECT_EQ(pSwitch->GetShortFault().GetDisplayValue(), 3u);
+  run(FKT_TYPE_SHORT_CIRCUIT_ACK, CProjektVariable());
+  EXPECT_EQ(pSwitch->GetShortFault().GetDisplayValue(), 0u);
+  EXPECT_TRUE(engine.IsDirty());
 }
 
 TEST(ALCElem, TheTerminalsLieAtTheMiddleOfEachSideAndATurnedElementNamesThemTheOtherWayRound) {

@@ -16,6 +16,9 @@
 #include "vynor/Variablen/VarWertArray.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
 
+class CALCEngine;
+class CALCTopologyLink;
+
 class QV_CImage;
 class QV_CVersion;
 
@@ -176,7 +179,7 @@ class CEle_Status : public CEleDyn {
 
  public:
   CEle_Status() = default;
-  // Gives the picture back to the graphics cache.
+  // Gives the picture back to the graphics cache and leaves the line colouring.
   ~CEle_Status() override;
 
   // The process-linked record first (for projects below 6220 with its input bits as those
@@ -231,6 +234,18 @@ class CEle_Status : public CEleDyn {
   BOOL CheckChange(CVariableRT* pVariable);
   // The snapshot's last additional flag and whether it has a value.
   void SetSnapshotState(INT_PTR nIndex, BYTE byFlag, bool bValid);
+  // The line colouring recoloured: the element evaluates its states with the edge's new colours
+  // and, when they changed, recolours its linked symbol (symbol mode) and repaints. TRUE.
+  BOOL RefreshALCState();
+  // The line colouring's topology changed: the same without the repaint. TRUE.
+  BOOL OnTopologyChanged();
+
+  // The edge of the line colouring the element shows (null when it takes no part), and the
+  // colours of the edge at the last evaluation (valid when the line colouring gave both).
+  CALCTopologyLink* GetTopologyRecord() const { return m_pTopologyRecord; }
+  BOOL IsTopologyValid() const { return m_bTopologyValid; }
+  COLORREF GetTopologyLineColor() const { return m_topologyLine; }
+  COLORREF GetTopologyFillColor() const { return m_topologyFill; }
 
   const CString& GetCurrentText() const { return m_strText; }
   const CString& GetDownText() const { return m_strDownText; }
@@ -293,7 +308,15 @@ class CEle_Status : public CEleDyn {
   void RequestRepaint(const CRect& update);
   void ComputePressedLook();
   // The state-colour service, or the line-colouring engine with its colours, gives colours.
-  BOOL TopologySourceActive() const { return m_bStateService || m_bTopologyEngine; }
+  BOOL TopologySourceActive() const { return m_bStateService || (m_bTopologyEngine && m_bTopologyValid); }
+  CALCEngine* GetLineColouring() const;
+  // With a row in topology colours: registers as an edge element under the (substituted)
+  // topology name, or without a name under the screen and element id.
+  void RegisterTopology();
+  // Evaluates the states again; TRUE when the topology colours became valid or invalid or,
+  // while valid, changed (the linked symbol of symbol mode is then recoloured).
+  BOOL ReevaluateTopology();
+  void ConnectOperation();
 
   void DrawStateBackground(CDC* pDC, const CRect& rect, BOOL bAlone);
   void DrawPicture(CDC* pDC, CRect rect);
@@ -335,9 +358,11 @@ class CEle_Status : public CEleDyn {
   BOOL m_bSymbolOwnColor = FALSE;
   BOOL m_bLayerTransparent = FALSE;
   BOOL m_bOwnSymbolColorsAllowed = FALSE;
-  // No state-colour service and no line-colouring engine exist in this build: both stay off.
+  // No state-colour service exists in this build: it stays off.
   BOOL m_bStateService = FALSE;
   BOOL m_bTopologyEngine = FALSE;
+  BOOL m_bTopologyValid = FALSE;
+  CALCTopologyLink* m_pTopologyRecord = nullptr;
   BOOL m_bUsesTopology = FALSE;
   BOOL m_bPrepared = FALSE;
   BOOL m_bConfigurationSide = FALSE;

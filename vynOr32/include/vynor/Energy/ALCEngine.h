@@ -1,13 +1,15 @@
 // The automatic line colouring of one project: the topology of "alc.cmp", the recolouring that
 // spreads every closed source's number over closed switches and transformers to the nodes it
-// reaches, the colours that screen elements ask for their node or edge, and the elements
-// registered for a redraw after each recolouring.
+// reaches, the fault processing that marks the areas of ground faults and short circuits from
+// the fault indicators, the colours that screen elements ask for their node or edge, and the
+// elements registered for a redraw after each recolouring.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/afx_gdi.h"
 #include "platform/framework.h"
@@ -18,6 +20,7 @@ class CALCEngine;
 class CALCSettings;
 class CEleObj;
 class CProjektRT;
+class CVariableRT;
 class CVerbindung;
 
 // Screen name, then element id, to the node or edge drawn there.
@@ -47,13 +50,36 @@ class CALCModuleFile : public CDateiCompile {
   CALCEngine& m_engine;
 };
 
+inline constexpr IID IID_IALCEngine = {0x5b7d2c40, 0x9e3a, 0x4f6b, {0x8c, 0x12, 0x3d, 0x6e, 0xa1, 0x07, 0x52, 0xc4}};
+
 class CALCEngine : public QV_VBABaseCmdTarget {
   DECLARE_DYNAMIC(CALCEngine)
 
  public:
+  // IALCEngine; every property but the ground-fault mode is read only.
+  enum : DISPID {
+    DISPID_ALCENGINE_PARENT = 1,
+    DISPID_ALCENGINE_NODECOUNT,
+    DISPID_ALCENGINE_NODEITEM,
+    DISPID_ALCENGINE_EDGECOUNT,
+    DISPID_ALCENGINE_EDGEITEM,
+    DISPID_ALCENGINE_FINDNODE,
+    DISPID_ALCENGINE_FINDEDGE,
+    DISPID_ALCENGINE_FINDNODEBYREF,
+    DISPID_ALCENGINE_FINDEDGEBYREF,
+    DISPID_ALCENGINE_ACKGROUNDFAULT,
+    DISPID_ALCENGINE_ACKSHORTFAULT,
+    DISPID_ALCENGINE_GROUNDFAULTMODE,
+  };
+
+  // The milliseconds that fault evaluations time out with.
+  using TickSource = DWORD (*)();
+  // How a fault display value is written: the set-value write with its interlocking check.
+  using DisplayWriter = BYTE (*)(WORD wMode, CVariableRT* pVariable, double dValue, LPCWSTR pszText);
+
   // The settings are the project's; the engine reads colours and priorities from them at the
-  // moment it needs them.
-  CALCEngine(CProjekt* pProjekt, CALCSettings* pSettings);
+  // moment it needs them, and takes their ground-fault mode now.
+  CALCEngine(CProjekt* pProjekt, CALCSettings* pSettings, BOOL bFaultProcessing = TRUE);
   ~CALCEngine() override;
 
   // Loads (FALSE) or saves (TRUE) "alc.cmp". A file that cannot be opened or does not read
@@ -70,12 +96,14 @@ class CALCEngine : public QV_VBABaseCmdTarget {
   void Clear();
   // Deep copy of the other engine's topology and switch states.
   void Assign(const CALCEngine& other);
-  // A passive copy for a simulated switching: it never reads variables nor refreshes elements.
+  // A passive copy for a simulated switching: it never reads variables nor refreshes elements,
+  // and has no fault processing.
   void CopyForSimulation(const CALCEngine& other);
   // In a running project: advises the switch variables, each of whose changes marks the
-  // engine dirty. Nothing for a passive engine.
+  // engine dirty, and with fault processing the fault indicators' inputs. Nothing for a
+  // passive engine.
   void Start();
-  // Unadvises the switch variables; the connection stays for a new start.
+  // Unadvises the variables; the connections stay for a new start.
   void Stop();
   // In a running project (else FALSE): reads "alc.cmp" again and starts; FALSE when it does
   // not read, the engine then stays empty and unstarted.
@@ -90,6 +118,26 @@ class CALCEngine : public QV_VBABaseCmdTarget {
   // spreads every closed source and refreshes the registered elements. TRUE when it recoloured.
   BOOL Recolour();
   void ResetNodes();
+
+  // --- Fault processing ---
+  BOOL HasFaultProcessing() const { return m_bFaultProcessing; }
+  LONG GetGroundFaultMode() const { return m_nGroundFaultMode; }
+  // A new mode clears every node's ground-fault latch and recolours.
+  void SetGroundFaultMode(LONG nMode);
+  // The search keeps transient ground-fault indicators from starting evaluations and the nodes
+  // of a ground-fault area from latching; its end recolours.
+  void StartEarthFaultSearch();
+  void StopEarthFaultSearch();
+  BOOL IsEarthFaultSearchActive() const { return m_bEarthFaultSearch; }
+  // Acknowledges the indications of every edge that the link concerns (an empty link: all).
+  void AckFaults(BOOL bGround, BOOL bShort, const CProjektVariable& link);
+  // A new value of a fault indicator's input; nothing when it cannot be read.
+  void OnFaultValue(CVariableRT* pVariable);
+  // Writes the edge's directions to its display variables: ground fault 1 forward, 2 reverse,
+  // 4 undetermined; short circuit 1 forward, 2 reverse.
+  void WriteFaultDisplay(const CALCEdge& edge) const;
+  void SetTickSource(TickSource pfnTick) { m_pfnTick = pfnTick; }
+  void SetDisplayWriter(DisplayWriter pfnWrite) { m_pfnWriteDisplay = pfnWrite; }
 
   // The node or edge an element draws, remembered for refreshes: by its reference when it has
   // one, else by its screen's name and its element id; null when none.
@@ -126,11 +174,43 @@ class CALCEngine : public QV_VBABaseCmdTarget {
   CALCNode* FindNodeByRef(const CString& reference) const;
   CALCEdge* FindEdgeByRef(const CString& reference) const;
 
+ protected:
+  DECLARE_DISPATCH_MAP()
+  LPDISPATCH DispParent() { return nullptr; }
+  LONG DispNodeCount() { return static_cast<LONG>(m_nodes.GetCount()); }
+  // The node or edge at the 0-based position in list order; null outside the list.
+  LPDISPATCH DispNodeItem(LONG nIndex);
+  LONG DispEdgeCount() { return static_cast<LONG>(m_edges.GetCount()); }
+  LPDISPATCH DispEdgeItem(LONG nIndex);
+  LPDISPATCH DispFindNode(LPCTSTR pszPicture, LONG nElementId);
+  LPDISPATCH DispFindEdge(LPCTSTR pszPicture, LONG nElementId);
+  LPDISPATCH DispFindNodeByRef(LPCTSTR pszReference);
+  LPDISPATCH DispFindEdgeByRef(LPCTSTR pszReference);
+  // The acknowledgement for the project variable whose automation object it is; any other
+  // object acknowledges every edge.
+  void DispAckGroundFault(LPDISPATCH pVariable);
+  void DispAckShortFault(LPDISPATCH pVariable);
+  LONG DispGetGroundFaultMode() { return m_nGroundFaultMode; }
+  void DispSetGroundFaultMode(LONG nMode) { SetGroundFaultMode(nMode); }
+
  private:
+  CProjektVariable LinkOf(LPDISPATCH pVariable) const;
   void ClearIndex();
   CProjektRT* GetProjektRT() const;
-  void RemoveConnection();
-  void Propagate(CALCNode* pNode, SHORT nSource);
+  void RemoveConnections();
+  CVerbindung* Connect(CVerbindung* pConnection, LPCWSTR pszName, void (*pfnCallback)(DWORD_PTR, CVariableRT*),
+                       const std::vector<CVariableRT*>& variables);
+  void Propagate(CALCNode* pNode, SHORT nSource, BOOL bCheck);
+  void PropagateShortFault(CALCNode* pNode);
+  // Is there an indicator beyond the node, over closed switches, that points away from it? With
+  // bMark the nodes passed join the ground-fault area.
+  static BOOL FindGroundFaultBeyond(CALCNode* pNode, BOOL bMark);
+  static void MarkGroundFaultArea(CALCNode* pNode);
+  // Sets and clears the nodes' fault latches and adds their fault states.
+  void LatchFaults();
+  void ClearTraversals();
+  // An edge's indication changed: its display is written and the engine recolours.
+  void OnFaultChanged(const CALCEdge& edge);
   BOOL ReadSwitchStates();
   void RefreshElements() const;
   // The source of an edge's colour and the node it comes from; null when neither has a state.
@@ -151,11 +231,17 @@ class CALCEngine : public QV_VBABaseCmdTarget {
   std::unordered_map<std::u16string, CALCNode*> m_nodeRefs;
   std::unordered_map<std::u16string, CALCEdge*> m_edgeRefs;
   std::unordered_set<const CALCTopologyLink*> m_live;
+  BOOL m_bFaultProcessing;
+  LONG m_nGroundFaultMode;
   CVerbindung* m_pSwitchConnection = nullptr;
+  CVerbindung* m_pFaultConnection = nullptr;
   BOOL m_bDirty = FALSE;
   BOOL m_bPassive = FALSE;
   std::unordered_set<CEleObj*> m_nodeElements;
   std::unordered_set<CEleObj*> m_edgeElements;
+  BOOL m_bEarthFaultSearch = FALSE;
+  TickSource m_pfnTick;
+  DisplayWriter m_pfnWriteDisplay;
 };
 
 template <class T>

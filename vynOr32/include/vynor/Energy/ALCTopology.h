@@ -8,6 +8,7 @@
 #include "platform/afx_gdi.h"
 #include "platform/framework.h"
 #include "qvtools/QV_List.h"
+#include "vynor/Energy/ALCFault.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
 
@@ -31,6 +32,19 @@ inline constexpr LONG tpALCTypeLink = 5;
 inline constexpr LONG tpALCTypeSource2 = 6;
 inline constexpr LONG tpALCTypeDisconnector = 7;
 
+// The ground-fault indicator types: transient or permanent, with the direction known before
+// (advancing) or after (lagging) the trigger.
+inline constexpr LONG tpALCGroundFaultTypeNone = 0;
+inline constexpr LONG tpALCGroundFaultTypeTransAdv = 1;
+inline constexpr LONG tpALCGroundFaultTypeTransLag = 2;
+inline constexpr LONG tpALCGroundFaultTypePermAdv = 3;
+inline constexpr LONG tpALCGroundFaultTypePermLag = 4;
+
+// The short-circuit indicator types.
+inline constexpr LONG tpALCShortFaultTypeNone = 0;
+inline constexpr LONG tpALCShortFaultTypePermAdv = 1;
+inline constexpr LONG tpALCShortFaultTypePermLag = 2;
+
 // The switch states read from an edge's variable.
 inline constexpr SHORT ALC_SWITCH_OPEN = 0;
 inline constexpr SHORT ALC_SWITCH_CLOSED = 1;
@@ -38,6 +52,14 @@ inline constexpr SHORT ALC_SWITCH_UNDEFINED = 2;
 
 // The variable status bit that makes a switch's position undefined.
 inline constexpr ULONGLONG ALC_STATUS_INVALID = 0x40000;
+
+// The automation interfaces of nodes and edges (the engine's is in ALCEngine.h).
+inline constexpr IID IID_IALCNode = {0x5b7d2c41, 0x9e3a, 0x4f6b, {0x8c, 0x12, 0x3d, 0x6e, 0xa1, 0x07, 0x52, 0xc4}};
+inline constexpr IID IID_IALCEdge = {0x5b7d2c42, 0x9e3a, 0x4f6b, {0x8c, 0x12, 0x3d, 0x6e, 0xa1, 0x07, 0x52, 0xc4}};
+
+// The automation errors of the array properties.
+inline constexpr WORD ALC_ERR_UNEXPECTED = 1003;
+inline constexpr WORD ALC_ERR_OUT_OF_MEMORY = 1004;
 
 using CALCNodeList = QV_CList<CALCNode*, CALCNode*, CALCNode>;
 using CALCEdgeList = QV_CList<CALCEdge*, CALCEdge*, CALCEdge>;
@@ -72,17 +94,29 @@ class CALCNode : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   DECLARE_SERIAL(CALCNode)
 
  public:
-  CALCNode() = default;
-  explicit CALCNode(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+  CALCNode() { InitAutomation(0, nullptr); }
+  explicit CALCNode(CProjekt* pProjekt) : m_pProjekt(pProjekt) { InitAutomation(0, nullptr); }
   ~CALCNode() override = default;
 
-  // Id, link id and the three arrays; edges, line states and the flag start cleared.
+  // IALCNode, read only.
+  enum : DISPID {
+    DISPID_ALCNODE_EDGECOUNT = 1,
+    DISPID_ALCNODE_EDGEITEM,
+    DISPID_ALCNODE_LINESTATES,
+    DISPID_ALCNODE_LINKID,
+    DISPID_ALCNODE_PICTURES,
+    DISPID_ALCNODE_ELEMENTIDS,
+    DISPID_ALCNODE_ELEMENTREFS,
+  };
+
+  // Id, link id and the three arrays; edges, line states and the flags start cleared.
   void Assign(const CALCNode& other);
   // Tag (sub-version 2), id, link id, pictures, element ids and, from (6500, 2), references.
   void Serialize(CArchive& ar) override;
 
   void AddLineState(SHORT nSource, SHORT nPriority, CALCEdge* pEdge);
-  // Empties the line states and clears the visiting flag.
+  // Empties the line states and clears the visiting, ground-fault-area and short-fault-reached
+  // flags; the two latches stay.
   void Reset();
   BOOL IsGrounded() const { return m_lineStates.HasSource(3); }
   BOOL IsUndefined() const { return m_lineStates.HasSource(0); }
@@ -107,6 +141,12 @@ class CALCNode : public QV_VBABaseCmdTarget, public CALCTopologyLink {
 
   // The guard of the graph searches.
   BYTE m_bVisiting = FALSE;
+  // What the fault processing found: the node lies in a ground-fault area or is reached by a
+  // short circuit, and the indications it keeps until a project source feeds it again.
+  BYTE m_bInGroundFaultArea = FALSE;
+  BYTE m_bGroundFaultLatched = FALSE;
+  BYTE m_bShortFaultReached = FALSE;
+  BYTE m_bShortFaultLatched = FALSE;
 
  private:
   CProjekt* m_pProjekt = nullptr;
@@ -117,17 +157,54 @@ class CALCNode : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   DWORD m_dwLinkId = 0;
   CALCEdgeList m_edges{false};
   CALCLineStateList m_lineStates;
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  LONG DispEdgeCount() { return static_cast<LONG>(m_edges.GetCount()); }
+  // The edge at the 0-based position; null outside the list.
+  LPDISPATCH DispEdgeItem(LONG nIndex);
+  // Arrays of the line states' sources, the pictures, element ids and references; empty
+  // without entries.
+  VARIANT DispLineStates();
+  LONG DispLinkID() { return static_cast<LONG>(m_dwLinkId); }
+  VARIANT DispPictures();
+  VARIANT DispElementIDs();
+  VARIANT DispElementRefs();
 };
 
 class CALCEdge : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   DECLARE_SERIAL(CALCEdge)
 
  public:
-  CALCEdge() = default;
-  explicit CALCEdge(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
+  CALCEdge() { InitAutomation(0, nullptr); }
+  explicit CALCEdge(CProjekt* pProjekt) : m_pProjekt(pProjekt) { InitAutomation(0, nullptr); }
   ~CALCEdge() override = default;
 
-  // The configuration and the switch state; node pointers and traversal flags start cleared.
+  // IALCEdge, read only.
+  enum : DISPID {
+    DISPID_ALCEDGE_NODE1 = 1,
+    DISPID_ALCEDGE_NODE2,
+    DISPID_ALCEDGE_TYPE,
+    DISPID_ALCEDGE_SOURCEID,
+    DISPID_ALCEDGE_VARIABLE,
+    DISPID_ALCEDGE_PICTURE,
+    DISPID_ALCEDGE_ELEMENTID,
+    DISPID_ALCEDGE_ELEMENTREF,
+    DISPID_ALCEDGE_REVERSESOURCEID,
+    DISPID_ALCEDGE_GROUNDFAULTTYPE,
+    DISPID_ALCEDGE_GROUNDFAULTVARTRG,
+    DISPID_ALCEDGE_GROUNDFAULTVARFWD,
+    DISPID_ALCEDGE_GROUNDFAULTVARREV,
+    DISPID_ALCEDGE_GROUNDFAULTVARDISP,
+    DISPID_ALCEDGE_SHORTFAULTTYPE,
+    DISPID_ALCEDGE_SHORTFAULTVARTRG,
+    DISPID_ALCEDGE_SHORTFAULTVARFWD,
+    DISPID_ALCEDGE_SHORTFAULTVARREV,
+    DISPID_ALCEDGE_SHORTFAULTVARDISP,
+  };
+
+  // The configuration and the switch state; node pointers, traversal flags and the fault state
+  // start cleared.
   void Assign(const CALCEdge& other);
   // Tag (sub-version 3) and the configuration; the fields added at (6500, 2) and (6500, 3)
   // only from those versions on.
@@ -145,6 +222,33 @@ class CALCEdge : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   // Marks the crossing towards pNode; FALSE when it was crossed in that direction already.
   BOOL Cross(const CALCNode* pNode);
   void ClearTraversal() { m_bReachedFrom1 = m_bReachedFrom2 = FALSE; }
+
+  // A switch with a ground-fault type and at least one of its indicator's inputs linked.
+  BOOL HasGroundFaultConfig() const;
+  // Any edge with a short-fault type and at least one of its indicator's inputs linked.
+  BOOL HasShortFaultConfig() const;
+  CALCFaultLinks GroundFaultLinks() const { return {m_groundFaultVarTrg, m_groundFaultVarFwd, m_groundFaultVarRev}; }
+  CALCFaultLinks ShortFaultLinks() const { return {m_shortFaultVarTrg, m_shortFaultVarFwd, m_shortFaultVarRev}; }
+  // A switch whose ground-fault indication is transient, which an earth-fault search keeps
+  // from starting evaluations.
+  BOOL HasTransientGroundFault() const;
+  // The found direction of the ground fault (short circuit) points towards pNode.
+  BOOL GroundFaultPointsTowards(const CALCNode* pNode) const { return PointsTowards(m_groundFault, pNode); }
+  BOOL ShortFaultPointsTowards(const CALCNode* pNode) const { return PointsTowards(m_shortFault, pNode); }
+  // Closed, or a short-circuit direction found.
+  BOOL PassesShortFault() const { return IsClosed() || m_shortFault.m_bForward || m_shortFault.m_bReverse; }
+  // The new value b of the indicator input v (time stamp in seconds, tick count): TRUE when an
+  // indication changed.
+  BOOL OnFaultValue(const CProjektVariable& v, BOOL b, DWORD dwTime, DWORD dwTick);
+  // Pending evaluations that waited too long take both directions; TRUE when one did.
+  BOOL CheckFaultTimeout(DWORD dwTick);
+  // Acknowledges the ground fault and/or short circuit when v is empty or one of its inputs;
+  // TRUE when an indication was cleared.
+  BOOL AckFault(BOOL bGround, BOOL bShort, const CProjektVariable& v);
+  const CALCFaultIndication& GetGroundFault() const { return m_groundFault; }
+  const CALCFaultIndication& GetShortFault() const { return m_shortFault; }
+  BOOL IsSearchSuppressed() const { return m_bSearchSuppressed; }
+  void SetSearchSuppressed(BOOL bSuppressed) { m_bSearchSuppressed = bSuppressed ? TRUE : FALSE; }
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
   SHORT GetSwitchState() const { return m_nSwitchState; }
@@ -175,10 +279,43 @@ class CALCEdge : public QV_VBABaseCmdTarget, public CALCTopologyLink {
   CALCNode* m_pNode2 = nullptr;
 
  private:
+  BOOL PointsTowards(const CALCFaultIndication& fault, const CALCNode* pNode) const {
+    return (pNode == m_pNode2 && fault.m_bForward) || (pNode == m_pNode1 && fault.m_bReverse);
+  }
+
   CProjekt* m_pProjekt = nullptr;
+  CALCFaultIndication m_groundFault;
+  CALCFaultIndication m_shortFault;
+  BYTE m_bSearchSuppressed = FALSE;
   BYTE m_bReachedFrom1 = FALSE;
   BYTE m_bReachedFrom2 = FALSE;
   SHORT m_nSwitchState = ALC_SWITCH_OPEN;
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  LPDISPATCH DispNode1();
+  LPDISPATCH DispNode2();
+  LONG DispType() { return m_nType; }
+  LONG DispSourceID() { return m_nSourceID; }
+  // The automation objects of the linked variables; null when a link does not resolve.
+  LPDISPATCH DispVariable() { return VariableDispatch(m_variable); }
+  BSTR DispPicture();
+  LONG DispElementID() { return static_cast<LONG>(m_dwElementID); }
+  BSTR DispElementRef();
+  LONG DispReverseSourceID() { return m_nReverseSourceID; }
+  LONG DispGroundFaultType() { return m_nGroundFaultType; }
+  LPDISPATCH DispGroundFaultVarTrg() { return VariableDispatch(m_groundFaultVarTrg); }
+  LPDISPATCH DispGroundFaultVarFwd() { return VariableDispatch(m_groundFaultVarFwd); }
+  LPDISPATCH DispGroundFaultVarRev() { return VariableDispatch(m_groundFaultVarRev); }
+  LPDISPATCH DispGroundFaultVarDisp() { return VariableDispatch(m_groundFaultVarDisp); }
+  LONG DispShortFaultType() { return m_nShortFaultType; }
+  LPDISPATCH DispShortFaultVarTrg() { return VariableDispatch(m_shortFaultVarTrg); }
+  LPDISPATCH DispShortFaultVarFwd() { return VariableDispatch(m_shortFaultVarFwd); }
+  LPDISPATCH DispShortFaultVarRev() { return VariableDispatch(m_shortFaultVarRev); }
+  LPDISPATCH DispShortFaultVarDisp() { return VariableDispatch(m_shortFaultVarDisp); }
+
+ private:
+  static LPDISPATCH VariableDispatch(const CProjektVariable& link);
 };
 
 // A build record of the topology: an element with its four terminal rectangles. The runtime

@@ -28,9 +28,9 @@ class CFktFaultLocation : public CFktBase {
   using CFktBase::Assign;
   DWORD GetFktType() const override { return m_dwType; }
   int GetPriority() const override { return 1; }
-  // FALSE without the project's line colouring. 146 changes a source's colours and recolours
-  // (TRUE); the fault functions 142-145 answer "not available": the line colouring has no fault
-  // processing in this runtime.
+  // FALSE without the project's line colouring, else TRUE: 142/143 start and stop the
+  // earth-fault search, 144/145 acknowledge the ground faults or short circuits of the linked
+  // variable (all without a link), 146 changes a source's colours and recolours.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
   BOOL RuntimeInput(HWND, LPARAM) override { return TRUE; }
   BOOL CheckExecToken(LPARAM) override { return TRUE; }

@@ -604,3 +604,116 @@ TEST_F(WatchTest, ATableWhoseGroupIsReplacedDuringTheWaitFillsFromTheNewGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project whose interlocking list is given.
+class InterlockedProjekt : public CProjekt {
+ public:
+  InterlockedProjekt() : CProjekt(u"Locks", u"\\Locks\\", FALSE) {}
+  CVerriegVerw* GetInterlockingModule() override { return &list; }
+  CVerriegVerw list{this};
+};
+
+TEST_F(TableTest, VariablesOfOneInterlockingShareAnObserverAndItsStateLocksTheirRows) {
+  InterlockedProjekt locks;
+  auto* pDoor = new CVerrieg(&locks, TRUE);
+  pDoor->SetName(u"Door");
+  ASSERT_TRUE(locks.list.Add(pDoor));
+  for (const char16_t* pszName : {u"Level", u"Speed"}) ASSERT_TRUE(group->SetChannelInterlockingId(pszName, pDoor->GetId()));
+  // An id that names no interlocking gets no observer.
+  ASSERT_TRUE(group->SetChannelInterlockingId(u"Flag", 99));
+  Table& t = Shown(u"Low", &locks);
+  ASSERT_EQ(t.GetObserverCount(), 1);
+  CRezeptInterlockObserver* pObserver = t.GetObserver(pDoor->GetId());
+  ASSERT_NE(pObserver, nullptr);
+  EXPECT_EQ(pObserver->GetVariableCount(), 2);
+  EXPECT_EQ(t.GetObserver(99), nullptr);
+
+  struct Case {
+    DWORD dwState;
+    BOOL bInterlocked;
+    WORD wMark;
+    WORD wLocked;
+  } cases[] = {{VERRIEG_STATE_FREE, FALSE, 15, 0}, {VERRIEG_STATE_LOCKED, TRUE, 8, 1}, {VERRIEG_STATE_FREE, FALSE, 15, 0}};
+  for (const Case& c : cases) {
+    const int nRedraws = t.GetWatchRedrawCount();
+    pObserver->OnState(c.dwState, nullptr);
+    EXPECT_EQ(t.GetWatchRedrawCount(), nRedraws + 1) << c.dwState;
+    for (const char16_t* pszName : {u"Level", u"Speed"})
+      EXPECT_EQ(group->FindChannelByName(pszName)->IsInterlocked(), c.bInterlocked) << c.dwState;
+    EXPECT_FALSE(group->FindChannelByName(u"Flag")->IsInterlocked());
+    for (int nRow : {0, 1}) {
+      EXPECT_EQ(Attribute(kValue, nRow, kHXPropBackground), c.wMark) << c.dwState;
+      EXPECT_EQ(Attribute(kValue, nRow, kHXPropLocked), c.wLocked) << c.dwState;
+    }
+    EXPECT_EQ(Attribute(kValue, 2, kHXPropBackground), 15);
+  }
+  // The same group reloaded keeps its observer; a group without interlockings has none.
+  t.ReloadTable();
+  EXPECT_EQ(t.GetObserver(pDoor->GetId()), pObserver);
+  CObRezepturenPtr plain = m_base.CreateGroup(u"Plain", FALSE);
+  t.SetGroup(plain.get());
+  EXPECT_EQ(t.GetObserverCount(), 0);
+  t.ReloadTable();
+  EXPECT_EQ(t.GetObserverCount(), 0);
+  EXPECT_EQ(t.GetConnectedGroupName(), CString(u"Plain"));
+  t.SetGroup(nullptr);
+}
+
+TEST_F(TableTest, TheGroupsAccessorsByNameFindTheVariableAndMarkTheGroupModified) {
+  struct Case {
+    const char* pszName;
+    BOOL (*access)(CObRezepturen&, const CString&, CVariableRT&);
+  } cases[] = {
+      {"interlocking id", [](CObRezepturen& g, const CString& n, CVariableRT&) { return g.SetChannelInterlockingId(n, 4); }},
+      {"interlocking", [](CObRezepturen& g, const CString& n, CVariableRT&) { return g.SetChannelInterlocking(n, nullptr); }},
+      {"visibility", [](CObRezepturen& g, const CString& n, CVariableRT& v) { return g.SetChannelVisibilityVar(n, &v); }},
+      {"filter", [](CObRezepturen& g, const CString& n, CVariableRT&) { return g.SetChannelFilter(n, u"Pumps"); }},
+      {"keyboard", [](CObRezepturen& g, const CString& n, CVariableRT&) { return g.SetChannelKeyboard(n, u""); }},
+  };
+  for (const Case& c : cases) {
+    group->SetModified(FALSE);
+    EXPECT_FALSE(c.access(*group, u"Nowhere", *pSpeed)) << c.pszName;
+    EXPECT_FALSE(group->IsModified()) << c.pszName;
+    EXPECT_TRUE(c.access(*group, u"Level", *pSpeed)) << c.pszName;
+    EXPECT_TRUE(group->IsModified()) << c.pszName;
+  }
+  CObKanal* pLevelKanal = group->FindChannelByName(u"Level");
+  EXPECT_EQ(pLevelKanal->GetInterlockingId(), 0u);
+  // The project has no interlocking list.
+  ASSERT_TRUE(group->SetChannelInterlockingId(u"Level", 4));
+  EXPECT_EQ(group->GetChannelInterlocking(u"Level"), nullptr);
+
+  CString text = u"unchanged";
+  EXPECT_TRUE(group->GetChannelVisibilityVarName(u"Speed", text));
+  EXPECT_EQ(text, CString(u"unchanged"));
+  EXPECT_TRUE(group->GetChannelVisibilityVarName(u"Level", text));
+  EXPECT_EQ(text, CString(u"Speed"));
+  EXPECT_FALSE(group->GetChannelVisibilityVarName(u"Nowhere", text));
+  EXPECT_TRUE(group->GetChannelFilter(u"Level", text));
+  EXPECT_EQ(text, CString(u"Pumps"));
+  EXPECT_EQ(group->GetFilterCount(u"Pumps"), 1);
+
+  EXPECT_TRUE(group->SetChannelKeyboard(u"Level", u"6b29fc40-ca47-1067-b31d-00dd010662da"));
+  EXPECT_FALSE(pLevelKanal->GetKeyboard().IsNil());
+  EXPECT_FALSE(group->SetChannelKeyboard(u"Level", u"no screen"));
+  EXPECT_FALSE(pLevelKanal->GetKeyboard().IsNil());
+  // A value with a keyboard screen is entered through it, not in its cell.
+  pLevelKanal->SetVisibilityLink(CProjektVariable());
+  Table& t = Shown();
+  EXPECT_EQ(Attribute(kValue, 0, kHXPropLocked), 1);
+  EXPECT_EQ(Attribute(kValue, 1, kHXPropLocked), 0);
+  EXPECT_TRUE(group->SetChannelKeyboard(u"Level", u""));
+  EXPECT_TRUE(pLevelKanal->GetKeyboard().IsNil());
+  t.FillTable();
+  EXPECT_EQ(Attribute(kValue, 0, kHXPropLocked), 0);
+
+  pLevelKanal->SetOrderIndex(3);
+  group->FindChannelByName(u"Speed")->SetOrderIndex(2);
+  EXPECT_TRUE(CObRezepturen::CompareOrderIndex(pLevelKanal, group->FindChannelByName(u"Speed")));
+  EXPECT_FALSE(CObRezepturen::CompareOrderIndex(group->FindChannelByName(u"Speed"), pLevelKanal));
+  EXPECT_FALSE(CObRezepturen::CompareOrderIndex(pLevelKanal, pLevelKanal));
+}
+
+}  // namespace

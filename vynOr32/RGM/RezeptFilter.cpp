@@ -63,6 +63,8 @@ void CRezeptFilter::SetColumnDefaults() {
   m_byShowRowNr = 1;
 }
 
+UINT CRezeptFilter::ColumnTitleId(int i) { return i >= 0 && i < kColumnCount ? kColumnTitleIds[i] : 0; }
+
 int CRezeptFilter::GetOrderColumn(int nPosition, int& nKind) const {
   const TCHAR code = nPosition >= 0 && nPosition < m_strColOrder.GetLength() ? m_strColOrder[nPosition] : u'\0';
   const int nColumn = code >= u'0' && code <= u'9' ? code - u'0' : code == u'A' ? 10 : -1;

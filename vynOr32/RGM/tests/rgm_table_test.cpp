@@ -13,7 +13,9 @@
 #include "platform/ui_input.h"
 #include "uiwin_test_util.h"
 #include "vynor/RGM/ObRezepturenBase.h"
+#include "vynor/RGM/RGM_TableTexts.h"
 #include "vynor/RGM/RGM_Texts.h"
+#include "vynor/RGM/RezeptColumnPage.h"
 #include "vynor/RGM/RezeptFilter.h"
 #include "vynor/RGM/XTableRezept.h"
 #include "vynor/Screens/BildView.h"
@@ -714,6 +716,53 @@ TEST_F(TableTest, TheGroupsAccessorsByNameFindTheVariableAndMarkTheGroupModified
   EXPECT_TRUE(CObRezepturen::CompareOrderIndex(pLevelKanal, group->FindChannelByName(u"Speed")));
   EXPECT_FALSE(CObRezepturen::CompareOrderIndex(group->FindChannelByName(u"Speed"), pLevelKanal));
   EXPECT_FALSE(CObRezepturen::CompareOrderIndex(pLevelKanal, pLevelKanal));
+}
+
+}  // namespace
+
+namespace {
+
+std::u16string RowCodes(CColumnPage& page, bool bCheckedOnly) {
+  std::u16string codes;
+  CColumnListCtrl& list = page.GetColumnList();
+  for (int i = 0; i < list.GetItemCount(); ++i)
+    if (!bCheckedOnly || list.GetCheck(i)) codes += list.GetCells(i)->pEntry->GetCode();
+  return codes;
+}
+
+TEST_F(TableTest, TheColumnPageListsTheElevenColumnsAndItsConfirmationWritesOrdersAndNumbering) {
+  CRezeptFilter filter(&Projekt());
+  filter.m_strColOrder = u"0345";
+  struct Case {
+    int nNumbering;
+    BYTE byShowRowNr;
+  } cases[] = {{0, 0}, {1, 1}};
+  for (const Case& c : cases) {
+    CPropertySheet sheet{u"Filter"};
+    CRezeptColumnPage page(&Projekt(), &filter);
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(RowCodes(page, false), u"0981234675A");
+    EXPECT_EQ(RowCodes(page, true), u"0345");
+    // No style column; the width column counts pixels.
+    CHeaderCtrl* pHeader = page.GetColumnList().GetHeaderCtrl();
+    ASSERT_EQ(pHeader->GetItemCount(), 3);
+    TCHAR szText[64] = {};
+    HDITEM item{};
+    item.mask = HDI_TEXT;
+    item.pszText = szText;
+    item.cchTextMax = 63;
+    pHeader->GetItem(2, &item);
+    EXPECT_EQ(std::u16string(szText), u"Width [pixel]*");
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_RGM_SHOW_ROW_NUMBERS), c.nNumbering == 0 ? 1u : 0u);
+    page.CheckDlgButton(IDC_RGM_SHOW_ROW_NUMBERS, c.nNumbering);
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    page.OnOK();
+    EXPECT_EQ(filter.m_byShowRowNr, c.byShowRowNr);
+    EXPECT_EQ(filter.m_strColOrder, CString(u"0345"));
+    EXPECT_EQ(filter.m_strColOrderAll, CString(u"0981234675A"));
+    sheet.DestroyWindow();
+  }
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ class CRezeptFilter : public CBildFilter {
   // (RT/VAR_BEZEICHNER 2) and ColOrder has no identification column of its own.
   int GetOrderColumn(int nPosition, int& nKind) const;
   int GetOrderCount() const { return m_strColOrder.GetLength(); }
+  // Column i's default title (a language text id) and its order code ('0' to '9', 'A').
+  static UINT ColumnTitleId(int i);
+  static TCHAR ColumnCode(int i) { return i < 10 ? static_cast<TCHAR>(u'0' + i) : u'A'; }
 
   // The three-character codes of the function's operations.
   static const char16_t* ModeCode(DWORD dwModus);

@@ -4,11 +4,14 @@
 // watches of visibility variables and interlockings, and the group's accessors by name.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "RgmTesting.h"
 #include "platform/afx_view.h"
+#include "qvtools/QV_Variant.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "platform/ui_display.h"
 #include "platform/ui_input.h"
 #include "uiwin_test_util.h"
@@ -589,6 +592,21 @@ TEST_F(WatchTest, ARowShowsOnlyWhileItsVisibilityVariableIsOneAndTheSameGroupIsN
   EXPECT_EQ(t.GetRows(), 2);
 }
 
+TEST_F(WatchTest, ATableThatGoesRemovesItsConnectionAndTellsTheMainWindow) {
+  app.m_pMainWnd = &frame;
+  ShownWithDelivery();
+  ASSERT_NE(CVerbindung::CreateVerbindung(&connections, VERB_KIND_GENERAL, u"RGM_VIS", 0, nullptr, nullptr)->GetContext(),
+            0u);
+  uiwin_test::Drain();
+  table.reset();
+  MSG msg;
+  EXPECT_TRUE(::PeekMessage(&msg, frame.GetSafeHwnd(), WM_RGM_TABLE_GONE, WM_RGM_TABLE_GONE, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 0u);
+  EXPECT_EQ(msg.lParam, 0);
+  EXPECT_FALSE(CVerbindung::RemoveVerbindung(&connections, VERB_KIND_GENERAL, u"RGM_VIS"));
+  app.m_pMainWnd = nullptr;
+}
+
 TEST_F(WatchTest, ATableWhoseGroupIsReplacedDuringTheWaitFillsFromTheNewGroup) {
   CObRezepturenPtr other = m_base.CreateGroup(u"Other", FALSE);
   ASSERT_TRUE(other);
@@ -762,6 +780,58 @@ TEST_F(TableTest, TheColumnPageListsTheElevenColumnsAndItsConfirmationWritesOrde
     EXPECT_EQ(filter.m_strColOrder, CString(u"0345"));
     EXPECT_EQ(filter.m_strColOrderAll, CString(u"0981234675A"));
     sheet.DestroyWindow();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The project's system driver keeps the system values the table sets.
+class PublishedValues {
+ public:
+  explicit PublishedValues(CProjektRT& projekt) : m_projekt(projekt), m_saved(GetProjektModules()) {
+    CSysMathEntry& entry = GetProjektModules().sysMath;
+    entry = CSysMathEntry{};
+    entry.pfnCreate = [](CProjektRT&) { return reinterpret_cast<CSysMathGlobal*>(&Values()); };
+    entry.pfnSystemWertSetzenVariant = [](CSysMathGlobal&, WORD wNumber, const VARIANT& value) -> BOOL {
+      QV_CVariant copy(value);
+      Values()[wNumber] = copy.vt == VT_EMPTY ? "<empty>" : (copy.ChangeType(VT_BSTR), vyn::Utf16ToUtf8(copy.bstrVal));
+      return TRUE;
+    };
+    m_projekt.CreateSysMath(FALSE);
+  }
+  ~PublishedValues() {
+    m_projekt.DeleteSysMath(FALSE);
+    GetProjektModules() = m_saved;
+  }
+  PublishedValues(const PublishedValues&) = delete;
+  PublishedValues& operator=(const PublishedValues&) = delete;
+  static std::map<WORD, std::string>& Values() {
+    static std::map<WORD, std::string> values;
+    return values;
+  }
+
+ private:
+  CProjektRT& m_projekt;
+  CProjektModules m_saved;
+};
+
+TEST_F(TableTest, TheActivatedCellPublishesItsVariableAndLimitsAndAnotherCellEmptiesThem) {
+  Table& t = Shown();
+  PublishedValues published(Projekt());
+  struct Case {
+    int nCol, nRow;
+    std::map<WORD, std::string> expected;
+  } cases[] = {
+      {kValue, 0, {{61, "Level"}, {62, "0.00"}, {63, "100.00"}}},
+      {kValue, 1, {{61, "Speed"}, {62, "0"}, {63, "1000"}}},
+      {kAction, 1, {{61, "<empty>"}, {62, "<empty>"}, {63, "<empty>"}}},
+  };
+  for (const Case& c : cases) {
+    PublishedValues::Values().clear();
+    EXPECT_TRUE(t.OnMoveCurrentCell(static_cast<short>(c.nCol), static_cast<short>(c.nRow)));
+    EXPECT_EQ(PublishedValues::Values(), c.expected) << c.nCol << "," << c.nRow;
   }
 }
 

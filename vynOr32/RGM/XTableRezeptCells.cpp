@@ -353,7 +353,6 @@ BOOL CXTableRezept::WriteBackCells() {
     }
     return true;
   });
-  if (!bAccepted) return FALSE;
-  m_pGroup->SaveRecipes(m_strRecipe, FALSE, FALSE, nullptr);
-  return TRUE;
+  // A store that refuses the recipe keeps the table changed, so that nothing typed is lost.
+  return bAccepted && m_pGroup->SaveRecipes(m_strRecipe, FALSE, FALSE, nullptr);
 }

@@ -85,8 +85,17 @@ CVerbindung* CXTableRezept::Connection() {
   if (m_pConnection != nullptr) return m_pConnection;
   CVerbindungsListe* pList = ConnectionsOf(GetProjekt());
   if (pList == nullptr) return nullptr;
-  m_pConnection = CVerbindung::CreateVerbindung(pList, VERB_KIND_GENERAL, kConnectionName,
-                                                reinterpret_cast<DWORD_PTR>(this), OnConnectionValue, nullptr);
+  const auto dwContext = reinterpret_cast<DWORD_PTR>(this);
+  m_strConnectionName = kConnectionName;
+  m_pConnection = CVerbindung::CreateVerbindung(pList, VERB_KIND_GENERAL, m_strConnectionName, dwContext,
+                                                OnConnectionValue, nullptr);
+  // The name belongs to the table of another screen: this table's connection gets its own, so
+  // that neither gets the other's values or removes the other's connection when it goes.
+  if (m_pConnection != nullptr && m_pConnection->GetContext() != dwContext) {
+    m_strConnectionName.Format(u"%s_%I64x", kConnectionName, static_cast<ULONGLONG>(dwContext));
+    m_pConnection = CVerbindung::CreateVerbindung(pList, VERB_KIND_GENERAL, m_strConnectionName, dwContext,
+                                                  OnConnectionValue, nullptr);
+  }
   m_wConnected = m_pConnection != nullptr ? 1 : 0;
   return m_pConnection;
 }
@@ -95,7 +104,7 @@ void CXTableRezept::DropConnection() {
   if (m_wConnected == 0) return;
   m_wConnected = 0;
   if (CVerbindungsListe* pList = ConnectionsOf(GetProjekt()))
-    CVerbindung::RemoveVerbindung(pList, VERB_KIND_GENERAL, kConnectionName);
+    CVerbindung::RemoveVerbindung(pList, VERB_KIND_GENERAL, m_strConnectionName);
   m_pConnection = nullptr;
 }
 

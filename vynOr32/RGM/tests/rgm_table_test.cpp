@@ -550,7 +550,11 @@ class WatchTest : public TableTest {
       return;
     }
     SetShow(1);
-    CVerbindung::CreateVerbindung(&connections, VERB_KIND_GENERAL, u"RGM_VIS", 0, nullptr, nullptr)->OnNewValue(pShow);
+    // Every table's connection hears of the value.
+    for (POSITION pos = connections.GetHeadPosition(); pos != nullptr;) {
+      auto* pConnection = static_cast<CVerbindung*>(connections.GetNext(pos));
+      if (pConnection->GetName().Find(u"RGM_VIS") == 0) pConnection->OnNewValue(pShow);
+    }
   }
   Table& ShownWithDelivery() {
     pRunning = this;
@@ -605,6 +609,28 @@ TEST_F(WatchTest, ATableThatGoesRemovesItsConnectionAndTellsTheMainWindow) {
   EXPECT_EQ(msg.lParam, 0);
   EXPECT_FALSE(CVerbindung::RemoveVerbindung(&connections, VERB_KIND_GENERAL, u"RGM_VIS"));
   app.m_pMainWnd = nullptr;
+}
+
+TEST_F(WatchTest, TwoTablesKeepTheirOwnConnectionsAndTheSecondOutlivesTheFirst) {
+  Table& first = ShownWithDelivery();
+  Table second(&Projekt());
+  ASSERT_TRUE(second.Create(u"T2", WS_CHILD | WS_VISIBLE, RECT{0, 0, 580, 300}, screen.get(), 8));
+  second.SetGroup(group.get());
+  second.SetRecipeName(u"Low");
+  pRunning = this;
+  ::SetTimer(nullptr, 0, 10, Deliver);
+  second.ReloadTable();
+  // The value reaches the table that waits for it, not the first one.
+  EXPECT_EQ(second.GetVisibilityState(u"ShowSpeed"), 1);
+  EXPECT_EQ(second.GetRows(), 3);
+  EXPECT_EQ(first.GetVisibilityState(u"ShowSpeed"), 1);
+  table.reset();
+  // The second table's connection survives the first table.
+  CObRezepturenPtr other = m_base.CreateGroup(u"Other", FALSE);
+  second.SetGroup(other.get());
+  second.ReloadTable();
+  EXPECT_EQ(second.GetConnectedGroupName(), CString(u"Other"));
+  second.SetGroup(nullptr);
 }
 
 TEST_F(WatchTest, ATableWhoseGroupIsReplacedDuringTheWaitFillsFromTheNewGroup) {

@@ -263,6 +263,8 @@ class CXTableRezept : public CXTable {
   std::map<DWORD, std::unique_ptr<CRezeptInterlockObserver>> m_observers;
   CString m_strFilterText;
   CVerbindung* m_pConnection = nullptr;
+  // "RGM_VIS", or a name of its own while another table holds that one.
+  CString m_strConnectionName;
   std::unique_ptr<CRezeptFilter> m_pDefaultFilter;
   int m_nWatchRedraws = 0;
   // Counts the screen's SetGroup calls: a wait that pumps messages sees the group change.

@@ -286,8 +286,16 @@ void CXTableRezept::SetCellNumberFormat(const CVariableBase* pVariable) {
 BOOL CXTableRezept::GetValueFromCell(LONG nAction, CObWert& value, int nCol, int nRow) {
   if (m_pGroup == nullptr) return FALSE;
   SelectCell(nCol, nRow);
+  if (nAction == CObWert::kLinkToVariable) return GetValueType() == HXV_TEXT && ReadLinkCell(value);
+  if (!ReadEntryCell(nAction, value)) return FALSE;
+  // Only a link keeps a source variable; a refused entry leaves the value as it was.
   value.SetLink(CObWert::kSource, CProjektVariable(value.GetProjekt()));
   value.SetOffset(CObWert::kSource, -1);
+  return TRUE;
+}
+
+// The number or text of a value that an action sets, or the text of a user status.
+BOOL CXTableRezept::ReadEntryCell(LONG nAction, CObWert& value) {
   const int nType = GetValueType();
   if (HasValue(nAction)) {
     if (nType == HXV_TEXT) {
@@ -301,7 +309,6 @@ BOOL CXTableRezept::GetValueFromCell(LONG nAction, CObWert& value, int nCol, int
     value.SetStringValue(u"", TRUE);
     return TRUE;
   }
-  if (nAction == CObWert::kLinkToVariable) return nType == HXV_TEXT && ReadLinkCell(value);
   if (nAction == CObWert::kUserStatus) {
     if (nType != HXV_TEXT) return FALSE;
     value.SetStringValue(GetCellString(kMaxUserStatusText), TRUE);
@@ -329,30 +336,41 @@ BOOL CXTableRezept::ReadLinkCell(CObWert& value) {
   return TRUE;
 }
 
+// Every row is read into a copy of its value first: a refused cell leaves the recipe as it was,
+// and only a complete entry is taken into the recipe, stamped and saved.
 BOOL CXTableRezept::WriteBackCells() {
   if (m_pGroup == nullptr) return FALSE;
-  CObRezept* pRecipe = nullptr;
-  if (!m_strRecipe.IsEmpty()) {
-    pRecipe = CurrentRecipe();
-    if (pRecipe == nullptr) return TRUE;
-    pRecipe->StampChanged();
-  }
+  CObRezept* pRecipe = CurrentRecipe();
+  // A recipe renamed or deleted meanwhile keeps the table changed.
+  if (!m_strRecipe.IsEmpty() && pRecipe == nullptr) return FALSE;
+  std::vector<std::pair<CObWert*, std::unique_ptr<CObWert>>> entries;
   BOOL bAccepted = TRUE;
   ForEachRow(pRecipe, [&](CObWert& value, int nIndex, CObKanal&) {
-    for (int nCode : {static_cast<int>(kFieldAction), static_cast<int>(kFieldValue)}) {
-      int nCol = 0, nRow = 0, nDirection = 0;
-      if (!GetAnchor(nCode, nCol, nRow, nDirection)) continue;
-      SelectCell(nCol, nRow + nIndex);
-      double dNumber = 0;
-      if (nCode == kFieldAction && GetCellNumber(dNumber)) value.SetType(static_cast<LONG>(dNumber), TRUE);
-      if (nCode == kFieldValue && !GetValueFromCell(value.GetType(), value, nCol, nRow + nIndex)) {
-        GoToCell(nCol, nRow + nIndex, FALSE);
-        bAccepted = FALSE;
-        return false;
-      }
-    }
-    return true;
+    auto pEntry = std::make_unique<CObWert>(value);
+    bAccepted = ReadRowCells(*pEntry, nIndex);
+    entries.emplace_back(&value, std::move(pEntry));
+    return bAccepted != FALSE;
   });
+  if (!bAccepted) return FALSE;
+  for (const auto& [pStored, pEntry] : entries) pStored->TakeValue(*pEntry);
+  if (pRecipe != nullptr) pRecipe->StampChanged();
   // A store that refuses the recipe keeps the table changed, so that nothing typed is lost.
-  return bAccepted && m_pGroup->SaveRecipes(m_strRecipe, FALSE, FALSE, nullptr);
+  return m_pGroup->SaveRecipes(m_strRecipe, FALSE, FALSE, nullptr);
+}
+
+// The row's action and value cells into the entry; FALSE, with the refused cell current, when
+// the value cell holds no valid entry for the action.
+BOOL CXTableRezept::ReadRowCells(CObWert& entry, int nIndex) {
+  for (int nCode : {static_cast<int>(kFieldAction), static_cast<int>(kFieldValue)}) {
+    int nCol = 0, nRow = 0, nDirection = 0;
+    if (!GetAnchor(nCode, nCol, nRow, nDirection)) continue;
+    SelectCell(nCol, nRow + nIndex);
+    double dNumber = 0;
+    if (nCode == kFieldAction && GetCellNumber(dNumber)) entry.SetType(static_cast<LONG>(dNumber), TRUE);
+    if (nCode == kFieldValue && !GetValueFromCell(entry.GetType(), entry, nCol, nRow + nIndex)) {
+      GoToCell(nCol, nRow + nIndex, FALSE);
+      return FALSE;
+    }
+  }
+  return TRUE;
 }

@@ -396,6 +396,43 @@ TEST_F(TableTest, ARefusedCellEndsTheWriteBackThereAndNothingIsSaved) {
   EXPECT_EQ(read->FindRecipe(u"Low", TRUE, FALSE)->FindValue(u"Speed")->GetValue(), 300.0);
 }
 
+// A refused cell in a later row leaves the recipe in memory as it was: neither the accepted row
+// before it, nor the refused row's new action and its link, nor the change stamp.
+TEST_F(TableTest, ARefusedCellLeavesEveryRowOfTheRecipeInMemoryUnchanged) {
+  CObWert* pStoredSpeed = StoredValue(u"Speed");
+  pStoredSpeed->SetType(CObWert::kLinkToVariable, FALSE);
+  pStoredSpeed->SetLink(CObWert::kSource, CProjektVariable(&Projekt(), pLevel));
+  CObRezept* pRecipe = group->FindRecipe(u"Low", TRUE, FALSE);
+  pRecipe->SetModified(false);
+  Table& t = Shown();
+  EXPECT_TRUE(Enter(kValue, 0, 40.0));
+  t.SelectCell(kAction, 1);
+  const INT modify = 2;
+  t.SetValue(HXV_INTEGER, &modify);
+  EXPECT_TRUE(t.OnCellChanged(kAction, 1));
+  double dTooHigh = 2000;
+  t.SelectCell(kValue, 1);
+  t.SetValue(HXV_NUMBER, &dTooHigh);
+  t.SetModified(1);
+  EXPECT_FALSE(t.SaveTable());
+  EXPECT_EQ(Current(), HXCell(kValue, 1));
+  EXPECT_EQ(StoredValue(u"Level")->GetValue(), 25.0);
+  EXPECT_EQ(pStoredSpeed->GetType(), CObWert::kLinkToVariable);
+  EXPECT_EQ(pStoredSpeed->GetSourceVariable(), pLevel);
+  EXPECT_FALSE(pRecipe->IsModified());
+}
+
+// The recipe renamed meanwhile: the save fails and the table keeps what was typed.
+TEST_F(TableTest, ARecipeThatIsGoneKeepsTheTableChanged) {
+  Table& t = Shown();
+  EXPECT_TRUE(Enter(kValue, 0, 40.0));
+  t.SetModified(1);
+  ASSERT_TRUE(group->RenameRecipe(u"Low", u"High", FALSE, nullptr));
+  EXPECT_FALSE(t.SaveTable());
+  EXPECT_NE(t.GetModified(), 0u);
+  EXPECT_EQ(Number(kValue, 0), 40.0);
+}
+
 TEST_F(TableTest, ALinkCellTakesAnotherVariableButNotTheValuesOwn) {
   Table& t = Shown();
   t.GoToCell(kAction, 1, FALSE);

@@ -231,6 +231,8 @@ class CXTableRezept : public CXTable {
   int RowOfKanal(const CObKanal* pKanal) const;
   BOOL IsLimitAccepted(const CObWert& value, double dNumber) const;
   BOOL ReadLinkCell(CObWert& value);
+  BOOL ReadEntryCell(LONG nAction, CObWert& value);
+  BOOL ReadRowCells(CObWert& entry, int nIndex);
   // Field 18: the actual value and its mark while the actual-value flag is set; else empty.
   void FillActualCell(const CObWert* pValue);
   void RestoreCell(CObWert& stored, LONG nAction, int nCol, int nRow);

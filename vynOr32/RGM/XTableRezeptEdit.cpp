@@ -241,38 +241,37 @@ BOOL CXTableRezept::IsLinkSelectionEnabled() {
   return pRecipe != nullptr && pRecipe->MayChange(FALSE);
 }
 
-// The variable linked in each selected link cell goes to the variable selection; on OK the
-// cells take the chosen variables in the same order.
+// The selected link cells, row by row and column by column, take the variables chosen in the
+// selection in the dialog's order; a cell for which none was chosen keeps its link. The dialog
+// appends its choice last line first.
 void CXTableRezept::SelectLinkVariables() {
   if (m_pGroup == nullptr) return;
   int nCol1 = 0, nRow1 = 0, nCol2 = 0, nRow2 = 0;
   GetSelectionRange(nCol1, nRow1, nCol2, nRow2);
   std::vector<DWORD> cells;
-  std::vector<const CVariableBase*> linkedNow;
-  CPtrList variables;
   for (int nRow = std::max(nRow1, 0); nRow <= nRow2; ++nRow)
-    for (int nCol = std::max(nCol1, 0); nCol <= nCol2; ++nCol) {
-      if (!IsLinkCell(nCol, nRow)) continue;
-      CObWert linked(*GetValueOfCell(nCol, nRow));
-      const CVariableBase* pLinked =
-          GetValueFromCell(CObWert::kLinkToVariable, linked, nCol, nRow) ? linked.GetSourceVariable() : nullptr;
-      cells.push_back(CellKey(nCol, nRow));
-      linkedNow.push_back(pLinked);
-      if (pLinked != nullptr) variables.AddTail(const_cast<CVariableBase*>(pLinked));
-    }
-  if (variables.IsEmpty()) return;
-  CVarAuswahlDlg dialog(this, m_pGroup->GetProjekt(), &variables, static_cast<DWORD>(-1));
+    for (int nCol = std::max(nCol1, 0); nCol <= nCol2; ++nCol)
+      if (IsLinkCell(nCol, nRow)) cells.push_back(CellKey(nCol, nRow));
+  if (cells.empty()) return;
+  CPtrList chosen;
+  CVarAuswahlDlg dialog(this, m_pGroup->GetProjekt(), &chosen, static_cast<DWORD>(-1));
   if (dialog.DoModal() != IDOK) return;
-  POSITION pos = variables.GetHeadPosition();
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const int nCol = static_cast<SHORT>(HIWORD(cells[i])), nRow = static_cast<SHORT>(LOWORD(cells[i]));
-    auto* pChosen = pos != nullptr ? static_cast<CVariableBase*>(variables.GetNext(pos)) : nullptr;
-    CObWert* pValue = GetValueOfCell(nCol, nRow);
-    if (pValue == nullptr || linkedNow[i] == pChosen) continue;
-    CObWert relinked(*pValue);
-    relinked.SetLink(CObWert::kSource, CProjektVariable(m_pGroup->GetProjekt(), pChosen));
-    BOOL bLocked = FALSE;
-    SetCellFromValue(FALSE, CObWert::kLinkToVariable, &relinked, nCol, nRow, FALSE, bLocked);
-  }
+  POSITION pos = chosen.GetTailPosition();
+  for (size_t i = 0; i < cells.size() && pos != nullptr; ++i)
+    LinkCell(static_cast<SHORT>(HIWORD(cells[i])), static_cast<SHORT>(LOWORD(cells[i])),
+             static_cast<CVariableBase*>(chosen.GetPrev(pos)));
   SetModified(1);
+}
+
+// The link cell shows a copy of its recipe value linked to the variable, unless it links it
+// already.
+void CXTableRezept::LinkCell(int nCol, int nRow, CVariableBase* pVariable) {
+  CObWert* pValue = GetValueOfCell(nCol, nRow);
+  if (pValue == nullptr) return;
+  CObWert linked(*pValue);
+  if (GetValueFromCell(CObWert::kLinkToVariable, linked, nCol, nRow) && linked.GetSourceVariable() == pVariable) return;
+  CObWert relinked(*pValue);
+  relinked.SetLink(CObWert::kSource, CProjektVariable(m_pGroup->GetProjekt(), pVariable));
+  BOOL bLocked = FALSE;
+  SetCellFromValue(FALSE, CObWert::kLinkToVariable, &relinked, nCol, nRow, FALSE, bLocked);
 }

@@ -14,6 +14,7 @@
 #include "vynor/Projekt/ProjektModules.h"
 #include "platform/ui_display.h"
 #include "platform/ui_input.h"
+#include "uishell_test_util.h"
 #include "uiwin_test_util.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_TableTexts.h"
@@ -24,6 +25,7 @@
 #include "vynor/Screens/BildView.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/Variablen/SelectionDlg.h"
 #include "vynor/Verrieg/Verrieg.h"
 #include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/XtWinLib/HCtlBase.h"
@@ -456,6 +458,47 @@ TEST_F(TableTest, ALinkCellTakesAnotherVariableButNotTheValuesOwn) {
   CObWert* pSpeed = StoredValue(u"Speed");
   EXPECT_EQ(pSpeed->GetType(), CObWert::kLinkToVariable);
   EXPECT_EQ(pSpeed->GetSourceVariable(), pLevel);
+}
+
+// The selected link cells take the variables chosen in the selection in its order, whether or
+// not a cell links a variable now; a cell for which none was chosen keeps its link.
+TEST_F(TableTest, TheSelectedLinkCellsTakeTheChosenVariablesInTheirOrder) {
+  struct Case {
+    std::vector<std::u16string> links, chosen, expected;
+  } cases[] = {
+      {{u"", u"", u""}, {u"Flag", u"Speed"}, {u"Flag", u"Speed", u""}},
+      {{u"", u"Flag", u"Speed"}, {u"Level", u"Speed"}, {u"Level", u"Speed", u"Speed"}},
+  };
+  for (const Case& c : cases) {
+    Table& t = Shown();
+    t.GoToCell(kAction, 0, FALSE);
+    XTGoToCell(H(), kAction, 2, TRUE);
+    t.SetActionOfSelection(CObWert::kLinkToVariable);
+    for (int nRow = 0; nRow < 3; ++nRow)
+      if (!c.links[nRow].empty()) EXPECT_TRUE(Enter(kValue, nRow, c.links[nRow].c_str()));
+    t.GoToCell(kValue, 0, FALSE);
+    XTGoToCell(H(), kValue, 2, TRUE);
+    uishell_test::ModalScript script({[&] {
+      HWND hDialog = ::GetActiveWindow();
+      HWND hList = hDialog != nullptr ? ::GetDlgItem(hDialog, IDC_SELECTION_LIST) : nullptr;
+      if (hList == nullptr) return false;
+      const int nCount = static_cast<int>(::SendMessage(hList, LB_GETCOUNT, 0, 0));
+      for (int n = 0; n < nCount; ++n) {
+        char16_t line[128] = {};
+        ::SendMessage(hList, LB_GETTEXT, n, reinterpret_cast<LPARAM>(line));
+        for (const std::u16string& name : c.chosen)
+          if (std::u16string(line).rfind(u"\t" + name + u"\t", 0) == 0) ::SendMessage(hList, LB_SETSEL, TRUE, n);
+      }
+      ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, IDOK)));
+      return true;
+    }});
+    script.Start();
+    t.SendMessage(WM_COMMAND, CXTableRezept::ID_SELECT_LINK_VARIABLES, 0);
+    script.Stop();
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(script.GaveUp());
+    for (int nRow = 0; nRow < 3; ++nRow) EXPECT_EQ(Text(kValue, nRow), c.expected[nRow]) << nRow;
+  }
 }
 
 // ---- notifications, commands, menu ----

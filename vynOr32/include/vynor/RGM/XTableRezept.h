@@ -239,6 +239,7 @@ class CXTableRezept : public CXTable {
   void PublishVariable(CObWert* pValue);
   void MoveActiveCellAway(int nOldCol, int nOldRow, int nRows);
   void BuildActionMenu(CMenu& menu);
+  void LinkCell(int nCol, int nRow, CVariableBase* pVariable);
   CVerbindung* Connection();
   void DropConnection();
   void WaitForFirstValues();

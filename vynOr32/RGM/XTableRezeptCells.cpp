@@ -73,21 +73,28 @@ CObKanal* CXTableRezept::KanalOf(const CObWert& value) const {
 }
 
 template <class FN>
-void CXTableRezept::ForEachRow(CObRezept* pRecipe, FN fn, INT_PTR* pHidden) {
+void CXTableRezept::ForEachRow(CObRezept* pRecipe, FN fn) {
   int nIndex = 0;
   const CObKanalList& variables = m_pGroup->GetVariables();
   for (POSITION pos = variables.GetHeadPosition(); pos != nullptr;) {
     CObKanal* pKanal = variables.GetNextKanal(pos);
-    if (!IsRowVisible(*pKanal)) {
-      if (pHidden != nullptr) ++*pHidden;
-      continue;
-    }
+    if (!IsRowVisible(*pKanal)) continue;
     CString text;
     CObWert* pValue = pRecipe != nullptr && pKanal->GetVariableText(text) ? pRecipe->FindValue(text) : nullptr;
     if (pValue == nullptr) continue;
     if (!fn(*pValue, nIndex, *pKanal)) return;
     ++nIndex;
   }
+}
+
+int CXTableRezept::RowOfKanal(const CObKanal* pKanal) {
+  int nRow = -1;
+  if (pKanal == nullptr || m_pGroup == nullptr) return nRow;
+  ForEachRow(CurrentRecipe(), [&](CObWert&, int nIndex, CObKanal& kanal) {
+    if (&kanal == pKanal) nRow = nIndex;
+    return nRow < 0;
+  });
+  return nRow;
 }
 
 void CXTableRezept::FillCells() {
@@ -97,15 +104,13 @@ void CXTableRezept::FillCells() {
   if (m_pGroup == nullptr) return;
   CObRezept* pRecipe = CurrentRecipe();
   ClearCellMaps();
-  INT_PTR nHidden = 0;
-  ForEachRow(
-      pRecipe,
-      [&](CObWert& value, int nIndex, CObKanal& kanal) {
-        for (int nCode = kFirstField; nCode <= kLastField; ++nCode) FillFieldCell(nCode, &value, nIndex, pRecipe, &kanal);
-        return true;
-      },
-      &nHidden);
-  if (!m_strRecipe.IsEmpty()) MoveActiveCellAway(nOldCol, nOldRow, static_cast<int>(m_pGroup->GetVariableCount() - nHidden));
+  int nRows = 0;
+  ForEachRow(pRecipe, [&](CObWert& value, int nIndex, CObKanal& kanal) {
+    for (int nCode = kFirstField; nCode <= kLastField; ++nCode) FillFieldCell(nCode, &value, nIndex, pRecipe, &kanal);
+    nRows = nIndex + 1;
+    return true;
+  });
+  if (!m_strRecipe.IsEmpty()) MoveActiveCellAway(nOldCol, nOldRow, nRows);
   m_byActualValues = 0;
 }
 

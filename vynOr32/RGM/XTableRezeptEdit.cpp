@@ -90,18 +90,6 @@ void CXTableRezept::RestoreCell(CObWert& stored, LONG nAction, int nCol, int nRo
 
 void CXTableRezept::Beep() { ::MessageBeep(0); }
 
-int CXTableRezept::RowOfKanal(const CObKanal* pKanal) const {
-  if (pKanal == nullptr || m_pGroup == nullptr) return -1;
-  int nIndex = 0;
-  const CObKanalList& variables = m_pGroup->GetVariables();
-  for (POSITION pos = variables.GetHeadPosition(); pos != nullptr;) {
-    const CObKanal* pNext = variables.GetNextKanal(pos);
-    if (pNext == pKanal) return nIndex;
-    if (IsRowVisible(*pNext)) ++nIndex;
-  }
-  return -1;
-}
-
 BOOL CXTableRezept::OnMoveCurrentCell(short col, short row) {
   if (m_pGroup == nullptr) return FALSE;
   if (m_nReturnRow != -1) {

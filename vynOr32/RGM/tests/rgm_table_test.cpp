@@ -343,6 +343,21 @@ TEST_F(TableTest, TheFilterTextShortensTheTableAndTheRowsStayDense) {
   EXPECT_EQ(t.GetValueOfCell(kValue, 1), nullptr);
 }
 
+// A variable newer than the recipe has no value there and no row: the rows after it, the row
+// count and the text shown after an entry all count only the rows laid out.
+TEST_F(TableTest, AVariableWithoutValueInTheRecipeTakesNoRow) {
+  CVariableRT& extra = Variable(Projekt(), 4, u"Extra");
+  ASSERT_TRUE(group->AddChannel(Kanal(Projekt(), extra)));
+  CObKanalList& variables = group->GetVariables();
+  variables.AddHead(variables.RemoveTail());
+  Table& t = Shown();
+  EXPECT_EQ(t.GetRows(), 3);
+  EXPECT_EQ(Text(0, 0), u"Level");
+  EXPECT_TRUE(Enter(kValue, 0, 50.0));
+  EXPECT_EQ(Text(kText, 0), u"50.00");
+  EXPECT_EQ(Text(kText, 1), u"300");
+}
+
 TEST_F(TableTest, AnOutOfLimitsEntryBeepsShowsTheStoredValueAndTheSelectionReturnsToIt) {
   Table& t = Shown();
   EXPECT_FALSE(Enter(kValue, 0, 150.0));

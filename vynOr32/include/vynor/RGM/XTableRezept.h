@@ -224,11 +224,12 @@ class CXTableRezept : public CXTable {
   CObKanal* KanalOf(const CObWert& value) const;
   // The current recipe with its values; none without a recipe name or when the group lacks it.
   CObRezept* CurrentRecipe(BOOL bLocal = FALSE);
-  // Calls fn(value, row index, kanal) for each row the table shows, as FillCells lays them.
+  // Calls fn(value, row index, kanal) for each row the table shows, as FillCells lays them: a
+  // variable shown with a value in the recipe; stops when fn returns false.
   template <class FN>
-  void ForEachRow(CObRezept* pRecipe, FN fn, INT_PTR* pHidden = nullptr);
+  void ForEachRow(CObRezept* pRecipe, FN fn);
   // The row of the variable among the rows the table shows; -1 when it has none.
-  int RowOfKanal(const CObKanal* pKanal) const;
+  int RowOfKanal(const CObKanal* pKanal);
   BOOL IsLimitAccepted(const CObWert& value, double dNumber) const;
   BOOL ReadLinkCell(CObWert& value);
   BOOL ReadEntryCell(LONG nAction, CObWert& value);

@@ -141,15 +141,19 @@ void CXTableRezept::ConnectVisibility() {
 }
 
 // Pumps messages until every watched variable delivered its first value, the deadline passed,
-// the application closes or the screen sets another group.
+// the application closes or the screen sets another group. The values and states that arrive
+// meanwhile are only recorded: the reload that waits fills the table once afterwards.
 void CXTableRezept::WaitForFirstValues() {
   const DWORD dwGeneration = m_dwGroupGeneration;
   const DWORD dwDeadline = ::GetTickCount() + VisibilityWaitFor(static_cast<INT_PTR>(m_states.size()));
+  const BOOL bWasWaiting = m_bWaitingForFirstValues;
+  m_bWaitingForFirstValues = TRUE;
   while (!m_pending.empty() && dwGeneration == m_dwGroupGeneration &&
          static_cast<LONG>(dwDeadline - ::GetTickCount()) >= 1) {
-    if (!c_qvtoolsMultitasking(0, 0)) return;
+    if (!c_qvtoolsMultitasking(0, 0)) break;
     if (!m_pending.empty()) ::Sleep(5);
   }
+  m_bWaitingForFirstValues = bWasWaiting;
 }
 
 void CXTableRezept::AddVisibilityVariable(const CProjektVariable& link) {
@@ -195,6 +199,7 @@ int CXTableRezept::OnVisibilityValue(CVariableRT* pVariable) {
 }
 
 void CXTableRezept::RedrawWatched() {
+  if (m_bWaitingForFirstValues) return;
   CSingleLock lock(&m_lock, TRUE);
   ++m_nWatchRedraws;
   ShowWindow(SW_HIDE);

@@ -691,6 +691,15 @@ TEST_F(WatchTest, ARowShowsOnlyWhileItsVisibilityVariableIsOneAndTheSameGroupIsN
   EXPECT_EQ(t.GetRows(), 2);
 }
 
+// The first value arrives while the first load waits for it: that load fills the table once.
+TEST_F(WatchTest, TheFirstLoadFillsTheTableOnceWhenTheFirstValueArrivesDuringTheWait) {
+  Table& t = ShownWithDelivery();
+  EXPECT_EQ(t.GetVisibilityState(u"ShowSpeed"), 1);
+  EXPECT_EQ(t.GetWatchRedrawCount(), 0);
+  EXPECT_EQ(t.GetRows(), 3);
+  EXPECT_EQ(Text(0, 1), u"Speed");
+}
+
 TEST_F(WatchTest, ATableThatGoesRemovesItsConnectionAndTellsTheMainWindow) {
   app.m_pMainWnd = &frame;
   ShownWithDelivery();

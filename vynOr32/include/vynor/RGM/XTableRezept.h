@@ -191,7 +191,8 @@ class CXTableRezept : public CXTable {
   BOOL IsRowVisible(const CObKanal& kanal) const;
   // A value of a watched visibility variable arrived; 1.
   int OnVisibilityValue(CVariableRT* pVariable);
-  // Hidden, reloaded with the lock held, the lock attribute of all cells kept, shown again.
+  // Hidden, reloaded with the lock held, the lock attribute of all cells kept, shown again;
+  // nothing while a reload waits for first values, as that reload fills the table afterwards.
   void RedrawWatched();
   // The number of watch redraws so far.
   int GetWatchRedrawCount() const { return m_nWatchRedraws; }
@@ -275,4 +276,6 @@ class CXTableRezept : public CXTable {
   DWORD m_dwGroupGeneration = 0;
   // The generation whose variables the watches hold.
   DWORD m_dwConnectedGeneration = 0;
+  // Set while a reload waits for the first visibility values.
+  BOOL m_bWaitingForFirstValues = FALSE;
 };

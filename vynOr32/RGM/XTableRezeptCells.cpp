@@ -104,9 +104,12 @@ void CXTableRezept::FillCells() {
   if (m_pGroup == nullptr) return;
   CObRezept* pRecipe = CurrentRecipe();
   ClearCellMaps();
+  // The rights and the columns are the same for every row.
+  const BOOL bMayChange = pRecipe == nullptr || pRecipe->MayChange(FALSE);
+  const std::vector<FieldAnchor> anchors = FieldAnchors();
   int nRows = 0;
   ForEachRow(pRecipe, [&](CObWert& value, int nIndex, CObKanal& kanal) {
-    for (int nCode = kFirstField; nCode <= kLastField; ++nCode) FillFieldCell(nCode, &value, nIndex, pRecipe, &kanal);
+    for (const FieldAnchor& anchor : anchors) FillField(anchor, &value, nIndex, pRecipe, &kanal, bMayChange);
     nRows = nIndex + 1;
     return true;
   });
@@ -125,9 +128,24 @@ void CXTableRezept::MoveActiveCellAway(int nOldCol, int nOldRow, int nRows) {
   SetRows(nRows);
 }
 
+std::vector<CXTableRezept::FieldAnchor> CXTableRezept::FieldAnchors() {
+  std::vector<FieldAnchor> anchors;
+  for (int nCode = kFirstField; nCode <= kLastField; ++nCode) {
+    int nCol = 0, nRow = 0, nDirection = 0;
+    if (GetAnchor(nCode, nCol, nRow, nDirection)) anchors.push_back({nCode, nCol, nRow});
+  }
+  return anchors;
+}
+
 void CXTableRezept::FillFieldCell(int nCode, CObWert* pValue, int nIndex, CObRezept* pRecipe, CObKanal* pKanal) {
   int nCol = 0, nRow = 0, nDirection = 0;
   if (m_pGroup == nullptr || !GetAnchor(nCode, nCol, nRow, nDirection)) return;
+  FillField({nCode, nCol, nRow}, pValue, nIndex, pRecipe, pKanal, pRecipe == nullptr || pRecipe->MayChange(FALSE));
+}
+
+void CXTableRezept::FillField(const FieldAnchor& anchor, CObWert* pValue, int nIndex, CObRezept* pRecipe,
+                              CObKanal* pKanal, BOOL bMayChange) {
+  const int nCode = anchor.nCode, nCol = anchor.nCol, nRow = anchor.nRow;
   SelectCell(nCol, nRow + nIndex);
   SetCellAttribute(kAttrControl, kEditCell);
   BOOL bLocked = FALSE;
@@ -173,7 +191,7 @@ void CXTableRezept::FillFieldCell(int nCode, CObWert* pValue, int nIndex, CObRez
       break;
     case kFieldValue:
       if (pRecipe != nullptr && pValue != nullptr)
-        SetCellFromValue(TRUE, pValue->GetType(), pValue, nCol, nRow + nIndex, FALSE, bLocked);
+        ShowValue(TRUE, pValue->GetType(), pValue, pKanal, bMayChange, nCol, nRow + nIndex, FALSE, bLocked);
       SelectCell(nCol, nRow + nIndex);
       break;
     case kFieldUnit: {
@@ -209,7 +227,7 @@ void CXTableRezept::FillFieldCell(int nCode, CObWert* pValue, int nIndex, CObRez
   }
   const BOOL bInterlocked = pKanal != nullptr && pKanal->IsInterlocked();
   if (nCode != kFieldActual) SetCellAttribute(kAttrBackground, bInterlocked ? kMarkInterlocked : kMarkFree);
-  if (bInterlocked || (pRecipe != nullptr && !pRecipe->MayChange(FALSE))) bLocked = TRUE;
+  if (bInterlocked || !bMayChange) bLocked = TRUE;
   SetCellAttribute(kAttrLocked, bLocked ? 1 : 0);
 }
 
@@ -236,13 +254,18 @@ void CXTableRezept::FillActualCell(const CObWert* pValue) {
 BOOL CXTableRezept::SetCellFromValue(BOOL bRegister, LONG nAction, CObWert* pValue, int nCol, int nRow, BOOL bCheck,
                                      BOOL& bLocked) {
   if (m_pGroup == nullptr || pValue == nullptr) return FALSE;
+  CObRezept* pRecipe = pValue->GetRezept();
+  return ShowValue(bRegister, nAction, pValue, KanalOf(*pValue), pRecipe != nullptr && pRecipe->MayChange(FALSE), nCol,
+                   nRow, bCheck, bLocked);
+}
+
+BOOL CXTableRezept::ShowValue(BOOL bRegister, LONG nAction, CObWert* pValue, CObKanal* pKanal, BOOL bMayChange, int nCol,
+                              int nRow, BOOL bCheck, BOOL& bLocked) {
   SelectCell(nCol, nRow);
   if (bRegister) AddValueCell(nCol, nRow, pValue);
-  CObKanal* pKanal = KanalOf(*pValue);
-  CObRezept* pRecipe = pValue->GetRezept();
-  if (pKanal == nullptr || pRecipe == nullptr) return FALSE;
+  if (pKanal == nullptr || pValue->GetRezept() == nullptr) return FALSE;
   const CVariableBase* pVariable = pValue->GetVariable();
-  const BOOL bChangeable = pRecipe->MayChange(FALSE) && !pKanal->IsInterlocked() && pKanal->GetKeyboard().IsNil();
+  const BOOL bChangeable = bMayChange && !pKanal->IsInterlocked() && pKanal->GetKeyboard().IsNil();
   if (HasValue(nAction)) {
     SetCellNumberFormat(pVariable);
     if (IsText(pVariable)) {

@@ -332,6 +332,14 @@ TEST_F(TableTest, EachColumnShowsItsItemAndOnlyValuesWithAnActionMayBeChanged) {
   EXPECT_EQ(Attribute(kValue, 2, kHXPropLocked), 0);
 }
 
+// A recipe of a level the user lacks is shown with every cell locked.
+TEST_F(TableTest, ARecipeTheUserMayNotChangeLocksEveryCell) {
+  group->FindRecipe(u"Low", TRUE, FALSE)->SetPWLevel(5);
+  Table& t = Shown();
+  for (int nRow = 0; nRow < t.GetRows(); ++nRow)
+    for (int nCol = 0; nCol < t.GetCols(); ++nCol) EXPECT_EQ(Attribute(nCol, nRow, kHXPropLocked), 1) << nCol << "," << nRow;
+}
+
 TEST_F(TableTest, TheFilterTextShortensTheTableAndTheRowsStayDense) {
   ASSERT_TRUE(group->SetChannelFilter(u"Flag", u"Pumps"));
   Table& t = Shown();

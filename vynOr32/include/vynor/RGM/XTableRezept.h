@@ -235,6 +235,18 @@ class CXTableRezept : public CXTable {
   BOOL ReadLinkCell(CObWert& value);
   BOOL ReadEntryCell(LONG nAction, CObWert& value);
   BOOL ReadRowCells(CObWert& entry, int nIndex);
+  // A field's first cell.
+  struct FieldAnchor {
+    int nCode, nCol, nRow;
+  };
+  // The anchors of the fields the table shows.
+  std::vector<FieldAnchor> FieldAnchors();
+  // The field's cell of row nIndex; bMayChange: the user may change the recipe.
+  void FillField(const FieldAnchor& anchor, CObWert* pValue, int nIndex, CObRezept* pRecipe, CObKanal* pKanal,
+                 BOOL bMayChange);
+  // SetCellFromValue with the value's group variable and the recipe's rights known.
+  BOOL ShowValue(BOOL bRegister, LONG nAction, CObWert* pValue, CObKanal* pKanal, BOOL bMayChange, int nCol, int nRow,
+                 BOOL bCheck, BOOL& bLocked);
   // Field 18: the actual value and its mark while the actual-value flag is set; else empty.
   void FillActualCell(const CObWert* pValue);
   void RestoreCell(CObWert& stored, LONG nAction, int nCol, int nRow);

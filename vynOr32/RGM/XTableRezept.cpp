@@ -195,14 +195,34 @@ void CXTableRezept::AddCell(CellSet& cells, int nCol, int nRow) {
 
 void CXTableRezept::ClearCellMaps() {
   m_valueCells.clear();
+  m_valueCellOf.clear();
   m_actionCells.clear();
   m_actionValues.clear();
+  m_actionCellOf.clear();
   m_nameCells.clear();
   m_screenCells.clear();
 }
 
 void CXTableRezept::AddValueCell(int nCol, int nRow, CObWert* pValue) {
-  if (nCol >= 0 && nRow >= 0) m_valueCells[CellKey(nCol, nRow)] = pValue;
+  AddIndexedCell(m_valueCells, m_valueCellOf, nCol, nRow, pValue);
+}
+
+void CXTableRezept::AddIndexedCell(ValueMap& cells, CellIndex& index, int nCol, int nRow, CObWert* pValue) {
+  if (nCol < 0 || nRow < 0) return;
+  cells[CellKey(nCol, nRow)] = pValue;
+  index[pValue] = CellKey(nCol, nRow);
+}
+
+// The cell last given to the value, while it still holds the value.
+BOOL CXTableRezept::FindIndexedCell(const ValueMap& cells, const CellIndex& index, const CObWert* pValue, int& nCol,
+                                    int& nRow) {
+  const auto found = index.find(pValue);
+  if (found == index.end()) return FALSE;
+  const auto cell = cells.find(found->second);
+  if (cell == cells.end() || cell->second != pValue) return FALSE;
+  nCol = static_cast<SHORT>(HIWORD(found->second));
+  nRow = static_cast<SHORT>(LOWORD(found->second));
+  return TRUE;
 }
 
 CObWert* CXTableRezept::GetValueOfCell(int nCol, int nRow) const {
@@ -211,13 +231,7 @@ CObWert* CXTableRezept::GetValueOfCell(int nCol, int nRow) const {
 }
 
 BOOL CXTableRezept::FindValueCell(const CObWert* pValue, int& nCol, int& nRow) const {
-  for (const auto& [dwKey, pCellValue] : m_valueCells) {
-    if (pCellValue != pValue) continue;
-    nCol = static_cast<SHORT>(HIWORD(dwKey));
-    nRow = static_cast<SHORT>(LOWORD(dwKey));
-    return TRUE;
-  }
-  return FALSE;
+  return FindIndexedCell(m_valueCells, m_valueCellOf, pValue, nCol, nRow);
 }
 
 void CXTableRezept::AddActionCell(int nCol, int nRow) { AddCell(m_actionCells, nCol, nRow); }
@@ -225,7 +239,7 @@ void CXTableRezept::AddActionCell(int nCol, int nRow) { AddCell(m_actionCells, n
 BOOL CXTableRezept::IsActionCell(int nCol, int nRow) const { return m_actionCells.count(CellKey(nCol, nRow)) != 0; }
 
 void CXTableRezept::AddActionValue(int nCol, int nRow, CObWert* pValue) {
-  if (nCol >= 0 && nRow >= 0) m_actionValues[CellKey(nCol, nRow)] = pValue;
+  AddIndexedCell(m_actionValues, m_actionCellOf, nCol, nRow, pValue);
 }
 
 CObWert* CXTableRezept::GetActionValue(int nCol, int nRow) const {
@@ -234,15 +248,13 @@ CObWert* CXTableRezept::GetActionValue(int nCol, int nRow) const {
 }
 
 BOOL CXTableRezept::GetActionCode(const CObWert* pValue, LONG& nAction) {
-  for (const auto& [dwKey, pCellValue] : m_actionValues) {
-    if (pCellValue != pValue) continue;
-    SelectCell(static_cast<SHORT>(HIWORD(dwKey)), static_cast<SHORT>(LOWORD(dwKey)));
-    double dNumber = 0;
-    if (!GetCellNumber(dNumber)) return FALSE;
-    nAction = static_cast<LONG>(dNumber);
-    return TRUE;
-  }
-  return FALSE;
+  int nCol = 0, nRow = 0;
+  if (!FindIndexedCell(m_actionValues, m_actionCellOf, pValue, nCol, nRow)) return FALSE;
+  SelectCell(nCol, nRow);
+  double dNumber = 0;
+  if (!GetCellNumber(dNumber)) return FALSE;
+  nAction = static_cast<LONG>(dNumber);
+  return TRUE;
 }
 
 BOOL CXTableRezept::IsLinkCell(int nCol, int nRow) {

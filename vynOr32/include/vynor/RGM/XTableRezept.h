@@ -213,7 +213,11 @@ class CXTableRezept : public CXTable {
  private:
   using CellSet = std::set<DWORD>;
   using ValueMap = std::map<DWORD, CObWert*>;
+  // The cell of each value in a ValueMap.
+  using CellIndex = std::map<const CObWert*, DWORD>;
   static void AddCell(CellSet& cells, int nCol, int nRow);
+  static void AddIndexedCell(ValueMap& cells, CellIndex& index, int nCol, int nRow, CObWert* pValue);
+  static BOOL FindIndexedCell(const ValueMap& cells, const CellIndex& index, const CObWert* pValue, int& nCol, int& nRow);
   void ClearCellMaps();
   // Attribute n of the current cells.
   void SetCellAttribute(int nAttribute, int nValue);
@@ -264,8 +268,10 @@ class CXTableRezept : public CXTable {
   CString m_strTemplateFile;
   WORD m_wReport = 0;
   ValueMap m_valueCells;
+  CellIndex m_valueCellOf;
   CellSet m_actionCells;
   ValueMap m_actionValues;
+  CellIndex m_actionCellOf;
   CellSet m_nameCells;
   CellSet m_screenCells;
   int m_nReturnRow = -1;

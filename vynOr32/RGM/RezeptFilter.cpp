@@ -16,6 +16,8 @@ constexpr const char16_t* kModeCodes[] = {u"ST ", u"DU ", u"TE ", u"EX ", u"IM "
 constexpr UINT kColumnTitleIds[CRezeptFilter::kColumnCount] = {3045, 3025, 3026, 3027, 3028, 3029,
                                                                8107, 6114, 22003, 22002, 7826};
 constexpr LONG kDefaultWidths[8] = {145, 65, 65, 140, 110, 50, 120, 65};
+// The table field kind of each column.
+constexpr int kColumnKinds[CRezeptFilter::kColumnCount] = {9, 11, 12, 15, 16, 17, 21, 18, 22, 10, 19};
 
 // A link stored as its text ("project#name" or "name") in records before 6500.11.
 void SerializeLinkText(CArchive& ar, CProjektVariable& link, CProjekt* pProjekt) {
@@ -59,6 +61,19 @@ void CRezeptFilter::SetColumnDefaults() {
   m_strColOrder = u"012345";
   m_strColOrderAll = u"0981234675A";
   m_byShowRowNr = 1;
+}
+
+UINT CRezeptFilter::ColumnTitleId(int i) { return i >= 0 && i < kColumnCount ? kColumnTitleIds[i] : 0; }
+
+int CRezeptFilter::GetOrderColumn(int nPosition, int& nKind) const {
+  const TCHAR code = nPosition >= 0 && nPosition < m_strColOrder.GetLength() ? m_strColOrder[nPosition] : u'\0';
+  const int nColumn = code >= u'0' && code <= u'9' ? code - u'0' : code == u'A' ? 10 : -1;
+  if (nColumn < 0) return 0;
+  nKind = kColumnKinds[nColumn];
+  if (nColumn == 0 && GetProjekt() != nullptr && m_strColOrder.Find(u'9') < 0 &&
+      GetProjekt()->GetProfileInt(u"RT", u"VAR_BEZEICHNER", 0, FALSE) == 2)
+    nKind = 10;
+  return nColumn;
 }
 
 void CRezeptFilter::OnSetProjekt(CProjekt* pProjekt) {

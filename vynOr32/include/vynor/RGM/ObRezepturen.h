@@ -27,6 +27,8 @@ class CObWert;
 class CTempLogin;
 class CNetRequest_ObRezepturen;
 class CProjektRT;
+class CVariableBase;
+class CVerrieg;
 
 inline constexpr IID IID_IRGMRecipeGroup = {0x9eff41f0, 0x5af2, 0x4d04, {0x84, 0x51, 0x24, 0xc6, 0xbb, 0x84, 0xf4, 0x2f}};
 
@@ -109,6 +111,24 @@ class CObRezepturen : public QV_VBABaseCmdTarget, public CPropBase {
   // their array order behind (bAfter) or in front of the anchor, numbers every channel in the
   // new order and stores the ones whose number changed.
   virtual BOOL MoveVariables(CObKanal* pAnchor, BOOL bAfter, const CArray<CObKanal*>& variables);
+  // Accessors by the variable's text, for the recipe table: FALSE (none) when the group has no
+  // such variable; the setters set the group's modified flag.
+  // The project's interlocking of the variable's id; none without the project's list.
+  CVerrieg* GetChannelInterlocking(const CString& name) const;
+  BOOL SetChannelInterlocking(const CString& name, const CVerrieg* pVerrieg);
+  BOOL SetChannelInterlockingId(const CString& name, DWORD dwId);
+  // The text of the variable's visibility link when it has one; text stays as it was otherwise.
+  BOOL GetChannelVisibilityVarName(const CString& name, CString& text) const;
+  // A link of the group's project to the variable becomes the visibility link; FALSE without
+  // a project.
+  BOOL SetChannelVisibilityVar(const CString& name, const CVariableBase* pVariable);
+  BOOL GetChannelFilter(const CString& name, CString& text) const;
+  // The filter counts follow the new filter text.
+  BOOL SetChannelFilter(const CString& name, const CString& text);
+  // The keyboard screen by its GUID text (empty: none); FALSE for a text that is no GUID.
+  BOOL SetChannelKeyboard(const CString& name, const CString& screen);
+  // The sort order of the variable order's requests: a's order index greater than b's.
+  static BOOL CompareOrderIndex(const CObKanal* pA, const CObKanal* pB);
   // The variable list with the order indexes of the list (none: the reordered channels).
   BOOL SaveVariableOrder(const CObKanalList* pList, BOOL bLocal);
   const CObKanalList& GetReorderedVariables() const { return m_reordered; }

@@ -135,6 +135,10 @@ class CObWert : public QV_VBABaseCmdTarget, public CPropBase {
   void SetOffset(int nIndex, LONG nOffset) { m_nOffset[nIndex] = nOffset; }
   DWORD GetReserved(int nIndex) const { return m_dwReserved[nIndex]; }
   void SetReserved(int nIndex, DWORD dw) { m_dwReserved[nIndex] = dw; }
+  // The controller's value as last read in source mode: raw number, text and whole status.
+  double GetActualValue() const { return m_dActual; }
+  const CString& GetActualString() const { return m_strActual; }
+  ULONGLONG GetActualStatus() const { return m_qwActualStatus; }
   CObRezept* GetRezept() const { return m_pRezept; }
   void SetRezept(CObRezept* pRezept) { m_pRezept = pRezept; }
 

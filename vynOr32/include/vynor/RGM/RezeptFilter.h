@@ -35,6 +35,15 @@ class CRezeptFilter : public CBildFilter {
 
   // Widths (from the project's settings) and titles of the columns, their order, numbering on.
   void SetColumnDefaults();
+  // The column (0 to 10) of the code at that position of ColOrder, and its table field kind in
+  // nKind; a code that names no column gives column 0 and leaves nKind as it was. Column '0'
+  // shows the identification (kind 10) when the project names variables by identification
+  // (RT/VAR_BEZEICHNER 2) and ColOrder has no identification column of its own.
+  int GetOrderColumn(int nPosition, int& nKind) const;
+  int GetOrderCount() const { return m_strColOrder.GetLength(); }
+  // Column i's default title (a language text id) and its order code ('0' to '9', 'A').
+  static UINT ColumnTitleId(int i);
+  static TCHAR ColumnCode(int i) { return i < 10 ? static_cast<TCHAR>(u'0' + i) : u'A'; }
 
   // The three-character codes of the function's operations.
   static const char16_t* ModeCode(DWORD dwModus);

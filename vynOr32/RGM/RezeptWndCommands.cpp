@@ -18,6 +18,22 @@ constexpr char16_t kDefaultRecipe[] = u"default";
 // by a percentage, percentage of the value).
 constexpr LONG kAdd = 0, kSubtract = 2, kMultiply = 4, kDivide = 6, kPercentUp = 8, kPercentDown = 16, kPercentOf = 18;
 
+void PresetSettings(RezeptNameInput& input, const CObRezept& recipe) {
+  input.bWriteSync = recipe.GetWriteSync() ? TRUE : FALSE;
+  input.dwWriteTimeout = recipe.GetWriteTimeout();
+  input.wPWLevel = recipe.GetPWLevel();
+}
+
+// TRUE when the recipe's settings changed.
+BOOL TakeSettings(CObRezept& recipe, const RezeptNameInput& input) {
+  const BOOL bChanged = recipe.GetWriteSync() != input.bWriteSync || recipe.GetWriteTimeout() != input.dwWriteTimeout ||
+                        recipe.GetPWLevel() != input.wPWLevel;
+  recipe.SetWriteSync(input.bWriteSync);
+  recipe.SetWriteTimeout(input.dwWriteTimeout);
+  recipe.SetPWLevel(input.wPWLevel);
+  return bChanged;
+}
+
 CString FormatText(UINT nId, const CString& argument) {
   CString format, text;
   format.LoadString(nId);
@@ -85,6 +101,14 @@ void CRezeptWnd::RunGuarded(UINT nId, CRezeptWndBusy& busy) {
       return SaveCurrentRecipe(TRUE);
     case RGM_ID_DELETE_RECIPE:
       return OnDeleteRecipe(busy);
+    case RGM_ID_RENAME_RECIPE:
+      return OnRenameRecipe(busy);
+    case RGM_ID_SAVE_RECIPE_AS:
+      return OnSaveRecipeAs(busy);
+    case RGM_ID_RENAME_GROUP:
+      return OnRenameGroup(busy);
+    case RGM_ID_SAVE_GROUP_AS:
+      return OnSaveGroupAs(busy);
     case RGM_ID_SAVE:
       if (HasToken(busy) && MayChangeGroup(busy)) SaveCurrentRecipe(FALSE);
       return;
@@ -167,6 +191,13 @@ void CRezeptWnd::SaveCurrentRecipe(BOOL bCheckRights) {
   Refresh(TRUE, TRUE);
 }
 
+BOOL CRezeptWnd::AskNameFor(int nMode, UINT nTitleId, RezeptNameInput& input, CRezeptWndBusy& busy) {
+  const int nAnswer = AskName(nMode, nTitleId, input);
+  if (nAnswer == IDOK) return TRUE;
+  busy.SetResult(nAnswer == IDCANCEL ? kRgmCancelled : kRgmFailed);
+  return FALSE;
+}
+
 // ---- the commands ----
 
 void CRezeptWnd::OnScroll(UINT nId) {
@@ -184,17 +215,84 @@ void CRezeptWnd::OnScroll(UINT nId) {
 void CRezeptWnd::OnNewRecipe(CRezeptWndBusy& busy) {
   if (!HasToken(busy)) return;
   RezeptNameInput input;
-  const int nAnswer = AskName(1, IDS_RGM_TITLE_NEW_RECIPE, input);
-  if (nAnswer != IDOK) return busy.SetResult(nAnswer == IDCANCEL ? kRgmCancelled : kRgmFailed);
+  if (!AskNameFor(1, IDS_RGM_TITLE_NEW_RECIPE, input, busy)) return;
   CObRezept* pRecipe = m_pGroup->CreateRecipe(input.name, input.nNumber, FALSE, FALSE, nullptr);
   if (pRecipe == nullptr) return busy.SetResult(kRgmFailed);
   m_strRecipe = input.name;
-  pRecipe->SetWriteSync(input.bWriteSync);
-  pRecipe->SetWriteTimeout(input.dwWriteTimeout);
-  pRecipe->SetPWLevel(input.wPWLevel);
+  TakeSettings(*pRecipe, input);
   ComboAdd(RGM_ID_RECIPE_COMBO, input.name);
   Refresh(TRUE, TRUE);
   UpdateData(FALSE);
+  SaveCurrentRecipe(FALSE);
+}
+
+void CRezeptWnd::OnRenameRecipe(CRezeptWndBusy& busy) {
+  if (!HasToken(busy) || !MayChangeRecipe(busy)) return;
+  CObRezept* pRecipe = CurrentRecipe();
+  RezeptNameInput input;
+  input.name = m_strRecipe;
+  if (pRecipe != nullptr) PresetSettings(input, *pRecipe);
+  if (!AskNameFor(0, IDS_RGM_TITLE_RENAME_RECIPE, input, busy)) return;
+  if (pRecipe != nullptr && TakeSettings(*pRecipe, input)) m_table.SetModified(1);
+  if (input.name == m_strRecipe) return SaveCurrentRecipe(FALSE);
+  if (!m_pGroup->RenameRecipe(m_strRecipe, input.name, FALSE, nullptr)) return busy.SetResult(kRgmFailed);
+  ComboRemove(RGM_ID_RECIPE_COMBO, m_strRecipe);
+  ComboAdd(RGM_ID_RECIPE_COMBO, input.name);
+  m_strRecipe = input.name;
+  Refresh(TRUE, TRUE);
+  UpdateData(FALSE);
+  SaveCurrentRecipe(FALSE);
+}
+
+void CRezeptWnd::OnSaveRecipeAs(CRezeptWndBusy& busy) {
+  busy.StartProgress(static_cast<int>(m_pGroup->GetVariableCount()) * 6, 1);
+  if (!HasToken(busy)) return;
+  RezeptNameInput input;
+  input.name = m_strRecipe;
+  if (CObRezept* pCurrent = CurrentRecipe()) PresetSettings(input, *pCurrent);
+  // The number is taken before the operator chooses the name.
+  const LONG nNumber = m_pGroup->NextRecipeNumber();
+  if (!AskNameFor(1, IDS_RGM_TITLE_SAVE_RECIPE_AS, input, busy)) return;
+  StoreRecipeHeader();
+  if (!m_pGroup->CopyRecipe(m_strRecipe, input.name, FALSE, nullptr)) return busy.SetResult(kRgmFailed);
+  m_strRecipe = input.name;
+  CObRezept* pCopy = CurrentRecipe();
+  if (pCopy == nullptr) return busy.SetResult(kRgmFailed);
+  pCopy->SetRecipeNumber(nNumber, TRUE);
+  TakeSettings(*pCopy, input);
+  ComboAdd(RGM_ID_RECIPE_COMBO, input.name);
+  Refresh(TRUE, FALSE);
+  SaveCurrentRecipe(FALSE);
+}
+
+void CRezeptWnd::OnRenameGroup(CRezeptWndBusy& busy) {
+  if (!MayChangeGroup(busy) || !HasToken(busy)) return;
+  UpdateData(TRUE);
+  RezeptNameInput input;
+  input.name = m_strGroup;
+  if (!AskNameFor(0, IDS_RGM_TITLE_RENAME_GROUP, input, busy) || input.name == m_strGroup) return;
+  const CString old = m_strGroup;
+  ReleaseGroup();
+  if (!m_pCollection->RenameGroup(old, input.name, FALSE)) {
+    LoadCurrentGroup();
+    return busy.SetResult(kRgmFailed);
+  }
+  ComboRemove(RGM_ID_GROUP_COMBO, old);
+  ComboAdd(RGM_ID_GROUP_COMBO, input.name);
+  m_strGroup = input.name;
+  Refresh(FALSE, TRUE);
+}
+
+void CRezeptWnd::OnSaveGroupAs(CRezeptWndBusy& busy) {
+  if (!HasToken(busy)) return;
+  UpdateData(TRUE);
+  RezeptNameInput input;
+  input.name = m_strGroup;
+  if (!AskNameFor(0, IDS_RGM_TITLE_SAVE_GROUP_AS, input, busy) || input.name == m_strGroup) return;
+  if (!m_pCollection->SaveGroupAs(*m_pGroup, input.name, FALSE)) return busy.SetResult(kRgmFailed);
+  m_strGroup = input.name;
+  ComboAdd(RGM_ID_GROUP_COMBO, input.name);
+  Refresh(FALSE, FALSE);
   SaveCurrentRecipe(FALSE);
 }
 
@@ -212,8 +310,7 @@ void CRezeptWnd::OnDeleteRecipe(CRezeptWndBusy& busy) {
 void CRezeptWnd::OnNewGroup(CRezeptWndBusy& busy) {
   if (!HasToken(busy)) return;
   RezeptNameInput input;
-  const int nAnswer = AskName(0, IDS_RGM_TITLE_NEW_GROUP, input);
-  if (nAnswer != IDOK) return busy.SetResult(nAnswer == IDCANCEL ? kRgmCancelled : kRgmFailed);
+  if (!AskNameFor(0, IDS_RGM_TITLE_NEW_GROUP, input, busy)) return;
   if (m_pCollection->CreateGroup(input.name, FALSE) == nullptr) return busy.SetResult(kRgmFailed);
   m_strGroup = input.name;
   ComboAdd(RGM_ID_GROUP_COMBO, input.name);

@@ -455,3 +455,89 @@ TEST_F(WindowTest, ANewGroupAndANewRecipeTakeTheNameDialogsNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, RenamingAndSavingUnderANewNameKeepTheValuesAndFollowTheNames) {
+  struct Case {
+    const char* what;
+    UINT nId;
+    const char16_t* name;
+    const char16_t* current;
+    std::vector<std::pair<const char16_t*, bool>> stored;
+    UINT nTitle;
+  } cases[] = {
+      {"rename", RGM_ID_RENAME_RECIPE, u"Renamed", u"Renamed", {{u"A", false}, {u"Renamed", true}},
+       IDS_RGM_TITLE_RENAME_RECIPE},
+      {"own name", RGM_ID_RENAME_RECIPE, u"A", u"A", {{u"A", true}}, IDS_RGM_TITLE_RENAME_RECIPE},
+      {"save as", RGM_ID_SAVE_RECIPE_AS, u"Copy", u"Copy", {{u"A", true}, {u"Copy", true}},
+       IDS_RGM_TITLE_SAVE_RECIPE_AS},
+  };
+  for (const Case& c : cases) {
+    Screen& s = Make(true);
+    StoreGroup(u"G", {u"A", u"B"});
+    Load(u"G", u"A");
+    PublishedValues published(Projekt());
+    s.nextName = c.name;
+    s.RunCommand(c.nId);
+    EXPECT_EQ(PublishedValues::Values()[181], "0") << c.what;
+    EXPECT_EQ(s.nameTitles, std::vector<UINT>{c.nTitle}) << c.what;
+    EXPECT_EQ(s.GetRecipeName(), CString(c.current)) << c.what;
+    EXPECT_NE(combos[1]->FindStringExact(-1, c.current), CB_ERR) << c.what;
+    for (auto [pszRecipe, bStored] : c.stored)
+      EXPECT_EQ(StoredSpeed(u"G", pszRecipe), bStored ? 300.0 : -1.0) << c.what << " " << vyn::Utf16ToUtf8(pszRecipe);
+    combos.clear();
+  }
+}
+
+TEST_F(WindowTest, TheSavedCopyTakesTheNumberFreeBeforeTheDialog) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"A", u"B"});
+  Load(u"G", u"A");
+  const LONG nFree = s.GetGroup()->NextRecipeNumber();
+  s.nextName = u"Copy";
+  s.RunCommand(RGM_ID_SAVE_RECIPE_AS);
+  CObRezepturenPtr read = s.GetCollection()->LoadGroup(u"G", FALSE);
+  ASSERT_NE(read->FindRecipe(u"Copy", TRUE, FALSE), nullptr);
+  EXPECT_EQ(read->FindRecipe(u"Copy", TRUE, FALSE)->GetRecipeNumber(), nFree);
+  CString shown;
+  shown.Format(u"%ld", nFree);
+  EXPECT_EQ(FieldText(RGM_ID_NUMBER), std::u16string(shown));
+}
+
+TEST_F(WindowTest, AGroupRenamedOrSavedUnderANewNameBecomesTheCurrentOne) {
+  struct Case {
+    UINT nId;
+    bool bOldStays;
+  } cases[] = {{RGM_ID_RENAME_GROUP, false}, {RGM_ID_SAVE_GROUP_AS, true}};
+  for (const Case& c : cases) {
+    Screen& s = Make(false);
+    StoreGroup(u"G", {u"A"});
+    s.GetCollection()->DeleteGroup(u"H", FALSE);
+    Load(u"G", u"A");
+    s.nextName = u"H";
+    s.RunCommand(c.nId);
+    EXPECT_EQ(s.GetGroupName(), CString(u"H")) << c.nId;
+    ASSERT_NE(s.GetGroup(), nullptr) << c.nId;
+    EXPECT_EQ(s.GetGroup()->GetName(), CString(u"H")) << c.nId;
+    EXPECT_EQ(StoredSpeed(u"H", u"A"), 300.0) << c.nId;
+    EXPECT_EQ(s.GetCollection()->LoadGroup(u"G", FALSE) != nullptr, c.bOldStays) << c.nId;
+  }
+}
+
+TEST_F(WindowTest, TheNumberFieldChoosesTheRecipeAndAnUnknownNumberIsTakenBack) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"A", u"B"});
+  Load(u"G", u"A");
+  SetFieldText(RGM_ID_NUMBER, u"2");
+  s.RunCommand(RGM_ID_BY_NUMBER);
+  EXPECT_EQ(s.GetRecipeName(), CString(u"B"));
+  EXPECT_EQ(s.beeps, 0);
+  SetFieldText(RGM_ID_NUMBER, u"9");
+  s.RunCommand(RGM_ID_BY_NUMBER);
+  EXPECT_EQ(s.GetRecipeName(), CString(u"B"));
+  EXPECT_EQ(s.beeps, 1);
+  EXPECT_EQ(FieldText(RGM_ID_NUMBER), u"2");
+}
+
+}  // namespace

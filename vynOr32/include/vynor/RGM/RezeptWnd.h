@@ -210,6 +210,12 @@ class CRezeptWnd : public CBildView {
   void OnDeleteGroup(CRezeptWndBusy& busy);
   void OnNewRecipe(CRezeptWndBusy& busy);
   void OnNewGroup(CRezeptWndBusy& busy);
+  void OnRenameRecipe(CRezeptWndBusy& busy);
+  void OnSaveRecipeAs(CRezeptWndBusy& busy);
+  void OnRenameGroup(CRezeptWndBusy& busy);
+  void OnSaveGroupAs(CRezeptWndBusy& busy);
+  // The name dialog; FALSE (with the result set) unless the operator confirmed it.
+  BOOL AskNameFor(int nMode, UINT nTitleId, RezeptNameInput& input, CRezeptWndBusy& busy);
   void OnStepRecipe(UINT nId);
   void OnStepGroup(UINT nId);
   void OnArithmetic(UINT nId, CRezeptWndBusy& busy);

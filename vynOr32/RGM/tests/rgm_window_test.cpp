@@ -541,3 +541,48 @@ TEST_F(WindowTest, TheNumberFieldChoosesTheRecipeAndAnUnknownNumberIsTakenBack) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ARunningCommandLocksTheComboBoxesAndItsEndUnlocksThemAfterTheGroup) {
+  Screen& s = Make(true);
+  StoreGroup(u"G", {u"A"});
+  Load(u"G", u"A");
+  EXPECT_TRUE(combos[0]->IsWindowEnabled());
+  EXPECT_TRUE(combos[1]->IsWindowEnabled());
+  {
+    CRezeptWndBusy running(s);
+    EXPECT_FALSE(combos[0]->IsWindowEnabled());
+    EXPECT_FALSE(combos[1]->IsWindowEnabled());
+  }
+  EXPECT_TRUE(combos[0]->IsWindowEnabled());
+  EXPECT_TRUE(combos[1]->IsWindowEnabled());
+  // Without recipes only the group can be chosen.
+  s.GetCollection()->CreateGroup(u"Empty", FALSE);
+  combos[0]->AddString(u"Empty");
+  combos[0]->SelectString(-1, u"Empty");
+  s.RunCommand(RGM_ID_GROUP_COMBO);
+  EXPECT_EQ(s.GetGroupName(), CString(u"Empty"));
+  EXPECT_TRUE(combos[0]->IsWindowEnabled());
+  EXPECT_FALSE(combos[1]->IsWindowEnabled());
+  s.GetCollection()->DeleteGroup(u"Empty", FALSE);
+}
+
+TEST_F(WindowTest, ChoosingInTheComboBoxesLoadsTheGroupOrRecipe) {
+  Screen& s = Make(true);
+  StoreGroup(u"G", {u"A", u"B"});
+  StoreGroup(u"H", {u"C"});
+  Load(u"G", u"A");
+  combos[1]->SelectString(-1, u"B");
+  s.SendMessage(WM_COMMAND, MAKEWPARAM(RGM_ID_RECIPE_COMBO, CBN_SELENDOK), 0);
+  EXPECT_EQ(s.GetRecipeName(), CString(u"B"));
+  EXPECT_EQ(s.GetTable().GetRecipeName(), CString(u"B"));
+  combos[0]->SelectString(-1, u"H");
+  s.SendMessage(WM_COMMAND, MAKEWPARAM(RGM_ID_GROUP_COMBO, CBN_SELENDOK), 0);
+  EXPECT_EQ(s.GetGroupName(), CString(u"H"));
+  EXPECT_EQ(s.GetGroup()->GetName(), CString(u"H"));
+  // The group's recipes fill the recipe combo box.
+  EXPECT_EQ(combos[1]->GetCount(), 1);
+}
+
+}  // namespace

@@ -60,7 +60,9 @@ void CRezeptWndProgress::Start(int nRange, int nStep) {
 
 void CRezeptWndProgress::Stop() {
   if (GetSafeHwnd() == nullptr || !IsWindowVisible()) return;
+  // The operator sees the full bar a moment before it goes.
   c_qvtoolsMultitasking(0, 0);
+  Sleep(500);
   ShowWindow(SW_HIDE);
 }
 
@@ -110,6 +112,7 @@ CRezeptWnd::~CRezeptWnd() {
   m_pCollection.reset();
   m_pOperand1.reset();
   m_pOperand2.reset();
+  for (auto& [nId, pWrapper] : m_comboWrappers) pWrapper->Detach();
 }
 
 BOOL CRezeptWnd::Create(CWnd* pFrame, const TemplateRecord& header, CFktBase* pFunction) {
@@ -181,7 +184,18 @@ CWnd* CRezeptWnd::Control(UINT nId) const {
   return hControl != nullptr ? CWnd::FromHandle(hControl) : nullptr;
 }
 
-CComboBox* CRezeptWnd::Combo(UINT nId) const { return static_cast<CComboBox*>(Control(nId)); }
+// The window elements make plain combo box windows; the screen reaches them through a wrapper of
+// its own.
+CComboBox* CRezeptWnd::Combo(UINT nId) const {
+  CWnd* pWnd = Control(nId);
+  if (pWnd == nullptr) return nullptr;
+  if (auto* pCombo = dynamic_cast<CComboBox*>(pWnd)) return pCombo;
+  std::unique_ptr<CComboBox>& pWrapper = m_comboWrappers[nId];
+  if (pWrapper == nullptr) pWrapper = std::make_unique<CComboBox>();
+  if (pWrapper->GetSafeHwnd() == pWnd->GetSafeHwnd()) return pWrapper.get();
+  pWrapper->Detach();
+  return pWrapper->Attach(pWnd->GetSafeHwnd()) ? pWrapper.get() : nullptr;
+}
 
 void CRezeptWnd::DoDataExchange(CDataExchange* pDX) {
   CBildView::DoDataExchange(pDX);

@@ -1,5 +1,8 @@
 // The commands of the recipe-group screen: each runs under a busy guard and reports its result
 // code through it.
+#include <algorithm>
+#include <iterator>
+
 #include "platform/afx_ctl.h"
 #include "platform/ui.h"
 #include "vynor/MainFrame/EditKbd.h"
@@ -42,6 +45,16 @@ CString FormatText(UINT nId, const CString& argument) {
   return text;
 }
 
+// The controller reads and writes of the screen, export and import, the choice of variables and
+// the parameter sheet are not offered by this screen yet.
+bool IsOffered(UINT nId) {
+  static constexpr UINT kNotOffered[] = {RGM_ID_READ_SELECTED, RGM_ID_WRITE_SELECTED, RGM_ID_READ,
+                                         RGM_ID_WRITE,         RGM_ID_EXPORT,         RGM_ID_IMPORT,
+                                         RGM_ID_SELECT_VARIABLES, RGM_ID_READ_AND_SAVE, RGM_ID_READ_SOURCE,
+                                         RGM_ID_PARAMETERS};
+  return std::find(std::begin(kNotOffered), std::end(kNotOffered), nId) == std::end(kNotOffered);
+}
+
 }  // namespace
 
 // An operand text: its sign characters choose the operation (the last one wins), every other
@@ -74,7 +87,7 @@ void CRezeptWnd::RunCommand(UINT nId) {
   if (m_pCollection == nullptr) return;
   // A command that arrives through the message pump of a running one would work on the group
   // that command waits on.
-  if (IsBusy()) {
+  if (IsBusy() || !IsOffered(nId)) {
     Beep();
     return;
   }

@@ -25,6 +25,7 @@ class PublishedValues {
       return TRUE;
     };
     entry.pfnSystemWertSetzenVariantNetz = entry.pfnSystemWertSetzenVariant;
+    Values().clear();
     m_projekt.CreateSysMath(FALSE);
   }
   ~PublishedValues() {

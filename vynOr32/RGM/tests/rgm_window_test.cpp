@@ -308,6 +308,17 @@ TEST_F(WindowTest, ACommandArrivingWhileAnotherRunsOnlyBeepsAndTheFirstResultSta
   EXPECT_GE(StoredSpeed(u"G", u"A"), 0.0);
 }
 
+TEST_F(WindowTest, ACommandTheScreenDoesNotOfferBeepsAndReportsNothing) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"A"});
+  Load(u"G", u"A");
+  PublishedValues published(Projekt());
+  for (UINT nId : {RGM_ID_READ, RGM_ID_WRITE, RGM_ID_EXPORT, RGM_ID_PARAMETERS}) s.RunCommand(nId);
+  EXPECT_EQ(s.beeps, 4);
+  EXPECT_EQ(PublishedValues::Values().count(181), 0u);
+  EXPECT_EQ(PublishedValues::Values().count(182), 0u);
+}
+
 // ---- recipes ----
 
 TEST_F(WindowTest, TheRecipeNamedDefaultStaysAndADefaultWithACapitalIsDeletedAfterTheQuestion) {
@@ -583,6 +594,29 @@ TEST_F(WindowTest, ChoosingInTheComboBoxesLoadsTheGroupOrRecipe) {
   EXPECT_EQ(s.GetGroup()->GetName(), CString(u"H"));
   // The group's recipes fill the recipe combo box.
   EXPECT_EQ(combos[1]->GetCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A window element makes a plain combo box window, which the screen fills through a wrapper.
+TEST_F(WindowTest, ThePlainComboBoxOfAWindowElementIsFilledToo) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"A", u"B"});
+  HWND hRecipes = ::CreateWindowEx(0, u"COMBOBOX", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 0, 30, 200, 200,
+                                   s.GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(RGM_ID_RECIPE_COMBO)),
+                                   nullptr, nullptr);
+  ASSERT_NE(hRecipes, nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(hRecipes), nullptr);
+  Load(u"G", u"B");
+  ASSERT_EQ(::SendMessage(hRecipes, CB_GETCOUNT, 0, 0), 2);
+  for (auto [nId, nEntry] : {std::pair{RGM_ID_LAST_RECIPE, 1}, std::pair{RGM_ID_FIRST_RECIPE, 0}}) {
+    char16_t entry[64] = {};
+    ::SendMessage(hRecipes, CB_GETLBTEXT, static_cast<WPARAM>(nEntry), reinterpret_cast<LPARAM>(entry));
+    s.RunCommand(nId);
+    EXPECT_EQ(s.GetRecipeName(), CString(entry)) << nId;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // progress and publishes its result in the system variables 181 and 182.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "platform/afx_cmnctrl.h"
@@ -167,7 +168,8 @@ class CRezeptWnd : public CBildView {
   // Saves the current recipe with its header and the table's entries.
   void SaveCurrentRecipe(BOOL bCheckRights);
   // The command of the element or combo box; a command that arrives while another one runs
-  // (through the message pump of a running operation) is refused with a beep.
+  // (through the message pump of a running operation), and one the screen does not offer, is
+  // refused with a beep.
   void RunCommand(UINT nId);
 
   CRezeptFilter& GetParameters() { return m_parameters; }
@@ -248,6 +250,7 @@ class CRezeptWnd : public CBildView {
   CRezeptFilter m_parameters;
   std::unique_ptr<CVynorEdit> m_pOperand1;
   std::unique_ptr<CVynorEdit> m_pOperand2;
+  mutable std::map<UINT, std::unique_ptr<CComboBox>> m_comboWrappers;
   // The guard of the command that runs, or none.
   CRezeptWndBusy* m_pActiveBusy = nullptr;
 };

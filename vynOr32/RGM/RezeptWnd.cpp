@@ -10,10 +10,12 @@
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/MainFrame/EditKbd.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_Texts.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Variablen/VariableRT.h"
 #include "vynor/XtWinLib/hxapi.h"
 #include "vynor/XtWinLib/hxprops.h"
 #include "vynor/vynFunctions/FktBild.h"
@@ -39,6 +41,24 @@ constexpr IdRange kRecipeCommands[] = {{RGM_ID_READ_SELECTED, RGM_ID_SCROLL_LAST
 constexpr IdRange kTableCommands[] = {{RGM_ID_SCROLL_FIRST, RGM_ID_SCROLL_LAST},
                                       {RGM_ID_READ_SELECTED, RGM_ID_WRITE_SELECTED},
                                       {RGM_ID_NO_ACTION, RGM_ID_NO_ACTION}};
+
+// Option bit 1 of the parameters: the recipe variable names the recipe by its name.
+constexpr DWORD kRecipeVariableIsText = 0x2;
+
+// The present value of the linked variable as text or number; FALSE without variable or value.
+BOOL LinkedValueText(const CProjektVariable& link, CString& text) {
+  auto* pVariable = dynamic_cast<CVariableRT*>(link.GetVariable());
+  return pVariable != nullptr && pVariable->HasValue() && pVariable->GetValueText(text, 0);
+}
+
+BOOL LinkedValueNumber(const CProjektVariable& link, LONG& nNumber) {
+  auto* pVariable = dynamic_cast<CVariableRT*>(link.GetVariable());
+  if (pVariable == nullptr || !pVariable->HasValue()) return FALSE;
+  W value;
+  pVariable->GetValueW(value);
+  nNumber = static_cast<LONG>(value.COleVariantToDouble(0));
+  return TRUE;
+}
 
 template <size_t N>
 void ForEachId(const IdRange (&ranges)[N], const std::function<void(UINT)>& action) {
@@ -311,6 +331,7 @@ BOOL CRezeptWnd::LoadFromFilter() {
   CBildViewBusyGuard deferral(*this);
   CRezeptWndBusy busy(*this);
   m_strGroup = m_parameters.m_strRecGroup;
+  if (CString named; m_parameters.m_bWithGrpVar && LinkedValueText(m_parameters.m_GrpVar, named)) m_strGroup = named;
   if (CComboBox* pGroups = Combo(RGM_ID_GROUP_COMBO)) {
     if (!m_pCollection->FillGroupCombo(pGroups, m_strGroup, &m_parameters)) return FALSE;
     pGroups->LimitText(kComboTextLimit);
@@ -322,6 +343,7 @@ BOOL CRezeptWnd::LoadFromFilter() {
   if (m_parameters.m_bIsRecOnly) LockCommands(TRUE, FALSE);
   if (m_parameters.m_bIsReadOnly) LockCommands(FALSE, FALSE);
   m_strRecipe = m_parameters.m_strRecipe;
+  if (m_parameters.m_bWithNumber) TakeRecipeOfVariable();
   if (CComboBox* pRecipes = Combo(RGM_ID_RECIPE_COMBO)) {
     m_pCollection->FillRecipeCombo(pRecipes, m_strRecipe, m_pGroup.get());
     pRecipes->LimitText(kComboTextLimit);
@@ -333,6 +355,19 @@ BOOL CRezeptWnd::LoadFromFilter() {
   ShowRecipeHeader();
   RefillTable(TRUE);
   return TRUE;
+}
+
+// The recipe the recipe variable names by its name or number, when there is one.
+void CRezeptWnd::TakeRecipeOfVariable() {
+  CObRezept* pRecipe = nullptr;
+  CString name;
+  LONG nNumber = 0;
+  if ((m_parameters.m_dwOptions & kRecipeVariableIsText) != 0) {
+    if (LinkedValueText(m_parameters.m_RecVar, name)) pRecipe = m_pGroup->FindRecipe(name, TRUE, FALSE);
+  } else if (LinkedValueNumber(m_parameters.m_RecVar, nNumber)) {
+    pRecipe = m_pGroup->FindRecipeByNumber(nNumber, TRUE, FALSE);
+  }
+  if (pRecipe != nullptr) m_strRecipe = pRecipe->GetName();
 }
 
 // ---- header ----

@@ -10,6 +10,7 @@
 #include "RgmTesting.h"
 #include "platform/afx_ctl.h"
 #include "platform/ui_display.h"
+#include "qvtools/WP_WS.h"
 #include "uiwin_test_util.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/RGM/ObRezepturenBase.h"
@@ -17,6 +18,8 @@
 #include "vynor/RGM/RezeptWnd.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/Variablen/VariableRT.h"
 #include "vynor/XtWinLib/HCtlBase.h"
 #include "vynor/XtWinLib/hxval.h"
 #include "vynor/XtWinLib/hxwin.h"
@@ -616,6 +619,55 @@ TEST_F(WindowTest, ThePlainComboBoxOfAWindowElementIsFilledToo) {
     ::SendMessage(hRecipes, CB_GETLBTEXT, static_cast<WPARAM>(nEntry), reinterpret_cast<LPARAM>(entry));
     s.RunCommand(nId);
     EXPECT_EQ(s.GetRecipeName(), CString(entry)) << nId;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void Deliver(CVariableRT& variable, double dValue) {
+  W value(1);
+  value.SetWert(dValue, false, 0);
+  value.SetTimeSek(1000);
+  ASSERT_TRUE(variable.SetValueW(&value));
+}
+
+// The group and recipe variables name what the screen shows; without a value, or with a number
+// no recipe has, the parameters' names stay.
+TEST_F(WindowTest, TheGroupAndRecipeVariablesChooseWhatTheScreenShows) {
+  CVariableRT& groupVar = Variable(Projekt(), 20, u"GrpVar", 0.0, 100.0, QV_TYPE_REAL, 0);
+  CVariableRT& recipeVar = Variable(Projekt(), 21, u"RecVar", 0.0, 100.0, QV_TYPE_REAL, 0);
+  struct Case {
+    const char* what;
+    double dGroup, dRecipe;
+    bool bValues;
+    const char16_t *group, *recipe;
+  } cases[] = {
+      // Before any value arrives.
+      {"no values", 7, 2, false, u"G", u"A"},
+      {"by the variables", 7, 2, true, u"7", u"B"},
+      {"unknown number", 7, 9, true, u"7", u"A"},
+  };
+  for (const Case& c : cases) {
+    Screen& s = Make(false);
+    StoreGroup(u"G", {u"A", u"B"});
+    StoreGroup(u"7", {u"A", u"B"});
+    if (c.bValues) {
+      Deliver(groupVar, c.dGroup);
+      Deliver(recipeVar, c.dRecipe);
+    }
+    CRezeptFilter parameters(&Projekt());
+    parameters.m_strRecGroup = u"G";
+    parameters.m_strRecipe = u"A";
+    parameters.m_bWithGrpVar = 1;
+    parameters.m_GrpVar = CProjektVariable(&Projekt(), &groupVar);
+    parameters.m_bWithNumber = 1;
+    parameters.m_RecVar = CProjektVariable(&Projekt(), &recipeVar);
+    EXPECT_EQ(s.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&parameters)), 1);
+    uiwin_test::Drain();
+    EXPECT_EQ(s.GetGroupName(), CString(c.group)) << c.what;
+    EXPECT_EQ(s.GetRecipeName(), CString(c.recipe)) << c.what;
   }
 }
 

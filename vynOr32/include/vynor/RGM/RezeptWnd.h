@@ -236,6 +236,7 @@ class CRezeptWnd : public CBildView {
   CString ShownFilterText() const;
   CComboBox* Combo(UINT nId) const;
   CWnd* Control(UINT nId) const;
+  void TakeRecipeOfVariable();
   void ReleaseGroup();
   void LoadCurrentGroup();
 

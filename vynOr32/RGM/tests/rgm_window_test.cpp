@@ -672,3 +672,21 @@ TEST_F(WindowTest, TheGroupAndRecipeVariablesChooseWhatTheScreenShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen that could not be made has no collection: loading and every command do nothing.
+TEST_F(WindowTest, AScreenWithoutCollectionLoadsNothingAndIgnoresItsCommands) {
+  auto* pWnd = new Screen(&Projekt());
+  ASSERT_TRUE(pWnd->CWnd::Create(nullptr, u"Recipes", WS_CHILD, CRect(0, 0, 200, 200), &frame, 0));
+  PublishedValues published(Projekt());
+  EXPECT_FALSE(pWnd->LoadFromFilter());
+  for (UINT nId : {RGM_ID_DELETE_GROUP, RGM_ID_NEW_GROUP, RGM_ID_READ}) pWnd->RunCommand(nId);
+  EXPECT_EQ(pWnd->beeps, 0);
+  EXPECT_TRUE(pWnd->nameTitles.empty());
+  EXPECT_EQ(PublishedValues::Values().count(181), 0u);
+  EXPECT_FALSE(pWnd->Refresh(TRUE, TRUE));
+  pWnd->DestroyWindow();
+}
+
+}  // namespace

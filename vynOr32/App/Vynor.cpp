@@ -43,6 +43,9 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/App/SharedRoutines.h"
+#include "vynor/RGM/RezeptFilter.h"
+#include "vynor/RGM/RGM_Texts.h"
+#include "vynor/RGM/RezeptWnd.h"
 #include "vynor/Rezeptur/RezepturBildView.h"
 #include "vynor/Rezeptur/RezepturFilter.h"
 #include "vynor/RiDira32/VBProjects.h"
@@ -333,6 +336,8 @@ void CVynor::RegisterScreenTypes() {
     WORD wType;
     BildTypCreateFunc pfnCreate;
     CRuntimeClass* pFilterClass;
+    // The type's display text, where it has one.
+    UINT nTextId = 0;
   };
   const ScreenType types[] = {
       {0, &CreateStandardScreen, RUNTIME_CLASS(CBildFilter)},
@@ -349,11 +354,13 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_CELFILTER, &CreateCelFilterScreen, RUNTIME_CLASS(CPicCelFilter)},
       {BILD_TYPE_ARCHEDIT, &CreateArchEditView, RUNTIME_CLASS(QV_CArchEditFilter)},
       {BILD_TYPE_REZEPTUR, &CreateRecipeScreen, RUNTIME_CLASS(CRezepturFilter)},
+      {BILD_TYPE_RGM, &CreateRgmScreen, RUNTIME_CLASS(CRezeptFilter), IDS_RGM_SCREEN_TYPE},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;
     pInfo->m_pfnCreate = type.pfnCreate;
     pInfo->m_pFilterClass = type.pFilterClass;
+    if (type.nTextId != 0) pInfo->m_strName.LoadString(type.nTextId);
     m_pBildTypMap->Register(type.wType, pInfo);
   }
   GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());

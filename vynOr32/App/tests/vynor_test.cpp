@@ -31,6 +31,8 @@
 #include "vynor/Archiv/QV_ArchEditFilter.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
 #include "vynor/MainFrame/MainFrm.h"
+#include "vynor/RGM/RezeptFilter.h"
+#include "vynor/RGM/RezeptWnd.h"
 #include "vynor/Rezeptur/RezepturBildView.h"
 #include "vynor/Rezeptur/RezepturFilter.h"
 #include "vynor/Screens/BildFilter.h"
@@ -184,7 +186,10 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 14u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 15u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_RGM), &CreateRgmScreen);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_RGM), RUNTIME_CLASS(CRezeptFilter));
+  EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_RGM)->m_strName, CString(u"Recipegroup Manager"));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_REZEPTUR), &CreateRecipeScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_REZEPTUR), RUNTIME_CLASS(CRezepturFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ARCHEDIT), &CreateArchEditView);

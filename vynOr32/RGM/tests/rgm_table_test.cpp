@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RgmPublishedValues.h"
 #include "RgmTesting.h"
 #include "platform/afx_view.h"
 #include "qvtools/QV_Variant.h"
@@ -924,36 +925,6 @@ TEST_F(TableTest, TheColumnPageListsTheElevenColumnsAndItsConfirmationWritesOrde
 }  // namespace
 
 namespace {
-
-// The project's system driver keeps the system values the table sets.
-class PublishedValues {
- public:
-  explicit PublishedValues(CProjektRT& projekt) : m_projekt(projekt), m_saved(GetProjektModules()) {
-    CSysMathEntry& entry = GetProjektModules().sysMath;
-    entry = CSysMathEntry{};
-    entry.pfnCreate = [](CProjektRT&) { return reinterpret_cast<CSysMathGlobal*>(&Values()); };
-    entry.pfnSystemWertSetzenVariant = [](CSysMathGlobal&, WORD wNumber, const VARIANT& value) -> BOOL {
-      QV_CVariant copy(value);
-      Values()[wNumber] = copy.vt == VT_EMPTY ? "<empty>" : (copy.ChangeType(VT_BSTR), vyn::Utf16ToUtf8(copy.bstrVal));
-      return TRUE;
-    };
-    m_projekt.CreateSysMath(FALSE);
-  }
-  ~PublishedValues() {
-    m_projekt.DeleteSysMath(FALSE);
-    GetProjektModules() = m_saved;
-  }
-  PublishedValues(const PublishedValues&) = delete;
-  PublishedValues& operator=(const PublishedValues&) = delete;
-  static std::map<WORD, std::string>& Values() {
-    static std::map<WORD, std::string> values;
-    return values;
-  }
-
- private:
-  CProjektRT& m_projekt;
-  CProjektModules m_saved;
-};
 
 TEST_F(TableTest, TheActivatedCellPublishesItsVariableAndLimitsAndAnotherCellEmptiesThem) {
   Table& t = Shown();

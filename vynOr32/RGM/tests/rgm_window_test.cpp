@@ -1,0 +1,692 @@
+// The recipe-group screen on the headless display: loading from its parameters, the header
+// fields, the controls it makes for its elements, the busy guard and its result codes, and the
+// commands on recipes, groups and values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RgmPublishedValues.h"
+#include "RgmTesting.h"
+#include "platform/afx_ctl.h"
+#include "platform/ui_display.h"
+#include "qvtools/WP_WS.h"
+#include "uiwin_test_util.h"
+#include "vynor/Dynele32/EleFenst.h"
+#include "vynor/RGM/ObRezepturenBase.h"
+#include "vynor/RGM/RGM_Texts.h"
+#include "vynor/RGM/RezeptWnd.h"
+#include "vynor/Screens/BildFilter.h"
+#include "vynor/Users/UserListe.h"
+#include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/Variablen/VariableRT.h"
+#include "vynor/XtWinLib/HCtlBase.h"
+#include "vynor/XtWinLib/hxval.h"
+#include "vynor/XtWinLib/hxwin.h"
+
+namespace {
+
+using namespace rgm_test;
+
+// The screen with the operator's side answered by the test.
+class Screen : public CRezeptWnd {
+ public:
+  using CRezeptWnd::CRezeptWnd;
+  void Beep() override { ++beeps; }
+  BOOL Confirm(const CString& question) override {
+    questions.push_back(std::u16string(question));
+    return confirm;
+  }
+  BOOL CheckToken() override { return token; }
+  int AskName(int nMode, UINT nTitleId, RezeptNameInput& input) override {
+    nameTitles.push_back(nTitleId);
+    nameModes.push_back(nMode);
+    input.name = nextName;
+    return nameAnswer;
+  }
+  int beeps = 0;
+  BOOL confirm = TRUE;
+  BOOL token = TRUE;
+  int nameAnswer = IDOK;
+  CString nextName;
+  std::vector<std::u16string> questions;
+  std::vector<UINT> nameTitles;
+  std::vector<int> nameModes;
+};
+
+class WindowTest : public RgmTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 800, 600));
+    HXTblRegister(GetModuleHandle(nullptr));
+    HWidgetStartup();
+    Projekt().SetUserListe(&m_users);
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, u"Frame", WS_POPUP | WS_VISIBLE, 0, 0, 780, 560, nullptr, nullptr));
+    pSpeed = &Variable(Projekt(), 2, u"Speed", 0.0, 1000.0, QV_TYPE_REAL, 0);
+  }
+  void TearDown() override {
+    screen.reset();
+    frame.DestroyWindow();
+    uiwin_test::Drain();
+    Projekt().SetUserListe(nullptr);
+    vyn::CloseDisplay();
+  }
+
+  // The screen with its table, operand fields and progress bar; with bCombos also the group and
+  // recipe combo boxes, always the header fields.
+  Screen& Make(bool bCombos) {
+    screen = std::make_unique<Screen>(&Projekt());
+    EXPECT_TRUE(screen->CWnd::Create(nullptr, u"Recipes", WS_CHILD | WS_VISIBLE, CRect(0, 0, 760, 540), &frame, 0));
+    const struct {
+      UINT nId;
+      CRect rect;
+    } made[] = {{RGM_ID_TABLE, {0, 200, 700, 500}},
+                {RGM_ID_OPERAND_PERCENT, {0, 0, 80, 20}},
+                {RGM_ID_OPERAND_ARITHMETIC, {100, 0, 180, 20}},
+                {RGM_ID_PROGRESS, {200, 0, 400, 20}}};
+    for (const auto& m : made) {
+      elements.emplace_back(std::make_unique<CEleFenst>());
+      elements.back()->m_dwControlId = m.nId;
+      elements.back()->m_strWindowText = u"";
+      EXPECT_NE(screen->CreateElementWnd(0, elements.back().get(), m.rect), nullptr) << m.nId;
+    }
+    if (bCombos)
+      for (UINT nId : {RGM_ID_GROUP_COMBO, RGM_ID_RECIPE_COMBO}) {
+        combos.emplace_back(std::make_unique<CComboBox>());
+        EXPECT_TRUE(combos.back()->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_SORT, CRect(0, 30, 200, 200),
+                                          screen.get(), nId));
+      }
+    for (UINT nId : {RGM_ID_NUMBER, RGM_ID_COMMENT1, RGM_ID_COMMENT2, RGM_ID_USER, RGM_ID_TIME}) {
+      fields.emplace_back(std::make_unique<CEdit>());
+      EXPECT_TRUE(fields.back()->Create(WS_CHILD | WS_VISIBLE, CRect(0, 60, 100, 80), screen.get(), nId));
+    }
+    screen->OnScreenCreated();
+    return *screen;
+  }
+
+  // A stored group over Speed with the recipes, Speed 300 in each.
+  // A group of an earlier case goes first.
+  void StoreGroup(const char16_t* pszName, std::initializer_list<const char16_t*> recipes) {
+    screen->GetCollection()->DeleteGroup(pszName, FALSE);
+    CObRezepturenPtr made = screen->GetCollection()->CreateGroup(pszName, FALSE);
+    ASSERT_TRUE(made);
+    auto* pKanal = Kanal(Projekt(), *pSpeed);
+    pKanal->SetMinRaw(0.0);
+    pKanal->SetMaxRaw(1000.0);
+    ASSERT_TRUE(made->AddChannel(pKanal));
+    ASSERT_TRUE(made->SaveVariables(made->GetVariables(), FALSE));
+    LONG nNumber = 1;
+    for (const char16_t* pszRecipe : recipes) {
+      CObRezept* pRecipe = made->CreateRecipe(pszRecipe, nNumber++, FALSE, FALSE, nullptr);
+      ASSERT_NE(pRecipe, nullptr);
+      pRecipe->FindValue(u"Speed")->SetType(2, FALSE);
+      pRecipe->FindValue(u"Speed")->SetValue(300.0, FALSE);
+      ASSERT_TRUE(made->SaveRecipes(pszRecipe, FALSE, FALSE, nullptr));
+    }
+  }
+
+  // The screen's parameters name the group and recipe; the screen loads them as after a switch.
+  void Load(const char16_t* pszGroup, const char16_t* pszRecipe) {
+    CRezeptFilter parameters(&Projekt());
+    parameters.m_strRecGroup = pszGroup;
+    parameters.m_strRecipe = pszRecipe;
+    // Name, min, max, action, value (column 4), unit, value as text.
+    parameters.m_strColOrder = u"0123456";
+    EXPECT_EQ(screen->SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&parameters)), 1);
+    uiwin_test::Drain();
+  }
+
+  double StoredSpeed(const char16_t* pszGroup, const char16_t* pszRecipe) {
+    CObRezepturenPtr read = screen->GetCollection()->LoadGroup(pszGroup, FALSE);
+    CObRezept* pRecipe = read != nullptr ? read->FindRecipe(pszRecipe, TRUE, FALSE) : nullptr;
+    return pRecipe != nullptr ? pRecipe->FindValue(u"Speed")->GetValue() : -1.0;
+  }
+  double ShownSpeed() { return screen->GetGroup()->FindRecipe(screen->GetRecipeName(), TRUE, FALSE)->FindValue(u"Speed")->GetValue(); }
+  std::u16string FieldText(UINT nId) {
+    char16_t text[128] = {};
+    ::GetWindowText(::GetDlgItem(screen->GetSafeHwnd(), static_cast<int>(nId)), text, 128);
+    return text;
+  }
+  void SetFieldText(UINT nId, const char16_t* pszText) {
+    ::SetWindowText(::GetDlgItem(screen->GetSafeHwnd(), static_cast<int>(nId)), pszText);
+  }
+
+  // The collection's order of its groups and the current group's order of its recipes.
+  std::vector<CString> GroupOrder() {
+    CStringList names;
+    EXPECT_TRUE(screen->GetCollection()->GetGroupNames(names, FALSE));
+    std::vector<CString> order;
+    for (POSITION pos = names.GetHeadPosition(); pos != nullptr;) order.push_back(names.GetNext(pos));
+    return order;
+  }
+  std::vector<CString> RecipeOrder() {
+    std::vector<CString> order;
+    const CObList& recipes = screen->GetGroup()->GetRecipes();
+    for (POSITION pos = recipes.GetHeadPosition(); pos != nullptr;)
+      order.push_back(static_cast<CObRezept*>(recipes.GetNext(pos))->GetName());
+    return order;
+  }
+
+  CUserListe m_users{&Projekt()};
+  CWnd frame;
+  std::unique_ptr<Screen> screen;
+  std::vector<std::unique_ptr<CEleFenst>> elements;
+  std::vector<std::unique_ptr<CComboBox>> combos;
+  std::vector<std::unique_ptr<CEdit>> fields;
+  CVariableRT* pSpeed = nullptr;
+};
+
+// ---- loading and the header ----
+
+TEST_F(WindowTest, TheParametersLoadTheirGroupAndRecipeWithTheHeaderAndTheTable) {
+  Screen& s = Make(true);
+  StoreGroup(u"Simulation", {u"High", u"Low"});
+  {
+    CObRezepturenPtr group = s.GetCollection()->LoadGroup(u"Simulation", FALSE);
+    CObRezept* pLow = group->FindRecipe(u"Low", TRUE, FALSE);
+    pLow->m_strComment1 = u"first";
+    pLow->m_strUserChange = u"Operator";
+    pLow->m_timeChange = COleDateTime(2024, 2, 3, 9, 5, 0);
+    pLow->SetModified(true);
+    ASSERT_TRUE(group->SaveRecipes(u"Low", FALSE, FALSE, nullptr));
+  }
+  PublishedValues published(Projekt());
+  Load(u"Simulation", u"Low");
+  ASSERT_NE(s.GetGroup(), nullptr);
+  EXPECT_EQ(s.GetGroupName(), CString(u"Simulation"));
+  EXPECT_EQ(s.GetRecipeName(), CString(u"Low"));
+  EXPECT_EQ(s.GetTable().GetRecipeName(), CString(u"Low"));
+  EXPECT_TRUE(s.GetTable().IsWindowVisible());
+  EXPECT_EQ(FieldText(RGM_ID_NUMBER), u"2");
+  EXPECT_EQ(FieldText(RGM_ID_COMMENT1), u"first");
+  EXPECT_EQ(FieldText(RGM_ID_USER), u"Operator");
+  EXPECT_EQ(FieldText(RGM_ID_TIME), u"09:05 03/02/2024");
+  EXPECT_EQ(combos[0]->GetCount(), 1);
+  EXPECT_EQ(combos[1]->GetCount(), 2);
+  EXPECT_EQ(PublishedValues::Values()[185], "<no Filter>");
+  EXPECT_EQ(PublishedValues::Values()[186], "<no Filter>");
+  // The load ran under a guard that ended without error.
+  EXPECT_EQ(PublishedValues::Values()[181], "0");
+  EXPECT_FALSE(s.IsBusy());
+}
+
+TEST_F(WindowTest, ParametersOfAnotherKindAreRefusedAndAnEmptyRecipeLeavesTheTableHidden) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"A"});
+  CBildFilter other;
+  EXPECT_EQ(s.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&other)), 0);
+  EXPECT_EQ(s.SendMessage(WM_BILD_SET_FILTER, 0, 0), 0);
+  uiwin_test::Drain();
+  EXPECT_EQ(s.GetGroup(), nullptr);
+  Load(u"G", u"");
+  ASSERT_NE(s.GetGroup(), nullptr);
+  EXPECT_FALSE(s.GetTable().IsWindowVisible());
+  EXPECT_EQ(FieldText(RGM_ID_NUMBER), u"0");
+  EXPECT_EQ(FieldText(RGM_ID_TIME), u"");
+}
+
+TEST_F(WindowTest, TheProgressBarStandsWhenItsElementIsHigherThanWide) {
+  for (auto [rect, bVertical] : {std::pair{CRect(0, 0, 20, 100), true}, std::pair{CRect(0, 0, 50, 50), false}}) {
+    // The screen window deletes itself when it is destroyed.
+    auto* pWnd = new Screen(&Projekt());
+    ASSERT_TRUE(pWnd->CWnd::Create(nullptr, u"Recipes", WS_CHILD, CRect(0, 0, 200, 200), &frame, 0));
+    CEleFenst element;
+    element.m_dwControlId = RGM_ID_PROGRESS;
+    ASSERT_EQ(pWnd->CreateElementWnd(0, &element, rect), &pWnd->GetProgress());
+    EXPECT_EQ((pWnd->GetProgress().GetStyle() & PBS_VERTICAL) != 0, bVertical);
+    EXPECT_FALSE(pWnd->GetProgress().IsWindowVisible());
+    pWnd->DestroyWindow();
+  }
+}
+
+// ---- the busy guard ----
+
+TEST_F(WindowTest, EachCommandsGuardPublishesItsResultCode) {
+  struct Case {
+    const char* what;
+    UINT nId;
+    std::function<void(Screen&)> prepare;
+    const char* expected;
+  } cases[] = {
+      {"rights", RGM_ID_DELETE_RECIPE,
+       [](Screen& s) { s.GetGroup()->FindRecipe(u"B", FALSE, FALSE)->SetPWLevel(5); }, "1"},
+      {"token", RGM_ID_DELETE_RECIPE, [](Screen& s) { s.token = FALSE; }, "2"},
+      {"cancel", RGM_ID_DELETE_RECIPE, [](Screen& s) { s.confirm = FALSE; }, "3"},
+      {"failure", RGM_ID_NEW_RECIPE, [](Screen& s) { s.nextName = u"A"; }, "4"},
+      {"no dialog", RGM_ID_NEW_GROUP, [](Screen& s) { s.nameAnswer = CRezeptWnd::kNoNameDialog; }, "4"},
+      {"name cancelled", RGM_ID_NEW_GROUP, [](Screen& s) { s.nameAnswer = IDCANCEL; }, "3"},
+      {"refused table input", RGM_ID_SAVE_RECIPE,
+       [](Screen& s) {
+         double dTooHigh = 2000;
+         s.GetTable().SelectCell(4, 0);
+         s.GetTable().SetValue(HXV_NUMBER, &dTooHigh);
+         s.GetTable().SetModified(1);
+       },
+       "5"},
+      {"done", RGM_ID_FIRST_RECIPE, [](Screen&) {}, "0"},
+  };
+  for (const Case& c : cases) {
+    Screen& s = Make(false);
+    StoreGroup(u"G", {u"A", u"B"});
+    Load(u"G", u"B");
+    ASSERT_NE(s.GetGroup(), nullptr) << c.what;
+    PublishedValues published(Projekt());
+    c.prepare(s);
+    s.RunCommand(c.nId);
+    EXPECT_EQ(PublishedValues::Values()[181], c.expected) << c.what;
+    EXPECT_EQ(PublishedValues::Values()[182], c.expected) << c.what;
+    EXPECT_FALSE(s.IsBusy()) << c.what;
+    // Nothing of a refused or cancelled deletion went.
+    if (c.nId == RGM_ID_DELETE_RECIPE) EXPECT_GE(StoredSpeed(u"G", u"B"), 0.0) << c.what;
+  }
+}
+
+TEST_F(WindowTest, ACommandArrivingWhileAnotherRunsOnlyBeepsAndTheFirstResultStands) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"A"});
+  StoreGroup(u"H", {u"A"});
+  Load(u"G", u"A");
+  PublishedValues published(Projekt());
+  {
+    CRezeptWndBusy running(s);
+    EXPECT_TRUE(running.IsActive());
+    EXPECT_EQ(PublishedValues::Values()[181], "-1");
+    // The command comes through the message pump of the running one.
+    s.SendMessage(WM_COMMAND, RGM_ID_DELETE_GROUP, 0);
+    EXPECT_EQ(s.beeps, 1);
+    EXPECT_TRUE(s.questions.empty());
+    EXPECT_EQ(s.GetGroupName(), CString(u"G"));
+    EXPECT_EQ(PublishedValues::Values()[181], "-1");
+    // A guard of a step the command runs changes nothing itself and reports to the command's
+    // guard, where the first error stays.
+    {
+      CRezeptWndBusy nested(s);
+      EXPECT_FALSE(nested.IsActive());
+      nested.SetResult(kRgmFailed);
+    }
+    EXPECT_EQ(PublishedValues::Values()[181], "-1");
+    running.SetResult(kRgmCancelled);
+  }
+  EXPECT_EQ(PublishedValues::Values()[181], "4");
+  EXPECT_GE(StoredSpeed(u"G", u"A"), 0.0);
+}
+
+TEST_F(WindowTest, ACommandTheScreenDoesNotOfferBeepsAndReportsNothing) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"A"});
+  Load(u"G", u"A");
+  PublishedValues published(Projekt());
+  for (UINT nId : {RGM_ID_READ, RGM_ID_WRITE, RGM_ID_EXPORT, RGM_ID_PARAMETERS}) s.RunCommand(nId);
+  EXPECT_EQ(s.beeps, 4);
+  EXPECT_EQ(PublishedValues::Values().count(181), 0u);
+  EXPECT_EQ(PublishedValues::Values().count(182), 0u);
+}
+
+// ---- recipes ----
+
+TEST_F(WindowTest, TheRecipeNamedDefaultStaysAndADefaultWithACapitalIsDeletedAfterTheQuestion) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"default", u"Default", u"Other"});
+  Load(u"G", u"default");
+  s.RunCommand(RGM_ID_DELETE_RECIPE);
+  EXPECT_EQ(s.beeps, 1);
+  EXPECT_TRUE(s.questions.empty());
+  EXPECT_GE(StoredSpeed(u"G", u"default"), 0.0);
+
+  s.SetRecipeName(u"Default");
+  s.RunCommand(RGM_ID_DELETE_RECIPE);
+  ASSERT_EQ(s.questions.size(), 1u);
+  EXPECT_EQ(s.questions[0], u"Delete recipe 'Default'?");
+  EXPECT_EQ(StoredSpeed(u"G", u"Default"), -1.0);
+  EXPECT_GE(StoredSpeed(u"G", u"default"), 0.0);
+}
+
+TEST_F(WindowTest, TheOperandTextsChooseTheirOperation) {
+  struct Case {
+    const char16_t* text;
+    BOOL bPercentage;
+    BOOL bParsed;
+    LONG nOperation;
+    double dNumber;
+  } cases[] = {
+      {u"+10", TRUE, TRUE, 8, 10},   {u"-5", TRUE, TRUE, 16, 5},  {u"10", TRUE, TRUE, 18, 10},
+      {u"-+7", TRUE, TRUE, 8, 7},    {u"*2", FALSE, TRUE, 4, 2},  {u"/0", FALSE, TRUE, 6, 0},
+      {u"+3", FALSE, TRUE, 0, 3},    {u"-3", FALSE, TRUE, 2, 3},  {u"2", FALSE, TRUE, -1, 2},
+      {u"+", TRUE, FALSE, 8, 0},     {u"*x", FALSE, FALSE, 4, 0},
+  };
+  for (const Case& c : cases) {
+    double dNumber = -1;
+    LONG nOperation = -7;
+    EXPECT_EQ(ParseRgmOperand(c.text, c.bPercentage, dNumber, nOperation), c.bParsed) << vyn::Utf16ToUtf8(c.text);
+    if (!c.bParsed) continue;
+    EXPECT_EQ(nOperation, c.nOperation) << vyn::Utf16ToUtf8(c.text);
+    EXPECT_DOUBLE_EQ(dNumber, c.dNumber) << vyn::Utf16ToUtf8(c.text);
+  }
+}
+
+TEST_F(WindowTest, TheOperandFieldsChangeEveryValueOfTheRecipe) {
+  struct Case {
+    UINT nId;
+    const char16_t* text;
+    double expected;
+  } cases[] = {
+      {RGM_ID_PERCENTAGE, u"+10", 330},  {RGM_ID_PERCENTAGE, u"-10", 270}, {RGM_ID_PERCENTAGE, u"50", 150},
+      {RGM_ID_ARITHMETIC, u"*2.5", 600}, {RGM_ID_ARITHMETIC, u"/0", 300},  {RGM_ID_ARITHMETIC, u"2", 300},
+      {RGM_ID_ADD_ONE, u"", 301},        {RGM_ID_SUBTRACT_ONE, u"", 299},  {RGM_ID_PERCENTAGE, u"", 300},
+  };
+  for (const Case& c : cases) {
+    Screen& s = Make(false);
+    StoreGroup(u"G", {u"A"});
+    Load(u"G", u"A");
+    SetFieldText(c.nId == RGM_ID_PERCENTAGE ? RGM_ID_OPERAND_PERCENT : RGM_ID_OPERAND_ARITHMETIC, c.text);
+    s.RunCommand(c.nId);
+    EXPECT_DOUBLE_EQ(ShownSpeed(), c.expected) << vyn::Utf16ToUtf8(c.text) << " " << c.nId;
+  }
+}
+
+TEST_F(WindowTest, SteppingThroughRecipesFollowsTheComboOrTheGroup) {
+  for (bool bCombos : {false, true}) {
+    Screen& s = Make(bCombos);
+    StoreGroup(u"G", {u"A", u"B", u"C"});
+    Load(u"G", u"A");
+    // The combo box sorts its entries; without it the group's order counts.
+    const std::vector<CString> order = bCombos ? std::vector<CString>{u"A", u"B", u"C"} : RecipeOrder();
+    ASSERT_EQ(order.size(), 3u);
+    s.SetRecipeName(order[0]);
+    const struct {
+      UINT nId;
+      size_t nExpected;
+    } steps[] = {{RGM_ID_NEXT_RECIPE, 1}, {RGM_ID_LAST_RECIPE, 2}, {RGM_ID_NEXT_RECIPE, 2},
+                 {RGM_ID_PREV_RECIPE, 1}, {RGM_ID_FIRST_RECIPE, 0}, {RGM_ID_PREV_RECIPE, 0}};
+    for (const auto& step : steps) {
+      s.RunCommand(step.nId);
+      EXPECT_EQ(s.GetRecipeName(), order[step.nExpected]) << bCombos << " " << step.nId;
+      EXPECT_EQ(s.GetTable().GetRecipeName(), order[step.nExpected]) << bCombos << " " << step.nId;
+    }
+  }
+}
+
+// ---- groups ----
+
+TEST_F(WindowTest, DeletingAGroupMovesToItsNeighbourAndTheLastOneLeavesNoGroup) {
+  Screen& s = Make(true);
+  StoreGroup(u"A", {u"R"});
+  StoreGroup(u"B", {u"R"});
+  StoreGroup(u"C", {u"R"});
+  // From the middle group to the one after it, from the last to the one before it, then none.
+  const std::vector<CString> order = GroupOrder();
+  ASSERT_EQ(order.size(), 3u);
+  Load(order[1], u"R");
+  ASSERT_EQ(combos[0]->GetCount(), 3);
+  const CString expected[] = {order[2], order[0], CString()};
+  for (const CString& next : expected) {
+    const CString deleted = s.GetGroupName();
+    s.RunCommand(RGM_ID_DELETE_GROUP);
+    EXPECT_EQ(s.questions.back(), u"Delete recipegroup '" + std::u16string(deleted) + u"'?");
+    EXPECT_EQ(s.GetGroupName(), next) << vyn::Utf16ToUtf8(std::u16string(deleted));
+    EXPECT_EQ(s.GetCollection()->LoadGroup(deleted, FALSE), nullptr);
+    EXPECT_EQ(combos[0]->FindStringExact(-1, deleted), CB_ERR);
+  }
+  EXPECT_EQ(s.GetGroup(), nullptr);
+}
+
+TEST_F(WindowTest, SteppingThroughGroupsFollowsTheComboOrTheCollection) {
+  for (bool bCombos : {false, true}) {
+    Screen& s = Make(bCombos);
+    for (const char16_t* pszGroup : {u"A", u"B", u"C"}) StoreGroup(pszGroup, {u"R"});
+    const std::vector<CString> order = bCombos ? std::vector<CString>{u"A", u"B", u"C"} : GroupOrder();
+    ASSERT_EQ(order.size(), 3u);
+    Load(order[0], u"R");
+    const struct {
+      UINT nId;
+      size_t nExpected;
+    } steps[] = {{RGM_ID_NEXT_GROUP, 1}, {RGM_ID_LAST_GROUP, 2}, {RGM_ID_NEXT_GROUP, 2},
+                 {RGM_ID_PREV_GROUP, 1}, {RGM_ID_FIRST_GROUP, 0}};
+    for (const auto& step : steps) {
+      s.RunCommand(step.nId);
+      EXPECT_EQ(s.GetGroupName(), order[step.nExpected]) << bCombos << " " << step.nId;
+      ASSERT_NE(s.GetGroup(), nullptr);
+      EXPECT_EQ(s.GetGroup()->GetName(), order[step.nExpected]) << bCombos << " " << step.nId;
+    }
+    for (const CString& name : order) s.GetCollection()->DeleteGroup(name, FALSE);
+  }
+}
+
+TEST_F(WindowTest, ANewGroupAndANewRecipeTakeTheNameDialogsNames) {
+  Screen& s = Make(true);
+  StoreGroup(u"G", {u"A"});
+  Load(u"G", u"A");
+  s.nextName = u"Fresh";
+  s.RunCommand(RGM_ID_NEW_RECIPE);
+  EXPECT_EQ(s.GetRecipeName(), CString(u"Fresh"));
+  EXPECT_NE(s.GetCollection()->LoadGroup(u"G", FALSE)->FindRecipe(u"Fresh", FALSE, FALSE), nullptr);
+  s.nextName = u"Other";
+  s.RunCommand(RGM_ID_NEW_GROUP);
+  EXPECT_EQ(s.GetGroupName(), CString(u"Other"));
+  EXPECT_NE(s.GetCollection()->LoadGroup(u"Other", FALSE), nullptr);
+  EXPECT_EQ(s.nameTitles, (std::vector<UINT>{IDS_RGM_TITLE_NEW_RECIPE, IDS_RGM_TITLE_NEW_GROUP}));
+  EXPECT_EQ(s.nameModes, (std::vector<int>{1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, RenamingAndSavingUnderANewNameKeepTheValuesAndFollowTheNames) {
+  struct Case {
+    const char* what;
+    UINT nId;
+    const char16_t* name;
+    const char16_t* current;
+    std::vector<std::pair<const char16_t*, bool>> stored;
+    UINT nTitle;
+  } cases[] = {
+      {"rename", RGM_ID_RENAME_RECIPE, u"Renamed", u"Renamed", {{u"A", false}, {u"Renamed", true}},
+       IDS_RGM_TITLE_RENAME_RECIPE},
+      {"own name", RGM_ID_RENAME_RECIPE, u"A", u"A", {{u"A", true}}, IDS_RGM_TITLE_RENAME_RECIPE},
+      {"save as", RGM_ID_SAVE_RECIPE_AS, u"Copy", u"Copy", {{u"A", true}, {u"Copy", true}},
+       IDS_RGM_TITLE_SAVE_RECIPE_AS},
+  };
+  for (const Case& c : cases) {
+    Screen& s = Make(true);
+    StoreGroup(u"G", {u"A", u"B"});
+    Load(u"G", u"A");
+    PublishedValues published(Projekt());
+    s.nextName = c.name;
+    s.RunCommand(c.nId);
+    EXPECT_EQ(PublishedValues::Values()[181], "0") << c.what;
+    EXPECT_EQ(s.nameTitles, std::vector<UINT>{c.nTitle}) << c.what;
+    EXPECT_EQ(s.GetRecipeName(), CString(c.current)) << c.what;
+    EXPECT_NE(combos[1]->FindStringExact(-1, c.current), CB_ERR) << c.what;
+    for (auto [pszRecipe, bStored] : c.stored)
+      EXPECT_EQ(StoredSpeed(u"G", pszRecipe), bStored ? 300.0 : -1.0) << c.what << " " << vyn::Utf16ToUtf8(pszRecipe);
+    combos.clear();
+  }
+}
+
+TEST_F(WindowTest, TheSavedCopyTakesTheNumberFreeBeforeTheDialog) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"A", u"B"});
+  Load(u"G", u"A");
+  const LONG nFree = s.GetGroup()->NextRecipeNumber();
+  s.nextName = u"Copy";
+  s.RunCommand(RGM_ID_SAVE_RECIPE_AS);
+  CObRezepturenPtr read = s.GetCollection()->LoadGroup(u"G", FALSE);
+  ASSERT_NE(read->FindRecipe(u"Copy", TRUE, FALSE), nullptr);
+  EXPECT_EQ(read->FindRecipe(u"Copy", TRUE, FALSE)->GetRecipeNumber(), nFree);
+  CString shown;
+  shown.Format(u"%ld", nFree);
+  EXPECT_EQ(FieldText(RGM_ID_NUMBER), std::u16string(shown));
+}
+
+TEST_F(WindowTest, AGroupRenamedOrSavedUnderANewNameBecomesTheCurrentOne) {
+  struct Case {
+    UINT nId;
+    bool bOldStays;
+  } cases[] = {{RGM_ID_RENAME_GROUP, false}, {RGM_ID_SAVE_GROUP_AS, true}};
+  for (const Case& c : cases) {
+    Screen& s = Make(false);
+    StoreGroup(u"G", {u"A"});
+    s.GetCollection()->DeleteGroup(u"H", FALSE);
+    Load(u"G", u"A");
+    s.nextName = u"H";
+    s.RunCommand(c.nId);
+    EXPECT_EQ(s.GetGroupName(), CString(u"H")) << c.nId;
+    ASSERT_NE(s.GetGroup(), nullptr) << c.nId;
+    EXPECT_EQ(s.GetGroup()->GetName(), CString(u"H")) << c.nId;
+    EXPECT_EQ(StoredSpeed(u"H", u"A"), 300.0) << c.nId;
+    EXPECT_EQ(s.GetCollection()->LoadGroup(u"G", FALSE) != nullptr, c.bOldStays) << c.nId;
+  }
+}
+
+TEST_F(WindowTest, TheNumberFieldChoosesTheRecipeAndAnUnknownNumberIsTakenBack) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"A", u"B"});
+  Load(u"G", u"A");
+  SetFieldText(RGM_ID_NUMBER, u"2");
+  s.RunCommand(RGM_ID_BY_NUMBER);
+  EXPECT_EQ(s.GetRecipeName(), CString(u"B"));
+  EXPECT_EQ(s.beeps, 0);
+  SetFieldText(RGM_ID_NUMBER, u"9");
+  s.RunCommand(RGM_ID_BY_NUMBER);
+  EXPECT_EQ(s.GetRecipeName(), CString(u"B"));
+  EXPECT_EQ(s.beeps, 1);
+  EXPECT_EQ(FieldText(RGM_ID_NUMBER), u"2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ARunningCommandLocksTheComboBoxesAndItsEndUnlocksThemAfterTheGroup) {
+  Screen& s = Make(true);
+  StoreGroup(u"G", {u"A"});
+  Load(u"G", u"A");
+  EXPECT_TRUE(combos[0]->IsWindowEnabled());
+  EXPECT_TRUE(combos[1]->IsWindowEnabled());
+  {
+    CRezeptWndBusy running(s);
+    EXPECT_FALSE(combos[0]->IsWindowEnabled());
+    EXPECT_FALSE(combos[1]->IsWindowEnabled());
+  }
+  EXPECT_TRUE(combos[0]->IsWindowEnabled());
+  EXPECT_TRUE(combos[1]->IsWindowEnabled());
+  // Without recipes only the group can be chosen.
+  s.GetCollection()->CreateGroup(u"Empty", FALSE);
+  combos[0]->AddString(u"Empty");
+  combos[0]->SelectString(-1, u"Empty");
+  s.RunCommand(RGM_ID_GROUP_COMBO);
+  EXPECT_EQ(s.GetGroupName(), CString(u"Empty"));
+  EXPECT_TRUE(combos[0]->IsWindowEnabled());
+  EXPECT_FALSE(combos[1]->IsWindowEnabled());
+  s.GetCollection()->DeleteGroup(u"Empty", FALSE);
+}
+
+TEST_F(WindowTest, ChoosingInTheComboBoxesLoadsTheGroupOrRecipe) {
+  Screen& s = Make(true);
+  StoreGroup(u"G", {u"A", u"B"});
+  StoreGroup(u"H", {u"C"});
+  Load(u"G", u"A");
+  combos[1]->SelectString(-1, u"B");
+  s.SendMessage(WM_COMMAND, MAKEWPARAM(RGM_ID_RECIPE_COMBO, CBN_SELENDOK), 0);
+  EXPECT_EQ(s.GetRecipeName(), CString(u"B"));
+  EXPECT_EQ(s.GetTable().GetRecipeName(), CString(u"B"));
+  combos[0]->SelectString(-1, u"H");
+  s.SendMessage(WM_COMMAND, MAKEWPARAM(RGM_ID_GROUP_COMBO, CBN_SELENDOK), 0);
+  EXPECT_EQ(s.GetGroupName(), CString(u"H"));
+  EXPECT_EQ(s.GetGroup()->GetName(), CString(u"H"));
+  // The group's recipes fill the recipe combo box.
+  EXPECT_EQ(combos[1]->GetCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A window element makes a plain combo box window, which the screen fills through a wrapper.
+TEST_F(WindowTest, ThePlainComboBoxOfAWindowElementIsFilledToo) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"A", u"B"});
+  HWND hRecipes = ::CreateWindowEx(0, u"COMBOBOX", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 0, 30, 200, 200,
+                                   s.GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(RGM_ID_RECIPE_COMBO)),
+                                   nullptr, nullptr);
+  ASSERT_NE(hRecipes, nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(hRecipes), nullptr);
+  Load(u"G", u"B");
+  ASSERT_EQ(::SendMessage(hRecipes, CB_GETCOUNT, 0, 0), 2);
+  for (auto [nId, nEntry] : {std::pair{RGM_ID_LAST_RECIPE, 1}, std::pair{RGM_ID_FIRST_RECIPE, 0}}) {
+    char16_t entry[64] = {};
+    ::SendMessage(hRecipes, CB_GETLBTEXT, static_cast<WPARAM>(nEntry), reinterpret_cast<LPARAM>(entry));
+    s.RunCommand(nId);
+    EXPECT_EQ(s.GetRecipeName(), CString(entry)) << nId;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void Deliver(CVariableRT& variable, double dValue) {
+  W value(1);
+  value.SetWert(dValue, false, 0);
+  value.SetTimeSek(1000);
+  ASSERT_TRUE(variable.SetValueW(&value));
+}
+
+// The group and recipe variables name what the screen shows; without a value, or with a number
+// no recipe has, the parameters' names stay.
+TEST_F(WindowTest, TheGroupAndRecipeVariablesChooseWhatTheScreenShows) {
+  CVariableRT& groupVar = Variable(Projekt(), 20, u"GrpVar", 0.0, 100.0, QV_TYPE_REAL, 0);
+  CVariableRT& recipeVar = Variable(Projekt(), 21, u"RecVar", 0.0, 100.0, QV_TYPE_REAL, 0);
+  struct Case {
+    const char* what;
+    double dGroup, dRecipe;
+    bool bValues;
+    const char16_t *group, *recipe;
+  } cases[] = {
+      // Before any value arrives.
+      {"no values", 7, 2, false, u"G", u"A"},
+      {"by the variables", 7, 2, true, u"7", u"B"},
+      {"unknown number", 7, 9, true, u"7", u"A"},
+  };
+  for (const Case& c : cases) {
+    Screen& s = Make(false);
+    StoreGroup(u"G", {u"A", u"B"});
+    StoreGroup(u"7", {u"A", u"B"});
+    if (c.bValues) {
+      Deliver(groupVar, c.dGroup);
+      Deliver(recipeVar, c.dRecipe);
+    }
+    CRezeptFilter parameters(&Projekt());
+    parameters.m_strRecGroup = u"G";
+    parameters.m_strRecipe = u"A";
+    parameters.m_bWithGrpVar = 1;
+    parameters.m_GrpVar = CProjektVariable(&Projekt(), &groupVar);
+    parameters.m_bWithNumber = 1;
+    parameters.m_RecVar = CProjektVariable(&Projekt(), &recipeVar);
+    EXPECT_EQ(s.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&parameters)), 1);
+    uiwin_test::Drain();
+    EXPECT_EQ(s.GetGroupName(), CString(c.group)) << c.what;
+    EXPECT_EQ(s.GetRecipeName(), CString(c.recipe)) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A screen that could not be made has no collection: loading and every command do nothing.
+TEST_F(WindowTest, AScreenWithoutCollectionLoadsNothingAndIgnoresItsCommands) {
+  auto* pWnd = new Screen(&Projekt());
+  ASSERT_TRUE(pWnd->CWnd::Create(nullptr, u"Recipes", WS_CHILD, CRect(0, 0, 200, 200), &frame, 0));
+  PublishedValues published(Projekt());
+  EXPECT_FALSE(pWnd->LoadFromFilter());
+  for (UINT nId : {RGM_ID_DELETE_GROUP, RGM_ID_NEW_GROUP, RGM_ID_READ}) pWnd->RunCommand(nId);
+  EXPECT_EQ(pWnd->beeps, 0);
+  EXPECT_TRUE(pWnd->nameTitles.empty());
+  EXPECT_EQ(PublishedValues::Values().count(181), 0u);
+  EXPECT_FALSE(pWnd->Refresh(TRUE, TRUE));
+  pWnd->DestroyWindow();
+}
+
+}  // namespace

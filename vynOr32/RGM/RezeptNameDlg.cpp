@@ -14,7 +14,7 @@ namespace {
 constexpr DWORD kNameKbdStyle = 0x2000, kNumberKbdStyle = 0x2001;
 constexpr int kUserGroups = 128;
 
-BOOL IsGroupTitle(UINT nTitleId) { return nTitleId >= IDS_RGM_RENAME_GROUP && nTitleId <= IDS_RGM_SAVE_GROUP_AS; }
+BOOL IsGroupTitle(UINT nTitleId) { return nTitleId >= IDS_RGM_TITLE_RENAME_GROUP && nTitleId <= IDS_RGM_TITLE_SAVE_GROUP_AS; }
 
 CObRezepturenBase* CollectionOf(CProjekt* pProjekt) {
   return pProjekt != nullptr ? pProjekt->GetObRezepturenBase() : nullptr;
@@ -39,7 +39,7 @@ CRezeptNameDlg::CRezeptNameDlg(CProjekt* pProjekt, CWnd* pParentWnd, CObRezeptur
       m_numberEdit(pProjekt, kNumberKbdStyle),
       m_timeEdit(pProjekt, kNumberKbdStyle),
       m_bGroupMode(IsGroupTitle(nTitleId)),
-      m_bNumberLocked(nTitleId == IDS_RGM_RENAME_RECIPE || IsGroupTitle(nTitleId)) {
+      m_bNumberLocked(nTitleId == IDS_RGM_TITLE_RENAME_RECIPE || IsGroupTitle(nTitleId)) {
   if (CObRezepturenBase* pCollection = CollectionOf(pProjekt)) m_nHandedOut = pCollection->NewRecipeNumber();
   m_nNumber = static_cast<UINT>(m_nHandedOut);
 }

@@ -56,12 +56,12 @@ TEST_F(NameDlgTest, TheTitleTellsWhetherAGroupIsNamedAndWhetherTheNumberIsLocked
     BOOL bNumberLocked;
   };
   const Case cases[] = {
-      {IDS_RGM_RENAME_RECIPE, u"Rename recipe", FALSE, TRUE},
-      {IDS_RGM_NEW_RECIPE, u"New Recipe", FALSE, FALSE},
-      {IDS_RGM_SAVE_RECIPE_AS, u"Save recipe as", FALSE, FALSE},
-      {IDS_RGM_RENAME_GROUP, u"Rename recipegroup", TRUE, TRUE},
-      {IDS_RGM_NEW_GROUP, u"New Recipegroup", TRUE, TRUE},
-      {IDS_RGM_SAVE_GROUP_AS, u"Save recipegroup as", TRUE, TRUE},
+      {IDS_RGM_TITLE_RENAME_RECIPE, u"Rename recipe", FALSE, TRUE},
+      {IDS_RGM_TITLE_NEW_RECIPE, u"New Recipe", FALSE, FALSE},
+      {IDS_RGM_TITLE_SAVE_RECIPE_AS, u"Save recipe as", FALSE, FALSE},
+      {IDS_RGM_TITLE_RENAME_GROUP, u"Rename recipegroup", TRUE, TRUE},
+      {IDS_RGM_TITLE_NEW_GROUP, u"New Recipegroup", TRUE, TRUE},
+      {IDS_RGM_TITLE_SAVE_GROUP_AS, u"Save recipegroup as", TRUE, TRUE},
   };
   for (const Case& c : cases) {
     CRezeptNameDlg dlg(&plant, nullptr, group.get(), TRUE, c.nTitleId, kMaxName);
@@ -72,7 +72,7 @@ TEST_F(NameDlgTest, TheTitleTellsWhetherAGroupIsNamedAndWhetherTheNumberIsLocked
 }
 
 TEST_F(NameDlgTest, ANewRecipeNeedsANumberAndANameNoOtherRecipeOfTheGroupHas) {
-  CRezeptNameDlg dlg(&plant, nullptr, group.get(), TRUE, IDS_RGM_NEW_RECIPE, kMaxName);
+  CRezeptNameDlg dlg(&plant, nullptr, group.get(), TRUE, IDS_RGM_TITLE_NEW_RECIPE, kMaxName);
   dlg.SetAuthorizationLevel(4);
   std::u16string caption;
   int nLevels = 0, nLevel = -1, nLimit = 0;
@@ -115,7 +115,7 @@ TEST_F(NameDlgTest, ANewRecipeNeedsANumberAndANameNoOtherRecipeOfTheGroupHas) {
 }
 
 TEST_F(NameDlgTest, ARenameKeepsItsOwnNameAndNeverChecksTheNumber) {
-  CRezeptNameDlg dlg(&plant, nullptr, group.get(), FALSE, IDS_RGM_RENAME_RECIPE, kMaxName);
+  CRezeptNameDlg dlg(&plant, nullptr, group.get(), FALSE, IDS_RGM_TITLE_RENAME_RECIPE, kMaxName);
   dlg.m_strName = u"A";
   dlg.m_nNumber = 6;  // B's number: not checked, the number is locked
   bool bNumberEnabled = true, bOthersRefused = false;
@@ -135,7 +135,7 @@ TEST_F(NameDlgTest, ARenameKeepsItsOwnNameAndNeverChecksTheNumber) {
 }
 
 TEST_F(NameDlgTest, AGroupDialogAsksOnlyForTheName) {
-  CRezeptNameDlg dlg(&plant, nullptr, nullptr, FALSE, IDS_RGM_NEW_GROUP, kMaxName);
+  CRezeptNameDlg dlg(&plant, nullptr, nullptr, FALSE, IDS_RGM_TITLE_NEW_GROUP, kMaxName);
   bool bOnlyName = false;
   Script script({[&] {
     HWND hDlg = dlg.m_hWnd;
@@ -154,14 +154,14 @@ TEST_F(NameDlgTest, AGroupDialogAsksOnlyForTheName) {
 TEST_F(NameDlgTest, CancelGivesTheNumberBackOnlyWhileItIsTheLastHandedOut) {
   LONG nOffered = 0;
   {
-    CRezeptNameDlg dlg(&plant, nullptr, group.get(), TRUE, IDS_RGM_NEW_RECIPE, kMaxName);
+    CRezeptNameDlg dlg(&plant, nullptr, group.get(), TRUE, IDS_RGM_TITLE_NEW_RECIPE, kMaxName);
     nOffered = static_cast<LONG>(dlg.m_nNumber);
     Script script({[&] { Press(dlg.m_hWnd, IDCANCEL); }});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   }
   EXPECT_EQ(base.NewRecipeNumber(), nOffered) << "the next dialog offers it again";
 
-  CRezeptNameDlg dlg(&plant, nullptr, group.get(), TRUE, IDS_RGM_NEW_RECIPE, kMaxName);
+  CRezeptNameDlg dlg(&plant, nullptr, group.get(), TRUE, IDS_RGM_TITLE_NEW_RECIPE, kMaxName);
   EXPECT_EQ(static_cast<LONG>(dlg.m_nNumber), nOffered + 1);
   EXPECT_EQ(base.NewRecipeNumber(), nOffered + 2);  // taken by another while the dialog is open
   Script script({[&] { Press(dlg.m_hWnd, IDCANCEL); }});

@@ -2,6 +2,7 @@
 
 #include "platform/ui.h"
 #include "qvtools/QV_Variant.h"
+#include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -255,6 +256,19 @@ END_MESSAGE_MAP()
 CVynorEdit::CVynorEdit(CProjekt* pProjekt, CEleObj* pElement) : CEditKbd(pProjekt, 0), m_pElement(pElement) {}
 
 CVynorEdit::CVynorEdit(CProjekt* pProjekt, DWORD dwKbdStyle) : CEditKbd(pProjekt, dwKbdStyle), m_pElement(nullptr) {}
+
+std::unique_ptr<CVynorEdit> CVynorEdit::CreateOverWindow(CProjekt* pProjekt, CEleFenst& window, const CRect& rect,
+                                                         CWnd* pParent) {
+  window.m_dwExStyle |= WS_EX_CLIENTEDGE;
+  auto pEdit = std::make_unique<CVynorEdit>(pProjekt, &window);
+  CString text;
+  window.GetWindowText(text);
+  if (pProjekt != nullptr) text = pProjekt->Translate(text);
+  if (!pEdit->CreateEx(window.m_dwExStyle, u"EDIT", text, window.m_dwWindowStyle | WS_CHILD | WS_CLIPSIBLINGS, rect,
+                       pParent, window.GetId()))
+    return nullptr;
+  return pEdit;
+}
 
 CVynorEdit::~CVynorEdit() { CloseOwnKbd(); }
 

@@ -14,6 +14,7 @@
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_Texts.h"
+#include "vynor/RGM/RezeptNameDlg.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/XtWinLib/hxapi.h"
@@ -158,14 +159,8 @@ CWnd* CRezeptWnd::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRe
   if (pWindow == nullptr) return nullptr;
   const DWORD dwId = pWindow->GetId();
   if (dwId == RGM_ID_OPERAND_PERCENT || dwId == RGM_ID_OPERAND_ARITHMETIC) {
-    pWindow->m_dwExStyle |= WS_EX_CLIENTEDGE;
-    auto pEdit = std::make_unique<CVynorEdit>(GetProjekt(), pElement);
-    CString text;
-    pWindow->GetWindowText(text);
-    if (GetProjekt() != nullptr) text = GetProjekt()->Translate(text);
-    if (!pEdit->CreateEx(pWindow->m_dwExStyle, u"EDIT", text, pWindow->m_dwWindowStyle | WS_CHILD | WS_CLIPSIBLINGS,
-                         rect, this, dwId))
-      return nullptr;
+    std::unique_ptr<CVynorEdit> pEdit = CVynorEdit::CreateOverWindow(GetProjekt(), *pWindow, rect, this);
+    if (pEdit == nullptr) return nullptr;
     std::unique_ptr<CVynorEdit>& slot = dwId == RGM_ID_OPERAND_PERCENT ? m_pOperand1 : m_pOperand2;
     slot = std::move(pEdit);
     return slot.get();
@@ -508,4 +503,19 @@ BOOL CRezeptWnd::CheckToken() {
   return pProjekt == nullptr || pProjekt->CheckToken(0);
 }
 
-int CRezeptWnd::AskName(int, UINT, RezeptNameInput&) { return kNoNameDialog; }
+int CRezeptWnd::AskName(int nMode, UINT nTitleId, RezeptNameInput& input) {
+  rgm::CRezeptNameDlg dialog(GetProjekt(), this, m_pGroup.get(), nMode != 0, nTitleId, kNameDialogLength);
+  dialog.m_strName = input.name;
+  dialog.m_nNumber = static_cast<UINT>(input.nNumber);
+  dialog.m_bWriteSync = input.bWriteSync;
+  dialog.m_nMaxWriteTime = input.dwWriteTimeout;
+  dialog.SetAuthorizationLevel(input.wPWLevel);
+  const int nAnswer = static_cast<int>(dialog.DoModal());
+  if (nAnswer != IDOK) return nAnswer;
+  input.name = dialog.m_strName;
+  input.nNumber = static_cast<LONG>(dialog.m_nNumber);
+  input.bWriteSync = dialog.m_bWriteSync;
+  input.dwWriteTimeout = dialog.m_nMaxWriteTime;
+  input.wPWLevel = dialog.GetAuthorizationLevel();
+  return IDOK;
+}

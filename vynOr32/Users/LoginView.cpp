@@ -55,14 +55,8 @@ CWnd* CLoginView::CreateElementWnd(DWORD, CEleObj* pElement, const CRect& rect) 
   if (pWindow == nullptr) return nullptr;
   const DWORD dwId = pWindow->GetId();
   if (dwId != LOGIN_ID_IDENTIFICATION && dwId != LOGIN_ID_PASSWORD) return nullptr;
-  auto pEdit = std::make_unique<CVynorEdit>(GetProjekt(), pElement);
-  pWindow->m_dwExStyle |= WS_EX_CLIENTEDGE;
-  CString text;
-  pWindow->GetWindowText(text);
-  if (GetProjekt() != nullptr) text = GetProjekt()->Translate(text);
-  if (!pEdit->CreateEx(pWindow->m_dwExStyle, u"EDIT", text, pWindow->m_dwWindowStyle | WS_CHILD | WS_CLIPSIBLINGS,
-                       rect, this, dwId))
-    return nullptr;
+  std::unique_ptr<CVynorEdit> pEdit = CVynorEdit::CreateOverWindow(GetProjekt(), *pWindow, rect, this);
+  if (pEdit == nullptr) return nullptr;
   std::unique_ptr<CVynorEdit>& slot = dwId == LOGIN_ID_IDENTIFICATION ? m_pIdentification : m_pPassword;
   slot = std::move(pEdit);
   return slot.get();

@@ -11,9 +11,11 @@
 #include "platform/afx_ctl.h"
 #include "platform/ui_display.h"
 #include "qvtools/WP_WS.h"
+#include "uishell_test_util.h"
 #include "uiwin_test_util.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/RGM/ObRezepturenBase.h"
+#include "vynor/RGM/RGM_NameDlgTexts.h"
 #include "vynor/RGM/RGM_Texts.h"
 #include "vynor/RGM/RezeptWnd.h"
 #include "vynor/Screens/BildFilter.h"
@@ -39,6 +41,7 @@ class Screen : public CRezeptWnd {
   }
   BOOL CheckToken() override { return token; }
   int AskName(int nMode, UINT nTitleId, RezeptNameInput& input) override {
+    if (realNameDialog) return CRezeptWnd::AskName(nMode, nTitleId, input);
     nameTitles.push_back(nTitleId);
     nameModes.push_back(nMode);
     input.name = nextName;
@@ -48,6 +51,7 @@ class Screen : public CRezeptWnd {
   BOOL confirm = TRUE;
   BOOL token = TRUE;
   int nameAnswer = IDOK;
+  bool realNameDialog = false;
   CString nextName;
   std::vector<std::u16string> questions;
   std::vector<UINT> nameTitles;
@@ -471,6 +475,35 @@ TEST_F(WindowTest, ANewGroupAndANewRecipeTakeTheNameDialogsNames) {
 }  // namespace
 
 namespace {
+
+// The screen's own name dialog: preset with the recipe's name, its answer names the recipe.
+TEST_F(WindowTest, TheNameDialogOfTheScreenRenamesTheRecipe) {
+  Screen& s = Make(true);
+  StoreGroup(u"G", {u"A", u"B"});
+  Load(u"G", u"A");
+  s.realNameDialog = true;
+  std::u16string preset, caption;
+  uishell_test::ModalScript script({[&] {
+    HWND hDlg = ::GetActiveWindow();
+    if (hDlg == nullptr || ::GetDlgItem(hDlg, IDC_RGM_NAME) == nullptr) return false;
+    char16_t text[100] = {};
+    ::GetDlgItemText(hDlg, IDC_RGM_NAME, text, 100);
+    preset = text;
+    ::GetWindowText(hDlg, text, 100);
+    caption = text;
+    ::SetDlgItemText(hDlg, IDC_RGM_NAME, u"Renamed");
+    ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    return true;
+  }});
+  script.Start();
+  s.RunCommand(RGM_ID_RENAME_RECIPE);
+  script.Stop();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(preset, u"A");
+  EXPECT_EQ(caption, u"Rename recipe");
+  EXPECT_EQ(s.GetRecipeName(), CString(u"Renamed"));
+  EXPECT_EQ(StoredSpeed(u"G", u"Renamed"), 300.0);
+}
 
 TEST_F(WindowTest, RenamingAndSavingUnderANewNameKeepTheValuesAndFollowTheNames) {
   struct Case {

@@ -6,12 +6,15 @@
 // or tell their property page when typing starts and ends.
 #pragma once
 
+#include <memory>
+
 #include "platform/afx_ctl.h"
 #include "platform/afx_listctrl.h"
 #include "platform/framework.h"
 #include "qvtools/QV_Replaceable.h"
 #include "vynor/Projekt/ProjektBase.h"
 
+class CEleFenst;
 class CEleObj;
 class CProjektRT;
 
@@ -175,6 +178,11 @@ class CVynorEdit : public CEditKbd {
   // An edit of a dialog, without element, with the keyboard style.
   CVynorEdit(CProjekt* pProjekt, DWORD dwKbdStyle);
   ~CVynorEdit() override;
+  // The edit of a screen's window element, in the element's rectangle of pParent with its id,
+  // styles (with a sunken edge) and text translated through the project; null when it cannot
+  // be created.
+  static std::unique_ptr<CVynorEdit> CreateOverWindow(CProjekt* pProjekt, CEleFenst& window, const CRect& rect,
+                                                      CWnd* pParent);
   HWND GetKeyboardWnd() const { return m_hKeyboard; }
 
  protected:

@@ -137,8 +137,10 @@ class CRezeptWnd : public CBildView {
   DECLARE_DYNAMIC(CRezeptWnd)
 
  public:
-  // The name dialog's answer while the library has none.
+  // The name dialog's answer when it could not be shown.
   static constexpr int kNoNameDialog = -1;
+  // The longest name the name dialog takes.
+  static constexpr int kNameDialogLength = 80;
 
   explicit CRezeptWnd(CProjekt* pProjekt);
   ~CRezeptWnd() override;
@@ -200,8 +202,8 @@ class CRezeptWnd : public CBildView {
   // TRUE when the operator confirms the question (Yes/No).
   virtual BOOL Confirm(const CString& question);
   virtual BOOL CheckToken();
-  // The recipe and group name dialog: IDOK, IDCANCEL, or kNoNameDialog while the library has no
-  // such dialog (the command then fails).
+  // The recipe and group name dialog (the name up to 80 characters): IDOK, IDCANCEL, or
+  // kNoNameDialog when it could not be shown (the command then fails).
   virtual int AskName(int nMode, UINT nTitleId, RezeptNameInput& input);
 
  private:

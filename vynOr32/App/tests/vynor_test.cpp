@@ -25,6 +25,8 @@
 #include "vynor/Listen/ListenWnd.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Sy_Ma32/SysVar.h"
+#include "vynor/Energy/PowerFilter.h"
+#include "vynor/Energy/PowerMDI.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Archiv/ArchEditView.h"
@@ -212,6 +214,8 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_AMLFILTER), RUNTIME_CLASS(CPicAmlFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_CELFILTER), &CreateCelFilterScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_CELFILTER), RUNTIME_CLASS(CPicCelFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_POWERMDI), &CreatePowerMDI);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_POWERMDI), RUNTIME_CLASS(CPowerFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_VIDEO)(nullptr, TemplateRecord{}, nullptr, nullptr), nullptr);
   CString keyboard;
   EXPECT_TRUE(keyboard.LoadString(IDS_SCREEN_TYPE_FIRST + BILD_TYPE_KEYBOARD));

@@ -1,0 +1,339 @@
+#include "vynor/Energy/PowerMDI.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/ui.h"
+#include "qvtools/W.h"
+#include "vynor/Energy/PowerFilter.h"
+#include "vynor/Energy/PowerMDIReload.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Variablen/VariableRT.h"
+#include "vynor/Verrieg/BefPara.h"
+#include "vynor/Verrieg/Verrieg.h"
+#include "vynor/Verrieg/VerriegCheck.h"
+#include "vynor/vynFunctions/FktBild.h"
+
+namespace {
+
+// The controls through which the operator acts on the screen.
+constexpr DWORD kOperatingIds[] = {PWRMDI_ID_STATUS_LIST, PWRMDI_ID_EXECUTE,       PWRMDI_ID_SLIDER,
+                                   PWRMDI_ID_VALUE,       PWRMDI_ID_UNLOCK,        PWRMDI_ID_CLOSE,
+                                   PWRMDI_ID_CANCEL,      PWRMDI_ID_LOCK_LIST,     PWRMDI_ID_LOCK_USER,
+                                   PWRMDI_ID_LOCK_CODE,   PWRMDI_ID_LOCK,          PWRMDI_ID_UNLOCK_VARIABLE,
+                                   PWRMDI_ID_APPLY,       PWRMDI_ID_LOCK_COMMENT};
+
+// What lock mode leaves visible.
+constexpr DWORD kLockModeIds[] = {PWRMDI_ID_RESPONSE_NAME, PWRMDI_ID_RESPONSE_TEXT, PWRMDI_ID_RESPONSE_VALUE,
+                                  PWRMDI_ID_RESPONSE_STATUS, PWRMDI_ID_RESPONSE_UNIT, PWRMDI_ID_CLOSE,
+                                  PWRMDI_ID_LOCK_LIST, PWRMDI_ID_LOCK_USER, PWRMDI_ID_LOCK_CODE,
+                                  PWRMDI_ID_LOCK, PWRMDI_ID_UNLOCK_VARIABLE, PWRMDI_ID_LOCK_COMMENT};
+
+constexpr int kSliderMax = 100;
+
+BOOL IsDirectionNone(const CBefPara* pAction) {
+  return pAction != nullptr && pAction->m_byDirection == BEF_DIR_NONE &&
+         (pAction->IsSetpointInput() || pAction->IsStatusInput() || pAction->IsManualCorrection());
+}
+
+}  // namespace
+
+CPowerMDI::CPowerMDI(CProjekt* pProjekt) : CBildView(pProjekt), CPowerProcessFlow(pProjekt) {}
+
+CPowerMDI::~CPowerMDI() = default;
+
+CBildView* CreatePowerMDI(CWnd* pFrame, const TemplateRecord& header, CProjekt* pProjekt, CFktBase* pFunction) {
+  auto* pView = new CPowerMDI(pProjekt);
+  CDeleteBool deleted(&pView->m_deleteWatch, pView);
+  const BOOL bCreated = pView->Create(pFrame, header, pFunction);
+  if (deleted) return nullptr;
+  return ShowCreatedView(pView, bCreated);
+}
+
+BOOL CPowerMDI::Create(CWnd* pFrame, const TemplateRecord& header, CFktBase* pFunction) {
+  CBildViewBusyGuard busy(*this);
+  TemplateRecord own = header;
+  own.wOptions = PrepareCreate(pFunction, header.wOptions);
+  if (!CreateBild(pFrame, own, pFunction)) return FALSE;
+  FinishCreate(own.wOptions);
+  return TRUE;
+}
+
+WORD CPowerMDI::PrepareCreate(CFktBase* pFunction, WORD wOptions) {
+  const auto* pBild = dynamic_cast<const CFktBild*>(pFunction);
+  Init(pBild != nullptr ? dynamic_cast<CPowerFilter*>(pBild->GetFilter()) : nullptr);
+  CPowerFilter* pFilter = GetFilter();
+  if (pFilter == nullptr) return wOptions;
+  CVerrieg* pGroup = GetCommandGroup();
+  if (IsDirectionNone(GetAction())) SetScreenMode(POWERMDI_MODE_CHOOSE);
+  if (const CPowerMDIReload* pReload = pFilter->GetReload()) {
+    if (pReload->m_dwVerriegId != (pGroup != nullptr ? pGroup->GetId() : 0)) SetScreenMode(POWERMDI_MODE_START);
+    m_entered = pReload->m_Value;
+  }
+  if (IsScreenMode(POWERMDI_MODE_START)) SetScreenMode(POWERMDI_MODE_CHOOSE);
+  if (pGroup != nullptr && pGroup->m_bModal != 0) wOptions |= BILD_OPTION_MODAL;
+  return wOptions;
+}
+
+void CPowerMDI::FinishCreate(WORD wOptions) {
+  if (GetDoc() != nullptr && (wOptions & BILD_OPTION_MODAL) != 0) GetDoc()->m_nOptionWord |= 1;
+  m_bLockPanel = GetFilter() != nullptr && GetLockCommand() != nullptr;
+  SetVisibility();
+  RefreshAll();
+  Select();
+  if (IsScreenMode(POWERMDI_MODE_UNLOCK)) {
+    double dValue = 0.0;
+    if (!GetCommandValue(dValue)) dValue = 0.0;
+    CreateCheck(dValue, 0, 0, nullptr);
+    Recheck();
+    RefreshAll();
+  } else if (IsScreenMode(POWERMDI_MODE_CHOOSE)) {
+    RefreshAll();
+  }
+  if (GetFilter() != nullptr) delete GetFilter()->TakeReload();
+}
+
+BOOL CPowerMDI::GetBildFkt(CFktBase* pFunction) {
+  auto* pBild = dynamic_cast<CFktBild*>(pFunction);
+  CPowerFilter* pOwn = GetFilter();
+  if (pBild != nullptr && dynamic_cast<CPowerFilter*>(pBild->GetFilter()) == nullptr)
+    pBild->CreateFilter(GetProjekt(), RUNTIME_CLASS(CPowerFilter));
+  auto* pTarget = pBild != nullptr ? dynamic_cast<CPowerFilter*>(pBild->GetFilter()) : nullptr;
+  if (pOwn != nullptr && pTarget != nullptr) {
+    pTarget->Assign(pOwn);
+    CVerrieg* pGroup = GetCommandGroup();
+    pTarget->SetReload(new CPowerMDIReload(m_entered, FALSE, 0, pGroup != nullptr ? pGroup->GetId() : 0));
+  }
+  if (pOwn != nullptr) {
+    if (IsScreenMode(POWERMDI_MODE_WAIT)) SetScreenMode(POWERMDI_MODE_START);
+    if (IsScreenMode(POWERMDI_MODE_EXECUTE)) SetScreenMode(POWERMDI_MODE_UNLOCK);
+  }
+  return CBildView::GetBildFkt(pFunction);
+}
+
+CBefPara* CPowerMDI::GetLockCommand() {
+  if (GetResponseVariable() == nullptr) {
+    LogNoResponseVariable();
+    return nullptr;
+  }
+  CVerrieg* pGroup = GetCommandGroup();
+  if (pGroup == nullptr) {
+    LogNoInterlocking();
+    return nullptr;
+  }
+  CBefPara* pLock = pGroup->FindActionFor(nullptr, BEF_LOCK, 1, FALSE);
+  return pLock != nullptr ? pLock : pGroup->FindActionFor(nullptr, BEF_LOCK, 0, FALSE);
+}
+
+// ---- display ----
+
+BOOL CPowerMDI::IsShowable() {
+  CVariableRT* pResponse = GetResponseVariable();
+  return GetDoc() != nullptr && pResponse != nullptr && GetLockEngine() != nullptr;
+}
+
+void CPowerMDI::RefreshAll() {
+  if (!IsShowable()) return;
+  ShowStepButtons();
+  DisableOperation();
+  ShowAll();
+}
+
+void CPowerMDI::DisableOperation() {
+  for (DWORD dwId = PWRMDI_ID_FIRST_BUTTON; dwId <= PWRMDI_ID_LAST_BUTTON; ++dwId) GetDoc()->SetElementState(dwId, 2, FALSE);
+  for (DWORD dwId : kOperatingIds) GetDoc()->SetElementState(dwId, 2, FALSE);
+}
+
+void CPowerMDI::SetVisibility() {
+  CBildDoc* pDoc = GetDoc();
+  if (pDoc == nullptr) return;
+  if (IsScreenMode(POWERMDI_MODE_LOCK)) {
+    for (DWORD dwId = PWRMDI_ID_FIRST_BUTTON; dwId <= PWRMDI_ID_ACTION_TEXT; ++dwId)
+      pDoc->ShowElementById(dwId, std::find(std::begin(kLockModeIds), std::end(kLockModeIds), dwId) !=
+                                      std::end(kLockModeIds));
+  } else {
+    ShowCommandElements();
+  }
+  pDoc->ShowElementById(PWRMDI_ID_CLOSE, (pDoc->m_nOptionWord & 1) != 0);
+}
+
+void CPowerMDI::ShowCommandElements() {
+  CBildDoc* pDoc = GetDoc();
+  if (GetCommandVariable() != nullptr) {
+    const BOOL bNumeric = IsCommandNumeric();
+    for (DWORD dwId : {PWRMDI_ID_COMMAND_MIN, PWRMDI_ID_COMMAND_MAX, PWRMDI_ID_SLIDER})
+      pDoc->ShowElementById(dwId, bNumeric);
+  }
+  // Buttons after the first id without a usable action stay hidden as well.
+  CVerrieg* pGroup = GetCommandGroup();
+  BOOL bShow = pGroup != nullptr && GetFilter() != nullptr;
+  for (DWORD dwId = PWRMDI_ID_FIRST_BUTTON; dwId <= PWRMDI_ID_LAST_BUTTON; ++dwId) {
+    CBefPara* pAction = bShow ? pGroup->FindActionById(static_cast<WORD>(dwId)) : nullptr;
+    CVariableRT* pVariable = pAction != nullptr ? pAction->GetCommandVariable() : nullptr;
+    bShow = pAction != nullptr && (pVariable == nullptr || pVariable->GetInOut());
+    pDoc->ShowElementById(dwId, bShow);
+  }
+}
+
+void CPowerMDI::ShowStepButtons() {
+  GetDoc()->ShowElementById(PWRMDI_ID_APPLY, IsScreenMode(POWERMDI_MODE_CHOOSE));
+  GetDoc()->ShowElementById(PWRMDI_ID_UNLOCK, IsScreenMode(POWERMDI_MODE_UNLOCK));
+  GetDoc()->ShowElementById(PWRMDI_ID_EXECUTE, IsScreenMode(POWERMDI_MODE_EXECUTE));
+}
+
+void CPowerMDI::ShowAll() {
+  ShowResponseVariable();
+  ShowCommandVariable();
+}
+
+void CPowerMDI::ShowResponseVariable() {
+  CVariableRT* pResponse = GetResponseVariable();
+  CBildDoc* pDoc = GetDoc();
+  pDoc->SetElementText(PWRMDI_ID_RESPONSE_NAME, pResponse->GetName());
+  pDoc->SetElementText(PWRMDI_ID_RESPONSE_UNIT, pResponse->GetUnitText());
+  if (!pResponse->HasValue()) return;
+  CString text;
+  if (pResponse->IsStringValue()) {
+    pResponse->GetValueText(text, 0);
+  } else {
+    double dValue = 0.0;
+    pResponse->GetValue(dValue, 0);
+    pResponse->FormatNumber(text, dValue);
+  }
+  pDoc->SetElementText(PWRMDI_ID_RESPONSE_VALUE, text);
+}
+
+void CPowerMDI::ShowCommandVariable() {
+  CVariableRT* pCommand = GetCommandVariable();
+  CBildDoc* pDoc = GetDoc();
+  pDoc->SetElementText(PWRMDI_ID_COMMAND_UNIT, pCommand != nullptr ? pCommand->GetUnitText() : CString());
+  pDoc->SetElementText(PWRMDI_ID_COMMAND_NAME, pCommand != nullptr ? pCommand->GetName() : CString());
+  if (pCommand != nullptr && IsCommandNumeric()) {
+    CString text;
+    pCommand->FormatNumber(text, pCommand->GetValueMax());
+    pDoc->SetElementText(PWRMDI_ID_COMMAND_MAX, text);
+    pCommand->FormatNumber(text, pCommand->GetValueMin());
+    pDoc->SetElementText(PWRMDI_ID_COMMAND_MIN, text);
+  }
+  ShowValue();
+}
+
+void CPowerMDI::ShowValue() {
+  CVariableRT* pCommand = GetCommandVariable();
+  CBildDoc* pDoc = GetDoc();
+  if (pCommand != nullptr) {
+    CString text;
+    if (IsCommandNumeric()) {
+      double dValue = 0.0;
+      GetEnteredValue(PWRMDI_ID_VALUE, dValue);
+      pCommand->FormatNumber(text, dValue);
+      if (HWND hSlider = ::GetDlgItem(m_hWnd, PWRMDI_ID_SLIDER))
+        ::SetScrollPos(hSlider, SB_CTL, SliderPosition(pCommand->GetValueMin(), pCommand->GetValueMax(), dValue), TRUE);
+    } else {
+      GetEnteredText(PWRMDI_ID_VALUE, text);
+    }
+    pDoc->SetElementText(PWRMDI_ID_VALUE, text);
+  }
+  CString stateText;
+  if (HasCheckState()) GetCheckStateText(stateText, GetProjekt());
+  pDoc->SetElementText(PWRMDI_ID_INTERLOCKING, stateText);
+}
+
+BOOL CPowerMDI::IsCommandNumeric() {
+  CVariableRT* pCommand = GetCommandVariable();
+  return pCommand != nullptr && !pCommand->IsStringValue();
+}
+
+// ---- the entered value ----
+
+BOOL CPowerMDI::SetEnteredValue(DWORD dwId, double dValue) {
+  if (dwId != PWRMDI_ID_VALUE) return FALSE;
+  m_entered = QV_CVariant(dValue);
+  if (GetDoc() != nullptr) ShowValue();
+  return TRUE;
+}
+
+BOOL CPowerMDI::SetEnteredText(DWORD dwId, const CString& text) {
+  if (dwId != PWRMDI_ID_VALUE) return FALSE;
+  m_entered = QV_CVariant(text);
+  if (GetDoc() != nullptr) ShowValue();
+  return TRUE;
+}
+
+BOOL CPowerMDI::GetEnteredValue(DWORD dwId, double& dValue) {
+  dValue = 0.0;
+  if (dwId != PWRMDI_ID_VALUE) return FALSE;
+  if (m_entered.vt != VT_EMPTY) {
+    dValue = c_funktionVariantToDouble(&m_entered);
+    return TRUE;
+  }
+  CVariableRT* pCommand = GetCommandVariable();
+  return pCommand != nullptr && pCommand->GetValue(dValue, 0);
+}
+
+BOOL CPowerMDI::GetEnteredText(DWORD dwId, CString& text) {
+  text.Empty();
+  if (dwId != PWRMDI_ID_VALUE) return FALSE;
+  if (m_entered.vt != VT_EMPTY) {
+    text = c_funktionVariantToCString(&m_entered);
+    return TRUE;
+  }
+  CVariableRT* pCommand = GetCommandVariable();
+  return pCommand != nullptr && pCommand->GetValueText(text, 0);
+}
+
+// ---- the value slider ----
+
+int CPowerMDI::SliderScroll(int nPosition, UINT nCode, int nThumb) {
+  int nStep = 0;
+  switch (nCode) {
+    case SB_LINEUP: nStep = -1; break;
+    case SB_LINEDOWN: nStep = 1; break;
+    case SB_PAGEUP: nStep = -10; break;
+    case SB_PAGEDOWN: nStep = 10; break;
+    case SB_THUMBPOSITION: return std::clamp(nThumb, 0, kSliderMax);
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return kSliderMax;
+    default: return nPosition;
+  }
+  const int nNew = nPosition + nStep;
+  if (nStep < 0 && nNew < 1) return 0;
+  if (nStep > 0 && nNew > kSliderMax - 1) return kSliderMax;
+  return nNew;
+}
+
+double CPowerMDI::SliderValue(double dMin, double dMax, int nPosition) {
+  return dMin + (dMax / 2 - dMin / 2) * nPosition / 50.0;
+}
+
+int CPowerMDI::SliderPosition(double dMin, double dMax, double dValue) {
+  if (IsDblEqual(dMin, dMax)) return 0;
+  if (IsDblLess(dValue, dMin)) dValue = dMin;
+  if (IsDblGreater(dValue, dMax)) dValue = dMax;
+  return static_cast<int>((dValue - dMin) / (dMax / 2 - dMin / 2) * 100 / 2);
+}
+
+void CPowerMDI::OnSliderScroll(UINT nCode, int nThumb, HWND hSlider) {
+  if (hSlider == nullptr || ::GetDlgCtrlID(hSlider) != static_cast<int>(PWRMDI_ID_SLIDER)) return;
+  if (nCode == SB_THUMBTRACK || nCode == SB_ENDSCROLL) return;
+  CVariableRT* pCommand = GetCommandVariable();
+  const int nPosition = SliderScroll(::GetScrollPos(hSlider, SB_CTL), nCode, nThumb);
+  if (pCommand != nullptr && !IsDblEqual(pCommand->GetValueMin(), pCommand->GetValueMax()))
+    SetEnteredValue(PWRMDI_ID_VALUE, SliderValue(pCommand->GetValueMin(), pCommand->GetValueMax(), nPosition));
+  ::SetScrollPos(hSlider, SB_CTL, nPosition, TRUE);
+}
+
+// ---- messages ----
+
+LRESULT CPowerMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_HSCROLL || message == WM_VSCROLL) {
+    OnSliderScroll(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)), reinterpret_cast<HWND>(lParam));
+    return 0;
+  }
+  return CBildView::WindowProc(message, wParam, lParam);
+}
+
+void CPowerMDI::OnNewValue(CVariableRT* pVariable) {
+  CPowerProcessFlow::OnNewValue(pVariable);
+  if (IsShowable()) ShowAll();
+}

@@ -1,0 +1,278 @@
+// The command-input screen on the headless display: a screen made in code whose elements are
+// window elements with the screen's fixed ids, over the command group of "Breaker".
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "../../Projekt/tests/ProjektTesting.h"
+#include "PowerFlowTesting.h"
+#include "platform/afx_ctl.h"
+#include "platform/ui.h"
+#include "qvtools/W.h"
+#include "vynor/Dynele32/EleFenst.h"
+#include "vynor/Energy/LockEngine.h"
+#include "vynor/Energy/PowerFilter.h"
+#include "vynor/Energy/PowerMDI.h"
+#include "vynor/Energy/PowerMDIReload.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/vynFunctions/FktBild.h"
+
+using power_test::PowerFlowTest;
+
+namespace {
+
+constexpr SHORT kStatic = 0;
+constexpr SHORT kButton = 1;
+
+std::string Utf8(const CString& text) { return vyn::Utf16ToUtf8(text.GetString()); }
+
+// A command-input screen with elements of the ids; the window deletes itself when it goes.
+class TestMDI : public CPowerMDI {
+ public:
+  TestMDI(CWnd& frame, CProjekt* pProjekt, CFktBase* pFunction, std::initializer_list<DWORD> ids, WORD wOptions = 0)
+      : CPowerMDI(pProjekt) {
+    const WORD wOwn = PrepareCreate(pFunction, wOptions);
+    m_pDoc = new CBildDoc(pProjekt, this, nullptr);
+    m_pDoc->m_nOptionWord = 0;
+    m_pFrameWnd = &frame;
+    EXPECT_TRUE(CWnd::Create(nullptr, u"Commands", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 780, 580),
+                             &frame, 0));
+    int n = 0;
+    for (DWORD dwId : ids) {
+      auto* pElement = new CEleFenst;
+      pElement->m_dwControlId = dwId;
+      pElement->m_dwWordC = static_cast<WORD>(dwId);
+      pElement->m_nShortF = IsButton(dwId) ? kButton : kStatic;
+      pElement->m_dwWindowStyle = WS_VISIBLE | (IsButton(dwId) ? BS_PUSHBUTTON : 0);
+      const int x = 10 + (n % 6) * 120, y = 10 + (n / 6) * 40;
+      pElement->m_rect = CRect(x, y, x + 110, y + 30);
+      pElement->SetDocument(m_pDoc);
+      m_pDoc->m_EleList.AddTail(pElement);
+      pElement->ConnectVariables();
+      ++n;
+    }
+    FinishCreate(wOwn);
+  }
+  static bool IsButton(DWORD dwId) {
+    return (dwId >= PWRMDI_ID_FIRST_BUTTON && dwId <= PWRMDI_ID_LAST_BUTTON) || dwId == PWRMDI_ID_EXECUTE ||
+           dwId == PWRMDI_ID_UNLOCK || dwId == PWRMDI_ID_CLOSE || dwId == PWRMDI_ID_APPLY;
+  }
+  CEleObj* Element(DWORD dwId) { return m_pDoc->FindElementById(dwId); }
+  bool Shown(DWORD dwId) { return Element(dwId)->IsVisible() != FALSE; }
+  bool Operable(DWORD dwId) { return Element(dwId)->IsOperable() != FALSE; }
+  std::string Text(DWORD dwId) {
+    CString text;
+    Element(dwId)->GetWindowText(text);
+    return Utf8(text);
+  }
+};
+
+class PowerMDITest : public PowerFlowTest {
+ protected:
+  projekt_test::Display display;
+  CLockEngine engine{plant.get()};
+  CWnd frame;
+  CFktBild function{plant.get()};
+
+  void SetUp() override {
+    PowerFlowTest::SetUp();
+    plant->SetLockEngine(&engine);
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+  }
+  void TearDown() override {
+    frame.DestroyWindow();
+    plant->SetLockEngine(nullptr);
+    PowerFlowTest::TearDown();
+  }
+  // The function's filter for "Breaker" in that mode.
+  CPowerFilter& Open(DWORD dwMode, DWORD dwType = POWERFILTER_NO_COMMAND, ULONGLONG ullValue = 0) {
+    EXPECT_TRUE(function.CreateFilter(plant.get(), RUNTIME_CLASS(CPowerFilter)));
+    auto& filter = *static_cast<CPowerFilter*>(function.GetFilter());
+    CPowerFilter wanted = Filter(dwType, ullValue);
+    filter.Assign(&wanted);
+    filter.m_dwMode = dwMode;
+    return filter;
+  }
+  TestMDI& Screen(std::initializer_list<DWORD> ids, WORD wOptions = 0) {
+    return *new TestMDI(frame, plant.get(), &function, ids, wOptions);
+  }
+};
+
+TEST_F(PowerMDITest, AScreenOpenedInModeZeroStartsChoosingAndShowsTheApplyButtonOnly) {
+  Open(POWERMDI_MODE_START);
+  TestMDI& screen = Screen({PWRMDI_ID_APPLY, PWRMDI_ID_UNLOCK, PWRMDI_ID_EXECUTE, PWRMDI_ID_RESPONSE_NAME});
+  EXPECT_EQ(screen.GetScreenMode(), DWORD{POWERMDI_MODE_CHOOSE});
+  EXPECT_TRUE(screen.Shown(PWRMDI_ID_APPLY));
+  EXPECT_FALSE(screen.Shown(PWRMDI_ID_UNLOCK));
+  EXPECT_FALSE(screen.Shown(PWRMDI_ID_EXECUTE));
+  EXPECT_EQ(screen.Text(PWRMDI_ID_RESPONSE_NAME), "Breaker");
+  // The object is reserved at its driver, and the operator's controls are not operable.
+  EXPECT_TRUE(screen.IsSelected());
+  EXPECT_FALSE(screen.Operable(PWRMDI_ID_APPLY));
+  screen.DestroyWindow();
+}
+
+TEST_F(PowerMDITest, LockModeShowsOnlyTheResponseVariableTheLockPanelAndForAModalGroupTheCloseButton) {
+  const std::initializer_list<DWORD> ids = {PWRMDI_ID_FIRST_BUTTON, PWRMDI_ID_RESPONSE_NAME, PWRMDI_ID_VALUE,
+                                            PWRMDI_ID_SLIDER,       PWRMDI_ID_LOCK_LIST,     PWRMDI_ID_LOCK,
+                                            PWRMDI_ID_APPLY,        PWRMDI_ID_CLOSE};
+  for (BYTE bModal : {BYTE{0}, BYTE{1}}) {
+    SCOPED_TRACE(int{bModal});
+    group->m_bModal = bModal;
+    Open(POWERMDI_MODE_LOCK);
+    TestMDI& screen = Screen(ids);
+    EXPECT_EQ(screen.GetScreenMode(), DWORD{POWERMDI_MODE_LOCK});
+    for (DWORD dwId : {PWRMDI_ID_RESPONSE_NAME, PWRMDI_ID_LOCK_LIST, PWRMDI_ID_LOCK}) EXPECT_TRUE(screen.Shown(dwId));
+    for (DWORD dwId : {PWRMDI_ID_FIRST_BUTTON, PWRMDI_ID_VALUE, PWRMDI_ID_SLIDER, PWRMDI_ID_APPLY})
+      EXPECT_FALSE(screen.Shown(dwId)) << dwId;
+    EXPECT_EQ(screen.Shown(PWRMDI_ID_CLOSE), bModal != 0);
+    screen.DestroyWindow();
+  }
+}
+
+TEST_F(PowerMDITest, CommandButtonsAreShownUpToTheFirstIdWithoutAnAction) {
+  pSetValue->m_wButtonId = 10004;  // "on" keeps 10001
+  AddAction(BEF_DOUBLE, BEF_DIR_OFF)->m_wButtonId = 10002;
+  Open(POWERMDI_MODE_CHOOSE);
+  TestMDI& screen = Screen({10001, 10002, 10003, 10004});
+  EXPECT_TRUE(screen.Shown(10001));
+  EXPECT_TRUE(screen.Shown(10002));
+  EXPECT_FALSE(screen.Shown(10003));
+  EXPECT_FALSE(screen.Shown(10004));
+  screen.DestroyWindow();
+  // A command variable that may not be written hides its button and all after it.
+  pBreaker->SetFlag(VARPAR_IN_OUT, FALSE);
+  Open(POWERMDI_MODE_CHOOSE);
+  TestMDI& readOnly = Screen({10001, 10002});
+  EXPECT_FALSE(readOnly.Shown(10001));
+  EXPECT_FALSE(readOnly.Shown(10002));
+  readOnly.DestroyWindow();
+}
+
+TEST_F(PowerMDITest, AReloadRecordOfAnotherCommandGroupStartsAnewInModeOneAndTheEnteredValueComesBack) {
+  group->SetId(7);
+  struct Case {
+    DWORD dwRecordGroup;
+    DWORD dwExpectedMode;
+  };
+  for (const Case& c : {Case{7, POWERMDI_MODE_UNLOCK}, Case{8, POWERMDI_MODE_CHOOSE}}) {
+    SCOPED_TRACE(c.dwRecordGroup);
+    Open(POWERMDI_MODE_UNLOCK, BEF_DOUBLE).SetReload(new CPowerMDIReload(QV_CVariant(42.0), FALSE, 0, c.dwRecordGroup));
+    TestMDI& screen = Screen({PWRMDI_ID_VALUE});
+    EXPECT_EQ(screen.GetScreenMode(), c.dwExpectedMode);
+    double dValue = 0.0;
+    EXPECT_TRUE(screen.GetEnteredValue(PWRMDI_ID_VALUE, dValue));
+    EXPECT_DOUBLE_EQ(dValue, 42.0);
+    // The screen's own filter no longer holds the record.
+    EXPECT_EQ(screen.GetFilter()->GetReload(), nullptr);
+    screen.DestroyWindow();
+  }
+}
+
+TEST_F(PowerMDITest, TheEnteredValueBelongsToElement10030Only) {
+  Open(POWERMDI_MODE_CHOOSE, BEF_SETPOINT, BEF_DIR_NONE);
+  TestMDI& screen = Screen({PWRMDI_ID_VALUE, PWRMDI_ID_COMMAND_MIN, PWRMDI_ID_COMMAND_MAX});
+  ASSERT_EQ(screen.GetAction(), pSetValue);
+  EXPECT_EQ(screen.Text(PWRMDI_ID_COMMAND_MIN), "0");
+  EXPECT_EQ(screen.Text(PWRMDI_ID_COMMAND_MAX), "100");
+  // Without an entered value: the command variable's current value.
+  W current(QV_TYPE_INT, 30.0);
+  pBreaker->SetValueW(&current);
+  double dValue = 0.0;
+  EXPECT_TRUE(screen.GetEnteredValue(PWRMDI_ID_VALUE, dValue));
+  EXPECT_DOUBLE_EQ(dValue, 30.0);
+  EXPECT_FALSE(screen.SetEnteredValue(PWRMDI_ID_SLIDER, 5.0));
+  EXPECT_FALSE(screen.GetEnteredValue(PWRMDI_ID_SLIDER, dValue));
+  EXPECT_DOUBLE_EQ(dValue, 0.0);
+  EXPECT_TRUE(screen.SetEnteredValue(PWRMDI_ID_VALUE, 12.0));
+  EXPECT_EQ(screen.Text(PWRMDI_ID_VALUE), "12");
+  CString text;
+  // As text: the entered value as the variant conversion writes it.
+  EXPECT_TRUE(screen.GetEnteredText(PWRMDI_ID_VALUE, text));
+  const QV_CVariant entered(12.0);
+  EXPECT_EQ(Utf8(text), Utf8(c_funktionVariantToCString(&entered)));
+  EXPECT_FALSE(screen.SetEnteredText(PWRMDI_ID_RESPONSE_NAME, u"x"));
+  EXPECT_FALSE(screen.GetEnteredText(PWRMDI_ID_RESPONSE_NAME, text));
+  EXPECT_TRUE(text.IsEmpty());
+  screen.DestroyWindow();
+}
+
+TEST_F(PowerMDITest, TheFunctionThatReopensTheScreenCarriesItsFilterAndTheEnteredValue) {
+  group->SetId(7);
+  Open(POWERMDI_MODE_CHOOSE);
+  TestMDI& screen = Screen({PWRMDI_ID_VALUE});
+  screen.SetEnteredValue(PWRMDI_ID_VALUE, 55.0);
+  struct Case {
+    DWORD dwMode, dwCarried, dwAfter;
+  };
+  for (const Case& c : {Case{POWERMDI_MODE_WAIT, POWERMDI_MODE_WAIT, POWERMDI_MODE_START},
+                        Case{POWERMDI_MODE_EXECUTE, POWERMDI_MODE_EXECUTE, POWERMDI_MODE_UNLOCK},
+                        Case{POWERMDI_MODE_CHOOSE, POWERMDI_MODE_CHOOSE, POWERMDI_MODE_CHOOSE}}) {
+    SCOPED_TRACE(c.dwMode);
+    screen.SetScreenMode(c.dwMode);
+    CFktBild reopen(plant.get());
+    EXPECT_TRUE(screen.GetBildFkt(&reopen));
+    auto* pCarried = dynamic_cast<CPowerFilter*>(reopen.GetFilter());
+    ASSERT_NE(pCarried, nullptr);
+    EXPECT_EQ(pCarried->m_dwMode, c.dwCarried);
+    EXPECT_EQ(pCarried->m_response.GetId(), 10u);
+    ASSERT_NE(pCarried->GetReload(), nullptr);
+    EXPECT_DOUBLE_EQ(c_funktionVariantToDouble(&pCarried->GetReload()->m_Value), 55.0);
+    EXPECT_EQ(pCarried->GetReload()->m_dwVerriegId, 7u);
+    EXPECT_EQ(screen.GetScreenMode(), c.dwAfter);
+  }
+  screen.DestroyWindow();
+}
+
+TEST(PowerMDISlider, ScrollCodesMoveThePositionWithinZeroToHundred) {
+  struct Case {
+    int nFrom;
+    UINT nCode;
+    int nThumb, nExpected;
+  };
+  for (const Case& c : {Case{95, SB_PAGEDOWN, 0, 100}, Case{1, SB_LINEUP, 0, 0}, Case{50, SB_LINEDOWN, 0, 51},
+                        Case{50, SB_PAGEUP, 0, 40}, Case{5, SB_PAGEUP, 0, 0}, Case{99, SB_LINEDOWN, 0, 100},
+                        Case{50, SB_THUMBPOSITION, 70, 70}, Case{50, SB_TOP, 0, 0}, Case{50, SB_BOTTOM, 0, 100}}) {
+    SCOPED_TRACE(std::to_string(c.nFrom) + " code " + std::to_string(c.nCode));
+    EXPECT_EQ(CPowerMDI::SliderScroll(c.nFrom, c.nCode, c.nThumb), c.nExpected);
+  }
+}
+
+TEST(PowerMDISlider, ValueAndPositionMapTheCommandVariablesRange) {
+  EXPECT_DOUBLE_EQ(CPowerMDI::SliderValue(0.0, 200.0, 25), 50.0);
+  EXPECT_DOUBLE_EQ(CPowerMDI::SliderValue(-100.0, 100.0, 100), 100.0);
+  EXPECT_EQ(CPowerMDI::SliderPosition(0.0, 200.0, 50.0), 25);
+  EXPECT_EQ(CPowerMDI::SliderPosition(0.0, 200.0, 500.0), 100);
+  EXPECT_EQ(CPowerMDI::SliderPosition(0.0, 200.0, -5.0), 0);
+  EXPECT_EQ(CPowerMDI::SliderPosition(10.0, 10.0, 10.0), 0);
+}
+
+TEST_F(PowerMDITest, TheSliderSetsTheEnteredValueUnlessTheRangeIsEmpty) {
+  Open(POWERMDI_MODE_CHOOSE, BEF_SETPOINT, BEF_DIR_NONE);
+  auto* pScreen = new TestMDI(frame, plant.get(), &function, {PWRMDI_ID_VALUE});
+  auto* pSlider = new CScrollBar;
+  ASSERT_TRUE(pSlider->Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 100, 200, 120), pScreen, PWRMDI_ID_SLIDER));
+  ::SetScrollRange(pSlider->m_hWnd, SB_CTL, 0, 100, FALSE);
+  ::SetScrollPos(pSlider->m_hWnd, SB_CTL, 95, FALSE);
+  pScreen->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), reinterpret_cast<LPARAM>(pSlider->m_hWnd));
+  EXPECT_EQ(pSlider->GetScrollPos(), 100);
+  double dValue = 0.0;
+  pScreen->GetEnteredValue(PWRMDI_ID_VALUE, dValue);
+  EXPECT_DOUBLE_EQ(dValue, 100.0);
+  pScreen->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_PAGEUP, 0), reinterpret_cast<LPARAM>(pSlider->m_hWnd));
+  pScreen->GetEnteredValue(PWRMDI_ID_VALUE, dValue);
+  EXPECT_DOUBLE_EQ(dValue, 90.0);
+  // With minimum equal to maximum the entered value does not change.
+  pBreaker->SetValueMax(0.0);
+  pScreen->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_TOP, 0), reinterpret_cast<LPARAM>(pSlider->m_hWnd));
+  pScreen->GetEnteredValue(PWRMDI_ID_VALUE, dValue);
+  EXPECT_DOUBLE_EQ(dValue, 90.0);
+  EXPECT_EQ(pSlider->GetScrollPos(), 0);
+  pSlider->DestroyWindow();
+  delete pSlider;
+  pScreen->DestroyWindow();
+}
+
+}  // namespace

@@ -186,7 +186,7 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 14u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 15u);
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_REZEPTUR), &CreateRecipeScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_REZEPTUR), RUNTIME_CLASS(CRezepturFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ARCHEDIT), &CreateArchEditView);

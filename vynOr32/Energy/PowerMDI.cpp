@@ -7,6 +7,7 @@
 #include "qvtools/W.h"
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerMDIReload.h"
+#include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/BefPara.h"
@@ -109,6 +110,65 @@ BOOL CPowerMDI::GetBildFkt(CFktBase* pFunction) {
     if (IsScreenMode(POWERMDI_MODE_EXECUTE)) SetScreenMode(POWERMDI_MODE_UNLOCK);
   }
   return CBildView::GetBildFkt(pFunction);
+}
+
+// ---- the elements ----
+
+CWnd* CPowerMDI::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) {
+  if (CWnd* pWnd = CBildView::CreateElementWnd(dwSetting, pElement, rect)) return pWnd;
+  if (pElement == nullptr) return nullptr;
+  ChooseAction();
+  const DWORD dwId = pElement->GetId();
+  if (dwId == PWRMDI_ID_SLIDER) {
+    if (auto* pWindow = dynamic_cast<CEleFenst*>(pElement); pWindow != nullptr && rect.Height() > rect.Width())
+      pWindow->m_dwWindowStyle |= SBS_VERT;
+    return nullptr;
+  }
+  if (dwId == PWRMDI_ID_LOCK_USER || dwId == PWRMDI_ID_LOCK_CODE || dwId == PWRMDI_ID_LOCK_COMMENT)
+    return CreateLockField(dwSetting, pElement, rect);
+  return nullptr;
+}
+
+CWnd* CPowerMDI::CreateLockField(DWORD dwSetting, CEleObj* pElement, const CRect& rect) {
+  const DWORD dwId = pElement->GetId();
+  const size_t nIndex = dwId == PWRMDI_ID_LOCK_USER ? 0 : dwId == PWRMDI_ID_LOCK_CODE ? 1 : 2;
+  const auto* pWindow = dynamic_cast<const CEleFenst*>(pElement);
+  auto pField = std::make_unique<CEditKbd>(GetProjekt(), 0);
+  if (!pField->CreateEx(pWindow != nullptr ? pWindow->m_dwExStyle : 0, u"EDIT", u"",
+                        (dwSetting & 0x7FFFFFFF) | WS_CHILD | WS_CLIPSIBLINGS, rect, this, dwId))
+    return nullptr;
+  m_lockFields[nIndex] = std::move(pField);
+  return m_lockFields[nIndex].get();
+}
+
+BOOL CPowerMDI::HasElement(DWORD dwId) const { return GetDoc() != nullptr && GetDoc()->FindElementById(dwId) != nullptr; }
+
+void CPowerMDI::ChooseAction() {
+  CPowerFilter* pFilter = GetFilter();
+  if (GetAction() != nullptr || pFilter == nullptr) return;
+  if (GetResponseVariable() == nullptr) {
+    LogNoResponseVariable();
+    return;
+  }
+  CVerrieg* pGroup = GetCommandGroup();
+  if (pGroup == nullptr) {
+    LogNoInterlocking();
+    return;
+  }
+  const DWORD dwType = pFilter->m_dwCommandType;
+  CBefPara* pAction = nullptr;
+  if ((dwType < BEF_STATUS || dwType == POWERFILTER_NO_COMMAND) &&
+      (HasElement(PWRMDI_ID_VALUE) || HasElement(PWRMDI_ID_SLIDER)))
+    pAction = pGroup->FindActionFor(nullptr, BEF_SETPOINT, BEF_DIR_NONE, FALSE);
+  if (pAction == nullptr && (dwType == BEF_STATUS || dwType == POWERFILTER_NO_COMMAND) &&
+      HasElement(PWRMDI_ID_STATUS_LIST)) {
+    for (BYTE byDirection : {BYTE{BEF_DIR_NONE}, BYTE{BEF_DIR_OFF}, BYTE{BEF_DIR_ON}})
+      if (pAction == nullptr) pAction = pGroup->FindActionFor(nullptr, BEF_STATUS, byDirection, FALSE);
+  }
+  if (pAction == nullptr && dwType == BEF_LOCK) pAction = GetLockCommand();
+  if (pAction == nullptr) return;
+  SetAction(pAction);
+  SetCommandTarget(pAction->m_variable, pAction->m_byType, pAction->m_byDirection);
 }
 
 CBefPara* CPowerMDI::GetLockCommand() {

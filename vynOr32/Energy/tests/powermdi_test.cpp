@@ -16,6 +16,7 @@
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerMDI.h"
 #include "vynor/Energy/PowerMDIReload.h"
+#include "vynor/MainFrame/EditKbd.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/vynFunctions/FktBild.h"
 
@@ -39,6 +40,7 @@ class TestMDI : public CPowerMDI {
     m_pFrameWnd = &frame;
     EXPECT_TRUE(CWnd::Create(nullptr, u"Commands", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 780, 580),
                              &frame, 0));
+    // The screen is loaded whole before its element windows are made.
     int n = 0;
     for (DWORD dwId : ids) {
       auto* pElement = new CEleFenst;
@@ -47,12 +49,13 @@ class TestMDI : public CPowerMDI {
       pElement->m_nShortF = IsButton(dwId) ? kButton : kStatic;
       pElement->m_dwWindowStyle = WS_VISIBLE | (IsButton(dwId) ? BS_PUSHBUTTON : 0);
       const int x = 10 + (n % 6) * 120, y = 10 + (n / 6) * 40;
-      pElement->m_rect = CRect(x, y, x + 110, y + 30);
+      pElement->m_rect = dwId == PWRMDI_ID_SLIDER ? CRect(x, y, x + 20, y + 100) : CRect(x, y, x + 110, y + 30);
       pElement->SetDocument(m_pDoc);
       m_pDoc->m_EleList.AddTail(pElement);
-      pElement->ConnectVariables();
       ++n;
     }
+    for (POSITION pos = m_pDoc->m_EleList.GetHeadPosition(); pos != nullptr;)
+      m_pDoc->m_EleList.GetNext(pos)->ConnectVariables();
     FinishCreate(wOwn);
   }
   static bool IsButton(DWORD dwId) {
@@ -224,6 +227,57 @@ TEST_F(PowerMDITest, TheFunctionThatReopensTheScreenCarriesItsFilterAndTheEntere
     EXPECT_EQ(screen.GetScreenMode(), c.dwAfter);
   }
   screen.DestroyWindow();
+}
+
+TEST_F(PowerMDITest, TheElementsChooseTheSetValueTheStatusInputOrTheLockCommand) {
+  CBefPara* pStatus = AddAction(BEF_STATUS, BEF_DIR_OFF);
+  CBefPara* pLock = AddAction(BEF_LOCK, BEF_DIR_NONE);
+  struct Case {
+    DWORD dwType;
+    std::initializer_list<DWORD> ids;
+    CBefPara* pExpected;
+  };
+  const std::initializer_list<DWORD> valueOnly = {PWRMDI_ID_VALUE};
+  const std::initializer_list<DWORD> sliderOnly = {PWRMDI_ID_SLIDER};
+  const std::initializer_list<DWORD> statusOnly = {PWRMDI_ID_STATUS_LIST};
+  const std::initializer_list<DWORD> nameOnly = {PWRMDI_ID_RESPONSE_NAME};
+  for (const Case& c : {Case{POWERFILTER_NO_COMMAND, valueOnly, pSetValue}, Case{BEF_DOUBLE, sliderOnly, pSetValue},
+                        Case{POWERFILTER_NO_COMMAND, statusOnly, pStatus}, Case{BEF_SETPOINT, statusOnly, nullptr},
+                        Case{POWERFILTER_NO_COMMAND, nameOnly, nullptr}, Case{BEF_LOCK, nameOnly, pLock}}) {
+    SCOPED_TRACE(std::to_string(c.dwType) + " " + std::to_string(*c.ids.begin()));
+    Open(POWERMDI_MODE_CHOOSE, c.dwType);
+    TestMDI& screen = Screen(c.ids);
+    EXPECT_EQ(screen.GetAction(), c.pExpected);
+    // A command chosen by the elements goes into the filter (the flow found the lock command
+    // from the filter's own type already).
+    if (c.pExpected != nullptr && c.dwType != BEF_LOCK) {
+      EXPECT_EQ(screen.GetFilter()->m_command.GetId(), 10u);
+      EXPECT_EQ(screen.GetFilter()->m_dwCommandType, DWORD{c.pExpected->m_byType});
+      EXPECT_EQ(screen.GetFilter()->m_ullCommandValue, ULONGLONG{c.pExpected->m_byDirection});
+    }
+    screen.DestroyWindow();
+  }
+}
+
+TEST_F(PowerMDITest, TheLockPanelGetsEditFieldsAndATallSliderIsVertical) {
+  AddAction(BEF_LOCK, BEF_DIR_NONE);
+  Open(POWERMDI_MODE_CHOOSE);
+  TestMDI& screen = Screen({PWRMDI_ID_LOCK_USER, PWRMDI_ID_LOCK_CODE, PWRMDI_ID_LOCK_COMMENT, PWRMDI_ID_SLIDER});
+  EXPECT_TRUE(screen.IsLockPanelAvailable());
+  for (DWORD dwId : {PWRMDI_ID_LOCK_USER, PWRMDI_ID_LOCK_CODE, PWRMDI_ID_LOCK_COMMENT}) {
+    HWND hField = ::GetDlgItem(screen.m_hWnd, static_cast<int>(dwId));
+    ASSERT_NE(hField, nullptr) << dwId;
+    EXPECT_NE(dynamic_cast<CEditKbd*>(CWnd::FromHandlePermanent(hField)), nullptr) << dwId;
+  }
+  EXPECT_NE(static_cast<CEleFenst*>(screen.Element(PWRMDI_ID_SLIDER))->m_dwWindowStyle & SBS_VERT, 0u);
+  screen.DestroyWindow();
+  // Without a lock command there is no lock panel.
+  group.reset(new CVerrieg(plant.get(), FALSE));
+  pBreaker->SetInterlock(group.get());
+  Open(POWERMDI_MODE_CHOOSE);
+  TestMDI& bare = Screen({PWRMDI_ID_LOCK_USER});
+  EXPECT_FALSE(bare.IsLockPanelAvailable());
+  bare.DestroyWindow();
 }
 
 TEST(PowerMDISlider, ScrollCodesMoveThePositionWithinZeroToHundred) {

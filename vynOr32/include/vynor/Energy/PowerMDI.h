@@ -4,11 +4,15 @@
 // screen's filter).
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "platform/framework.h"
 #include "qvtools/DeleteWatch.h"
 #include "qvtools/QV_Variant.h"
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerProcessFlow.h"
+#include "vynor/MainFrame/EditKbd.h"
 #include "vynor/Screens/BildView.h"
 
 class CBefPara;
@@ -68,6 +72,13 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
   // The screen's filter is the flow's.
   CPowerFilter* GetFilter() override { return CPowerProcessFlow::GetFilter(); }
 
+  // Chooses the action the screen's elements ask for, then makes the lock panel's controls; the
+  // value slider is made vertical when it is taller than wide.
+  CWnd* CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRect& rect) override;
+  // Without an action: the first set value (with the value elements), status input (with the
+  // status-bit list) or lock command the filter's command type allows becomes it.
+  void ChooseAction();
+
   // The filter of a function that re-creates the screen as it is, with the operator's entries.
   BOOL GetBildFkt(CFktBase* pFunction) override;
 
@@ -114,6 +125,11 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
   BOOL IsCommandNumeric();
   BOOL IsShowable();
 
+  BOOL HasElement(DWORD dwId) const;
+  CWnd* CreateLockField(DWORD dwSetting, CEleObj* pElement, const CRect& rect);
+
+  // The lock panel's user, code and comment fields.
+  std::array<std::unique_ptr<CEditKbd>, 3> m_lockFields;
   QV_CVariant m_entered;
   BOOL m_bLockPanel = FALSE;
 };

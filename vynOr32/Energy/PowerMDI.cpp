@@ -32,6 +32,13 @@ constexpr DWORD kLockModeIds[] = {PWRMDI_ID_RESPONSE_NAME, PWRMDI_ID_RESPONSE_TE
 
 constexpr int kSliderMax = 100;
 
+CString StatusText(CVariableRT& variable) {
+  BSTR text = variable.GetStatusString();
+  CString result(text);
+  SysFreeString(text);
+  return result;
+}
+
 BOOL IsDirectionNone(const CBefPara* pAction) {
   return pAction != nullptr && pAction->m_byDirection == BEF_DIR_NONE &&
          (pAction->IsSetpointInput() || pAction->IsStatusInput() || pAction->IsManualCorrection());
@@ -261,6 +268,7 @@ void CPowerMDI::ShowResponseVariable() {
     pResponse->FormatNumber(text, dValue);
   }
   pDoc->SetElementText(PWRMDI_ID_RESPONSE_VALUE, text);
+  pDoc->SetElementText(PWRMDI_ID_RESPONSE_STATUS, StatusText(*pResponse));
 }
 
 void CPowerMDI::ShowCommandVariable() {
@@ -293,7 +301,10 @@ void CPowerMDI::ShowValue() {
       GetEnteredText(PWRMDI_ID_VALUE, text);
     }
     pDoc->SetElementText(PWRMDI_ID_VALUE, text);
+    if (pCommand->HasValue()) pDoc->SetElementText(PWRMDI_ID_COMMAND_STATUS, StatusText(*pCommand));
   }
+  // The element translates the text behind "@".
+  if (const CBefPara* pAction = GetAction()) pDoc->SetElementText(PWRMDI_ID_ACTION_TEXT, u"@" + pAction->GetText(2));
   CString stateText;
   if (HasCheckState()) GetCheckStateText(stateText, GetProjekt());
   pDoc->SetElementText(PWRMDI_ID_INTERLOCKING, stateText);

@@ -45,6 +45,7 @@ class TestMDI : public CPowerMDI {
     for (DWORD dwId : ids) {
       auto* pElement = new CEleFenst;
       pElement->m_dwControlId = dwId;
+      pElement->m_strWindowText.Empty();
       pElement->m_dwWordC = static_cast<WORD>(dwId);
       pElement->m_nShortF = IsButton(dwId) ? kButton : kStatic;
       pElement->m_dwWindowStyle = WS_VISIBLE | (IsButton(dwId) ? BS_PUSHBUTTON : 0);
@@ -278,6 +279,27 @@ TEST_F(PowerMDITest, TheLockPanelGetsEditFieldsAndATallSliderIsVertical) {
   TestMDI& bare = Screen({PWRMDI_ID_LOCK_USER});
   EXPECT_FALSE(bare.IsLockPanelAvailable());
   bare.DestroyWindow();
+}
+
+TEST_F(PowerMDITest, TheStatusTextsAndTheActionsTextShowWithTheValues) {
+  Open(POWERMDI_MODE_CHOOSE, BEF_SETPOINT, BEF_DIR_NONE);
+  TestMDI& screen = Screen({PWRMDI_ID_RESPONSE_VALUE, PWRMDI_ID_RESPONSE_STATUS, PWRMDI_ID_COMMAND_STATUS,
+                            PWRMDI_ID_ACTION_TEXT, PWRMDI_ID_VALUE});
+  // No value yet: nothing of it shows.
+  EXPECT_EQ(screen.Text(PWRMDI_ID_RESPONSE_STATUS), "");
+  EXPECT_EQ(screen.Text(PWRMDI_ID_ACTION_TEXT), "@" + Utf8(pSetValue->GetText(2)));
+  W value(QV_TYPE_INT, 30.0);
+  value.SetStatus(0x100);
+  value.SetTimeSek(1000);
+  pBreaker->SetValueW(&value);
+  screen.ShowAll();
+  BSTR status = pBreaker->GetStatusString();
+  const std::string expected = Utf8(CString(status));
+  SysFreeString(status);
+  EXPECT_EQ(screen.Text(PWRMDI_ID_RESPONSE_VALUE), "30");
+  EXPECT_EQ(screen.Text(PWRMDI_ID_RESPONSE_STATUS), expected);
+  EXPECT_EQ(screen.Text(PWRMDI_ID_COMMAND_STATUS), expected);
+  screen.DestroyWindow();
 }
 
 TEST(PowerMDISlider, ScrollCodesMoveThePositionWithinZeroToHundred) {

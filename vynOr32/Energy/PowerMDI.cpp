@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/ui.h"
 #include "qvtools/W.h"
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerMDIReload.h"
 #include "vynor/Dynele32/EleFenst.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/BefPara.h"
 #include "vynor/Verrieg/Verrieg.h"
@@ -31,6 +34,10 @@ constexpr DWORD kLockModeIds[] = {PWRMDI_ID_RESPONSE_NAME, PWRMDI_ID_RESPONSE_TE
                                   PWRMDI_ID_LOCK, PWRMDI_ID_UNLOCK_VARIABLE, PWRMDI_ID_LOCK_COMMENT};
 
 constexpr int kSliderMax = 100;
+// Pulsed after the screen's state went into its system variables.
+constexpr WORD kSysVarScreenChanged = 178;
+
+QV_CVariant Number(DWORD dwValue) { return QV_CVariant(static_cast<LONG>(dwValue), VT_I4); }
 
 CString StatusText(CVariableRT& variable) {
   BSTR text = variable.GetStatusString();
@@ -204,6 +211,33 @@ void CPowerMDI::RefreshAll() {
   ShowStepButtons();
   DisableOperation();
   ShowAll();
+  UpdateSystemVariables();
+}
+
+void CPowerMDI::UpdateSystemVariables() {
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  if (pProjekt == nullptr || pProjekt->GetSysMath() == nullptr) return;
+  CString stateText, groupName, responseLink, commandLink;
+  if (HasCheck()) GetCheckStateText(stateText, pProjekt);
+  if (CVerrieg* pGroup = GetCommandGroup()) groupName = pGroup->GetName();
+  if (CVariableRT* pResponse = GetResponseVariable()) CProjektVariable(pProjekt, pResponse).GetText(responseLink);
+  if (CVariableRT* pCommand = GetCommandVariable()) CProjektVariable(pProjekt, pCommand).GetText(commandLink);
+  const CBefPara* pAction = GetAction();
+  const std::pair<DWORD, QV_CVariant> values[] = {
+      {169, QV_CVariant(GetDoc()->GetBildName())},
+      {170, Number(GetCheckState())},
+      {171, QV_CVariant(stateText)},
+      {172, Number(GetScreenMode())},
+      {173, QV_CVariant(groupName)},
+      {174, QV_CVariant(responseLink)},
+      {175, QV_CVariant(commandLink)},
+      {176, Number(pAction != nullptr ? pAction->m_byType : POWERFILTER_NO_COMMAND)},
+      {177, Number(pAction != nullptr ? pAction->m_byDirection : 0)},
+  };
+  BOOL bWritten = FALSE;
+  for (const auto& [dwNumber, value] : values)
+    if (pProjekt->SystemWertSetzen(dwNumber, value)) bWritten = TRUE;
+  if (bWritten) pProjekt->GetSysMath()->SystemWischer(kSysVarScreenChanged, false);
 }
 
 void CPowerMDI::DisableOperation() {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "PowerFlowTesting.h"
@@ -17,6 +18,8 @@
 #include "vynor/Energy/PowerMDI.h"
 #include "vynor/Energy/PowerMDIReload.h"
 #include "vynor/MainFrame/EditKbd.h"
+#include "vynor/Projekt/ProjektModules.h"
+#include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/vynFunctions/FktBild.h"
 
@@ -300,6 +303,47 @@ TEST_F(PowerMDITest, TheStatusTextsAndTheActionsTextShowWithTheValues) {
   EXPECT_EQ(screen.Text(PWRMDI_ID_RESPONSE_STATUS), expected);
   EXPECT_EQ(screen.Text(PWRMDI_ID_COMMAND_STATUS), expected);
   screen.DestroyWindow();
+}
+
+// The system driver's writes, as "number=value".
+std::vector<std::string>& SystemValues() {
+  static std::vector<std::string> values;
+  return values;
+}
+
+TEST_F(PowerMDITest, TheScreensStateGoesIntoTheSystemVariables) {
+  const CSysMathEntry saved = GetProjektModules().sysMath;
+  CSysMathEntry& entry = GetProjektModules().sysMath;
+  entry.pfnInitialisieren = nullptr;
+  entry.pfnStopAll = nullptr;
+  entry.pfnSystemWertSetzenVariant = [](CSysMathGlobal&, WORD wNumber, const VARIANT& value) -> BOOL {
+    const std::string text = value.vt == VT_BSTR ? Utf8(c_funktionVariantToCString(&value))
+                                                 : std::to_string(static_cast<long>(c_funktionVariantToDouble(&value)));
+    SystemValues().push_back(std::to_string(wNumber) + "=" + text);
+    return TRUE;
+  };
+  plant->CreateSysMath(FALSE);
+  SystemValues().clear();
+  Open(POWERMDI_MODE_CHOOSE, BEF_SETPOINT, BEF_DIR_NONE);
+  TestMDI& screen = Screen({PWRMDI_ID_VALUE});
+  CString responseLink;
+  CProjektVariable(plant.get(), pBreaker).GetText(responseLink);
+  const std::vector<std::string> expected = {"169=",
+                                             "170=0",
+                                             "171=",
+                                             "172=1",
+                                             "173=Breaker group",
+                                             "174=" + Utf8(responseLink),
+                                             "175=" + Utf8(responseLink),
+                                             "176=2",
+                                             "177=4"};
+  ASSERT_GE(SystemValues().size(), expected.size());
+  const std::vector<std::string> last(SystemValues().end() - static_cast<std::ptrdiff_t>(expected.size()),
+                                      SystemValues().end());
+  EXPECT_EQ(last, expected);
+  screen.DestroyWindow();
+  plant->DeleteSysMath(FALSE);
+  GetProjektModules().sysMath = saved;
 }
 
 TEST(PowerMDISlider, ScrollCodesMoveThePositionWithinZeroToHundred) {

@@ -93,6 +93,9 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
   void ShowResponseVariable();
   void ShowCommandVariable();
   void ShowValue();
+  // The screen's name, check state and text, mode, command group, links and action into system
+  // values 169 to 177 of the project's system driver; 178 is pulsed after a write.
+  void UpdateSystemVariables();
 
   // The entered value of element 10030 (other ids: FALSE, nothing changes).
   BOOL SetEnteredValue(DWORD dwId, double dValue);

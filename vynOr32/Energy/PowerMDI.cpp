@@ -22,8 +22,7 @@ namespace {
 
 // The controls through which the operator acts on the screen.
 constexpr DWORD kOperatingIds[] = {PWRMDI_ID_STATUS_LIST, PWRMDI_ID_EXECUTE,       PWRMDI_ID_SLIDER,
-                                   PWRMDI_ID_VALUE,       PWRMDI_ID_UNLOCK,        PWRMDI_ID_CLOSE,
-                                   PWRMDI_ID_CANCEL,      PWRMDI_ID_LOCK_LIST,     PWRMDI_ID_LOCK_USER,
+                                   PWRMDI_ID_VALUE,       PWRMDI_ID_UNLOCK,        PWRMDI_ID_CANCEL,      PWRMDI_ID_LOCK_LIST,     PWRMDI_ID_LOCK_USER,
                                    PWRMDI_ID_LOCK_CODE,   PWRMDI_ID_LOCK,          PWRMDI_ID_UNLOCK_VARIABLE,
                                    PWRMDI_ID_APPLY,       PWRMDI_ID_LOCK_COMMENT};
 
@@ -428,7 +427,30 @@ void CPowerMDI::OnSliderScroll(UINT nCode, int nThumb, HWND hSlider) {
   ::SetScrollPos(hSlider, SB_CTL, nPosition, TRUE);
 }
 
+// ---- closing ----
+
+void CPowerMDI::OnClose() {
+  SetAction(nullptr);
+  CloseIfAllowed();
+}
+
+BOOL CPowerMDI::CloseIfAllowed() {
+  if (IsDestroyPending() || GetFrameWnd() == nullptr) return FALSE;
+  const CBefPara* pAction = GetAction();
+  if (pAction != nullptr && pAction->m_bCloseWindow == 0) return FALSE;
+  CloseFrame();
+  return TRUE;
+}
+
 // ---- messages ----
+
+BOOL CPowerMDI::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == PWRMDI_ID_CLOSE && HIWORD(wParam) == BN_CLICKED) {
+    OnClose();
+    return TRUE;
+  }
+  return CBildView::OnCommand(wParam, lParam);
+}
 
 LRESULT CPowerMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_HSCROLL || message == WM_VSCROLL) {

@@ -346,6 +346,21 @@ TEST_F(PowerMDITest, TheScreensStateGoesIntoTheSystemVariables) {
   GetProjektModules().sysMath = saved;
 }
 
+TEST_F(PowerMDITest, TheCloseButtonClosesTheFrameAndAnActionThatKeepsTheScreenOpenHoldsIt) {
+  Open(POWERMDI_MODE_CHOOSE, BEF_SETPOINT, BEF_DIR_NONE);
+  TestMDI& screen = Screen({PWRMDI_ID_CLOSE, PWRMDI_ID_VALUE});
+  EXPECT_TRUE(screen.Operable(PWRMDI_ID_CLOSE));
+  ASSERT_EQ(screen.GetAction(), pSetValue);
+  pSetValue->m_bCloseWindow = 0;
+  EXPECT_FALSE(screen.CloseIfAllowed());
+  EXPECT_NE(frame.GetSafeHwnd(), nullptr);
+  // The button lets the action go first.
+  CDeleteBool gone(&screen.m_deleteWatch, &screen);
+  screen.SendMessage(WM_COMMAND, MAKEWPARAM(PWRMDI_ID_CLOSE, BN_CLICKED), 0);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(frame.GetSafeHwnd(), nullptr);
+}
+
 TEST(PowerMDISlider, ScrollCodesMoveThePositionWithinZeroToHundred) {
   struct Case {
     int nFrom;

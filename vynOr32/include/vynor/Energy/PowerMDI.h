@@ -112,15 +112,23 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
   static double SliderValue(double dMin, double dMax, int nPosition);
   static int SliderPosition(double dMin, double dMax, double dValue);
 
+  // The close button: without an action, the frame closes unless the window is going already.
+  void OnClose();
+  // Closes the frame unless the window is going already or the action keeps the screen open;
+  // TRUE when the frame was told to close.
+  BOOL CloseIfAllowed();
+
   // Tells the factory that the window went during its creation.
   CDeleteWatch m_deleteWatch;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnNewValue(CVariableRT* pVariable) override;
 
  private:
-  // The operator's actions on the screen are not built: their controls stay disabled.
+  // The operator's actions on the screen other than closing are not built: their controls stay
+  // disabled.
   void DisableOperation();
   // Outside lock mode: the range of a numeric command variable and the command buttons.
   void ShowCommandElements();

@@ -6,12 +6,15 @@
 
 #include "platform/ui.h"
 #include "qvtools/W.h"
+#include "vynor/Energy/LockEngine.h"
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerMDIReload.h"
+#include "vynor/Energy/PowerTexts.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
+#include "vynor/Users/UsersTexts.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/BefPara.h"
 #include "vynor/Verrieg/Verrieg.h"
@@ -137,6 +140,7 @@ CWnd* CPowerMDI::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRec
       pWindow->m_dwWindowStyle |= SBS_VERT;
     return nullptr;
   }
+  if (dwId == PWRMDI_ID_LOCK_LIST) return CreateLockList(rect);
   if (dwId == PWRMDI_ID_LOCK_USER || dwId == PWRMDI_ID_LOCK_CODE || dwId == PWRMDI_ID_LOCK_COMMENT)
     return CreateLockField(dwSetting, pElement, rect);
   return nullptr;
@@ -152,6 +156,21 @@ CWnd* CPowerMDI::CreateLockField(DWORD dwSetting, CEleObj* pElement, const CRect
     return nullptr;
   m_lockFields[nIndex] = std::move(pField);
   return m_lockFields[nIndex].get();
+}
+
+// Two columns of half the list's width: the user ("@" and the user text) and the comment.
+CWnd* CPowerMDI::CreateLockList(const CRect& rect) {
+  auto pList = std::make_unique<CListCtrl>();
+  if (!pList->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, rect, this, PWRMDI_ID_LOCK_LIST))
+    return nullptr;
+  pList->SetExtendedStyle(pList->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  CString user, comment;
+  user.LoadString(IDS_USER_USER);
+  comment.LoadString(IDS_POWER_LOCK_COMMENT);
+  pList->InsertColumn(0, GetProjekt()->Translate(u"@" + user), LVCFMT_LEFT, rect.Width() / 2);
+  pList->InsertColumn(1, GetProjekt()->Translate(comment), LVCFMT_LEFT, rect.Width() / 2);
+  m_pLockList = std::move(pList);
+  return m_pLockList.get();
 }
 
 BOOL CPowerMDI::HasElement(DWORD dwId) const { return GetDoc() != nullptr && GetDoc()->FindElementById(dwId) != nullptr; }
@@ -284,6 +303,23 @@ void CPowerMDI::ShowStepButtons() {
 void CPowerMDI::ShowAll() {
   ShowResponseVariable();
   ShowCommandVariable();
+  ShowLockList();
+}
+
+void CPowerMDI::ShowLockList() {
+  if (m_pLockList == nullptr) return;
+  m_pLockList->DeleteAllItems();
+  CVariableRT* pResponse = GetResponseVariable();
+  CLockEngine* pEngine = GetLockEngine();
+  if (pResponse == nullptr || pEngine == nullptr) return;
+  pEngine->RequestMap();
+  const CLockList* pLocks = pEngine->GetLockList(*pResponse);
+  if (pLocks == nullptr) return;
+  for (POSITION pos = pLocks->GetHeadPosition(); pos != nullptr;) {
+    const CLockObj* pLock = pLocks->GetNext(pos);
+    m_pLockList->InsertItem(0, pLock->m_strUser);
+    m_pLockList->SetItemText(0, 1, pLock->m_strComment);
+  }
 }
 
 void CPowerMDI::ShowResponseVariable() {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
@@ -20,6 +21,8 @@
 #include "vynor/MainFrame/EditKbd.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
+#include "vynor/Users/User.h"
+#include "vynor/Users/UserListe.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/vynFunctions/FktBild.h"
 
@@ -359,6 +362,39 @@ TEST_F(PowerMDITest, TheCloseButtonClosesTheFrameAndAnActionThatKeepsTheScreenOp
   screen.SendMessage(WM_COMMAND, MAKEWPARAM(PWRMDI_ID_CLOSE, BN_CLICKED), 0);
   EXPECT_TRUE(gone);
   EXPECT_EQ(frame.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(PowerMDITest, TheLockListShowsTheResponseVariablesLocksNewestFirst) {
+  CUserListe users{plant.get()};
+  plant->SetUserListe(&users);
+  for (const auto& [id, code] : {std::pair{u"0001", u"11"}, std::pair{u"0002", u"22"}}) {
+    auto pUser = NewUser(plant.get());
+    pUser->SetIdentification(id);
+    pUser->SetLockCode(code);
+    users.AddUser(std::move(pUser));
+  }
+  AddAction(BEF_LOCK, BEF_DIR_NONE);
+  ASSERT_TRUE(pBreaker->Lock(plant.get(), u"0001", u"11", u"first"));
+  ASSERT_TRUE(pBreaker->Lock(plant.get(), u"0002", u"22", u"second"));
+  Open(POWERMDI_MODE_LOCK);
+  TestMDI& screen = Screen({PWRMDI_ID_LOCK_LIST});
+  auto* pList = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(screen.m_hWnd, PWRMDI_ID_LOCK_LIST)));
+  ASSERT_NE(pList, nullptr);
+  ASSERT_EQ(pList->GetItemCount(), 2);
+  EXPECT_EQ(Utf8(pList->GetItemText(0, 0)), "0002");
+  EXPECT_EQ(Utf8(pList->GetItemText(0, 1)), "second");
+  EXPECT_EQ(Utf8(pList->GetItemText(1, 0)), "0001");
+  EXPECT_EQ(Utf8(pList->GetItemText(1, 1)), "first");
+  EXPECT_NE(pList->GetExtendedStyle() & LVS_EX_FULLROWSELECT, 0u);
+  EXPECT_NE(pList->GetStyle() & LVS_SINGLESEL, 0u);
+  // A released lock goes from the list when it is shown again.
+  ASSERT_TRUE(pBreaker->Unlock(plant.get(), u"0002", u"22"));
+  screen.ShowLockList();
+  ASSERT_EQ(pList->GetItemCount(), 1);
+  EXPECT_EQ(Utf8(pList->GetItemText(0, 0)), "0001");
+  screen.DestroyWindow();
+  ASSERT_TRUE(pBreaker->Unlock(plant.get(), u"0001", u"11"));
+  plant->SetUserListe(nullptr);
 }
 
 TEST(PowerMDISlider, ScrollCodesMoveThePositionWithinZeroToHundred) {

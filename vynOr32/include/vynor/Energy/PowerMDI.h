@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/afx_listctrl.h"
 #include "platform/framework.h"
 #include "qvtools/DeleteWatch.h"
 #include "qvtools/QV_Variant.h"
@@ -93,6 +94,8 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
   void ShowResponseVariable();
   void ShowCommandVariable();
   void ShowValue();
+  // The response variable's locks, the newest first: user name and comment.
+  void ShowLockList();
   // The screen's name, check state and text, mode, command group, links and action into system
   // values 169 to 177 of the project's system driver; 178 is pulsed after a write.
   void UpdateSystemVariables();
@@ -138,9 +141,11 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
 
   BOOL HasElement(DWORD dwId) const;
   CWnd* CreateLockField(DWORD dwSetting, CEleObj* pElement, const CRect& rect);
+  CWnd* CreateLockList(const CRect& rect);
 
   // The lock panel's user, code and comment fields.
   std::array<std::unique_ptr<CEditKbd>, 3> m_lockFields;
+  std::unique_ptr<CListCtrl> m_pLockList;
   QV_CVariant m_entered;
   BOOL m_bLockPanel = FALSE;
 };

@@ -97,6 +97,7 @@ void CPowerMDI::FinishCreate(WORD wOptions) {
   m_bLockPanel = GetFilter() != nullptr && GetLockCommand() != nullptr;
   SetVisibility();
   RefreshAll();
+  ShowCaption();
   Select();
   if (IsScreenMode(POWERMDI_MODE_UNLOCK)) {
     double dValue = 0.0;
@@ -108,6 +109,15 @@ void CPowerMDI::FinishCreate(WORD wOptions) {
     RefreshAll();
   }
   if (GetFilter() != nullptr) delete GetFilter()->TakeReload();
+}
+
+void CPowerMDI::ShowCaption() {
+  CVerrieg* pGroup = GetCommandGroup();
+  CVariableRT* pResponse = GetResponseVariable();
+  if (pGroup == nullptr || pGroup->m_bResponseTitle == 0 || pResponse == nullptr || GetFrameWnd() == nullptr ||
+      GetDoc() == nullptr || (GetDoc()->m_ScreenRecord.dwStyle & WS_CAPTION) != WS_CAPTION)
+    return;
+  GetFrameWnd()->SetWindowText(GetProjekt()->Translate(pResponse->GetTagname()));
 }
 
 BOOL CPowerMDI::GetBildFkt(CFktBase* pFunction) {
@@ -326,6 +336,7 @@ void CPowerMDI::ShowResponseVariable() {
   CVariableRT* pResponse = GetResponseVariable();
   CBildDoc* pDoc = GetDoc();
   pDoc->SetElementText(PWRMDI_ID_RESPONSE_NAME, pResponse->GetName());
+  pDoc->SetElementText(PWRMDI_ID_RESPONSE_TEXT, pResponse->GetTagname());
   pDoc->SetElementText(PWRMDI_ID_RESPONSE_UNIT, pResponse->GetUnitText());
   if (!pResponse->HasValue()) return;
   CString text;
@@ -345,6 +356,7 @@ void CPowerMDI::ShowCommandVariable() {
   CBildDoc* pDoc = GetDoc();
   pDoc->SetElementText(PWRMDI_ID_COMMAND_UNIT, pCommand != nullptr ? pCommand->GetUnitText() : CString());
   pDoc->SetElementText(PWRMDI_ID_COMMAND_NAME, pCommand != nullptr ? pCommand->GetName() : CString());
+  pDoc->SetElementText(PWRMDI_ID_COMMAND_TEXT, pCommand != nullptr ? pCommand->GetTagname() : CString());
   if (pCommand != nullptr && IsCommandNumeric()) {
     CString text;
     pCommand->FormatNumber(text, pCommand->GetValueMax());

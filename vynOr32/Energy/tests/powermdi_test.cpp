@@ -397,6 +397,29 @@ TEST_F(PowerMDITest, TheLockListShowsTheResponseVariablesLocksNewestFirst) {
   plant->SetUserListe(nullptr);
 }
 
+TEST_F(PowerMDITest, TheIdentificationTextsShowAndTitleTheFrameWhenTheGroupAsksAndTheScreenHasACaption) {
+  Open(POWERMDI_MODE_CHOOSE, BEF_SETPOINT, BEF_DIR_NONE);
+  TestMDI& screen = Screen({PWRMDI_ID_RESPONSE_TEXT, PWRMDI_ID_COMMAND_TEXT, PWRMDI_ID_VALUE});
+  EXPECT_EQ(screen.Text(PWRMDI_ID_RESPONSE_TEXT), "B");
+  EXPECT_EQ(screen.Text(PWRMDI_ID_COMMAND_TEXT), "B");
+  struct Case {
+    BYTE bTitle;
+    DWORD dwStyle;
+    const char* pszTitle;
+  };
+  for (const Case& c : {Case{1, WS_CAPTION, "B"}, Case{0, WS_CAPTION, "frame"}, Case{1, WS_DLGFRAME, "frame"}}) {
+    SCOPED_TRACE(std::to_string(c.bTitle) + " " + std::to_string(c.dwStyle));
+    frame.SetWindowText(u"frame");
+    group->m_bResponseTitle = c.bTitle;
+    screen.GetDoc()->m_ScreenRecord.dwStyle = c.dwStyle;
+    screen.ShowCaption();
+    CString title;
+    frame.GetWindowText(title);
+    EXPECT_EQ(Utf8(title), c.pszTitle);
+  }
+  screen.DestroyWindow();
+}
+
 TEST(PowerMDISlider, ScrollCodesMoveThePositionWithinZeroToHundred) {
   struct Case {
     int nFrom;

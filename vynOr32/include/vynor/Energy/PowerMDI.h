@@ -80,6 +80,10 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
   // status-bit list) or lock command the filter's command type allows becomes it.
   void ChooseAction();
 
+  // With the command group's response title, a response variable and a screen with a caption:
+  // the frame's title becomes the response variable's identification text, translated.
+  void ShowCaption();
+
   // The filter of a function that re-creates the screen as it is, with the operator's entries.
   BOOL GetBildFkt(CFktBase* pFunction) override;
 

@@ -22,6 +22,8 @@
 #include "vynor/Archiv/QV_ArchEditFilter.h"
 #include "vynor/App/HtmlWnd.h"
 #include "vynor/App/KeyToolWnd.h"
+#include "vynor/Energy/PowerFilter.h"
+#include "vynor/Energy/PowerMDI.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/App/Printing.h"
@@ -355,6 +357,7 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_ARCHEDIT, &CreateArchEditView, RUNTIME_CLASS(QV_CArchEditFilter)},
       {BILD_TYPE_REZEPTUR, &CreateRecipeScreen, RUNTIME_CLASS(CRezepturFilter)},
       {BILD_TYPE_RGM, &CreateRgmScreen, RUNTIME_CLASS(CRezeptFilter), IDS_RGM_SCREEN_TYPE},
+      {BILD_TYPE_POWERMDI, &CreatePowerMDI, RUNTIME_CLASS(CPowerFilter)},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;

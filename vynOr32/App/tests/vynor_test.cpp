@@ -25,6 +25,8 @@
 #include "vynor/Listen/ListenWnd.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Sy_Ma32/SysVar.h"
+#include "vynor/Energy/PowerFilter.h"
+#include "vynor/Energy/PowerMDI.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Archiv/ArchEditView.h"
@@ -186,7 +188,7 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 15u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 16u);
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_RGM), &CreateRgmScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_RGM), RUNTIME_CLASS(CRezeptFilter));
   EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_RGM)->m_strName, CString(u"Recipegroup Manager"));
@@ -217,6 +219,8 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_AMLFILTER), RUNTIME_CLASS(CPicAmlFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_CELFILTER), &CreateCelFilterScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_CELFILTER), RUNTIME_CLASS(CPicCelFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_POWERMDI), &CreatePowerMDI);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_POWERMDI), RUNTIME_CLASS(CPowerFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_VIDEO)(nullptr, TemplateRecord{}, nullptr, nullptr), nullptr);
   CString keyboard;
   EXPECT_TRUE(keyboard.LoadString(IDS_SCREEN_TYPE_FIRST + BILD_TYPE_KEYBOARD));

@@ -22,6 +22,9 @@
 #define IDS_POWER_EXECUTION_FAILED 6964
 #define IDS_POWER_MENU_CLOSED 6978
 
+// The lock list's comment column.
+#define IDS_POWER_LOCK_COMMENT 6953
+
 // The property texts of the screen's parameters.
 #define IDS_POWER_PROP_LEVEL 24994
 #define IDS_POWER_PROP_ILOCK 24995

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsDriverTest.h"
 #include "AdsTestServer.h"
 #include "DrvKit32/KanalObj.h"
 #include "DrvTestFiles.h"
@@ -49,7 +50,6 @@ class AdsPluginTest : public ComTestEnv {
     return std::any_of(values.begin(), values.end(),
                        [&](const WS& value) { return value.GetKanalNummer() == dwChannel && test(value); });
   }
-  static bool IsInvalid(const WS& value) { return (value.GetStatus() & DrvBit(DRV_BIT_INVALID)) != 0; }
 
   std::string m_data;
   vyn::adstest::AdsTestServer m_server;

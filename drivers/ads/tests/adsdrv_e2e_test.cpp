@@ -73,10 +73,8 @@ TEST_F(AdsDriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
   advise.Add(Variable(kSetpoint, 2, QV_TYPE_INT));
   EXPECT_EQ(plugin.Send(CCmdDrv::CMD_ADVISE_VAR, advise), (Bytes{0x01, 0x00}));
   const auto counterIs = [&](double dValue) {
-    return pSink->WaitFor([&](const auto& calls) {
-      return HasValue(drvtest::RecordingSink::ValuesOf(calls), kCounter,
-                      [&](const WS& v) { return v.COleVariantToDouble() == dValue && !IsInvalid(v); });
-    });
+    return Arrives(*pSink, kCounter,
+                   [&](const WS& v) { return v.COleVariantToDouble() == dValue && !IsInvalid(v); });
   };
   ASSERT_TRUE(counterIs(7));
 
@@ -85,10 +83,7 @@ TEST_F(AdsDriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
   CAddressInfo setpoint(4, 0, 2, 0, nullptr);
   poke.Add(new WP(CString(u"V"), QV_TYPE_INT, kSetpoint, &setpoint, BECKHOFF_OBJTYPE, 0, 1, -300.0, 0, 1));
   EXPECT_EQ(plugin.Send(CCmdDrv::CMD_POKE_VALUE, poke), (Bytes{0x01, 0x00}));
-  EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
-    return HasValue(drvtest::RecordingSink::ValuesOf(calls), kSetpoint,
-                    [](const WS& v) { return v.COleVariantToDouble() == -300; });
-  }));
+  EXPECT_TRUE(Arrives(*pSink, kSetpoint, [](const WS& v) { return v.COleVariantToDouble() == -300; }));
   const std::vector<BYTE> memory = m_server.Memory(0x4020);
   ASSERT_GE(memory.size(), 6u);
   EXPECT_EQ(memory[4], 0xD4);
@@ -96,9 +91,7 @@ TEST_F(AdsDriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
 
   // The controller closes every connection: the value turns invalid; back, it recovers.
   m_server.SetBehaviour(vyn::adstest::Behaviour::Close);
-  EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
-    return HasValue(drvtest::RecordingSink::ValuesOf(calls), kCounter, IsInvalid);
-  }));
+  EXPECT_TRUE(Arrives(*pSink, kCounter, IsInvalid));
   m_server.SetMemory(0x4020, {8, 0, 0, 0, 0xD4, 0xFE});
   m_server.SetBehaviour(vyn::adstest::Behaviour::Serve);
   pSink->Clear();

@@ -90,10 +90,8 @@ void Ads2DriverTest::RunSession(bool bStaleHandles) {
   advise.Add(Variable(kSetpoint, u"MAIN.setpoint", QV_TYPE_INT, 4, 16));
   EXPECT_EQ(plugin.Send(CCmdDrv::CMD_ADVISE_VAR, advise), (Bytes{0x01, 0x00}));
   const auto counterIs = [&](double dValue) {
-    return pSink->WaitFor([&](const auto& calls) {
-      return HasValue(drvtest::RecordingSink::ValuesOf(calls), kCounter,
-                      [&](const WS& v) { return v.COleVariantToDouble() == dValue && !IsInvalid(v); });
-    });
+    return Arrives(*pSink, kCounter,
+                   [&](const WS& v) { return v.COleVariantToDouble() == dValue && !IsInvalid(v); });
   };
   ASSERT_TRUE(counterIs(7));
 
@@ -102,10 +100,7 @@ void Ads2DriverTest::RunSession(bool bStaleHandles) {
   CAddressInfo setpoint(0, 0, 4, 0, nullptr);
   poke.Add(new WP(CString(u"V"), QV_TYPE_INT, kSetpoint, &setpoint, NGBECKHOFF_OBJTYPE, 0, 1, -300.0, 0, 1));
   EXPECT_EQ(plugin.Send(CCmdDrv::CMD_POKE_VALUE, poke), (Bytes{0x01, 0x00}));
-  EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
-    return HasValue(drvtest::RecordingSink::ValuesOf(calls), kSetpoint,
-                    [](const WS& v) { return v.COleVariantToDouble() == -300; });
-  }));
+  EXPECT_TRUE(Arrives(*pSink, kSetpoint, [](const WS& v) { return v.COleVariantToDouble() == -300; }));
   const std::vector<BYTE> memory = m_server.Memory(ads2test::kMemory);
   ASSERT_GE(memory.size(), 6u);
   EXPECT_EQ(memory[4], 0xD4);
@@ -134,9 +129,7 @@ void Ads2DriverTest::RunSession(bool bStaleHandles) {
                      vyn::adstest::Behaviour::LieAmsLength}) {
     SCOPED_TRACE(static_cast<int>(fault));
     m_server.SetBehaviour(fault);
-    EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
-      return HasValue(drvtest::RecordingSink::ValuesOf(calls), kCounter, IsInvalid);
-    }));
+    EXPECT_TRUE(Arrives(*pSink, kCounter, IsInvalid));
     m_server.SetMemory(ads2test::kMemory, {++byCounter, 0, 0, 0, 0xD4, 0xFE});
     m_server.SetBehaviour(vyn::adstest::Behaviour::Serve);
     pSink->Clear();

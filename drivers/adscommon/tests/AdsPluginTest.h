@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,6 +50,12 @@ class AdsPluginTest : public ComTestEnv {
   static bool HasValue(const std::vector<WS>& values, DWORD dwChannel, const std::function<bool(const WS&)>& test) {
     return std::any_of(values.begin(), values.end(),
                        [&](const WS& value) { return value.GetKanalNummer() == dwChannel && test(value); });
+  }
+  // Waits (at most the bound) until a value of the channel that passes the test reaches the sink.
+  static bool Arrives(drvtest::RecordingSink& sink, DWORD dwChannel, const std::function<bool(const WS&)>& test,
+                      std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+    return sink.WaitFor(
+        [&](const auto& calls) { return HasValue(drvtest::RecordingSink::ValuesOf(calls), dwChannel, test); }, bound);
   }
 
   std::string m_data;

@@ -61,9 +61,7 @@ class CouplerDriverTest : public AdsPluginTest {
   }
   static bool Arrived(drvtest::RecordingSink& sink, DWORD dwChannel, const std::function<bool(const WS&)>& test) {
     // Beyond the station's reconnect wait of 20 s.
-    return sink.WaitFor(
-        [&](const auto& calls) { return HasValue(drvtest::RecordingSink::ValuesOf(calls), dwChannel, test); },
-        std::chrono::seconds(90));
+    return Arrives(sink, dwChannel, test, std::chrono::seconds(90));
   }
 
 };

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "DrvKit32/DrvKitApp.h"
 #include "DrvKit32/DrvLog.h"
+#include "adscommon/AdsDriverObj.h"
 #include "qvtools/QV_Profile.h"
 #include "qvtools/QV_String.h"
 
@@ -69,24 +69,16 @@ CBeckhoffObj::CBeckhoffObj() = default;
 
 CBeckhoffObj::~CBeckhoffObj() { EndThreads(); }
 
-CBeckhoffObj* CBeckhoffObj::Driver() {
-  CDrvKitApp* pApp = GetDrvKitApp();
-  return pApp ? dynamic_cast<CBeckhoffObj*>(pApp->GetDriverObject()) : nullptr;
-}
+CBeckhoffObj* CBeckhoffObj::Driver() { return AdsDriverObj::Current<CBeckhoffObj>(); }
 
 BOOL CBeckhoffObj::Init(CDrvInit* pCmd) {
   const BOOL bInit = CTreiberObj::Init(pCmd);
-  for (BYTE byType : kDataTypes)
-    AddPrimObj(new CDrvPrimObj(BECKHOFF_OBJTYPE, byType, 1, 65535, 5, 2, true, false, true, byType == 8, 1, u"", u""),
-               TRUE);
+  AdsDriverObj::AddPrimObjs(*this, BECKHOFF_OBJTYPE, kDataTypes);
   return bInit;
 }
 
 void CBeckhoffObj::RegisterCallbacks() {
-  SetResolveCallback(BECKHOFF_OBJTYPE, &ReadSetupCallback);
-  SetExtractCallback(BECKHOFF_OBJTYPE, &DeliverCallback);
-  SetBlockReadCallback(BECKHOFF_OBJTYPE, &BlockReadCallback);
-  SetWriteCallback(BECKHOFF_OBJTYPE, &WriteCallback);
+  AdsDriverObj::RegisterCallbacks(*this, BECKHOFF_OBJTYPE);
 }
 
 void CBeckhoffObj::FillTrbInfo(CTrbInfo* pInfo) {

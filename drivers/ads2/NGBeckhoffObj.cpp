@@ -1,7 +1,7 @@
 #include "NGBeckhoffObj.h"
 
-#include "DrvKit32/DrvKitApp.h"
 #include "RuntimeSystems.h"
+#include "adscommon/AdsDriverObj.h"
 
 IMPLEMENT_DYNAMIC(CNGBeckhoffObj, CTreiberObj)
 
@@ -18,25 +18,17 @@ CNGBeckhoffObj::~CNGBeckhoffObj() {
   m_AdviseQueue.Freigeben();
 }
 
-CNGBeckhoffObj* CNGBeckhoffObj::Driver() {
-  CDrvKitApp* pApp = GetDrvKitApp();
-  return pApp ? dynamic_cast<CNGBeckhoffObj*>(pApp->GetDriverObject()) : nullptr;
-}
+CNGBeckhoffObj* CNGBeckhoffObj::Driver() { return AdsDriverObj::Current<CNGBeckhoffObj>(); }
 
 BOOL CNGBeckhoffObj::Init(CDrvInit* pCmd) {
   const BOOL bInit = CTreiberObj::Init(pCmd);
-  for (BYTE byType : kDataTypes)
-    AddPrimObj(new CDrvPrimObj(NGBECKHOFF_OBJTYPE, byType, 1, 65535, 5, 2, true, false, true, byType == 8, 1, u"", u""),
-               TRUE);
+  AdsDriverObj::AddPrimObjs(*this, NGBECKHOFF_OBJTYPE, kDataTypes);
   return bInit;
 }
 
 void CNGBeckhoffObj::RegisterCallbacks() {
   CTreiberObj::RegisterCallbacks();
-  SetResolveCallback(NGBECKHOFF_OBJTYPE, &ReadSetupCallback);
-  SetExtractCallback(NGBECKHOFF_OBJTYPE, &DeliverCallback);
-  SetBlockReadCallback(NGBECKHOFF_OBJTYPE, &BlockReadCallback);
-  SetWriteCallback(NGBECKHOFF_OBJTYPE, &WriteCallback);
+  AdsDriverObj::RegisterCallbacks(*this, NGBECKHOFF_OBJTYPE);
 }
 
 CAddressInfo* CNGBeckhoffObj::CloneAddressInfo(const CAddressInfo* pAddress) {

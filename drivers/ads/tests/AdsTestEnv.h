@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "AdsDriverTest.h"
 #include "AdsTestServer.h"
 #include "BeckhoffObj.h"
 #include "DrvTestFiles.h"
@@ -29,37 +30,12 @@ inline constexpr AmsNetId kLocal = {{10, 0, 0, 7, 1, 1}};
 using drvtest::ProgramFolder;
 using drvtest::WriteFile;
 
-class AdsTestApp : public CDrvKitApp {
- public:
-  CTreiberObj* CreateDriverObject() override { return nullptr; }
-};
-
 // A TwinCAT driver on the test's data folder with the given record, in hardware mode.
-class TestBeckhoff : public CBeckhoffObj {
+class TestBeckhoff : public AdsTestDriver<CBeckhoffObj, CBeckhoffDrvCfg> {
  public:
-  TestBeckhoff(const std::string& dataFolder, const CBeckhoffDrvCfg& cfg) {
-    m_strDataPath = m_strRTDataPath = CString(vyn::Utf8ToUtf16(dataFolder + "/").c_str());
-    m_strTopic = u"PLC1";
-    m_strAppName = u"adsdrv";
-    m_pCfg = new CBeckhoffDrvCfg(cfg);
-    ApplyConfiguration();
-    m_bSimulation = FALSE;
-    m_bStopped = FALSE;
-    m_bFirstStartDone = TRUE;
-    RegisterCallbacks();
-  }
-  ~TestBeckhoff() override { Disconnect(); }
-  void Initialise() {
-    CDrvInit init;
-    Init(&init);
-    CheckPrimObjects();
-  }
+  TestBeckhoff(const std::string& dataFolder, const CBeckhoffDrvCfg& cfg)
+      : AdsTestDriver(dataFolder, cfg, u"PLC1", u"adsdrv") {}
   void Open() { Connect(m_pCfg, 1); }
-  CBeckhoffDrvCfg* Record() { return static_cast<CBeckhoffDrvCfg*>(m_pCfg); }
-
- protected:
-  void StartHardware() override {}
-  void StartSendThread() override {}
 };
 
 class AdsTest : public ::testing::Test {
@@ -130,7 +106,7 @@ class AdsTest : public ::testing::Test {
 
   std::string m_data;
   std::unique_ptr<vyn::adstest::AdsTestServer> m_server;
-  AdsTestApp m_app;
+  AdsTestKitApp m_app;
   std::unique_ptr<TestBeckhoff> m_driver;
 };
 

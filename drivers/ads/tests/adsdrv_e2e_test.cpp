@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "AdsTestEnv.h"
+#include "AdsPluginTest.h"
 #include "DrvKit32/KanalObj.h"
 #include "DrvTestRuntime.h"
 #include "PluginSession.h"
@@ -23,14 +24,11 @@ constexpr CLSID kAdsClsid = {0x8F89F37C, 0x0686, 0x11D2, {0xB6, 0x8E, 0x08, 0x00
 constexpr DWORD kCounter = 1;  // MAIN.counter, UDINT
 constexpr DWORD kSetpoint = 2;  // MAIN.setpoint, INT
 
-class AdsDriverTest : public ComTestEnv {
+class AdsDriverTest : public AdsPluginTest {
  protected:
   void SetUp() override {
-    ComTestEnv::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyn-adsplugin-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_data = pattern;
-    adstest::WriteFile(adstest::ProgramFolder() / "VYNOR6.INI", "[RT]\r\nDRIVER_SENDCYCLE=50\r\n");
+    AdsPluginTest::SetUp();
+    if (HasFatalFailure()) return;
     adstest::WriteFile(m_data + "/plc.dat",
                        "NAME_1=MAIN.counter\nLENGTH_1=4\nOFFSET_1=0\nINDEX_1=16416\nTYPE_1=UDINT\n"
                        "NETID_1=5.1.2.3.1.1\nPORT_1=851\n"
@@ -42,24 +40,13 @@ class AdsDriverTest : public ComTestEnv {
     m_server.AddSymbol("MAIN.setpoint", 0x4020, 4);
     m_server.SetMemory(0x4020, {7, 0, 0, 0, 0, 0});
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_data, ignored);
-    ComTestEnv::TearDown();
-  }
-
   Bytes InitCommand() const {
     CBeckhoffDrvCfg cfg;
     cfg.m_dwSettingsMark = BECKHOFF_SETTINGS_MARK;
     cfg.m_dwTimeout = 1500;
     cfg.m_strSymbolFile = u"plc.dat";
     cfg.m_GenGlobalUpdateTime = 50;
-    QV_CMemFile cfgBytes(1024);
-    CDrvCfg::Store(cfgBytes, cfg, DRVCFG_DATE_ALL);
-    const CString strData(vyn::Utf8ToUtf16(m_data + "/").c_str());
-    CDrvInit init(6500, u"\\", strData, u"Project", u"/tmp/project", u"PLC1", strData, cfgBytes, 1,
-                  CCmdDrv::RUN_STATE_17, u"", 0, 0, 7, CDrvInit::NET_TOPOLOGY_DEFAULT, 0);
-    return drvtest::CommandBytes(init);
+    return AdsPluginTest::InitCommand(cfg);
   }
 
   static CDrvVariable* Variable(DWORD dwPvID, DWORD dwNumber, BYTE byType) {
@@ -72,14 +59,7 @@ class AdsDriverTest : public ComTestEnv {
     return pVar;
   }
 
-  static bool HasValue(const std::vector<WS>& values, DWORD dwChannel, const std::function<bool(const WS&)>& test) {
-    return std::any_of(values.begin(), values.end(),
-                       [&](const WS& value) { return value.GetKanalNummer() == dwChannel && test(value); });
-  }
-  static bool IsInvalid(const WS& value) { return (value.GetStatus() & DrvBit(DRV_BIT_INVALID)) != 0; }
 
-  std::string m_data;
-  vyn::adstest::AdsTestServer m_server;
 };
 
 TEST_F(AdsDriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
@@ -93,10 +73,8 @@ TEST_F(AdsDriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
   advise.Add(Variable(kSetpoint, 2, QV_TYPE_INT));
   EXPECT_EQ(plugin.Send(CCmdDrv::CMD_ADVISE_VAR, advise), (Bytes{0x01, 0x00}));
   const auto counterIs = [&](double dValue) {
-    return pSink->WaitFor([&](const auto& calls) {
-      return HasValue(drvtest::RecordingSink::ValuesOf(calls), kCounter,
-                      [&](const WS& v) { return v.COleVariantToDouble() == dValue && !IsInvalid(v); });
-    });
+    return Arrives(*pSink, kCounter,
+                   [&](const WS& v) { return v.COleVariantToDouble() == dValue && !IsInvalid(v); });
   };
   ASSERT_TRUE(counterIs(7));
 
@@ -105,10 +83,7 @@ TEST_F(AdsDriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
   CAddressInfo setpoint(4, 0, 2, 0, nullptr);
   poke.Add(new WP(CString(u"V"), QV_TYPE_INT, kSetpoint, &setpoint, BECKHOFF_OBJTYPE, 0, 1, -300.0, 0, 1));
   EXPECT_EQ(plugin.Send(CCmdDrv::CMD_POKE_VALUE, poke), (Bytes{0x01, 0x00}));
-  EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
-    return HasValue(drvtest::RecordingSink::ValuesOf(calls), kSetpoint,
-                    [](const WS& v) { return v.COleVariantToDouble() == -300; });
-  }));
+  EXPECT_TRUE(Arrives(*pSink, kSetpoint, [](const WS& v) { return v.COleVariantToDouble() == -300; }));
   const std::vector<BYTE> memory = m_server.Memory(0x4020);
   ASSERT_GE(memory.size(), 6u);
   EXPECT_EQ(memory[4], 0xD4);
@@ -116,9 +91,7 @@ TEST_F(AdsDriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
 
   // The controller closes every connection: the value turns invalid; back, it recovers.
   m_server.SetBehaviour(vyn::adstest::Behaviour::Close);
-  EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
-    return HasValue(drvtest::RecordingSink::ValuesOf(calls), kCounter, IsInvalid);
-  }));
+  EXPECT_TRUE(Arrives(*pSink, kCounter, IsInvalid));
   m_server.SetMemory(0x4020, {8, 0, 0, 0, 0xD4, 0xFE});
   m_server.SetBehaviour(vyn::adstest::Behaviour::Serve);
   pSink->Clear();

@@ -19,10 +19,6 @@ using adstest::TestBeckhoff;
 using Bytes = std::vector<BYTE>;
 using vyn::adstest::Behaviour;
 
-ULONG Get32(const Bytes& b, size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<ULONG>(b[at + 3]) << 24);
-}
-
 // The requests of one command and index group (read-write requests with their group at 38).
 std::vector<Bytes> RequestsTo(vyn::adstest::AdsTestServer& server, USHORT command, ULONG group) {
   std::vector<Bytes> frames;
@@ -44,19 +40,6 @@ std::string Entry(int n, const std::string& name, int id, int length, int offset
   std::string own = address;
   for (size_t at; (at = own.find('%')) != std::string::npos;) own.replace(at, 1, std::to_string(n));
   return text + own;
-}
-
-bool IsInvalid(const WS& value) { return (value.GetStatus() & DrvBit(DRV_BIT_INVALID)) != 0; }
-
-// Cycles until the value passes the test (a generous bound; the reconnect wait is 5 s).
-bool CycleUntil(TestBeckhoff& driver, DWORD dwChannel, const std::function<bool(const WS&)>& test) {
-  for (int i = 0; i < 400; ++i) {
-    driver.UpdateCycle();
-    WS value;
-    if (driver.CopyChannel(dwChannel, value) && test(value)) return true;
-    Sleep(50);
-  }
-  return false;
 }
 
 TEST_F(AdsTest, TheSymbolFileStopsAtTheFirstMissingNameAndSkipsIncompleteAndReservedEntries) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsDriverTest.h"
 #include "AdsTestServer.h"
 #include "DrvKit32/DrvKitApp.h"
 #include "DrvTestFiles.h"
@@ -29,10 +30,6 @@ inline constexpr AmsNetId kPlc = {{5, 1, 2, 3, 1, 1}};
 inline constexpr AmsNetId kLocal = {{10, 0, 0, 7, 1, 1}};
 inline constexpr DWORD kMemory = 0x4020;
 
-inline ULONG Get32(const Bytes& b, size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<ULONG>(b[at + 3]) << 24);
-}
-
 // An address with the driver's data: a value not used, the size in bits, the index group.
 inline CAddressInfo* Address(DWORD dwStation, DWORD dwOffset, WORD wBit, DWORD dwBits, DWORD dwGroup = kMemory) {
   auto* pData = new CAddressDump;
@@ -45,38 +42,13 @@ inline CAddressInfo* Address(DWORD dwStation, DWORD dwOffset, WORD wBit, DWORD d
   return new CAddressInfo(dwStation, 0, dwOffset, wBit, pData);
 }
 
-class Ads2TestApp : public CDrvKitApp {
- public:
-  CTreiberObj* CreateDriverObject() override { return nullptr; }
-};
-
 // A driver on the test's data folder with the given record, in hardware mode.
-class TestNGBeckhoff : public CNGBeckhoffObj {
+class TestNGBeckhoff : public AdsTestDriver<CNGBeckhoffObj, CNGBeckhoffDrvCfg> {
  public:
-  TestNGBeckhoff(const std::string& dataFolder, const CNGBeckhoffDrvCfg& cfg) {
-    m_strDataPath = m_strRTDataPath = CString(vyn::Utf8ToUtf16(dataFolder + "/").c_str());
-    m_strTopic = u"PLC1";
-    m_strAppName = u"adsdrv2";
-    m_pCfg = new CNGBeckhoffDrvCfg(cfg);
-    ApplyConfiguration();
-    m_bSimulation = FALSE;
-    m_bStopped = FALSE;
-    m_bFirstStartDone = TRUE;
-    RegisterCallbacks();
-  }
-  ~TestNGBeckhoff() override { Disconnect(); }
-  void Initialise() {
-    CDrvInit init;
-    Init(&init);
-    CheckPrimObjects();
-  }
+  TestNGBeckhoff(const std::string& dataFolder, const CNGBeckhoffDrvCfg& cfg)
+      : AdsTestDriver(dataFolder, cfg, u"PLC1", u"adsdrv2") {}
   void Open(LONG lRT = 1) { Connect(m_pCfg, lRT); }
   void Close() { Disconnect(); }
-  CNGBeckhoffDrvCfg* Record() { return static_cast<CNGBeckhoffDrvCfg*>(m_pCfg); }
-
- protected:
-  void StartHardware() override {}
-  void StartSendThread() override {}
 };
 
 class Ads2Test : public ::testing::Test {
@@ -159,24 +131,13 @@ class Ads2Test : public ::testing::Test {
         frames.push_back(request.frame);
     return frames;
   }
-  static bool IsInvalid(const WS& value) { return (value.GetStatus() & DrvBit(DRV_BIT_INVALID)) != 0; }
-  // Cycles until the value passes the test (a generous bound; the reconnect wait is 5 s).
-  static bool CycleUntil(TestNGBeckhoff& driver, DWORD dwChannel, const std::function<bool(const WS&)>& test) {
-    for (int i = 0; i < 400; ++i) {
-      driver.UpdateCycle();
-      WS value;
-      if (driver.CopyChannel(dwChannel, value) && test(value)) return true;
-      Sleep(50);
-    }
-    return false;
-  }
   static std::function<bool(const WS&)> ValidValue(double dValue) {
     return [dValue](const WS& v) { return v.COleVariantToDouble() == dValue && !IsInvalid(v); };
   }
 
   std::string m_data;
   std::unique_ptr<vyn::adstest::AdsTestServer> m_server;
-  Ads2TestApp m_app;
+  AdsTestKitApp m_app;
   std::unique_ptr<TestNGBeckhoff> m_driver;
 };
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "Ads2TestEnv.h"
+#include "AdsPluginTest.h"
 #include "DrvKit32/KanalObj.h"
 #include "DrvTestRuntime.h"
 #include "PluginSession.h"
@@ -24,14 +25,11 @@ constexpr CLSID kAds2Clsid = {0xC98C0909, 0x59D1, 0x479E, {0x85, 0xB0, 0x88, 0x0
 constexpr DWORD kCounter = 1;   // MAIN.counter, UDINT
 constexpr DWORD kSetpoint = 2;  // MAIN.setpoint, INT
 
-class Ads2DriverTest : public ComTestEnv {
+class Ads2DriverTest : public AdsPluginTest {
  protected:
   void SetUp() override {
-    ComTestEnv::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyn-ads2plugin-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_data = pattern;
-    drvtest::WriteFile(drvtest::ProgramFolder() / "VYNOR6.INI", "[RT]\r\nDRIVER_SENDCYCLE=50\r\n");
+    AdsPluginTest::SetUp();
+    if (HasFatalFailure()) return;
     drvtest::WriteFile(m_data + "/PLC1.ini", "[LAUFZEITSYSTEME]\r\nLZS1=851\\5.1.2.3.1.1\r\n");
     AdsSetLocalNetId(&ads2test::kLocal);
     AdsAddRoute(&ads2test::kPlc, "127.0.0.1", m_server.Port());
@@ -39,23 +37,12 @@ class Ads2DriverTest : public ComTestEnv {
     m_server.AddSymbol("MAIN.setpoint", ads2test::kMemory, 4);
     m_server.SetMemory(ads2test::kMemory, {7, 0, 0, 0, 0, 0});
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_data, ignored);
-    ComTestEnv::TearDown();
-  }
-
   Bytes InitCommand() const {
     CNGBeckhoffDrvCfg cfg;
     cfg.m_dwLayoutMark = NGBECKHOFF_LAYOUT_MARK;
     cfg.m_lTimeout = 1500;
     cfg.m_GenGlobalUpdateTime = 50;
-    QV_CMemFile cfgBytes(1024);
-    CDrvCfg::Store(cfgBytes, cfg, DRVCFG_DATE_ALL);
-    const CString strData(vyn::Utf8ToUtf16(m_data + "/").c_str());
-    CDrvInit init(6500, u"\\", strData, u"Project", u"/tmp/project", u"PLC1", strData, cfgBytes, 1,
-                  CCmdDrv::RUN_STATE_17, u"", 0, 0, 7, CDrvInit::NET_TOPOLOGY_DEFAULT, 0);
-    return drvtest::CommandBytes(init);
+    return AdsPluginTest::InitCommand(cfg);
   }
 
   static CDrvVariable* Variable(DWORD dwPvID, const CString& strName, BYTE byType, DWORD dwOffset, DWORD dwBits) {
@@ -68,18 +55,11 @@ class Ads2DriverTest : public ComTestEnv {
     return pVar;
   }
 
-  static bool HasValue(const std::vector<WS>& values, DWORD dwChannel, const std::function<bool(const WS&)>& test) {
-    return std::any_of(values.begin(), values.end(),
-                       [&](const WS& value) { return value.GetKanalNummer() == dwChannel && test(value); });
-  }
-  static bool IsInvalid(const WS& value) { return (value.GetStatus() & DrvBit(DRV_BIT_INVALID)) != 0; }
 
   // The plug-in loaded, initialised and advised: values, a write, handles that turn stale (when
   // asked), faults and recoveries.
   void RunSession(bool bStaleHandles);
 
-  std::string m_data;
-  vyn::adstest::AdsTestServer m_server;
 };
 
 TEST_F(Ads2DriverTest, ValuesArriveAWriteLandsAndALostControllerRecovers) {
@@ -110,10 +90,8 @@ void Ads2DriverTest::RunSession(bool bStaleHandles) {
   advise.Add(Variable(kSetpoint, u"MAIN.setpoint", QV_TYPE_INT, 4, 16));
   EXPECT_EQ(plugin.Send(CCmdDrv::CMD_ADVISE_VAR, advise), (Bytes{0x01, 0x00}));
   const auto counterIs = [&](double dValue) {
-    return pSink->WaitFor([&](const auto& calls) {
-      return HasValue(drvtest::RecordingSink::ValuesOf(calls), kCounter,
-                      [&](const WS& v) { return v.COleVariantToDouble() == dValue && !IsInvalid(v); });
-    });
+    return Arrives(*pSink, kCounter,
+                   [&](const WS& v) { return v.COleVariantToDouble() == dValue && !IsInvalid(v); });
   };
   ASSERT_TRUE(counterIs(7));
 
@@ -122,10 +100,7 @@ void Ads2DriverTest::RunSession(bool bStaleHandles) {
   CAddressInfo setpoint(0, 0, 4, 0, nullptr);
   poke.Add(new WP(CString(u"V"), QV_TYPE_INT, kSetpoint, &setpoint, NGBECKHOFF_OBJTYPE, 0, 1, -300.0, 0, 1));
   EXPECT_EQ(plugin.Send(CCmdDrv::CMD_POKE_VALUE, poke), (Bytes{0x01, 0x00}));
-  EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
-    return HasValue(drvtest::RecordingSink::ValuesOf(calls), kSetpoint,
-                    [](const WS& v) { return v.COleVariantToDouble() == -300; });
-  }));
+  EXPECT_TRUE(Arrives(*pSink, kSetpoint, [](const WS& v) { return v.COleVariantToDouble() == -300; }));
   const std::vector<BYTE> memory = m_server.Memory(ads2test::kMemory);
   ASSERT_GE(memory.size(), 6u);
   EXPECT_EQ(memory[4], 0xD4);
@@ -154,9 +129,7 @@ void Ads2DriverTest::RunSession(bool bStaleHandles) {
                      vyn::adstest::Behaviour::LieAmsLength}) {
     SCOPED_TRACE(static_cast<int>(fault));
     m_server.SetBehaviour(fault);
-    EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
-      return HasValue(drvtest::RecordingSink::ValuesOf(calls), kCounter, IsInvalid);
-    }));
+    EXPECT_TRUE(Arrives(*pSink, kCounter, IsInvalid));
     m_server.SetMemory(ads2test::kMemory, {++byCounter, 0, 0, 0, 0xD4, 0xFE});
     m_server.SetBehaviour(vyn::adstest::Behaviour::Serve);
     pSink->Clear();

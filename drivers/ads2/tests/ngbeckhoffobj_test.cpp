@@ -16,7 +16,6 @@ namespace {
 
 using ads2test::Ads2Test;
 using ads2test::Bytes;
-using ads2test::Get32;
 using ads2test::kMemory;
 using ads2test::TestNGBeckhoff;
 using vyn::adstest::Behaviour;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "AdsPluginTest.h"
 #include "AdsTestServer.h"
 #include "BeckhoffBcObj.h"
 #include "DrvKit32/KanalObj.h"
@@ -30,14 +31,11 @@ constexpr AmsNetId kLocal = {{10, 0, 0, 7, 1, 1}};
 constexpr DWORD kInput = 1;   // input word at offset 2
 constexpr DWORD kMarker = 2;  // memory byte at offset 0
 
-class CouplerDriverTest : public ComTestEnv {
+class CouplerDriverTest : public AdsPluginTest {
  protected:
   void SetUp() override {
-    ComTestEnv::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "vyn-couplerplugin-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_data = pattern;
-    drvtest::WriteFile(drvtest::ProgramFolder() / "VYNOR6.INI", "[RT]\r\nDRIVER_SENDCYCLE=50\r\n");
+    AdsPluginTest::SetUp();
+    if (HasFatalFailure()) return;
     drvtest::WriteFile(m_data + "/couplerdrv_PLC1.cfg", "Version=2\n3,5.1.2.9.1.1\n");
     AdsSetLocalNetId(&kLocal);
     AdsAddRoute(&kCoupler, "127.0.0.1", m_server.Port());
@@ -45,23 +43,12 @@ class CouplerDriverTest : public ComTestEnv {
     m_server.SetMemory(0xF020, {0, 0, 0x34, 0x12});
     m_server.SetMemory(0x4020, {0});
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_data, ignored);
-    ComTestEnv::TearDown();
-  }
-
   Bytes InitCommand() const {
     CBeckhoffBcDrvCfg cfg;
     cfg.m_lSettingsMark = BECKHOFF_BC_SETTINGS_MARK;
     cfg.m_dwTimeout = 1000;
     cfg.m_GenGlobalUpdateTime = 50;
-    QV_CMemFile cfgBytes(1024);
-    CDrvCfg::Store(cfgBytes, cfg, DRVCFG_DATE_ALL);
-    const CString strData(vyn::Utf8ToUtf16(m_data + "/").c_str());
-    CDrvInit init(6500, u"\\", strData, u"Project", u"/tmp/project", u"PLC1", strData, cfgBytes, 1,
-                  CCmdDrv::RUN_STATE_17, u"", 0, 0, 7, CDrvInit::NET_TOPOLOGY_DEFAULT, 0);
-    return drvtest::CommandBytes(init);
+    return AdsPluginTest::InitCommand(cfg);
   }
   static CDrvVariable* Variable(DWORD dwPvID, WORD wObjType, DWORD dwOffset, BYTE byType) {
     auto* pVar = new CDrvVariable;
@@ -72,20 +59,11 @@ class CouplerDriverTest : public ComTestEnv {
     pVar->SetAddressInfo(new CAddressInfo(3, 0, dwOffset, 0, nullptr));
     return pVar;
   }
-  static bool IsInvalid(const WS& value) { return (value.GetStatus() & DrvBit(DRV_BIT_INVALID)) != 0; }
   static bool Arrived(drvtest::RecordingSink& sink, DWORD dwChannel, const std::function<bool(const WS&)>& test) {
     // Beyond the station's reconnect wait of 20 s.
-    return sink.WaitFor(
-        [&](const auto& calls) {
-          const std::vector<WS> values = drvtest::RecordingSink::ValuesOf(calls);
-          return std::any_of(values.begin(), values.end(),
-                             [&](const WS& value) { return value.GetKanalNummer() == dwChannel && test(value); });
-        },
-        std::chrono::seconds(90));
+    return Arrives(sink, dwChannel, test, std::chrono::seconds(90));
   }
 
-  std::string m_data;
-  vyn::adstest::AdsTestServer m_server;
 };
 
 TEST_F(CouplerDriverTest, ValuesArriveAWriteLandsAndASilentCouplerRecovers) {

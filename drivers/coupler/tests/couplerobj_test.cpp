@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsDriverTest.h"
 #include "AdsTestServer.h"
 #include "BeckhoffBcObj.h"
 #include "DrvKit32/DrvKitApp.h"
@@ -30,10 +31,6 @@ using vyn::adstest::Behaviour;
 
 constexpr AmsNetId kCoupler = {{5, 1, 2, 9, 1, 1}};
 constexpr AmsNetId kLocal = {{10, 0, 0, 7, 1, 1}};
-
-ULONG Get32(const Bytes& b, size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<ULONG>(b[at + 3]) << 24);
-}
 
 Bytes ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -53,37 +50,12 @@ Bytes Stored(CDrvCfg& cfg) {
   return bytes;
 }
 
-class CouplerTestApp : public CDrvKitApp {
- public:
-  CTreiberObj* CreateDriverObject() override { return nullptr; }
-};
-
 // A coupler driver on the test's data folder, in hardware mode, driven by the test (no threads).
-class TestCoupler : public CBeckhoffBcObj {
+class TestCoupler : public AdsTestDriver<CBeckhoffBcObj, CBeckhoffBcDrvCfg> {
  public:
-  TestCoupler(const std::string& dataFolder, const CBeckhoffBcDrvCfg& cfg) {
-    m_strDataPath = m_strRTDataPath = CString(vyn::Utf8ToUtf16(dataFolder + "/").c_str());
-    m_strTopic = u"Line.1";
-    m_strAppName = u"couplerdrv";
-    m_pCfg = new CBeckhoffBcDrvCfg(cfg);
-    ApplyConfiguration();
-    m_bSimulation = FALSE;
-    m_bStopped = FALSE;
-    m_bFirstStartDone = TRUE;
-    RegisterCallbacks();
-  }
-  ~TestCoupler() override { Disconnect(); }
-  void Initialise() {
-    CDrvInit init;
-    Init(&init);
-    CheckPrimObjects();
-  }
+  TestCoupler(const std::string& dataFolder, const CBeckhoffBcDrvCfg& cfg)
+      : AdsTestDriver(dataFolder, cfg, u"Line.1", u"couplerdrv") {}
   void Open() { Connect(m_pCfg, 1); }
-  CBeckhoffBcDrvCfg* Record() { return static_cast<CBeckhoffBcDrvCfg*>(m_pCfg); }
-
- protected:
-  void StartHardware() override {}
-  void StartSendThread() override {}
 };
 
 class CouplerTest : public ::testing::Test {
@@ -143,20 +115,10 @@ class CouplerTest : public ::testing::Test {
     driver.Poke(&poke);
     driver.ProcessPokes();
   }
-  // Cycles until the value passes the test (a generous bound).
-  static bool CycleUntil(TestCoupler& driver, DWORD dwChannel, const std::function<bool(const WS&)>& test) {
-    for (int i = 0; i < 400; ++i) {
-      driver.UpdateCycle();
-      WS value;
-      if (driver.CopyChannel(dwChannel, value) && test(value)) return true;
-      Sleep(50);
-    }
-    return false;
-  }
 
   std::string m_data;
   std::unique_ptr<vyn::adstest::AdsTestServer> m_server;
-  CouplerTestApp m_app;
+  AdsTestKitApp m_app;
   std::unique_ptr<TestCoupler> m_driver;
 };
 

@@ -1,5 +1,6 @@
 // Starting, opening, ending and querying processes.
 #include <signal.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -72,6 +73,11 @@ pid_t Spawn(const std::string& program, const std::vector<std::u16string>& argum
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  // A detached program has no console: its standard input and output go nowhere, so that it
+  // holds no terminal or pipe of this program open while it runs on.
+  if (detached)
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
   // The new program starts with no signal blocked and every signal at its default.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

@@ -132,10 +132,16 @@ TEST_F(KProcess, ADetachedProcessRunsInASessionOfItsOwn) {
     const PROCESS_INFORMATION info = Start(u"/bin/sleep 30", &started, flags);
     ASSERT_TRUE(started);
     const pid_t pid = static_cast<pid_t>(info.dwProcessId);
-    if (flags == DETACHED_PROCESS)
+    // A detached program's standard output is no longer this program's.
+    char target[256] = {};
+    const std::string link = "/proc/" + std::to_string(pid) + "/fd/1";
+    ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+    if (flags == DETACHED_PROCESS) {
       EXPECT_EQ(getsid(pid), pid);
-    else
+      EXPECT_STREQ(target, "/dev/null");
+    } else {
       EXPECT_EQ(getsid(pid), getsid(0));
+    }
     EXPECT_TRUE(TerminateProcess(info.hProcess, 3));
     EXPECT_EQ(ExitCodeAfterEnd(info), 3u);
     Close(info);

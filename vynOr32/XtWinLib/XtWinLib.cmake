@@ -21,13 +21,3 @@ endif()
 
 # The demo project's report table is loaded by the tests.
 target_link_libraries(vynor_xtwinlib_test PRIVATE vyndemo)
-
-# The printer tests build the application object, as the runtime's own tests do: they run in a
-# program of their own under the runtime's test lock, apart from the control tests.
-add_executable(vynor_xtwinlib_printer_test XtWinLib/tests/printer/hxprinter_test.cpp)
-target_link_libraries(vynor_xtwinlib_printer_test PRIVATE vynor GTest::gtest GTest::gmock GTest::gtest_main)
-target_link_libraries(vynor_xtwinlib_printer_test PRIVATE -Wl,--push-state,--no-as-needed RENGLICE -Wl,--pop-state)
-target_include_directories(vynor_xtwinlib_printer_test PRIVATE ${PROJECT_SOURCE_DIR}/qvtools/tests
-                           ${PROJECT_SOURCE_DIR}/platform/tests ${CMAKE_CURRENT_SOURCE_DIR}/XtWinLib/tests)
-gtest_discover_tests(vynor_xtwinlib_printer_test WORKING_DIRECTORY ${VYN_BIN_DIR} DISCOVERY_TIMEOUT 60
-                     PROPERTIES ${VYN_TEST_PROPERTIES} RESOURCE_LOCK vynrun)

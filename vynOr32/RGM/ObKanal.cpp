@@ -8,6 +8,7 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_Records.h"
+#include "vynor/RGM/XTableRezept.h"
 #include "vynor/Variablen/VariableBase.h"
 
 IMPLEMENT_SERIAL(CObKanal, QV_VBABaseCmdTarget, 2)
@@ -33,6 +34,13 @@ CObKanal::CObKanal() { Init(); }
 CObKanal::CObKanal(CProjekt* pProjekt, const CProjektVariable& link, LONG nOffset)
     : m_projekt(pProjekt), m_nOffset(nOffset), m_variable(link) {
   Init();
+}
+
+CObKanal::CObKanal(CProjekt* pProjekt, const GUID* pProjectGuid, DWORD dwVariableId, LONG nOffset, double dMin,
+                   double dMax)
+    : CObKanal(pProjekt, CProjektVariable(pProjekt, dwVariableId, pProjectGuid), nOffset) {
+  SetMin(dMin, FALSE);
+  SetMax(dMax, FALSE);
 }
 
 void CObKanal::Init() {
@@ -107,6 +115,8 @@ int CObKanal::SetKeyboardScreen(const CString& screenName) {
   // A text that is no GUID leaves the holder nil.
   return m_keyboard.SetFromString(guidText) == RPC_S_OK ? 0 : 1;
 }
+
+BOOL CObKanal::IsVisible(const CXTableRezept* pTable) const { return pTable == nullptr || pTable->IsRowVisible(*this); }
 
 double CObKanal::MeasuredOf(double dRaw, BOOL bSecondaryUnit) const {
   const CVariableBase* pVariable = GetVariable();

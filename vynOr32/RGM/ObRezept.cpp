@@ -59,6 +59,13 @@ void CObRezept::IndexValue(CObWert* pValue) {
   if (pValue->GetVariableText(text)) m_valueMap.emplace(text, pValue);
 }
 
+void CObRezept::UnindexValue(const CObWert* pValue) {
+  CString text;
+  if (!pValue->GetVariableText(text)) return;
+  const auto it = m_valueMap.find(text);
+  if (it != m_valueMap.end() && it->second == pValue) m_valueMap.erase(it);
+}
+
 void CObRezept::AppendValue(CObWert* pValue) {
   m_values.AddTail(pValue);
   IndexValue(pValue);
@@ -67,6 +74,24 @@ void CObRezept::AppendValue(CObWert* pValue) {
 CObWert* CObRezept::FindValue(const CString& variableText) const {
   const auto it = m_valueMap.find(variableText);
   return it != m_valueMap.end() ? it->second : nullptr;
+}
+
+void CObRezept::ReplaceVariables(const rgm::VariableReplacements& replacements, BOOL bSourceOnly) {
+  for (POSITION pos = m_values.GetHeadPosition(); pos != nullptr;) {
+    auto* pValue = static_cast<CObWert*>(m_values.GetNext(pos));
+    if (bSourceOnly) {
+      CVariableBase* pNew = pValue->GetType() == CObWert::kLinkToVariable
+                                ? rgm::ReplacementOf(replacements, pValue->GetSourceVariable())
+                                : nullptr;
+      if (pNew != nullptr) pValue->SetSourceVariable(pNew);
+      continue;
+    }
+    CVariableBase* pNew = rgm::ReplacementOf(replacements, pValue->GetVariable());
+    if (pNew == nullptr) continue;
+    UnindexValue(pValue);
+    pValue->SetVariable(pNew);
+    IndexValue(pValue);
+  }
 }
 
 CObWert* CObRezept::FindOrCreateValue(const CString& variableText) {

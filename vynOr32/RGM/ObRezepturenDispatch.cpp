@@ -5,7 +5,6 @@
 #include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_Records.h"
-#include "vynor/Variablen/PropEntryVariable.h"
 #include "vynor/Variablen/VariableRT.h"
 
 BEGIN_DISPATCH_MAP_IID(CObRezepturen, QV_VBABaseCmdTarget, IID_IRGMRecipeGroup)
@@ -64,12 +63,8 @@ BOOL CObRezepturen::DispDeleteVariable(const VARIANT& posOrName) {
 }
 
 BOOL CObRezepturen::DispAddVariable(LPDISPATCH pVariable) {
-  CProjektVariable link;
-  if (GetProjekt() == nullptr || pVariable == nullptr ||
-      !CProjektVariableLinkTraits::FromDispatch(GetProjekt(), pVariable, link))
-    return FALSE;
-  auto* pNew = dynamic_cast<CVariableRT*>(link.GetVariable());
-  if (pNew == nullptr || pNew->GetProjekt() == nullptr) return FALSE;
+  CVariableRT* pNew = VariableOfDispatch(pVariable);
+  if (pNew == nullptr) return FALSE;
   CPtrList variables;
   GetCurrentVariables(variables);
   if (IsVariableInList(&pNew->GetProjekt()->GetGuid(), pNew->GetId(), variables)) return FALSE;

@@ -6,7 +6,7 @@
 #include "platform/ui_dialog.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
-#include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RGM/ObRezepturenBase.h"
@@ -14,6 +14,8 @@
 #include "vynor/RGM/RGM_FileStores.h"
 #include "vynor/RGM/RGM_NetRequests.h"
 #include "vynor/Rezeptur/RezepturTexts.h"
+#include "vynor/Users/SelectPages.h"
+#include "vynor/Users/UserListe.h"
 
 namespace {
 
@@ -218,4 +220,17 @@ BOOL CObRezepturen::CopyRecipe(const CString& sourceName, const CString& newName
   if (!SaveRecipes(newName, FALSE, bLocal, pUser)) return FALSE;
   pAppended->ClearValues();
   return TRUE;
+}
+
+BOOL CObRezepturen::CheckRecipeRights(BOOL bAsk) {
+  CUserRightsMasks levels{};
+  // A level beyond 127 is none.
+  for (POSITION pos = m_recipes.GetHeadPosition(); pos != nullptr;)
+    SetRightBit(levels, static_cast<const CObRezept*>(m_recipes.GetNext(pos))->GetPWLevel());
+  auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
+  CUserListe* pUsers = pProjekt != nullptr ? pProjekt->GetUserListe() : nullptr;
+  if (pUsers == nullptr) return FALSE;
+  if (!bAsk) return pUsers->CheckAuthorization(0, FALSE, TRUE, levels);
+  CString comment;
+  return pUsers->Authorize(AfxGetMainWnd(), 0, FALSE, comment, TRUE, levels);
 }

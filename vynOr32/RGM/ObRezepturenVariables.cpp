@@ -1,14 +1,18 @@
 // The group's operations on its variable list: listing the usable variables (and dropping
-// the others), applying a variable selection, removing, storing and moving variables.
+// the others), the operator's variable selection and its application, removing, storing,
+// moving and re-binding variables.
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "qvtools/QV_Progress.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RGM/RGM_FileStores.h"
 #include "vynor/RGM/RGM_NetRequests.h"
+#include "vynor/Variablen/PropEntryVariable.h"
+#include "vynor/Variablen/VarAuswahlDlg.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -34,6 +38,28 @@ std::vector<LONG> ElementsOf(const CVariableBase& variable) {
 
 bool IsListed(const CPtrList& variables, const CVariableBase* pVariable) {
   return pVariable != nullptr && variables.Find(const_cast<CVariableBase*>(pVariable)) != nullptr;
+}
+
+// Whether a run-time variable of the list belongs to the project of the GUID and passes the test.
+template <class Test>
+BOOL AnyOfProject(const CPtrList& variables, const GUID& guid, Test test) {
+  for (POSITION pos = variables.GetHeadPosition(); pos != nullptr;) {
+    const auto* pVariable = static_cast<const CVariableRT*>(variables.GetNext(pos));
+    if (pVariable->GetProjekt() != nullptr && pVariable->GetProjekt()->GetGuid() == guid && test(*pVariable))
+      return TRUE;
+  }
+  return FALSE;
+}
+
+// The selection dialog appends the chosen variables, the last shown first, behind the nOffered
+// ones it was given: the chosen ones follow those in the order shown, once each.
+void TakeChosenInShownOrder(CPtrList& selection, INT_PTR nOffered) {
+  CPtrList chosen;
+  while (selection.GetCount() > nOffered) chosen.AddTail(selection.RemoveTail());
+  for (POSITION pos = chosen.GetHeadPosition(); pos != nullptr;) {
+    void* pVariable = chosen.GetNext(pos);
+    if (selection.Find(pVariable) == nullptr) selection.AddTail(pVariable);
+  }
 }
 
 }  // namespace
@@ -115,17 +141,46 @@ BOOL CObRezepturen::GetCurrentVariables(CPtrList& variables) const {
   return TRUE;
 }
 
+GUID CObRezepturen::QueriedGuid(const GUID* pGuid) const {
+  const CProjekt* pOwn = GetProjekt();
+  return pGuid != nullptr ? *pGuid : pOwn != nullptr ? pOwn->GetGuid() : GUID{};
+}
+
 BOOL CObRezepturen::IsVariableInList(const GUID* pGuid, DWORD dwVariableId, const CPtrList& variables) {
   m_bModified = TRUE;
-  const CProjekt* pOwn = GetProjekt();
-  const GUID guid = pGuid != nullptr ? *pGuid : pOwn != nullptr ? pOwn->GetGuid() : GUID{};
-  for (POSITION pos = variables.GetHeadPosition(); pos != nullptr;) {
-    const auto* pVariable = static_cast<const CVariableRT*>(variables.GetNext(pos));
-    if (pVariable->GetId() == dwVariableId && pVariable->GetProjekt() != nullptr &&
-        pVariable->GetProjekt()->GetGuid() == guid)
-      return TRUE;
-  }
-  return FALSE;
+  return AnyOfProject(variables, QueriedGuid(pGuid),
+                      [dwVariableId](const CVariableRT& variable) { return variable.GetId() == dwVariableId; });
+}
+
+BOOL CObRezepturen::IsVariableNameInList(const GUID* pGuid, const CString& name, const CPtrList& variables) {
+  m_bModified = TRUE;
+  return AnyOfProject(variables, QueriedGuid(pGuid),
+                      [&name](const CVariableRT& variable) { return variable.GetName().CompareNoCase(name) == 0; });
+}
+
+CVariableRT* CObRezepturen::VariableOfDispatch(LPDISPATCH pVariable) const {
+  CProjektVariable link;
+  if (GetProjekt() == nullptr || pVariable == nullptr ||
+      !CProjektVariableLinkTraits::FromDispatch(GetProjekt(), pVariable, link))
+    return nullptr;
+  auto* pFound = dynamic_cast<CVariableRT*>(link.GetVariable());
+  return pFound != nullptr && pFound->GetProjekt() != nullptr ? pFound : nullptr;
+}
+
+BOOL CObRezepturen::IsObjectVariableInList(LPDISPATCH pVariable, const CPtrList& variables) {
+  const CVariableRT* pFound = VariableOfDispatch(pVariable);
+  return pFound != nullptr && IsVariableInList(&pFound->GetProjekt()->GetGuid(), pFound->GetId(), variables);
+}
+
+BOOL CObRezepturen::SelectVariables(CWnd* pParent) {
+  if (!CheckRecipeRights(TRUE)) return FALSE;
+  CPtrList selection;
+  GetCurrentVariables(selection);
+  const INT_PTR nOffered = selection.GetCount();
+  CVarAuswahlDlg dialog(pParent, GetProjekt(), &selection, VARSEL_ALL);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  TakeChosenInShownOrder(selection, nOffered);
+  return ApplyVariableSelection(selection);
 }
 
 BOOL CObRezepturen::ApplyVariableSelection(const CPtrList& variables) {
@@ -162,9 +217,8 @@ void CObRezepturen::AddSelectedVariables(const CPtrList& variables, CObKanalList
       continue;
     }
     for (const LONG nElement : ElementsOf(*pVariable)) {
-      auto* pKanal = new CObKanal(GetProjekt(), CProjektVariable(GetProjekt(), pVariable), nElement);
-      pKanal->SetMinRaw(pVariable->ValueToRaw(pVariable->GetRangeMin()));
-      pKanal->SetMaxRaw(pVariable->ValueToRaw(pVariable->GetRangeMax()));
+      auto* pKanal = new CObKanal(GetProjekt(), &pOwner->GetGuid(), pVariable->GetId(), nElement,
+                                  pVariable->GetRangeMin(), pVariable->GetRangeMax());
       pKanal->SetOrderIndex(nOrder);
       if (AddChannel(pKanal)) added.AddTail(pKanal);
     }
@@ -195,6 +249,22 @@ void CObRezepturen::OrderBySelection(const CPtrList& variables) {
     m_variables.GetNext(pos);
   }
   ReindexChannels();
+}
+
+BOOL CObRezepturen::ReplaceVariables(const rgm::VariableReplacements& replacements) {
+  m_bModified = TRUE;
+  for (POSITION pos = m_variables.GetHeadPosition(); pos != nullptr;) {
+    const POSITION at = pos;
+    CObKanal* pKanal = m_variables.GetNextKanal(pos);
+    CVariableBase* pNew = rgm::ReplacementOf(replacements, pKanal->GetVariable());
+    if (pNew == nullptr) continue;
+    UnindexChannel(pKanal);
+    pKanal->SetVariable(pNew);
+    IndexChannel(pKanal, at);
+  }
+  for (POSITION pos = m_recipes.GetHeadPosition(); pos != nullptr;)
+    static_cast<CObRezept*>(m_recipes.GetNext(pos))->ReplaceVariables(replacements, FALSE);
+  return TRUE;
 }
 
 BOOL CObRezepturen::SaveVariables(const CObKanalList& list, BOOL bLocal) {

@@ -8,6 +8,7 @@
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/RGM/RGM_Texts.h"
+#include "vynor/RGM/XTableRezept.h"
 
 IMPLEMENT_SERIAL(CObWert, QV_VBABaseCmdTarget, 2)
 
@@ -139,6 +140,21 @@ CString CObWert::VariableTagnameText() const {
   CString text;
   rgm::TagnameText(GetVariable(), m_nOffset[kTarget], text);
   return text;
+}
+
+BOOL CObWert::GetSelectedVariableTexts(CXTableRezept& table, CStringList& texts) {
+  int nCol1 = 0, nRow1 = 0, nCol2 = 0, nRow2 = 0;
+  table.GetSelectionRange(nCol1, nRow1, nCol2, nRow2);
+  BOOL bAppended = FALSE;
+  for (int nRow = nRow1; nRow <= nRow2; ++nRow)
+    for (int nCol = nCol1; nCol <= nCol2; ++nCol) {
+      const CObWert* pValue = table.GetValueOfCell(nCol, nRow);
+      CString text;
+      if (pValue == nullptr || !pValue->GetVariableText(text)) continue;
+      texts.AddTail(text);
+      bAppended = TRUE;
+    }
+  return bAppended;
 }
 
 void CObWert::GuidTextOf(int nIndex, CString& text, BOOL bOwnWhenNone) const {

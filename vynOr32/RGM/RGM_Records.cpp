@@ -85,6 +85,11 @@ BOOL TagnameText(const CVariableBase* pVariable, LONG nOffset, CString& text) {
   return pVariable != nullptr && ElementText(*pVariable, pVariable->GetTagname(), nOffset, text);
 }
 
+CVariableBase* ReplacementOf(const VariableReplacements& replacements, const CVariableBase* pOld) {
+  const auto found = pOld != nullptr ? replacements.find(pOld) : replacements.end();
+  return found != replacements.end() && found->second != pOld ? found->second : nullptr;
+}
+
 LONG SplitElement(const CString& text, CString& name) {
   name = text;
   const int nOpen = text.ReverseFind(u'[');

@@ -45,13 +45,12 @@ CString FormatText(UINT nId, const CString& argument) {
   return text;
 }
 
-// The controller reads and writes of the screen, export and import, the choice of variables and
-// the parameter sheet are not offered by this screen yet.
+// The controller reads and writes of the screen, export and import and the parameter sheet are
+// not offered by this screen yet.
 bool IsOffered(UINT nId) {
   static constexpr UINT kNotOffered[] = {RGM_ID_READ_SELECTED, RGM_ID_WRITE_SELECTED, RGM_ID_READ,
                                          RGM_ID_WRITE,         RGM_ID_EXPORT,         RGM_ID_IMPORT,
-                                         RGM_ID_SELECT_VARIABLES, RGM_ID_READ_AND_SAVE, RGM_ID_READ_SOURCE,
-                                         RGM_ID_PARAMETERS};
+                                         RGM_ID_READ_AND_SAVE, RGM_ID_READ_SOURCE,    RGM_ID_PARAMETERS};
   return std::find(std::begin(kNotOffered), std::end(kNotOffered), nId) == std::end(kNotOffered);
 }
 
@@ -127,6 +126,8 @@ void CRezeptWnd::RunGuarded(UINT nId, CRezeptWndBusy& busy) {
       return;
     case RGM_ID_DELETE_GROUP:
       return OnDeleteGroup(busy);
+    case RGM_ID_SELECT_VARIABLES:
+      return OnSelectVariables(busy);
     case RGM_ID_ADD_ONE:
     case RGM_ID_SUBTRACT_ONE:
     case RGM_ID_PERCENTAGE:
@@ -159,14 +160,9 @@ BOOL CRezeptWnd::MayChangeRecipe(CRezeptWndBusy& busy) {
   return FALSE;
 }
 
-// The group's rights are those of its most demanding recipe.
+// The group's rights are every level its recipes ask for.
 BOOL CRezeptWnd::MayChangeGroup(CRezeptWndBusy& busy) {
-  CObRezept* pHighest = nullptr;
-  for (POSITION pos = m_pGroup->GetRecipes().GetHeadPosition(); pos != nullptr;) {
-    auto* pRecipe = static_cast<CObRezept*>(m_pGroup->GetRecipes().GetNext(pos));
-    if (pHighest == nullptr || pRecipe->GetPWLevel() > pHighest->GetPWLevel()) pHighest = pRecipe;
-  }
-  if (pHighest == nullptr || pHighest->MayChange(TRUE)) return TRUE;
+  if (m_pGroup->CheckRecipeRights(TRUE)) return TRUE;
   busy.SetResult(kRgmNoRights);
   return FALSE;
 }
@@ -452,4 +448,17 @@ void CRezeptWnd::OnComboSelection(UINT nId) {
     RefillTable(TRUE);
     PublishFilterText();
   }
+}
+
+// The operator's choice of the group's variables (after the group's rights check) is stored
+// with the group; the screen then shows it and saves its recipe.
+void CRezeptWnd::OnSelectVariables(CRezeptWndBusy& busy) {
+  if (!HasToken(busy)) return;
+  if (!m_pGroup->SelectVariables(this)) {
+    busy.SetResult(kRgmFailed);
+    return;
+  }
+  UpdateData(TRUE);
+  Refresh(TRUE, TRUE);
+  SaveCurrentRecipe(FALSE);
 }

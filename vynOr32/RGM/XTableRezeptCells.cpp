@@ -78,7 +78,7 @@ void CXTableRezept::ForEachRow(CObRezept* pRecipe, FN fn) {
   const CObKanalList& variables = m_pGroup->GetVariables();
   for (POSITION pos = variables.GetHeadPosition(); pos != nullptr;) {
     CObKanal* pKanal = variables.GetNextKanal(pos);
-    if (!IsRowVisible(*pKanal)) continue;
+    if (!pKanal->IsVisible(this)) continue;
     CString text;
     CObWert* pValue = pRecipe != nullptr && pKanal->GetVariableText(text) ? pRecipe->FindValue(text) : nullptr;
     if (pValue == nullptr) continue;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "RgmTesting.h"
+#include "uishell_test_util.h"
 #include "platform/afx_ctl.h"
 #include "platform/afx_dialog.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_FileStores.h"
 #include "vynor/RGM/RezeptFilter.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/Variablen/SelectionDlg.h"
 
 namespace {
 
@@ -48,6 +50,27 @@ class RecipesTest : public RgmTest {
       order.emplace_back(text.View());
     }
     return order;
+  }
+
+  // A step of the variable selection dialog: the lines of the names are chosen and OK pressed;
+  // without names the dialog is cancelled.
+  static uishell_test::ModalScript::Step Choose(std::vector<std::u16string> names) {
+    return [names] {
+      HWND hDialog = ::GetActiveWindow();
+      HWND hList = hDialog != nullptr ? ::GetDlgItem(hDialog, IDC_SELECTION_LIST) : nullptr;
+      if (hList == nullptr) return false;
+      const int nCount = static_cast<int>(::SendMessage(hList, LB_GETCOUNT, 0, 0));
+      for (int n = 0; n < nCount; ++n) {
+        char16_t line[128] = {};
+        ::SendMessage(hList, LB_GETTEXT, n, reinterpret_cast<LPARAM>(line));
+        for (const std::u16string& name : names)
+          if (std::u16string(line).rfind(u"\t" + name + u"\t", 0) == 0) ::SendMessage(hList, LB_SETSEL, TRUE, n);
+      }
+      const int nButton = names.empty() ? IDCANCEL : IDOK;
+      ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, nButton)));
+      return true;
+    };
   }
 
   CUserListe m_users{&Projekt()};
@@ -365,6 +388,175 @@ TEST_F(RecipesTest, AVariableSelectionRemovesAddsAndOrdersTheGroupsVariablesAndI
   CPtrList none;
   ASSERT_TRUE(group->ApplyVariableSelection(none));
   EXPECT_EQ(group->GetVariableCount(), 0);
+}
+
+TEST_F(RecipesTest, TheOperatorsChoiceJoinsTheGroupsVariablesBehindThemInTheOrderShownAndIsStored) {
+  CProjektRT& p = Projekt();
+  CObRezepturenPtr group = StoredGroup();  // Level, Speed, Flag
+  Variable(p, 4, u"Array", 0.0, 50.0).SetArraySizeOld(2);
+  Variable(p, 5, u"Alpha");
+  ASSERT_NE(group->CreateRecipe(u"R", -1, FALSE, FALSE, nullptr), nullptr);
+  group->SetModified(FALSE);
+  // Shown sorted: Alpha, Array, Flag, Level, Speed; Speed is the group's already.
+  uishell_test::ModalScript script({Choose({u"Speed", u"Array", u"Alpha"})});
+  script.Start();
+  ASSERT_TRUE(group->SelectVariables(nullptr));
+  script.Stop();
+  EXPECT_TRUE(script.Done());
+  EXPECT_FALSE(script.GaveUp());
+  const std::vector<std::u16string> expected{u"Level", u"Speed", u"Flag", u"Alpha", u"Array[0]", u"Array[1]"};
+  EXPECT_EQ(VariableOrder(*group), expected);
+  EXPECT_TRUE(group->IsModified());
+  EXPECT_EQ(group->FindChannelByName(u"Array[1]")->GetMaxRaw(), 50.0);
+  CObRezepturenPtr read = m_base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(read);
+  read->GetVariables().SortByOrderIndex();
+  EXPECT_EQ(VariableOrder(*read), expected);
+}
+
+TEST_F(RecipesTest, AVariableSelectionCancelledOrRefusedLeavesTheGroupAsItWas) {
+  CObRezepturenPtr group = StoredGroup();
+  CObRezept* pRecipe = group->CreateRecipe(u"R", -1, FALSE, FALSE, nullptr);
+  ASSERT_NE(pRecipe, nullptr);
+  const std::vector<std::u16string> before{u"Level", u"Speed", u"Flag"};
+  group->SetModified(FALSE);
+  {
+    uishell_test::ModalScript script({Choose({})});
+    script.Start();
+    EXPECT_FALSE(group->SelectVariables(nullptr));
+    script.Stop();
+    EXPECT_TRUE(script.Done()) << "the dialog was shown";
+  }
+  // Level 5 is not held by anyone: no dialog is shown.
+  pRecipe->SetPWLevel(5);
+  {
+    uishell_test::ModalScript script({Choose({u"Level"})});
+    script.Start();
+    EXPECT_FALSE(group->SelectVariables(nullptr));
+    script.Stop();
+    EXPECT_FALSE(script.Done());
+  }
+  EXPECT_EQ(VariableOrder(*group), before);
+  EXPECT_FALSE(group->IsModified());
+  EXPECT_EQ(m_base.LoadGroup(u"G", FALSE)->GetVariableCount(), 3);
+}
+
+TEST_F(RecipesTest, TheGroupsRightsAreEveryLevelItsRecipesAskFor) {
+  CObRezepturenPtr group = StoredGroup();
+  auto pUser = NewUser(&Projekt());
+  pUser->SetIdentification(u"0001");
+  pUser->SetName(u"Olga");
+  pUser->SetRights({0x21, 0, 0, 0});  // levels 0 and 5
+  m_users.AddUser(std::move(pUser));
+  struct Case {
+    std::vector<WORD> levels;
+    bool bSystem, bOlga;
+  };
+  const Case cases[] = {
+      {{}, true, true},         {{0}, true, true},        {{0, 0}, true, true},  {{5}, false, true},
+      {{0, 5}, false, true},    {{3, 5}, false, false},   {{200}, true, true},  // no level beyond 127
+  };
+  for (const Case& c : cases) {
+    while (group->GetRecipeCount() > 0)
+      ASSERT_TRUE(group->DeleteRecipe(static_cast<CObRezept*>(group->GetRecipes().GetHead())->GetName(), FALSE, nullptr));
+    for (WORD wLevel : c.levels) {
+      CObRezept* pRecipe = group->CreateRecipe(u"", -1, TRUE, FALSE, nullptr);
+      ASSERT_NE(pRecipe, nullptr);
+      pRecipe->SetPWLevel(wLevel);
+    }
+    m_users.Logoff();
+    for (BOOL bAsk : {FALSE, TRUE}) EXPECT_EQ(group->CheckRecipeRights(bAsk) != FALSE, c.bSystem) << c.levels.size();
+    m_users.DoLogin(m_users.FindUser(u"0001", FALSE), FALSE);
+    for (BOOL bAsk : {FALSE, TRUE}) EXPECT_EQ(group->CheckRecipeRights(bAsk) != FALSE, c.bOlga) << c.levels.size();
+  }
+  Projekt().SetUserListe(nullptr);
+  EXPECT_FALSE(group->CheckRecipeRights(FALSE)) << "no user list";
+  Projekt().SetUserListe(&m_users);
+  CProjekt plain(u"Plain", u"\\Plain\\", FALSE);
+  plain.SetUserListe(&m_users);
+  CObRezepturen notRunning(&plain, u"P");
+  EXPECT_FALSE(notRunning.CheckRecipeRights(FALSE)) << "no running project";
+  plain.SetUserListe(nullptr);
+}
+
+TEST_F(RecipesTest, AListIsAskedForAVariableByIdByNameAndByItsAutomationObject) {
+  CProjektRT& p = Projekt();
+  CObRezepturenPtr group = StoredGroup();
+  CVariableRT& level = *static_cast<CVariableRT*>(p.GetVarVerw()->GetVariableById(1));
+  CVariableRT& speed = *static_cast<CVariableRT*>(p.GetVarVerw()->GetVariableById(2));
+  CProjektRT& other = Projekt("Other");
+  other.SetGuidText(u"7f0c2b8e-1d1a-4c55-9a0e-52b3c2f1a001");
+  CVariableRT& flow = Variable(other, 1, u"Flow");
+  CPtrList list;
+  list.AddTail(&level);
+  list.AddTail(&flow);
+  struct Case {
+    const GUID* pGuid;
+    DWORD dwId;
+    const char16_t* pszName;
+    bool bListed;
+  };
+  const Case cases[] = {
+      {nullptr, 1, u"Level", true},          {&p.GetGuid(), 1, u"LEVEL", true},
+      {nullptr, 2, u"Speed", false},         {&other.GetGuid(), 1, u"Flow", true},
+      {&other.GetGuid(), 2, u"Level", false},  // Level is no variable of the other project
+  };
+  for (const Case& c : cases) {
+    group->SetModified(FALSE);
+    EXPECT_EQ(group->IsVariableNameInList(c.pGuid, c.pszName, list) != FALSE, c.bListed) << vyn::Utf16ToUtf8(c.pszName);
+    EXPECT_TRUE(group->IsModified());
+    EXPECT_EQ(group->IsVariableInList(c.pGuid, c.dwId, list) != FALSE, c.bListed) << c.dwId;
+  }
+  EXPECT_TRUE(group->IsObjectVariableInList(level.GetIDispatch(FALSE), list));
+  EXPECT_FALSE(group->IsObjectVariableInList(speed.GetIDispatch(FALSE), list));
+  // Objects are known through the variable manager of the group's project.
+  EXPECT_FALSE(group->IsObjectVariableInList(flow.GetIDispatch(FALSE), list));
+  EXPECT_FALSE(group->IsObjectVariableInList(m_base.GetIDispatch(FALSE), list)) << "no variable object";
+  EXPECT_FALSE(group->IsObjectVariableInList(nullptr, list));
+}
+
+TEST_F(RecipesTest, ReplacedVariablesRelinkTheGroupsVariablesAndTheRecipesValuesUnderTheirNewNames) {
+  CProjektRT& p = Projekt();
+  CObRezepturenPtr group = StoredGroup();  // Level, Speed, Flag
+  CVariableBase* pLevel = p.GetVarVerw()->GetVariableById(1);
+  CVariableBase* pSpeed = p.GetVarVerw()->GetVariableById(2);
+  CVariableRT& height = Variable(p, 6, u"Height");
+  CVariableRT& rate = Variable(p, 7, u"Rate");
+  CObRezept* pRecipe = group->CreateRecipe(u"R", -1, FALSE, FALSE, nullptr);
+  ASSERT_NE(pRecipe, nullptr);
+  CObWert* pLevelValue = pRecipe->FindValue(u"Level");
+  pLevelValue->SetValue(42.0, FALSE);
+  CObWert* pFlagValue = pRecipe->FindValue(u"Flag");
+  pFlagValue->SetType(CObWert::kLinkToVariable, FALSE);
+  pFlagValue->SetSourceVariable(pSpeed);
+  CObWert* pSpeedValue = pRecipe->FindValue(u"Speed");
+  pSpeedValue->SetSourceVariable(pSpeed);  // no link: its source is left
+  CObKanal* pLevelKanal = group->FindChannelByName(u"Level");
+  group->SetModified(FALSE);
+
+  const rgm::VariableReplacements replacements{{pLevel, &height}, {pSpeed, pSpeed}};
+  ASSERT_TRUE(group->ReplaceVariables(replacements));
+  EXPECT_TRUE(group->IsModified());
+  EXPECT_EQ(VariableOrder(*group), (std::vector<std::u16string>{u"Height", u"Speed", u"Flag"}));
+  EXPECT_EQ(group->FindChannelByName(u"Height"), pLevelKanal);
+  EXPECT_EQ(group->FindChannelByName(u"Level"), nullptr);
+  EXPECT_EQ(group->FindChannel(nullptr, 6, -1), pLevelKanal);
+  EXPECT_EQ(group->FindChannel(nullptr, 1, -1), nullptr);
+  POSITION pos = nullptr;
+  ASSERT_TRUE(group->GetChannelPosition(pLevelKanal, pos));
+  EXPECT_EQ(group->GetVariables().GetAt(pos), pLevelKanal);
+  EXPECT_EQ(pRecipe->FindValue(u"Height"), pLevelValue);
+  EXPECT_EQ(pRecipe->FindValue(u"Level"), nullptr);
+  EXPECT_EQ(pLevelValue->GetValue(), 42.0);
+  EXPECT_EQ(pFlagValue->GetSourceVariable(), pSpeed) << "only the values' own variables were replaced";
+
+  // Only the sources of linked values.
+  const rgm::VariableReplacements sources{{pSpeed, &rate}};
+  pRecipe->ReplaceVariables(sources, TRUE);
+  EXPECT_EQ(pFlagValue->GetSourceVariable(), &rate);
+  EXPECT_EQ(pSpeedValue->GetSourceVariable(), pSpeed);
+  EXPECT_EQ(pSpeedValue->GetVariable(), pSpeed);
+  EXPECT_EQ(pRecipe->FindValue(u"Speed"), pSpeedValue);
 }
 
 }  // namespace

@@ -484,6 +484,31 @@ TEST_F(TableTest, ALinkCellTakesAnotherVariableButNotTheValuesOwn) {
   EXPECT_EQ(pSpeed->GetSourceVariable(), pLevel);
 }
 
+// The variable texts of the values under the selection, row by row, whichever corner the
+// selection started from; cells without a value give none.
+TEST_F(TableTest, TheSelectionNamesTheVariablesOfTheValuesUnderItRowByRow) {
+  struct Case {
+    int nCol1, nRow1, nCol2, nRow2;
+    std::vector<CString> texts;
+  } cases[] = {
+      {kValue, 2, kValue, 0, {u"Level", u"Speed", u"Flag"}},
+      {0, 1, kText, 1, {u"Speed"}},
+      {kValue, 1, kAction, 0, {u"Level", u"Speed"}},
+      {0, 0, kAction, 2, {}},
+  };
+  Table& t = Shown();
+  for (const Case& c : cases) {
+    t.GoToCell(c.nCol1, c.nRow1, FALSE);
+    XTGoToCell(H(), c.nCol2, c.nRow2, TRUE);
+    CStringList texts;
+    texts.AddTail(u"before");
+    EXPECT_EQ(CObWert::GetSelectedVariableTexts(t, texts) != FALSE, !c.texts.empty()) << c.nCol1 << "," << c.nRow1;
+    ASSERT_EQ(texts.GetCount(), static_cast<INT_PTR>(c.texts.size()) + 1) << c.nCol1 << "," << c.nRow1;
+    EXPECT_EQ(texts.RemoveHead(), CString(u"before"));
+    for (const CString& text : c.texts) EXPECT_EQ(texts.RemoveHead(), text) << c.nCol1 << "," << c.nRow1;
+  }
+}
+
 // The selected link cells take the variables chosen in the selection in its order, whether or
 // not a cell links a variable now; a cell for which none was chosen keeps its link.
 TEST_F(TableTest, TheSelectedLinkCellsTakeTheChosenVariablesInTheirOrder) {

@@ -9,6 +9,7 @@
 #include "RgmTesting.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Projekt/Guid.h"
+#include "vynor/RGM/XTableRezept.h"
 #include "vynor/Variablen/Units.h"
 
 namespace {
@@ -71,6 +72,78 @@ TEST_F(ValuesTest, AVariablesLimitsAreKeptRawAndReadInTheMeasuringRangeOrTheSeco
   gone->SetMax(50.0, FALSE);
   EXPECT_DOUBLE_EQ(gone->GetMaxRaw(), 7.0);
   EXPECT_DOUBLE_EQ(gone->GetMax(FALSE), 0.0);
+}
+
+TEST_F(ValuesTest, AVariableMadeForAProcessVariableKeepsTheLimitsGivenInItsMeasuringRangeRaw) {
+  CProjektRT& p = Projekt();
+  CVariableRT& level = Variable(p, 2, u"Level", 0.0, 1000.0);
+  level.SetSignalMax(100.0);  // raw = measured / 10
+  GiveSecondaryUnit(level);   // not used by the construction
+  Variable(p, 3, u"Count", 0.0, 100.0, QV_TYPE_DINT, 0);
+  CProjektRT& other = OtherProjekt();
+  Variable(other, 7, u"Flow", 0.0, 50.0).SetArraySizeOld(3);
+  struct Case {
+    const GUID* pGuid;
+    DWORD dwId;
+    LONG nOffset;
+    double dMin, dMax;
+    const char16_t* pszText;
+    bool bOwnLink;
+    double dRawMin, dRawMax;
+  };
+  const Case cases[] = {
+      {nullptr, 2, -1, 100.0, 900.0, u"Level", true, 10.0, 90.0},
+      {&p.GetGuid(), 3, -1, 10.0, 20.0, u"Count", true, 10.0, 20.0},  // the own GUID names the own project
+      {&other.GetGuid(), 7, 1, 5.0, 45.0, u"Other#Flow[1]", false, 5.0, 45.0},
+      {nullptr, 99, -1, 5.0, 45.0, u"", true, 0.0, 0.0},  // no such variable: the limits stay 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(c.pszText));
+    KanalPtr kanal(new CObKanal(&p, c.pGuid, c.dwId, c.nOffset, c.dMin, c.dMax));
+    EXPECT_EQ(kanal->GetProjekt(), &p);
+    EXPECT_EQ(kanal->VariableText(), CString(c.pszText));
+    EXPECT_EQ(kanal->GetVariableProjectGuid() == nullptr, c.bOwnLink);
+    EXPECT_EQ(kanal->GetVariableId(), c.dwId);
+    EXPECT_EQ(kanal->GetOffset(), c.nOffset);
+    EXPECT_DOUBLE_EQ(kanal->GetMinRaw(), c.dRawMin);
+    EXPECT_DOUBLE_EQ(kanal->GetMaxRaw(), c.dRawMax);
+    EXPECT_EQ(kanal->GetOrderIndex(), 0);
+    EXPECT_EQ(kanal->GetInterlockingId(), 0u);
+    EXPECT_EQ(kanal->GetGroup(), nullptr);
+  }
+}
+
+TEST_F(ValuesTest, AVariablesRowIsShownByTheTablesFilterTextAndItsVisibilityVariable) {
+  CProjektRT& p = Projekt();
+  CVariableRT& level = Variable(p, 1, u"Level");
+  CVariableRT& gate = Variable(p, 2, u"Gate");
+  constexpr int kNoState = -2;
+  struct Case {
+    const char16_t* pszTableFilter;
+    const char16_t* pszFilter;
+    bool bGate;
+    int nGateState;
+    bool bVisible;
+  };
+  const Case cases[] = {
+      {u"", u"a", false, kNoState, true},  {u"", u"", false, kNoState, true},
+      {u"A", u"a", false, kNoState, false}, {u"A", u"A", false, kNoState, true},
+      {u"A", u"", false, kNoState, false},  {u"", u"", true, kNoState, false},
+      {u"", u"", true, 1, true},            {u"", u"", true, 0, false},
+      {u"", u"", true, 2, false},           {u"A", u"A", true, 1, true},
+      {u"B", u"A", true, 1, false},
+  };
+  for (const Case& c : cases) {
+    KanalPtr kanal(Kanal(p, level));
+    kanal->SetFilter(c.pszFilter);
+    if (c.bGate) kanal->SetVisibilityLink(CProjektVariable(&p, &gate));
+    CXTableRezept table(&p);
+    table.SetFilterText(c.pszTableFilter);
+    if (c.nGateState != kNoState) table.SetVisibilityState(u"Gate", c.nGateState);
+    EXPECT_EQ(kanal->IsVisible(&table) != FALSE, c.bVisible)
+        << vyn::Utf16ToUtf8(c.pszTableFilter) << "/" << vyn::Utf16ToUtf8(c.pszFilter) << " " << c.nGateState;
+    EXPECT_TRUE(kanal->IsVisible(nullptr)) << "without a table every row is shown";
+  }
 }
 
 TEST_F(ValuesTest, AValuesNumberIsReadAndSetInTheMeasuringRangeOrTheSecondaryUnit) {

@@ -20,6 +20,7 @@
 #include "vynor/RGM/RezeptWnd.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/Variablen/SelectionDlg.h"
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/XtWinLib/HCtlBase.h"
@@ -254,6 +255,8 @@ TEST_F(WindowTest, EachCommandsGuardPublishesItsResultCode) {
   } cases[] = {
       {"rights", RGM_ID_DELETE_RECIPE,
        [](Screen& s) { s.GetGroup()->FindRecipe(u"B", FALSE, FALSE)->SetPWLevel(5); }, "1"},
+      {"group rights", RGM_ID_SAVE,
+       [](Screen& s) { s.GetGroup()->FindRecipe(u"A", FALSE, FALSE)->SetPWLevel(5); }, "1"},
       {"token", RGM_ID_DELETE_RECIPE, [](Screen& s) { s.token = FALSE; }, "2"},
       {"cancel", RGM_ID_DELETE_RECIPE, [](Screen& s) { s.confirm = FALSE; }, "3"},
       {"failure", RGM_ID_NEW_RECIPE, [](Screen& s) { s.nextName = u"A"; }, "4"},
@@ -475,6 +478,45 @@ TEST_F(WindowTest, ANewGroupAndANewRecipeTakeTheNameDialogsNames) {
 }  // namespace
 
 namespace {
+
+// The group's variables from the variable selection: the chosen one joins the group and its
+// store; a cancelled selection fails the command and changes nothing.
+TEST_F(WindowTest, ChoosingVariablesAddsTheChosenOnesToTheGroupAndTheTable) {
+  Screen& s = Make(false);
+  StoreGroup(u"G", {u"A"});
+  Variable(Projekt(), 1, u"Level");
+  Load(u"G", u"A");
+  struct Case {
+    const char* what;
+    bool bChoose;
+    const char* expected;
+    INT_PTR nVariables;
+  } cases[] = {{"cancelled", false, "4", 1}, {"chosen", true, "0", 2}};
+  for (const Case& c : cases) {
+    PublishedValues published(Projekt());
+    uishell_test::ModalScript script({[&] {
+      HWND hDialog = ::GetActiveWindow();
+      HWND hList = hDialog != nullptr ? ::GetDlgItem(hDialog, IDC_SELECTION_LIST) : nullptr;
+      if (hList == nullptr) return false;
+      const int nLevel = static_cast<int>(::SendMessage(hList, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                                                        reinterpret_cast<LPARAM>(u"\tLevel\t")));
+      if (c.bChoose) ::SendMessage(hList, LB_SETSEL, TRUE, nLevel);
+      const int nButton = c.bChoose ? IDOK : IDCANCEL;
+      ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, nButton)));
+      return true;
+    }});
+    script.Start();
+    s.RunCommand(RGM_ID_SELECT_VARIABLES);
+    script.Stop();
+    EXPECT_TRUE(script.Done()) << c.what;
+    EXPECT_EQ(PublishedValues::Values()[181], c.expected) << c.what;
+    EXPECT_EQ(s.GetGroup()->GetVariableCount(), c.nVariables) << c.what;
+    EXPECT_EQ(screen->GetCollection()->LoadGroup(u"G", FALSE)->GetVariableCount(), c.nVariables) << c.what;
+  }
+  EXPECT_NE(s.GetGroup()->FindChannelByName(u"Level"), nullptr);
+  EXPECT_EQ(s.GetTable().GetGroup(), s.GetGroup());
+}
 
 // The screen's own name dialog: preset with the recipe's name, its answer names the recipe.
 TEST_F(WindowTest, TheNameDialogOfTheScreenRenamesTheRecipe) {

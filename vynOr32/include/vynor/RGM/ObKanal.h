@@ -14,6 +14,7 @@
 class CObRezepturen;
 class CVariableBase;
 class CVerrieg;
+class CXTableRezept;
 
 inline constexpr IID IID_IRGMRecipeVar = {0xeed8ef72, 0x6b7a, 0x49a2, {0x84, 0xc1, 0x1a, 0xb0, 0x64, 0xc9, 0xc5, 0x84}};
 
@@ -24,6 +25,9 @@ class CObKanal : public QV_VBABaseCmdTarget, public CPropBase {
   CObKanal();
   // A channel of the variable's element (-1: the whole variable) in the project.
   CObKanal(CProjekt* pProjekt, const CProjektVariable& link, LONG nOffset);
+  // A channel of the variable of that id in the project of the GUID (none: the own project),
+  // with limits given in the variable's measuring range; they stay 0 when it does not resolve.
+  CObKanal(CProjekt* pProjekt, const GUID* pProjectGuid, DWORD dwVariableId, LONG nOffset, double dMin, double dMax);
   CObKanal(const CObKanal&) = delete;
   CObKanal& operator=(const CObKanal&) = delete;
   ~CObKanal() override = default;
@@ -90,6 +94,8 @@ class CObKanal : public QV_VBABaseCmdTarget, public CPropBase {
   CObRezepturen* GetGroup() const { return m_pGroup; }
   void SetGroup(CObRezepturen* pGroup) { m_pGroup = pGroup; }
   BOOL IsInterlocked() const { return m_bInterlocked; }
+  // Whether the table shows the channel's row, by the table's row rule; TRUE without a table.
+  BOOL IsVisible(const CXTableRezept* pTable) const;
   void SetInterlocked(BOOL b) { m_bInterlocked = b ? 1 : 0; }
   // The project's interlocking of the id; none without the project's interlocking list.
   CVerrieg* GetInterlocking() const;

@@ -108,6 +108,10 @@ class CObRezept : public QV_VBABaseCmdTarget, public CPropBase {
   // The recipe takes the value (its reference) and enters it under its variable text.
   void AppendValue(CObWert* pValue);
   CObWert* FindValue(const CString& variableText) const;
+  // The values keep their links valid when process variables are re-bound: with bSourceOnly
+  // the source variable of each linked value (action 9), else each value's variable, which
+  // then files the value under its new variable text.
+  void ReplaceVariables(const rgm::VariableReplacements& replacements, BOOL bSourceOnly);
   const CObList& GetValues() const { return m_values; }
   INT_PTR GetValueCount() const { return m_values.GetCount(); }
 
@@ -230,6 +234,8 @@ class CObRezept : public QV_VBABaseCmdTarget, public CPropBase {
   void GetLevelProp(BYTE& value, CPropParam*, int&) { value = static_cast<BYTE>(m_wPWLevel & 0xFF); }
   tagPropError SetLevelProp(const BYTE& value, int);
   void IndexValue(CObWert* pValue);
+  // Takes the value's entry out of the name map.
+  void UnindexValue(const CObWert* pValue);
   // The value's number or text into its source variable, through the recipe's project.
   void WriteToSource(const CObWert& value) const;
   static WP* WriteValueOf(CWriteSet& set, CVariableRT& variable, BOOL& bCreated, const _timeb& now);

@@ -28,6 +28,8 @@ class CTempLogin;
 class CNetRequest_ObRezepturen;
 class CProjektRT;
 class CVariableBase;
+class CVariableRT;
+class CWnd;
 class CVerrieg;
 
 inline constexpr IID IID_IRGMRecipeGroup = {0x9eff41f0, 0x5af2, 0x4d04, {0x84, 0x51, 0x24, 0xc6, 0xbb, 0x84, 0xf4, 0x2f}};
@@ -103,6 +105,16 @@ class CObRezepturen : public QV_VBABaseCmdTarget, public CPropBase {
   // Whether the list holds the variable of that id in the project of that GUID (none: the
   // group's project).
   BOOL IsVariableInList(const GUID* pGuid, DWORD dwVariableId, const CPtrList& variables);
+  // The same by the variable's name (without regard to case), and for the process variable of
+  // an automation variable object (FALSE for an object the group project's variable manager
+  // does not know).
+  BOOL IsVariableNameInList(const GUID* pGuid, const CString& name, const CPtrList& variables);
+  BOOL IsObjectVariableInList(LPDISPATCH pVariable, const CPtrList& variables);
+  // The operator chooses the group's variables in the variable selection, after the rights
+  // check of the group's recipes (with the login offered): the group's variables are offered
+  // for the selection, the chosen ones join them behind, in the order shown. FALSE when the
+  // rights are refused or the selection cancelled.
+  BOOL SelectVariables(CWnd* pParent);
   // The list of run-time variables becomes the group's variable selection: channels of other
   // variables leave, a new variable gets a channel per element (its own measuring range as
   // limits), and the channels follow the list's order, elements ascending. All is stored.
@@ -111,6 +123,12 @@ class CObRezepturen : public QV_VBABaseCmdTarget, public CPropBase {
   // their array order behind (bAfter) or in front of the anchor, numbers every channel in the
   // new order and stores the ones whose number changed.
   virtual BOOL MoveVariables(CObKanal* pAnchor, BOOL bAfter, const CArray<CObKanal*>& variables);
+  // Whether the active user holds every level (0 to 127) the group's recipes ask for; bAsk
+  // offers the login when not. FALSE without the group's running project or its user list.
+  virtual BOOL CheckRecipeRights(BOOL bAsk);
+  // The channels of replaced process variables are linked to their new ones, and every recipe
+  // links its values to them.
+  BOOL ReplaceVariables(const rgm::VariableReplacements& replacements);
   // Accessors by the variable's text, for the recipe table: FALSE (none) when the group has no
   // such variable; the setters set the group's modified flag.
   // The project's interlocking of the variable's id; none without the project's list.
@@ -300,6 +318,11 @@ class CObRezepturen : public QV_VBABaseCmdTarget, public CPropBase {
   // The recipe's values of the names into its write values, then the write; bSkipClosed leaves
   // out spontaneous values of variables not open for writing.
   BOOL ExecuteValues(const CString& name, const CStringList& names, BOOL bSkipClosed, LONG& nState);
+  // The GUID of the project a variable query names: the given one, else the group project's.
+  GUID QueriedGuid(const GUID* pGuid) const;
+  // The process variable of the group's project that is the automation object; none for
+  // another object.
+  CVariableRT* VariableOfDispatch(LPDISPATCH pVariable) const;
   BOOL SetChannelBound(const CString& name, bool bMax, double dValue, BOOL bUnit);
   void ReadSettings();
   // The export or import file: a name without drive goes into the export folder; the format's extension.

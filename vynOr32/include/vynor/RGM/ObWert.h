@@ -17,6 +17,7 @@ class CObKanal;
 class CObRezept;
 class CVariableBase;
 class CVariableRT;
+class CXTableRezept;
 class WP;
 struct _timeb;
 
@@ -100,6 +101,9 @@ class CObWert : public QV_VBABaseCmdTarget, public CPropBase {
   CString VariableText() const;
   CString SourceVariableText() const;
   CString VariableTagnameText() const;
+  // The variable texts of the values shown in the table's selected cells, row by row and
+  // column by column, appended to texts; FALSE when there was none.
+  static BOOL GetSelectedVariableTexts(CXTableRezept& table, CStringList& texts);
   CVariableBase* GetVariable() const { return m_links[kTarget].GetVariable(); }
   CVariableBase* GetSourceVariable() const { return m_links[kSource].GetVariable(); }
   // The links' projects and ids. A link holds a project GUID only for another project; its

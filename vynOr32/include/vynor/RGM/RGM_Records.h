@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 
 #include "platform/com_olevariant.h"
 #include "platform/framework.h"
@@ -73,5 +74,10 @@ BOOL NameFromVariant(const VARIANT& posOrName, INT_PTR nCount, const std::functi
                      CString& name);
 // An automation text argument; a null one is the empty text.
 inline CString TextArgument(LPCTSTR psz) { return psz != nullptr ? CString(psz) : CString(); }
+
+// Process variables re-bound to others: old variable to new one.
+using VariableReplacements = std::map<const CVariableBase*, CVariableBase*>;
+// The variable that replaces pOld; none when it is not replaced or replaced by itself.
+CVariableBase* ReplacementOf(const VariableReplacements& replacements, const CVariableBase* pOld);
 
 }  // namespace rgm

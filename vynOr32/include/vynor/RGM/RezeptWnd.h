@@ -218,6 +218,7 @@ class CRezeptWnd : public CBildView {
   void OnSaveRecipeAs(CRezeptWndBusy& busy);
   void OnRenameGroup(CRezeptWndBusy& busy);
   void OnSaveGroupAs(CRezeptWndBusy& busy);
+  void OnSelectVariables(CRezeptWndBusy& busy);
   // The name dialog; FALSE (with the result set) unless the operator confirmed it.
   BOOL AskNameFor(int nMode, UINT nTitleId, RezeptNameInput& input, CRezeptWndBusy& busy);
   void OnStepRecipe(UINT nId);

@@ -494,6 +494,7 @@ TEST_F(TableTest, TheSelectionNamesTheVariablesOfTheValuesUnderItRowByRow) {
       {kValue, 2, kValue, 0, {u"Level", u"Speed", u"Flag"}},
       {0, 1, kText, 1, {u"Speed"}},
       {kValue, 1, kAction, 0, {u"Level", u"Speed"}},
+      {kValue, 0, kAction, 2, {u"Level", u"Speed", u"Flag"}},  // from the top right to the bottom left
       {0, 0, kAction, 2, {}},
   };
   Table& t = Shown();

@@ -1,0 +1,6 @@
+#include "vynor/Energy/Befehlsgabe.h"
+
+CBefehlsgabeSettings& GetBefehlsgabeSettings() {
+  static CBefehlsgabeSettings settings;
+  return settings;
+}

@@ -5,6 +5,7 @@
 #include "qvtools/QV_Profile.h"
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Energy/EleBefehl.h"
+#include "vynor/Energy/Torvbutton.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Projekt/ProjektListe.h"
 
@@ -42,6 +43,7 @@ CBefehlsgabeSettings& GetBefehlsgabeSettings() {
 }
 
 int BefehlsgabeInit() {
+  RegisterTorvbutton(AfxGetInstanceHandle());
   if (GetAppBildTypMap() == nullptr) return 0;
   RegisterElementType(GetEleTypeTable(), ELE_TYPE_BEFEHL, RUNTIME_CLASS(CEle_Befehl));
   ReadSettings();

@@ -1,12 +1,15 @@
-// The command features' start: the element type of the command element with its class, name
+// The command features' start: the button class, the element type of the command element with its class, name
 // and cursor, the settings' defaults and that the values held are the defaults of the reads,
 // and nothing registered or read without the screen-type registry.
 #include "vynor/Energy/Befehlsgabe.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/ui.h"
+
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Energy/EleBefehl.h"
+#include "vynor/Energy/Torvbutton.h"
 #include "vynor/MainFrame/BildTypMap.h"
 
 namespace {
@@ -60,4 +63,8 @@ TEST_F(BefehlsgabeTest, WithoutTheScreenTypeRegistryNothingIsRegisteredOrRead) {
   EXPECT_EQ(table.GetType(ELE_TYPE_BEFEHL)->m_strName, CString(u"Placeholder"));
   EXPECT_EQ(GetBefehlsgabeSettings().nFrameNormal, 1);
   EXPECT_EQ(GetBefehlsgabeSettings().nAutoSelectOff, 3);
+  // The button class is there all the same.
+  WNDCLASS wc{};
+  EXPECT_TRUE(GetClassInfo(AfxGetInstanceHandle(), TORVBUTTON_CLASS, &wc));
+  EXPECT_NE(GetTorvbuttonRasterMessage(), 0u);
 }

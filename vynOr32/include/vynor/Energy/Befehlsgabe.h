@@ -17,5 +17,6 @@ struct CBefehlsgabeSettings {
 };
 CBefehlsgabeSettings& GetBefehlsgabeSettings();
 
-// Registers the button class and the element types, then reads the settings; answers 0.
+// Registers the button class (always), then, with the screen-type registry, the element types,
+// and reads the settings; answers 0.
 int BefehlsgabeInit();

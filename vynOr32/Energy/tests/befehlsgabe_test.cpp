@@ -1,6 +1,7 @@
-// The command features' start: the button class, the element type of the command element with its class, name
-// and cursor, the settings' defaults and that the values held are the defaults of the reads,
-// and nothing registered or read without the screen-type registry.
+// The command features' start: the button class, the element types of the command element and
+// the topology line and strand with their classes, names and cursors, the settings' defaults and
+// that the values held are the defaults of the reads, and nothing registered or read without the
+// screen-type registry.
 #include "vynor/Energy/Befehlsgabe.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Energy/EleBefehl.h"
+#include "vynor/Energy/TopEleLeitung.h"
 #include "vynor/Energy/Torvbutton.h"
 #include "vynor/MainFrame/BildTypMap.h"
 
@@ -53,6 +55,19 @@ TEST_F(BefehlsgabeTest, TheCommandElementIsRegisteredUnderItsTextWithClassAndCur
   EXPECT_NE(table.GetTypeModule(ELE_TYPE_BEFEHL), nullptr);
   // The screen files name the element by its class.
   EXPECT_EQ(CRuntimeClass::FromName("CEle_Befehl"), RUNTIME_CLASS(CEle_Befehl));
+  // The topology line and strand, which cannot be operated and show no cursor.
+  struct Case {
+    DWORD dwType;
+    const char16_t* pszName;
+    const CRuntimeClass* pClass;
+  };
+  for (const Case& c : {Case{ELE_TYPE_TOP_LEITUNG, u"Topologic line...", RUNTIME_CLASS(CTopEleLeitung)},
+                        Case{ELE_TYPE_TOP_STRANG, u"Topological line", RUNTIME_CLASS(CTopEleStrang)}}) {
+    ASSERT_NE(table.GetType(c.dwType), nullptr) << c.dwType;
+    EXPECT_EQ(table.GetType(c.dwType)->m_strName, CString(c.pszName));
+    EXPECT_EQ(table.GetTypeClass(c.dwType), c.pClass);
+    EXPECT_EQ(table.GetTypeCursor(c.dwType), nullptr);
+  }
 }
 
 TEST_F(BefehlsgabeTest, WithoutTheScreenTypeRegistryNothingIsRegisteredOrRead) {

@@ -212,13 +212,16 @@ BOOL CTopStrang::GetBoundRect(CRect& rect) {
 }
 
 BOOL CTopStrang::AddMargin(CRect& rect) {
-  for (const CPoint& point : m_bars) {
-    rect.left = std::min(rect.left, point.x);
-    rect.top = std::min(rect.top, point.y);
-    rect.right = std::max(rect.right, point.x);
-    rect.bottom = std::max(rect.bottom, point.y);
+  // A strand of fewer than two points has no bars and no symbol.
+  if (m_points.size() >= 2) {
+    for (const CPoint& point : m_bars) {
+      rect.left = std::min(rect.left, point.x);
+      rect.top = std::min(rect.top, point.y);
+      rect.right = std::max(rect.right, point.x);
+      rect.bottom = std::max(rect.bottom, point.y);
+    }
+    rect.UnionRect(rect, m_symbolBox);
   }
-  rect.UnionRect(rect, m_symbolBox);
   return CTopLinie::AddMargin(rect);
 }
 

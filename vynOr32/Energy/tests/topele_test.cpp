@@ -464,3 +464,12 @@ TEST_F(TopEleTest, AStateReportColoursTheLinkedSymbolsByTheirFlagBits) {
   EXPECT_EQ(second.nInvalidated, 1);
   doc.m_EleList.RemoveAll();
 }
+
+TEST_F(TopEleTest, AStrandReachesOverItsBarsAndSymbolBoxAndOneOfOnePointOnlyOverItsPoint) {
+  auto strand = Connected<CTopEleStrang>({{0, 20}, {100, 20}});
+  // The bars (3 pixels to each side) lie inside the symbol box (10 to each side of the strand);
+  // all of it widened by half the width and 1.
+  EXPECT_TRUE(strand->m_rect == CRect(-1, 9, 101, 31));
+  auto single = Connected<CTopEleStrang>({{50, 50}});
+  EXPECT_TRUE(single->m_rect == CRect(49, 49, 51, 51));
+}

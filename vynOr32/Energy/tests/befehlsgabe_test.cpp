@@ -1,13 +1,15 @@
 // The command features' start: the button class, the element types of the command element and
 // the topology line and strand with their classes, names and cursors, the settings' defaults and
-// that the values held are the defaults of the reads, and nothing registered or read without the
-// screen-type registry.
+// that the values held are the defaults of the reads, nothing registered or read without the
+// screen-type registry, and the elements named by their classes in a screen file.
 #include "vynor/Energy/Befehlsgabe.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/ui.h"
 
+#include "ArchiveBytes.h"
+#include "vynor/Dynele32/EleObj.h"
 #include "vynor/Dynele32/EleTypeTable.h"
 #include "vynor/Energy/EleBefehl.h"
 #include "vynor/Energy/TopEleLeitung.h"
@@ -82,4 +84,34 @@ TEST_F(BefehlsgabeTest, WithoutTheScreenTypeRegistryNothingIsRegisteredOrRead) {
   WNDCLASS wc{};
   EXPECT_TRUE(GetClassInfo(AfxGetInstanceHandle(), TORVBUTTON_CLASS, &wc));
   EXPECT_NE(GetTorvbuttonRasterMessage(), 0u);
+}
+
+TEST_F(BefehlsgabeTest, AScreenFileNamesTheElementsByTheirClassesAndReadsThemBack) {
+  CEleList stored;
+  auto* pBefehl = new CEle_Befehl;
+  pBefehl->m_bAlwaysActive = 1;
+  auto* pLine = new CTopEleLeitung;
+  pLine->m_points = {{1, 2}, {3, 4}};
+  auto* pStrand = new CTopEleStrang;
+  pStrand->m_nSymbolPos = 77;
+  stored.AddTail(pBefehl);
+  stored.AddTail(pLine);
+  stored.AddTail(pStrand);
+  const Bytes bytes = Stored([&](CArchive& ar) { SerializeElementList(ar, stored); });
+  CEleList loaded;
+  Loaded(bytes, [&](CArchive& ar) { SerializeElementList(ar, loaded); });
+  ASSERT_EQ(loaded.GetCount(), 3);
+  POSITION pos = loaded.GetHeadPosition();
+  auto* pBefehlRead = dynamic_cast<CEle_Befehl*>(loaded.GetNext(pos));
+  auto* pLineRead = dynamic_cast<CTopEleLeitung*>(loaded.GetNext(pos));
+  auto* pStrandRead = dynamic_cast<CTopEleStrang*>(loaded.GetNext(pos));
+  ASSERT_NE(pBefehlRead, nullptr);
+  ASSERT_NE(pLineRead, nullptr);
+  ASSERT_NE(pStrandRead, nullptr);
+  EXPECT_EQ(pBefehlRead->m_bAlwaysActive, 1);
+  EXPECT_EQ(dynamic_cast<CTopEleStrang*>(pLineRead), nullptr);
+  EXPECT_EQ(pLineRead->m_points, pLine->m_points);
+  EXPECT_EQ(pStrandRead->m_nSymbolPos, 77);
+  for (CEleList* pList : {&stored, &loaded})
+    for (POSITION at = pList->GetHeadPosition(); at != nullptr;) delete pList->GetNext(at);
 }

@@ -22,6 +22,7 @@
 #include "vynor/Archiv/QV_ArchEditFilter.h"
 #include "vynor/App/HtmlWnd.h"
 #include "vynor/App/KeyToolWnd.h"
+#include "vynor/Energy/Befehlsgabe.h"
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerMDI.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
@@ -374,6 +375,7 @@ void CVynor::RegisterModules() {
   HXTblRegister(AfxGetInstanceHandle());
   RegisterElementTypes(GetEleTypeTable());
   RegisterScreenTypes();
+  BefehlsgabeInit();
   CSetValueElementInput::Install();
   CUserDialogsRT::Install();
   CKeyToolWnd::Install();

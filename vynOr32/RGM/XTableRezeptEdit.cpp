@@ -155,6 +155,19 @@ BOOL CXTableRezept::HasActionCells() {
   return FALSE;
 }
 
+BOOL CXTableRezept::GetSelectedVariableTexts(CStringList& texts) {
+  int nCol1 = 0, nRow1 = 0, nCol2 = 0, nRow2 = 0;
+  GetSelectionRange(nCol1, nRow1, nCol2, nRow2);
+  BOOL bAppended = FALSE;
+  for (int nRow = std::max(nRow1, 0); nRow <= nRow2; ++nRow)
+    for (int nCol = std::max(nCol1, 0); nCol <= nCol2; ++nCol)
+      if (const CObWert* pValue = GetValueOfCell(nCol, nRow)) {
+        texts.AddTail(pValue->VariableText());
+        bAppended = TRUE;
+      }
+  return bAppended;
+}
+
 int CXTableRezept::CountLinkCells() {
   int nCol1 = 0, nRow1 = 0, nCol2 = 0, nRow2 = 0, nCount = 0;
   GetSelectionRange(nCol1, nRow1, nCol2, nRow2);

@@ -442,7 +442,7 @@ TEST_F(WriteTest, AReadWithoutVariablesFailsAtOnceAndSaysSo) {
   SystemValues system(p);
   CObRezeptPtr pRecipe(new CObRezept(&p, u"R"));
   pRecipe->AppendValue(new CObWert(&p, nullptr, 77, -1, 2));
-  EXPECT_FALSE(pRecipe->ReadValues(FALSE));
+  EXPECT_FALSE(pRecipe->ReadValues(FALSE, FALSE));
   EXPECT_EQ(SystemValues::Values(), (std::vector<std::string>{"179=0", "180=0", "179=2", "180=2"}));
 }
 

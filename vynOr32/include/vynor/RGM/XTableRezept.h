@@ -158,6 +158,9 @@ class CXTableRezept : public CXTable {
   void GetSelectionRange(int& nCol1, int& nRow1, int& nCol2, int& nRow2);
   BOOL HasActionCells();
   int CountLinkCells();
+  // Appends the variable text of each recipe value shown in a selected cell, row by row and
+  // column by column; TRUE when one was appended.
+  BOOL GetSelectedVariableTexts(CStringList& texts);
   // Every action cell of the selection takes the action and is checked; the table is changed.
   void SetActionOfSelection(LONG nAction);
   // The menu of the selection at the point (screen coordinates), or at the table's top-left

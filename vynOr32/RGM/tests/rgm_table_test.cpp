@@ -922,6 +922,43 @@ TEST_F(TableTest, TheColumnPageListsTheElevenColumnsAndItsConfirmationWritesOrde
   }
 }
 
+// The operator's side of the run-time input: the sheet shows its pages, the numbering is
+// switched off and the sheet is confirmed or cancelled.
+class AnsweringSheet : public CPropertySheet {
+ public:
+  explicit AnsweringSheet(INT_PTR nAnswer) : CPropertySheet(u"Parameters"), m_nAnswer(nAnswer) {}
+  INT_PTR DoModal() override {
+    if (!Create()) return IDCANCEL;
+    nPages = GetPageCount();
+    auto* pColumns = dynamic_cast<CRezeptColumnPage*>(GetPage(0));
+    if (pColumns != nullptr) {
+      pColumns->CheckDlgButton(IDC_RGM_SHOW_ROW_NUMBERS, 0);
+      pColumns->UpdateData(TRUE);
+      if (m_nAnswer == IDOK) pColumns->OnOK();
+    }
+    DestroyWindow();
+    return m_nAnswer;
+  }
+  int nPages = 0;
+
+ private:
+  INT_PTR m_nAnswer;
+};
+
+TEST_F(TableTest, TheRunTimeInputOffersTheColumnPageAndOnlyItsConfirmationChangesTheParameters) {
+  for (INT_PTR nAnswer : {IDCANCEL, IDOK}) {
+    CRezeptFilter filter(&Projekt());
+    ASSERT_EQ(filter.m_byShowRowNr, 1);
+    AnsweringSheet sheet(nAnswer);
+    EXPECT_EQ(filter.Input(&sheet, nullptr), nAnswer == IDOK);
+    EXPECT_EQ(sheet.nPages, 1);
+    // The page lived for the input only.
+    EXPECT_EQ(sheet.GetPageCount(), 0);
+    EXPECT_EQ(filter.m_byShowRowNr, nAnswer == IDOK ? 0 : 1);
+  }
+  EXPECT_FALSE(CRezeptFilter(&Projekt()).Input(nullptr, nullptr));
+}
+
 }  // namespace
 
 namespace {

@@ -18,6 +18,7 @@
 #include "qvtools/WP_WS.h"
 #include "uishell_test_util.h"
 #include "uiwin_test_util.h"
+#include "vynor/App/Schrift.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObRezepturenBase.h"
@@ -254,6 +255,41 @@ TEST_F(WindowTest, TheProgressBarStandsWhenItsElementIsHigherThanWide) {
     ASSERT_EQ(pWnd->CreateElementWnd(0, &element, rect), &pWnd->GetProgress());
     EXPECT_EQ((pWnd->GetProgress().GetStyle() & PBS_VERTICAL) != 0, bVertical);
     EXPECT_FALSE(pWnd->GetProgress().IsWindowVisible());
+    pWnd->DestroyWindow();
+  }
+}
+
+TEST_F(WindowTest, TheTableTakesTheElementsFontOnlyWhenTheProjectAsksForIt) {
+  struct Case {
+    const char* project;
+    const char* ini;
+    WORD wFont;
+    bool bElementFont;
+  } cases[] = {
+      {"Report", "[RGM]\r\nREPORTFONT=1\r\n", 3, true},
+      {"Plain", "", 3, false},
+      {"NoFont", "[RGM]\r\nREPORTFONT=1\r\n", 0, false},
+  };
+  for (const Case& c : cases) {
+    auto made = root.Make(c.project, c.project, projekt_test::ProjectIni(projekt_test::kGuidTextA, 6500) + c.ini);
+    CProjekt& p = *made;
+    if (p.GetSchriften() == nullptr) p.CreateModules();
+    SCHRIFT_RECORD record;
+    record.dwNumber = 3;
+    record.logFont.lfHeight = -30;
+    p.GetSchriften()->AddFont(3, new CSchrift(&p, record, p.GetSchriften()));
+    const HFONT hElementFont = p.GetSchriften()->GetFontHandle(3);
+    ASSERT_NE(hElementFont, nullptr) << c.project;
+    // The screen window deletes itself when it is destroyed.
+    auto* pWnd = new Screen(&p);
+    ASSERT_TRUE(pWnd->CWnd::Create(nullptr, u"Recipes", WS_CHILD, CRect(0, 0, 400, 300), &frame, 0));
+    CEleFenst element;
+    element.m_dwControlId = RGM_ID_TABLE;
+    element.m_wFontNumber = c.wFont;
+    ASSERT_EQ(pWnd->CreateElementWnd(0, &element, CRect(0, 0, 300, 200)), &pWnd->GetTable()) << c.project;
+    const auto hFont = reinterpret_cast<HFONT>(pWnd->GetTable().SendMessage(WM_GETFONT, 0, 0));
+    EXPECT_EQ(hFont == hElementFont, c.bElementFont) << c.project;
+    EXPECT_EQ(element.GetWindowClass(), ELEFENST_BUTTON) << c.project;
     pWnd->DestroyWindow();
   }
 }

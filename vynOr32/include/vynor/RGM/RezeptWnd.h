@@ -18,6 +18,7 @@
 #include "vynor/RGM/XTableRezept.h"
 #include "vynor/Screens/BildView.h"
 
+class CEleFenst;
 class CObRezept;
 class CObRezepturenBase;
 class CVynorEdit;
@@ -261,6 +262,7 @@ class CRezeptWnd : public CBildView {
   void PublishFilterText();
   CString ShownFilterText() const;
   CComboBox* Combo(UINT nId) const;
+  HFONT TableFont(CEleFenst& element) const;
   CWnd* Control(UINT nId) const;
   void TakeRecipeOfVariable();
   void ReleaseGroup();

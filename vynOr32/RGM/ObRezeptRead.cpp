@@ -190,16 +190,11 @@ void CObRezept::WriteToSource(const CObWert& value) const {
   pVerw->WriteValueList(values);
 }
 
-CObRezeptPtr CObRezept::ReadPreviousValues(const CStringList* pNames, BOOL bResetLinks) {
+CObRezeptPtr CObRezept::CopyInGroup() {
   CProjekt* pProjekt = GetProjekt();
   if (pProjekt == nullptr) return nullptr;
   QV_CSerialize context(pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
   CObRezeptPtr pCopy(dynamic_cast<CObRezept*>(c_funktionKopiereObject(this, &context)));
-  if (!pCopy) return nullptr;
-  pCopy->SetGroup(m_pGroup);
-  if (pNames != nullptr)
-    pCopy->ReadNamedValues(*pNames, bResetLinks);
-  else
-    pCopy->ReadValues(FALSE, bResetLinks);
+  if (pCopy) pCopy->SetGroup(m_pGroup);
   return pCopy;
 }

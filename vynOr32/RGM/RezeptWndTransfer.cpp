@@ -113,7 +113,8 @@ void CRezeptWnd::WriteTableRecipe(CObRezept& recipe, const CStringList* pNames, 
   }
   // The detailed change log tells each value's change against what the controller held.
   CObRezeptPtr pBefore;
-  if (GetChangeLog().IsWriteDetail()) pBefore = recipe.ReadPreviousValues(pNames, TRUE);
+  if (GetChangeLog().IsWriteDetail() && (pBefore = recipe.CopyInGroup()))
+    pNames != nullptr ? pBefore->ReadNamedValues(*pNames, TRUE) : pBefore->ReadValues(FALSE, TRUE);
   LONG nState = 0;
   const BOOL bWritten = pNames != nullptr ? m_pGroup->ExecuteRecipeValues(recipe.GetName(), *pNames, nState)
                                           : m_pGroup->ExecuteRecipe(recipe.GetName(), nState);

@@ -111,8 +111,8 @@ CString CFktRezeptManager::FileName() const {
 LONG CFktRezeptManager::Send(CObRezepturen& group, CObRezept& recipe, const CTempLogin* pLogin) {
   // For the detailed write events a copy holds the controller's values before the write.
   CObRezeptPtr pBefore;
-  if (m_log.IsWriteDetail() && group.LoadRecipeValues(recipe.GetName(), FALSE))
-    pBefore = recipe.ReadPreviousValues(nullptr, FALSE);
+  if (m_log.IsWriteDetail() && group.LoadRecipeValues(recipe.GetName(), FALSE) && (pBefore = recipe.CopyInGroup()))
+    pBefore->ReadValues(FALSE, FALSE);
   LONG nState = 0;
   if (!group.ExecuteRecipe(recipe.GetName(), nState)) return kFailed;
   m_log.SetTempLogin(pLogin);

@@ -89,10 +89,9 @@ class CObRezept : public QV_VBABaseCmdTarget, public CPropBase {
   // The same in source mode: each value's actual status, and its actual text or raw number
   // (action 10 only the status).
   static BOOL OnSourceValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable);
-  // A copy of this recipe, in this recipe's group, whose values (those of the variable texts,
-  // or all without a list) took their variables' current values: what the controller held
-  // before a write. None when it cannot be made.
-  std::unique_ptr<CObRezept, rgm::CRelease> ReadPreviousValues(const CStringList* pNames, BOOL bResetLinks);
+  // A copy of this recipe with its values, in this recipe's group (which does not list it): it
+  // takes what the controller holds before a write. None when it cannot be made.
+  std::unique_ptr<CObRezept, rgm::CRelease> CopyInGroup();
   // Whether the active user holds the recipe's level; bAsk offers the login when not.
   BOOL MayChange(BOOL bAsk);
   // The recipe was changed: modified, the time and the active user.

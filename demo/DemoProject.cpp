@@ -13,6 +13,7 @@
 #include "demo/FilterScreens.h"
 #include "demo/ReportTable.h"
 #include "demo/RevisionScreen.h"
+#include "demo/RecipeGroupScreen.h"
 #include "demo/RecipeScreen.h"
 #include "platform/text.h"
 #include "qvtools/AddressInfo.h"
@@ -634,15 +635,19 @@ void AddRecipeGroupDemo(CDemoProject& demo) {
     // The writer's project has no variables loaded: the channels go into the list unresolved.
     constexpr DWORD kSimBitId = 3;
     LONG nOrder = 0;
-    for (DWORD dwId : {DEMO_SETPOINT_VARIABLE_ID, DEMO_COUNTER_VARIABLE_ID, kSimBitId}) {
+    // The limits (raw) the recipe table checks its entries against.
+    for (auto [dwId, dMax] : {std::pair{DEMO_SETPOINT_VARIABLE_ID, 1000.0}, std::pair{DEMO_COUNTER_VARIABLE_ID, 1000.0},
+                              std::pair{kSimBitId, 1.0}}) {
       auto* pKanal = new CObKanal(&projekt, CProjektVariable(&projekt, dwId, nullptr), -1);
       pKanal->SetOrderIndex(++nOrder);
+      pKanal->SetMinRaw(0.0);
+      pKanal->SetMaxRaw(dMax);
       group->GetVariables().AddTail(pKanal);
     }
     CRGM_FileVariables(&projekt).SaveVariables(group->GetVariables(), *group);
     LONG nNumber = 0;
     for (const auto& [pszName, dValue] :
-         {std::pair{u"Low", DEMO_RECIPE_LOW_VALUE}, std::pair{DEMO_RECIPE_HIGH, DEMO_RECIPE_HIGH_VALUE}}) {
+         {std::pair{DEMO_RECIPE_LOW, DEMO_RECIPE_LOW_VALUE}, std::pair{DEMO_RECIPE_HIGH, DEMO_RECIPE_HIGH_VALUE}}) {
       auto* pRecipe = new CObRezept(&projekt, pszName);
       pRecipe->SetRecipeNumber(++nNumber, FALSE);
       group->AppendRecipe(pRecipe);
@@ -741,6 +746,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   ShowAlarmListAtStart(demo);
   AddArchiveExportButton(demo);
   AddRecipeGroupDemo(demo);
+  AddRecipeGroupScreen(demo);
   demo.reportTables = [](const CString& folder) { return WriteDemoReportTable(folder + u"\\" + DEMO_REPORT_TABLE); };
   return demo;
 }

@@ -43,7 +43,7 @@ BOOL CObRezept::DispExecute() {
 }
 
 BOOL CObRezept::DispRead() {
-  if (!ReadValues(FALSE)) return FALSE;
+  if (!ReadValues(FALSE, FALSE)) return FALSE;
   StampChanged();
   return TRUE;
 }

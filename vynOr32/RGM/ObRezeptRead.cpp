@@ -3,6 +3,8 @@
 // variable hands what it read on to its source variable.
 #include <memory>
 
+#include "qvtools/QV_ObjectFile.h"
+#include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_Variant.h"
 #include "qvtools/SL.h"
@@ -41,6 +43,20 @@ class CBusy {
   BOOL& m_bFlag;
 };
 
+// The controller's value of the element as the value's actual value: the whole status, and
+// (but for a user status) the text or the raw number.
+void TakeActualValue(CObWert& value, const CVariableRT& variable, W& read, LONG nElement) {
+  value.SetActualStatus(read.GetStatus());
+  if (value.GetType() == CObWert::kUserStatus) return;
+  if (variable.IsStringValue()) {
+    CString element;
+    read.COleVariantToCString(element, nElement);
+    value.SetActualString(element);
+  } else {
+    value.SetActualValue(read.COleVariantToDouble(nElement));
+  }
+}
+
 }  // namespace
 
 void CObRezept::StampChanged() {
@@ -58,11 +74,15 @@ BOOL CObRezept::MayChange(BOOL bAsk) {
   return pUsers->Authorize(AfxGetMainWnd(), m_wPWLevel, FALSE, comment);
 }
 
-BOOL CObRezept::ReadValues(BOOL bResetLinks) {
+BOOL CObRezept::ReadValues(BOOL bSourceMode, BOOL bResetLinks) {
   if (m_bReading) return FALSE;
   CBusy busy(m_bReading);
-  for (POSITION pos = m_values.GetHeadPosition(); pos != nullptr;)
-    StartValueReadOf(*static_cast<CObWert*>(m_values.GetNext(pos)), bResetLinks);
+  for (POSITION pos = m_values.GetHeadPosition(); pos != nullptr;) {
+    CObWert& value = *static_cast<CObWert*>(m_values.GetNext(pos));
+    // The source mode reads only what the recipe modifies on the spontaneous value.
+    if (bSourceMode && value.GetType() != CObWert::kModify && value.GetType() != CObWert::kSwitchAndModify) continue;
+    StartValueReadOf(value, bSourceMode, bResetLinks);
+  }
   return WaitForValueRead();
 }
 
@@ -70,19 +90,20 @@ BOOL CObRezept::ReadNamedValues(const CStringList& names, BOOL bResetLinks) {
   if (m_bReading) return FALSE;
   CBusy busy(m_bReading);
   for (POSITION pos = names.GetHeadPosition(); pos != nullptr;) {
-    if (CObWert* pValue = FindOrCreateValue(names.GetNext(pos))) StartValueReadOf(*pValue, bResetLinks);
+    if (CObWert* pValue = FindOrCreateValue(names.GetNext(pos))) StartValueReadOf(*pValue, FALSE, bResetLinks);
   }
   return WaitForValueRead();
 }
 
-void CObRezept::StartValueReadOf(CObWert& value, BOOL bResetLinks) {
+void CObRezept::StartValueReadOf(CObWert& value, BOOL bSourceMode, BOOL bResetLinks) {
   auto* pVariable = dynamic_cast<CVariableRT*>(value.GetVariable());
   if (pVariable == nullptr) return;
-  if (bResetLinks && value.GetType() == CObWert::kLinkToVariable) value.SetType(CObWert::kModify, FALSE);
-  StartValueRead(*pVariable);
+  if (!bSourceMode && bResetLinks && value.GetType() == CObWert::kLinkToVariable)
+    value.SetType(CObWert::kModify, FALSE);
+  StartValueRead(*pVariable, bSourceMode);
 }
 
-BOOL CObRezept::StartValueRead(CVariableRT& variable) {
+BOOL CObRezept::StartValueRead(CVariableRT& variable, BOOL bSourceMode) {
   if (!m_pReadConnection) {
     // By the project's network role: a client reads at its server.
     auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
@@ -90,7 +111,8 @@ BOOL CObRezept::StartValueRead(CVariableRT& variable) {
     m_pendingReads.clear();
     m_pReadConnection = CVerbindung::CreateReadVerbindung(
         pProjekt, reinterpret_cast<DWORD_PTR>(this),
-        [](DWORD_PTR dwRecipe, CVariableRT* pVariable) { OnValueRead(dwRecipe, pVariable); });
+        bSourceMode ? [](DWORD_PTR dwRecipe, CVariableRT* pVariable) { OnSourceValueRead(dwRecipe, pVariable); }
+                    : [](DWORD_PTR dwRecipe, CVariableRT* pVariable) { OnValueRead(dwRecipe, pVariable); });
   }
   if (m_pendingReads.insert(&variable).second) m_pReadConnection->AddVariable(&variable);
   return TRUE;
@@ -120,7 +142,13 @@ BOOL CObRezept::WaitForValueRead() {
   return bAll;
 }
 
-BOOL CObRezept::OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable) {
+BOOL CObRezept::OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable) { return OnRead(dwRecipe, pVariable, FALSE); }
+
+BOOL CObRezept::OnSourceValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable) {
+  return OnRead(dwRecipe, pVariable, TRUE);
+}
+
+BOOL CObRezept::OnRead(DWORD_PTR dwRecipe, CVariableRT* pVariable, BOOL bSourceMode) {
   auto* pRezept = reinterpret_cast<CObRezept*>(dwRecipe);
   if (pRezept == nullptr || pVariable == nullptr || pRezept->m_pendingReads.count(pVariable) == 0) return TRUE;
   W value;
@@ -133,6 +161,10 @@ BOOL CObRezept::OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable) {
     if (!rgm::VariableText(pRezept->GetProjekt(), pVariable, bArray ? i : -1, text)) continue;
     CObWert* pWert = pRezept->FindOrCreateValue(text);
     if (pWert == nullptr) continue;
+    if (bSourceMode) {
+      TakeActualValue(*pWert, *pVariable, value, i);
+      continue;
+    }
     if (pWert->GetType() == CObWert::kUserStatus) {
       pWert->SetStatusText(value.GetStatus());
     } else if (pVariable->IsStringValue()) {
@@ -156,4 +188,13 @@ void CObRezept::WriteToSource(const CObWert& value) const {
   CBorrowedSL values;
   values.AddTail(pWrite.get());
   pVerw->WriteValueList(values);
+}
+
+CObRezeptPtr CObRezept::CopyInGroup() {
+  CProjekt* pProjekt = GetProjekt();
+  if (pProjekt == nullptr) return nullptr;
+  QV_CSerialize context(pProjekt, pProjekt->GetGuid(), pProjekt->GetVersion());
+  CObRezeptPtr pCopy(dynamic_cast<CObRezept*>(c_funktionKopiereObject(this, &context)));
+  if (pCopy) pCopy->SetGroup(m_pGroup);
+  return pCopy;
 }

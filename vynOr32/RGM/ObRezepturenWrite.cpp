@@ -39,7 +39,7 @@ BOOL CObRezepturen::ExecuteValues(const CString& name, const CStringList& names,
 
 BOOL CObRezepturen::ReadRecipe(const CString& name) {
   CObRezept* pRezept = FindRecipe(name, TRUE, FALSE);
-  return pRezept != nullptr && pRezept->ReadValues(FALSE);
+  return pRezept != nullptr && pRezept->ReadValues(FALSE, FALSE);
 }
 
 BOOL CObRezepturen::ReadRecipeValues(const CString& name, const CStringList& names) {

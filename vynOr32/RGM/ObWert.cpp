@@ -1,5 +1,7 @@
 #include "vynor/RGM/ObWert.h"
 
+#include <algorithm>
+
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Guid.h"
@@ -146,8 +148,8 @@ BOOL CObWert::GetSelectedVariableTexts(CXTableRezept& table, CStringList& texts)
   int nCol1 = 0, nRow1 = 0, nCol2 = 0, nRow2 = 0;
   table.GetSelectionRange(nCol1, nRow1, nCol2, nRow2);
   BOOL bAppended = FALSE;
-  for (int nRow = nRow1; nRow <= nRow2; ++nRow)
-    for (int nCol = nCol1; nCol <= nCol2; ++nCol) {
+  for (int nRow = std::max(nRow1, 0); nRow <= nRow2; ++nRow)
+    for (int nCol = std::max(nCol1, 0); nCol <= nCol2; ++nCol) {
       const CObWert* pValue = table.GetValueOfCell(nCol, nRow);
       CString text;
       if (pValue == nullptr || !pValue->GetVariableText(text)) continue;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/afx_propsheet.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/RGM/RGM_Records.h"
+#include "vynor/RGM/RezeptColumnPage.h"
 
 IMPLEMENT_SERIAL(CRezeptFilter, CBildFilter, 0)
 
@@ -120,6 +122,16 @@ void CRezeptFilter::Assign(const CBildFilter* pOther) {
   m_strColOrder = pSource->m_strColOrder;
   m_strColOrderAll = pSource->m_strColOrderAll;
   m_byShowRowNr = pSource->m_byShowRowNr;
+}
+
+BOOL CRezeptFilter::Input(CPropertySheet* pSheet, CFktBild* pFkt) {
+  if (pSheet == nullptr) return FALSE;
+  // The page writes its columns into these parameters when the operator confirms.
+  CRezeptColumnPage columns(GetProjekt(), this);
+  pSheet->AddPage(&columns);
+  const BOOL bConfirmed = CBildFilter::Input(pSheet, pFkt);
+  pSheet->RemovePage(&columns);
+  return bConfirmed;
 }
 
 BOOL CRezeptFilter::Parameter(CString& strText, CFktBild* pFkt) {

@@ -7,6 +7,7 @@
 
 #include "qvtools/QV_MessageBox.h"
 #include "qvtools/QV_Thread.h"
+#include "vynor/App/Schrift.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/MainFrame/EditKbd.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -175,9 +176,21 @@ CWnd* CRezeptWnd::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRe
       EnableTableCommands(FALSE);
       return nullptr;
     }
+    if (HFONT hFont = TableFont(*pWindow)) m_table.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+    pWindow->m_nShortF = ELEFENST_BUTTON;
     return &m_table;
   }
   return nullptr;
+}
+
+// The element's font for the table when the project's setting [RGM] REPORTFONT asks for it;
+// else none, and the table keeps the engine's font.
+HFONT CRezeptWnd::TableFont(CEleFenst& element) const {
+  CProjekt* pProjekt = GetProjekt();
+  if (pProjekt == nullptr || element.GetFontNumber() == 0 || pProjekt->GetProfileInt(u"RGM", u"REPORTFONT", 0, FALSE) == 0)
+    return nullptr;
+  CSchriften* pFonts = pProjekt->GetSchriften();
+  return pFonts != nullptr ? pFonts->GetFontHandle(static_cast<WORD>(element.GetFontNumber())) : nullptr;
 }
 
 BOOL CRezeptWnd::GetBildFkt(CFktBase* pFunction) {

@@ -45,12 +45,9 @@ CString FormatText(UINT nId, const CString& argument) {
   return text;
 }
 
-// The controller reads and writes of the screen, export and import and the parameter sheet are
-// not offered by this screen yet.
+// The parameter sheet is not offered by this screen yet.
 bool IsOffered(UINT nId) {
-  static constexpr UINT kNotOffered[] = {RGM_ID_READ_SELECTED, RGM_ID_WRITE_SELECTED, RGM_ID_READ,
-                                         RGM_ID_WRITE,         RGM_ID_EXPORT,         RGM_ID_IMPORT,
-                                         RGM_ID_READ_AND_SAVE, RGM_ID_READ_SOURCE,    RGM_ID_PARAMETERS};
+  static constexpr UINT kNotOffered[] = {RGM_ID_PARAMETERS};
   return std::find(std::begin(kNotOffered), std::end(kNotOffered), nId) == std::end(kNotOffered);
 }
 
@@ -104,7 +101,7 @@ void CRezeptWnd::RunGuarded(UINT nId, CRezeptWndBusy& busy) {
   if (nId >= RGM_ID_NEXT_GROUP && nId <= RGM_ID_FIRST_GROUP) return OnStepGroup(nId);
   if (nId == RGM_ID_GROUP_COMBO || nId == RGM_ID_RECIPE_COMBO || nId == RGM_ID_FILTER_COMBO)
     return OnComboSelection(nId);
-  if (m_pGroup == nullptr) return;
+  if (RunTransfer(nId, busy) || m_pGroup == nullptr) return;
   switch (nId) {
     case RGM_ID_NEW_RECIPE:
       return OnNewRecipe(busy);

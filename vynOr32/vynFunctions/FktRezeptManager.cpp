@@ -1,7 +1,5 @@
 #include "vynor/vynFunctions/FktRezeptManager.h"
 
-#include "qvtools/QV_ObjectFile.h"
-#include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Variant.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -113,11 +111,8 @@ CString CFktRezeptManager::FileName() const {
 LONG CFktRezeptManager::Send(CObRezepturen& group, CObRezept& recipe, const CTempLogin* pLogin) {
   // For the detailed write events a copy holds the controller's values before the write.
   CObRezeptPtr pBefore;
-  if (m_log.IsWriteDetail() && group.LoadRecipeValues(recipe.GetName(), FALSE) && GetProjekt() != nullptr) {
-    QV_CSerialize context(GetProjekt(), GetProjekt()->GetGuid(), GetProjekt()->GetVersion());
-    pBefore.reset(dynamic_cast<CObRezept*>(c_funktionKopiereObject(&recipe, &context)));
-    if (pBefore) pBefore->ReadValues(FALSE);
-  }
+  if (m_log.IsWriteDetail() && group.LoadRecipeValues(recipe.GetName(), FALSE) && (pBefore = recipe.CopyInGroup()))
+    pBefore->ReadValues(FALSE, FALSE);
   LONG nState = 0;
   if (!group.ExecuteRecipe(recipe.GetName(), nState)) return kFailed;
   m_log.SetTempLogin(pLogin);

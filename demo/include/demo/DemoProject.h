@@ -127,6 +127,7 @@ inline const CRect DEMO_EXPORT_ARCHIVE_BUTTON_RECT{20, 512, 180, 538};
 // with the recipes "Low" (SimSetpoint 10) and "High" (900), and the recipe-group function
 // "SendRecipeHigh" that sends "High".
 inline constexpr char16_t DEMO_RECIPE_GROUP[] = u"Simulation";
+inline constexpr char16_t DEMO_RECIPE_LOW[] = u"Low";
 inline constexpr char16_t DEMO_RECIPE_HIGH[] = u"High";
 inline constexpr double DEMO_RECIPE_LOW_VALUE = 10, DEMO_RECIPE_HIGH_VALUE = 900;
 inline constexpr DWORD DEMO_FKT_SEND_RECIPE_HIGH = 93;

@@ -4,6 +4,7 @@
 // watches of visibility variables and interlockings, and the group's accessors by name.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "RgmTesting.h"
 #include "platform/afx_view.h"
 #include "qvtools/QV_Variant.h"
+#include "vynor/MainFrame/QV_KeyboardFilter.h"
+#include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "platform/ui_display.h"
 #include "platform/ui_input.h"
@@ -29,6 +32,8 @@
 #include "vynor/Variablen/SelectionDlg.h"
 #include "vynor/Verrieg/Verrieg.h"
 #include "vynor/Verrieg/VerriegVerw.h"
+#include "vynor/vynFunctions/FktBild.h"
+#include "vynor/vynFunctions/FktQueue.h"
 #include "vynor/XtWinLib/HCtlBase.h"
 #include "vynor/XtWinLib/hxlayout.h"
 #include "vynor/XtWinLib/hxprops.h"
@@ -66,6 +71,16 @@ class Table : public CXTableRezept {
       menuStates.push_back(::GetMenuState(menu.GetSafeHmenu(), i, MF_BYPOSITION));
     }
   }
+  // The keyboard screen the table would open, with its filter, instead of opening it.
+  BOOL RunKeyboardScreen(CFktBild& function, FKT_QUEUE_ENTRY& entry) override {
+    keyboardScreen = function.GetBildumschaltung().GetPicture();
+    keyboard = std::make_unique<QV_CKeyboardFilter>(*static_cast<QV_CKeyboardFilter*>(function.GetFilter()));
+    keyboardAt = entry.Rect;
+    return TRUE;
+  }
+  CString keyboardScreen;
+  std::unique_ptr<QV_CKeyboardFilter> keyboard;
+  CRect keyboardAt;
   int beeps = 0;
   CPoint menuPoint{-1, -1};
   std::vector<UINT> menuIds, menuStates;
@@ -946,6 +961,119 @@ TEST_F(TableTest, TheColumnPageListsTheElevenColumnsAndItsConfirmationWritesOrde
     EXPECT_EQ(filter.m_strColOrderAll, CString(u"0981234675A"));
     sheet.DestroyWindow();
   }
+}
+
+TEST_F(TableTest, ASingleValueCellOpensItsVariablesKeyboardScreenBesideItAndTheScreenWritesIntoTheCell) {
+  constexpr const char16_t* kKeys = u"6b29fc40-ca47-1067-b31d-00dd010662da";
+  auto* pInfo = new CPictureInfo;
+  pInfo->SetName(kKeys);
+  pInfo->SetDisplayName(u"Keys");
+  pInfo->SetThirdName(u"Keys");
+  Projekt().GetPictureInfos()->AddInfo(pInfo);
+  ASSERT_TRUE(group->SetChannelKeyboard(u"Level", kKeys));
+  CObKanal* pLevelKanal = group->FindChannelByName(u"Level");
+  Table& t = Shown();
+  struct Case {
+    const char* what;
+    std::function<void(Table&)> select;
+    bool bOpens;
+  } cases[] = {
+      {"value cell", [](Table& x) { x.GoToCell(kValue, 0, FALSE); }, true},
+      {"value without keyboard screen", [](Table& x) { x.GoToCell(kValue, 1, FALSE); }, false},
+      {"two cells",
+       [](Table& x) {
+         x.GoToCell(kValue, 0, FALSE);
+         XTGoToCell(x.GetSafeHwnd(), kValue, 1, TRUE);
+       },
+       false},
+      {"name cell", [](Table& x) { x.GoToCell(0, 0, FALSE); }, false},
+      {"interlocked",
+       [pLevelKanal](Table& x) {
+         pLevelKanal->SetInterlocked(TRUE);
+         x.GoToCell(kValue, 0, FALSE);
+       },
+       false},
+      {"screen the project lacks",
+       [this](Table& x) {
+         group->SetChannelKeyboard(u"Level", u"00000000-0000-0000-0000-00000000abcd");
+         x.GoToCell(kValue, 0, FALSE);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    c.select(t);
+    t.keyboard.reset();
+    t.OnSelectionChanged();
+    EXPECT_EQ(t.keyboard != nullptr, c.bOpens) << c.what;
+    pLevelKanal->SetInterlocked(FALSE);
+  }
+  group->SetChannelKeyboard(u"Level", kKeys);
+  t.GoToCell(kValue, 0, FALSE);
+  t.OnSelectionChanged();
+  ASSERT_NE(t.keyboard, nullptr);
+  EXPECT_EQ(t.keyboardScreen, CString(kKeys));
+  EXPECT_EQ(t.keyboard->m_pTable, &t.GetKeyboardCells());
+  EXPECT_EQ(t.keyboard->m_nColumn, kValue);
+  EXPECT_EQ(t.keyboard->m_nRow, 0);
+  EXPECT_EQ(t.keyboard->m_Variable.GetVariable(), pLevel);
+  EXPECT_EQ(t.keyboard->m_strText, CString(u"25.00"));
+  EXPECT_DOUBLE_EQ(t.keyboard->m_dMin, 0.0);
+  EXPECT_DOUBLE_EQ(t.keyboard->m_dMax, 100.0);
+  // Beside the cell, in screen coordinates.
+  CRect cell;
+  t.GetCellRect(&cell, kValue, 0, FALSE);
+  t.ClientToScreen(&cell);
+  EXPECT_EQ(t.keyboardAt, cell);
+
+  // The screen's entry goes into the cell as the operator's.
+  CRecipeTableWnd& cells = t.GetKeyboardCells();
+  EXPECT_TRUE(cells.HasRecipe());
+  EXPECT_EQ(cells.GetRecipeCellVariable(0, kValue), pLevel);
+  EXPECT_TRUE(cells.CheckRecipeCellValue(0, kValue, 50));
+  EXPECT_FALSE(cells.CheckRecipeCellValue(0, kValue, 500));
+  cells.SetRecipeCellValue(0, kValue, 50);
+  cells.NotifyRecipeCellChanged(0, kValue);
+  EXPECT_DOUBLE_EQ(Number(kValue, 0), 50);
+  EXPECT_EQ(t.beeps, 0);
+  ASSERT_TRUE(t.SaveTable());
+  EXPECT_DOUBLE_EQ(StoredValue(u"Level")->GetValue(), 50);
+}
+
+// The operator's side of the run-time input: the sheet shows its pages, the numbering is
+// switched off and the sheet is confirmed or cancelled.
+class AnsweringSheet : public CPropertySheet {
+ public:
+  explicit AnsweringSheet(INT_PTR nAnswer) : CPropertySheet(u"Parameters"), m_nAnswer(nAnswer) {}
+  INT_PTR DoModal() override {
+    if (!Create()) return IDCANCEL;
+    nPages = GetPageCount();
+    auto* pColumns = dynamic_cast<CRezeptColumnPage*>(GetPage(0));
+    if (pColumns != nullptr) {
+      pColumns->CheckDlgButton(IDC_RGM_SHOW_ROW_NUMBERS, 0);
+      pColumns->UpdateData(TRUE);
+      if (m_nAnswer == IDOK) pColumns->OnOK();
+    }
+    DestroyWindow();
+    return m_nAnswer;
+  }
+  int nPages = 0;
+
+ private:
+  INT_PTR m_nAnswer;
+};
+
+TEST_F(TableTest, TheRunTimeInputOffersTheColumnPageAndOnlyItsConfirmationChangesTheParameters) {
+  for (INT_PTR nAnswer : {IDCANCEL, IDOK}) {
+    CRezeptFilter filter(&Projekt());
+    ASSERT_EQ(filter.m_byShowRowNr, 1);
+    AnsweringSheet sheet(nAnswer);
+    EXPECT_EQ(filter.Input(&sheet, nullptr), nAnswer == IDOK);
+    EXPECT_EQ(sheet.nPages, 1);
+    // The page lived for the input only.
+    EXPECT_EQ(sheet.GetPageCount(), 0);
+    EXPECT_EQ(filter.m_byShowRowNr, nAnswer == IDOK ? 0 : 1);
+  }
+  EXPECT_FALSE(CRezeptFilter(&Projekt()).Input(nullptr, nullptr));
 }
 
 }  // namespace

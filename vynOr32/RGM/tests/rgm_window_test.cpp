@@ -3,6 +3,9 @@
 // commands on recipes, groups and values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -10,11 +13,16 @@
 #include "RgmTesting.h"
 #include "platform/afx_ctl.h"
 #include "platform/ui_display.h"
+#include "qvtools/QV_FileSystem.h"
+#include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "uishell_test_util.h"
 #include "uiwin_test_util.h"
+#include "vynor/App/Schrift.h"
 #include "vynor/Dynele32/EleFenst.h"
+#include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObRezepturenBase.h"
+#include "vynor/RGM/ObWert.h"
 #include "vynor/RGM/RGM_NameDlgTexts.h"
 #include "vynor/RGM/RGM_Texts.h"
 #include "vynor/RGM/RezeptWnd.h"
@@ -48,8 +56,16 @@ class Screen : public CRezeptWnd {
     input.name = nextName;
     return nameAnswer;
   }
+  int AskFile(BOOL bOpen, const CString& fileName, CString& path) override {
+    fileRequests.push_back((bOpen ? u"open " : u"save ") + std::u16string(fileName));
+    path = chosenFile;
+    return fileAnswer;
+  }
   int beeps = 0;
   BOOL confirm = TRUE;
+  int fileAnswer = IDOK;
+  CString chosenFile;
+  std::vector<std::u16string> fileRequests;
   BOOL token = TRUE;
   int nameAnswer = IDOK;
   bool realNameDialog = false;
@@ -244,6 +260,41 @@ TEST_F(WindowTest, TheProgressBarStandsWhenItsElementIsHigherThanWide) {
   }
 }
 
+TEST_F(WindowTest, TheTableTakesTheElementsFontOnlyWhenTheProjectAsksForIt) {
+  struct Case {
+    const char* project;
+    const char* ini;
+    WORD wFont;
+    bool bElementFont;
+  } cases[] = {
+      {"Report", "[RGM]\r\nREPORTFONT=1\r\n", 3, true},
+      {"Plain", "", 3, false},
+      {"NoFont", "[RGM]\r\nREPORTFONT=1\r\n", 0, false},
+  };
+  for (const Case& c : cases) {
+    auto made = root.Make(c.project, c.project, projekt_test::ProjectIni(projekt_test::kGuidTextA, 6500) + c.ini);
+    CProjekt& p = *made;
+    if (p.GetSchriften() == nullptr) p.CreateModules();
+    SCHRIFT_RECORD record;
+    record.dwNumber = 3;
+    record.logFont.lfHeight = -30;
+    p.GetSchriften()->AddFont(3, new CSchrift(&p, record, p.GetSchriften()));
+    const HFONT hElementFont = p.GetSchriften()->GetFontHandle(3);
+    ASSERT_NE(hElementFont, nullptr) << c.project;
+    // The screen window deletes itself when it is destroyed.
+    auto* pWnd = new Screen(&p);
+    ASSERT_TRUE(pWnd->CWnd::Create(nullptr, u"Recipes", WS_CHILD, CRect(0, 0, 400, 300), &frame, 0));
+    CEleFenst element;
+    element.m_dwControlId = RGM_ID_TABLE;
+    element.m_wFontNumber = c.wFont;
+    ASSERT_EQ(pWnd->CreateElementWnd(0, &element, CRect(0, 0, 300, 200)), &pWnd->GetTable()) << c.project;
+    const auto hFont = reinterpret_cast<HFONT>(pWnd->GetTable().SendMessage(WM_GETFONT, 0, 0));
+    EXPECT_EQ(hFont == hElementFont, c.bElementFont) << c.project;
+    EXPECT_EQ(element.GetWindowClass(), ELEFENST_BUTTON) << c.project;
+    pWnd->DestroyWindow();
+  }
+}
+
 // ---- the busy guard ----
 
 TEST_F(WindowTest, EachCommandsGuardPublishesItsResultCode) {
@@ -323,8 +374,8 @@ TEST_F(WindowTest, ACommandTheScreenDoesNotOfferBeepsAndReportsNothing) {
   StoreGroup(u"G", {u"A"});
   Load(u"G", u"A");
   PublishedValues published(Projekt());
-  for (UINT nId : {RGM_ID_READ, RGM_ID_WRITE, RGM_ID_EXPORT, RGM_ID_PARAMETERS}) s.RunCommand(nId);
-  EXPECT_EQ(s.beeps, 4);
+  s.RunCommand(RGM_ID_PARAMETERS);
+  EXPECT_EQ(s.beeps, 1);
   EXPECT_EQ(PublishedValues::Values().count(181), 0u);
   EXPECT_EQ(PublishedValues::Values().count(182), 0u);
 }
@@ -411,6 +462,237 @@ TEST_F(WindowTest, SteppingThroughRecipesFollowsTheComboOrTheGroup) {
       EXPECT_EQ(s.GetTable().GetRecipeName(), order[step.nExpected]) << bCombos << " " << step.nId;
     }
   }
+}
+
+// ---- reading, writing, export and import ----
+
+// A variable manager that keeps the values of the lists written to the controller.
+class WritingVerw : public StoredValueVerw {
+ public:
+  using StoredValueVerw::StoredValueVerw;
+  BOOL WriteValueList(SL& values) override {
+    for (POSITION pos = values.GetHeadPosition(); pos != nullptr;) {
+      auto* pWrite = static_cast<WP*>(values.GetNext(pos));
+      written.push_back(pWrite->COleVariantToDouble(0));
+    }
+    return !refuse;
+  }
+  std::vector<double> written;
+  bool refuse = false;
+};
+
+// The controller delivers the variables' values soon, from the pump of the read's wait, in
+// plain or in source mode.
+struct Delivery {
+  DWORD_PTR dwRecipe = 0;
+  std::vector<CVariableRT*> variables;
+  BOOL bSource = FALSE;
+};
+Delivery& Deliveries() {
+  static Delivery delivery;
+  return delivery;
+}
+// The delivery goes when the command ends, whether it read or not.
+class DeliverSoon {
+ public:
+  DeliverSoon(CObRezept* pRecipe, std::vector<CVariableRT*> variables, BOOL bSource) {
+    Deliveries() = Delivery{reinterpret_cast<DWORD_PTR>(pRecipe), std::move(variables), bSource};
+    m_nTimer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR nId, DWORD) {
+      KillTimer(nullptr, nId);
+      for (CVariableRT* pVariable : Deliveries().variables)
+        Deliveries().bSource ? CObRezept::OnSourceValueRead(Deliveries().dwRecipe, pVariable)
+                             : CObRezept::OnValueRead(Deliveries().dwRecipe, pVariable);
+    });
+  }
+  ~DeliverSoon() {
+    KillTimer(nullptr, m_nTimer);
+    Deliveries() = Delivery{};
+  }
+  DeliverSoon(const DeliverSoon&) = delete;
+  DeliverSoon& operator=(const DeliverSoon&) = delete;
+
+ private:
+  UINT_PTR m_nTimer = 0;
+};
+
+class TransferTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    Projekt().SetVarVerw(&verw);
+    WindowTest::SetUp();
+    pLevel = &Variable(Projekt(), 3, u"Level", 0.0, 1000.0, QV_TYPE_REAL, 0);
+  }
+  ~TransferTest() override { DropProjekte(); }
+
+  // Group "G" over Speed (300) and Level (40) with the recipe "A", shown.
+  Screen& Shown() {
+    Screen& s = Make(false);
+    StoreGroup(u"G", {u"A"});
+    CObRezepturenPtr group = s.GetCollection()->LoadGroup(u"G", FALSE);
+    auto* pKanal = Kanal(Projekt(), *pLevel);
+    pKanal->SetMinRaw(0.0);
+    pKanal->SetMaxRaw(1000.0);
+    EXPECT_TRUE(group->AddChannel(pKanal));
+    EXPECT_TRUE(group->SaveVariables(group->GetVariables(), FALSE));
+    CObRezept* pRecipe = group->FindRecipe(u"A", TRUE, FALSE);
+    pRecipe->FindOrCreateValue(u"Level")->SetType(2, FALSE);
+    pRecipe->FindOrCreateValue(u"Level")->SetValue(40.0, FALSE);
+    pRecipe->SetModified(true);
+    EXPECT_TRUE(group->SaveRecipes(u"A", FALSE, FALSE, nullptr));
+    group.reset();
+    Load(u"G", u"A");
+    EXPECT_EQ(s.GetTable().GetRows(), 2);
+    return s;
+  }
+  CObRezept* Shown(Screen& s) { return s.GetGroup()->FindRecipe(u"A", FALSE, FALSE); }
+  double ShownValue(Screen& s, const char16_t* pszVariable) { return Shown(s)->FindValue(pszVariable)->GetValue(); }
+  // The value cell of the variable's row (column 4 of the layout "0123456").
+  void Enter(Screen& s, int nRow, double dValue) {
+    s.GetTable().SelectCell(4, nRow);
+    s.GetTable().SetValue(HXV_NUMBER, &dValue);
+    s.GetTable().SetModified(1);
+    s.GetTable().GoToCell(4, nRow, FALSE);
+  }
+  int RowOf(Screen& s, const char16_t* pszVariable) {
+    int nCol = 0, nRow = -1;
+    EXPECT_TRUE(s.GetTable().FindValueCell(Shown(s)->FindValue(pszVariable), nCol, nRow));
+    return nRow;
+  }
+  void SetCurrent(CVariableRT& variable, double dValue) { *variable.GetWert() = W(QV_TYPE_REAL, dValue); }
+
+  CWinApp app{u"rgmtransfer"};  // the reads' waits pump this thread's messages
+  WritingVerw verw{&Projekt()};
+  CVariableRT* pLevel = nullptr;
+};
+
+TEST_F(TransferTest, WritingSendsTheTablesEntriesAllOrTheSelectedOnesAndARefusedEntrySendsNothing) {
+  struct Case {
+    const char* what;
+    UINT nId;
+    double dEntry;
+    bool bRefuse;
+    std::vector<double> written;
+    const char* result;
+  } cases[] = {
+      {"all", RGM_ID_WRITE, 450, false, {450, 40}, "0"},
+      {"selected", RGM_ID_WRITE_SELECTED, 450, false, {450}, "0"},
+      {"refused entry", RGM_ID_WRITE, 2000, false, {}, "5"},
+      {"refused by the driver", RGM_ID_WRITE, 450, true, {450, 40}, "4"},
+  };
+  for (const Case& c : cases) {
+    Screen& s = Shown();
+    verw.written.clear();
+    verw.refuse = c.bRefuse;
+    PublishedValues published(Projekt());
+    Enter(s, RowOf(s, u"Speed"), c.dEntry);
+    s.RunCommand(c.nId);
+    std::vector<double> written = verw.written;
+    std::sort(written.begin(), written.end(), std::greater<>());
+    EXPECT_EQ(written, c.written) << c.what;
+    EXPECT_EQ(PublishedValues::Values()[181], c.result) << c.what;
+    EXPECT_EQ(PublishedValues::Values()[182], c.result) << c.what;
+    // The entry reached the stored recipe unless it was refused.
+    EXPECT_DOUBLE_EQ(StoredSpeed(u"G", u"A"), c.dEntry == 2000 ? 300 : c.dEntry) << c.what;
+    if (c.dEntry == 2000) EXPECT_EQ(s.beeps, 1) << c.what;
+  }
+}
+
+TEST_F(TransferTest, ReadingTakesTheControllersValuesIntoTheTableAndSavingKeepsThem) {
+  struct Case {
+    const char* what;
+    UINT nId;
+    double dSpeed, dLevel, dStoredSpeed;
+  } cases[] = {
+      {"all", RGM_ID_READ, 700, 55, 300},
+      {"all and save", RGM_ID_READ_AND_SAVE, 700, 55, 700},
+      {"selected", RGM_ID_READ_SELECTED, 700, 40, 300},
+  };
+  for (const Case& c : cases) {
+    Screen& s = Shown();
+    PublishedValues published(Projekt());
+    SetCurrent(*pSpeed, 700);
+    SetCurrent(*pLevel, 55);
+    s.GetTable().GoToCell(4, RowOf(s, u"Speed"), FALSE);
+    DeliverSoon delivery(Shown(s), {pSpeed, pLevel}, FALSE);
+    s.RunCommand(c.nId);
+    EXPECT_DOUBLE_EQ(ShownValue(s, u"Speed"), c.dSpeed) << c.what;
+    EXPECT_DOUBLE_EQ(ShownValue(s, u"Level"), c.dLevel) << c.what;
+    EXPECT_TRUE(Shown(s)->IsModified() || c.nId == RGM_ID_READ_AND_SAVE) << c.what;
+    EXPECT_DOUBLE_EQ(StoredSpeed(u"G", u"A"), c.dStoredSpeed) << c.what;
+    EXPECT_EQ(PublishedValues::Values()[181], "0") << c.what;
+    // The table shows what was read and writes it back at the next save.
+    s.GetTable().SelectCell(4, RowOf(s, u"Speed"));
+    double dShown = 0;
+    s.GetTable().GetValue(HXV_NUMBER, &dShown, sizeof dShown);
+    EXPECT_DOUBLE_EQ(dShown, c.dSpeed) << c.what;
+    EXPECT_EQ(s.GetTable().GetModified() != 0, c.nId != RGM_ID_READ_AND_SAVE) << c.what;
+  }
+}
+
+TEST_F(TransferTest, AReadThatMayNotChangeTheRecipeReadsNothingAndNoSelectedValueCellReadsNothing) {
+  Screen& s = Shown();
+  PublishedValues published(Projekt());
+  Shown(s)->SetPWLevel(5);
+  SetCurrent(*pSpeed, 700);
+  s.RunCommand(RGM_ID_READ);
+  EXPECT_EQ(PublishedValues::Values()[181], "1");
+  EXPECT_DOUBLE_EQ(ShownValue(s, u"Speed"), 300);
+
+  Shown(s)->SetPWLevel(0);
+  // The name column holds no value.
+  s.GetTable().GoToCell(0, 0, FALSE);
+  s.RunCommand(RGM_ID_READ_SELECTED);
+  EXPECT_EQ(PublishedValues::Values()[181], "0");
+  EXPECT_DOUBLE_EQ(ShownValue(s, u"Speed"), 300);
+  EXPECT_FALSE(Shown(s)->IsModified());
+}
+
+TEST_F(TransferTest, TheSourceValuesGoBesideTheRecipesValuesAndTheNextFillShowsThem) {
+  Screen& s = Shown();
+  SetCurrent(*pSpeed, 700);
+  SetCurrent(*pLevel, 55);
+  Shown(s)->FindValue(u"Level")->SetType(CObWert::kNoAction, FALSE);
+  DeliverSoon delivery(Shown(s), {pSpeed, pLevel}, TRUE);
+  s.RunCommand(RGM_ID_READ_SOURCE);
+  // Only the value the recipe modifies read; the recipe's own values stay.
+  EXPECT_DOUBLE_EQ(Shown(s)->FindValue(u"Speed")->GetActualValue(), 700);
+  EXPECT_DOUBLE_EQ(Shown(s)->FindValue(u"Level")->GetActualValue(), 0);
+  EXPECT_DOUBLE_EQ(ShownValue(s, u"Speed"), 300);
+  // The fill that showed them consumed the flag.
+  EXPECT_FALSE(s.GetTable().GetActualValueFlag());
+}
+
+TEST_F(TransferTest, TheRecipeGoesToATextFileAndComesBackUnderItsName) {
+  Screen& s = Shown();
+  PublishedValues published(Projekt());
+  s.GetParameters().m_dwOptions = 0x1;  // the recipe's name follows the file name
+  CString folder;
+  Projekt().GetConfiguredPath(folder, u"EXPORTPFAD", nullptr, TRUE);
+  s.chosenFile = folder + u"Out.txt";
+  s.RunCommand(RGM_ID_EXPORT);
+  EXPECT_EQ(PublishedValues::Values()[181], "0");
+  ASSERT_TRUE(QV_FileSystem::FileExists(folder + u"OutA.txt"));
+
+  // The file's recipe replaces the one of its name.
+  Enter(s, RowOf(s, u"Speed"), 450);
+  ASSERT_TRUE(s.CommitTableEdits());
+  EXPECT_DOUBLE_EQ(StoredSpeed(u"G", u"A"), 450);
+  s.chosenFile = folder + u"OutA.txt";
+  s.RunCommand(RGM_ID_IMPORT);
+  EXPECT_EQ(PublishedValues::Values()[181], "0");
+  EXPECT_EQ(s.GetRecipeName(), CString(u"A"));
+  EXPECT_DOUBLE_EQ(StoredSpeed(u"G", u"A"), 300);
+  EXPECT_EQ(s.fileRequests, (std::vector<std::u16string>{u"save A.txt", u"open *.txt"}));
+
+  // Cancelled, and a file that is none.
+  s.fileAnswer = IDCANCEL;
+  s.RunCommand(RGM_ID_IMPORT);
+  EXPECT_EQ(PublishedValues::Values()[181], "3");
+  s.fileAnswer = IDOK;
+  s.chosenFile = folder + u"Missing.txt";
+  s.RunCommand(RGM_ID_IMPORT);
+  EXPECT_EQ(PublishedValues::Values()[181], "4");
+  EXPECT_EQ(s.beeps, 1);
 }
 
 // ---- groups ----

@@ -442,7 +442,7 @@ TEST_F(WriteTest, AReadWithoutVariablesFailsAtOnceAndSaysSo) {
   SystemValues system(p);
   CObRezeptPtr pRecipe(new CObRezept(&p, u"R"));
   pRecipe->AppendValue(new CObWert(&p, nullptr, 77, -1, 2));
-  EXPECT_FALSE(pRecipe->ReadValues(FALSE));
+  EXPECT_FALSE(pRecipe->ReadValues(FALSE, FALSE));
   EXPECT_EQ(SystemValues::Values(), (std::vector<std::string>{"179=0", "180=0", "179=2", "180=2"}));
 }
 
@@ -585,6 +585,29 @@ TEST_F(GroupWriteTest, AGroupReadOfNamedValuesTellsAnInvalidValue) {
   EXPECT_DOUBLE_EQ(recipe.FindValue(u"Level")->GetValue(), 11.0);
   EXPECT_EQ(m_bar.GetPos(), 2);
   EXPECT_EQ(SystemValues::Values().back(), "180=2");
+}
+
+// What the controller held before a write goes into a copy in the group; the recipe stays.
+TEST_F(GroupWriteTest, ACopyInTheGroupReadsTheControllersValuesApartFromTheRecipe) {
+  CProjektRT& p = Projekt();
+  CVariableRT& level = Variable(p, 1, u"Level");
+  CVariableRT& speed = Variable(p, 2, u"Speed");
+  CObRezept& recipe = GroupRecipe({&level, &speed});
+  recipe.FindOrCreateValue(u"Level")->SetValue(5.0, FALSE);
+  recipe.FindOrCreateValue(u"Speed")->SetValue(7.0, FALSE);
+  CObRezeptPtr copy = recipe.CopyInGroup();
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy.get(), &recipe);
+  EXPECT_EQ(copy->GetGroup(), m_group.get());
+  EXPECT_EQ(copy->GetName(), CString(u"R"));
+  EXPECT_EQ(m_group->GetRecipeCount(), 1);
+  SystemValues system(p);
+  SetValues({{&level, 11.0}, {&speed, 42.0}});
+  DeliverSoon(*copy, {&level, &speed});
+  ASSERT_TRUE(copy->ReadNamedValues(Names({u"Level"}), TRUE));
+  EXPECT_DOUBLE_EQ(copy->FindValue(u"Level")->GetValue(), 11.0);
+  EXPECT_DOUBLE_EQ(copy->FindValue(u"Speed")->GetValue(), 7.0);
+  EXPECT_DOUBLE_EQ(recipe.FindValue(u"Level")->GetValue(), 5.0);
 }
 
 }  // namespace

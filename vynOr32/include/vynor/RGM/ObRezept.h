@@ -70,19 +70,28 @@ class CObRezept : public QV_VBABaseCmdTarget, public CPropBase {
   // done; without WR_SUC the write's state becomes 3.
   static BOOL OnWriteAcknowledged(DWORD_PTR dwRecipe, CVariableRT* pVariable);
   // The values take their variables' current values (with bResetLinks, action 9 becomes 2).
+  // In source mode only the values that modify the spontaneous value (actions 2 and 3) read,
+  // into their actual number, text and status; the values themselves stay.
   // TRUE when every variable delivered in time; the system variables 179 and 180 tell 1 (all
   // read) or 2 (missing, or delivered invalid). A read while one of this recipe waits is refused.
-  BOOL ReadValues(BOOL bResetLinks);
+  BOOL ReadValues(BOOL bSourceMode, BOOL bResetLinks);
   // The same for the values of the variable texts, in the list's order; a missing value of a
   // group variable is made first.
   BOOL ReadNamedValues(const CStringList& names, BOOL bResetLinks);
   // The two halves of a read: the variable joins the read (the first one makes the read
-  // connection); the wait for every joined variable, at most 30 s and 100 ms per variable.
-  BOOL StartValueRead(CVariableRT& variable);
+  // connection and fixes the read's mode); the wait for every joined variable, at most 30 s and
+  // 100 ms per variable.
+  BOOL StartValueRead(CVariableRT& variable, BOOL bSourceMode);
   BOOL WaitForValueRead();
   // Each value of the variable takes its element (action 10 the status text); a value linked
   // to a variable (action 9) then writes it into its source variable.
   static BOOL OnValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable);
+  // The same in source mode: each value's actual status, and its actual text or raw number
+  // (action 10 only the status).
+  static BOOL OnSourceValueRead(DWORD_PTR dwRecipe, CVariableRT* pVariable);
+  // A copy of this recipe with its values, in this recipe's group (which does not list it): it
+  // takes what the controller holds before a write. None when it cannot be made.
+  std::unique_ptr<CObRezept, rgm::CRelease> CopyInGroup();
   // Whether the active user holds the recipe's level; bAsk offers the login when not.
   BOOL MayChange(BOOL bAsk);
   // The recipe was changed: modified, the time and the active user.
@@ -246,7 +255,9 @@ class CObRezept : public QV_VBABaseCmdTarget, public CPropBase {
   BOOL WaitForAcknowledgements(LONG& nState);
   void Publish(LONG nState, const CString& groupName);
   // The value's variable joins the read; with bResetLinks a linked value becomes a plain one.
-  void StartValueReadOf(CObWert& value, BOOL bResetLinks);
+  void StartValueReadOf(CObWert& value, BOOL bSourceMode, BOOL bResetLinks);
+  // The delivery of a read's variable: each of its elements' values of this recipe in turn.
+  static BOOL OnRead(DWORD_PTR dwRecipe, CVariableRT* pVariable, BOOL bSourceMode);
   // One step of the progress bar of the group's collection, when there is one.
   void StepProgress() const;
 

@@ -30,7 +30,7 @@ class CObWert : public QV_VBABaseCmdTarget, public CPropBase {
   // The pair index of the target and the source variable.
   enum { kTarget = 0, kSource = 1 };
   // The actions (Type).
-  enum : LONG { kNoAction = 0, kModify = 2, kLinkToVariable = 9, kUserStatus = 10, kActionCount = 12 };
+  enum : LONG { kNoAction = 0, kModify = 2, kSwitchAndModify = 3, kLinkToVariable = 9, kUserStatus = 10, kActionCount = 12 };
 
   CObWert();
   // A value of the variable that the project GUID (none: the project's own) and the id name.
@@ -143,6 +143,9 @@ class CObWert : public QV_VBABaseCmdTarget, public CPropBase {
   double GetActualValue() const { return m_dActual; }
   const CString& GetActualString() const { return m_strActual; }
   ULONGLONG GetActualStatus() const { return m_qwActualStatus; }
+  void SetActualValue(double dRaw) { m_dActual = dRaw; }
+  void SetActualString(const CString& text) { m_strActual = text; }
+  void SetActualStatus(ULONGLONG qwStatus) { m_qwActualStatus = qwStatus; }
   CObRezept* GetRezept() const { return m_pRezept; }
   void SetRezept(CObRezept* pRezept) { m_pRezept = pRezept; }
 

@@ -37,3 +37,5 @@
 #define IDS_RGM_TITLE_NEW_GROUP 3294
 #define IDS_RGM_TITLE_SAVE_GROUP_AS 3295
 #define IDS_RGM_ASK_DELETE_GROUP 3296
+// The file dialog filter of the recipe export and import.
+#define IDS_RGM_TEXT_FILE_FILTER 1008

@@ -31,6 +31,9 @@ class CRezeptFilter : public CBildFilter {
   void Assign(const CBildFilter* pOther) override;
   // " - ", the mode code, "[group->recipe]", then the base's text.
   BOOL Parameter(CString& strText, CFktBild* pFkt) override;
+  // The run-time input: the sheet with the page of the recipe table's columns added; TRUE when
+  // the operator confirmed it.
+  BOOL Input(CPropertySheet* pSheet, CFktBild* pFkt) override;
   BOOL IsInputRT() override { return m_bIsFilterRT != 0; }
 
   // Widths (from the project's settings) and titles of the columns, their order, numbering on.

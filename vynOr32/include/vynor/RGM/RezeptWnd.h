@@ -18,6 +18,7 @@
 #include "vynor/RGM/XTableRezept.h"
 #include "vynor/Screens/BildView.h"
 
+class CEleFenst;
 class CObRezept;
 class CObRezepturenBase;
 class CVynorEdit;
@@ -205,6 +206,9 @@ class CRezeptWnd : public CBildView {
   // The recipe and group name dialog (the name up to 80 characters): IDOK, IDCANCEL, or
   // kNoNameDialog when it could not be shown (the command then fails).
   virtual int AskName(int nMode, UINT nTitleId, RezeptNameInput& input);
+  // The file dialog of the export (save) and import (open) in the project's export folder,
+  // preset with the file name: IDOK with the chosen path, or IDCANCEL.
+  virtual int AskFile(BOOL bOpen, const CString& fileName, CString& path);
 
  private:
   // The commands (RezeptWndCommands.cpp).
@@ -226,6 +230,27 @@ class CRezeptWnd : public CBildView {
   void OnArithmetic(UINT nId, CRezeptWndBusy& busy);
   void OnByNumber(CRezeptWndBusy& busy);
   void OnComboSelection(UINT nId);
+  // Reading from and writing to the controller, export and import (RezeptWndTransfer.cpp).
+  BOOL RunTransfer(UINT nId, CRezeptWndBusy& busy);
+  void OnReadSelected(CRezeptWndBusy& busy);
+  void OnWriteSelected(CRezeptWndBusy& busy);
+  void OnReadAll(CRezeptWndBusy& busy);
+  void OnWriteAll(CRezeptWndBusy& busy);
+  void OnReadAndSave(CRezeptWndBusy& busy);
+  void OnReadSource();
+  void OnExport(CRezeptWndBusy& busy);
+  void OnImport(CRezeptWndBusy& busy);
+  // The recipe the table shows (the screen's without a table window).
+  CObRezept* TableRecipe() const;
+  // The table's recipe reads its values (all, or those of the texts) after its rights check,
+  // and is stamped and logged; FALSE when the rights were refused.
+  BOOL ReadTableRecipe(CObRezept& recipe, const CStringList* pNames, CRezeptWndBusy& busy);
+  // The table's entries, then the table's recipe (all, or the values of the texts) to the
+  // controller, logged with what the controller held before.
+  void WriteTableRecipe(CObRezept& recipe, const CStringList* pNames, CRezeptWndBusy& busy);
+  // The path the export and import work on (the chosen file without its extension); FALSE
+  // when the operator cancelled.
+  BOOL AskTextFile(BOOL bOpen, const CString& fileName, CString& path, CRezeptWndBusy& busy);
   BOOL MayChangeRecipe(CRezeptWndBusy& busy);
   BOOL MayChangeGroup(CRezeptWndBusy& busy);
   BOOL HasToken(CRezeptWndBusy& busy);
@@ -238,6 +263,7 @@ class CRezeptWnd : public CBildView {
   void PublishFilterText();
   CString ShownFilterText() const;
   CComboBox* Combo(UINT nId) const;
+  HFONT TableFont(CEleFenst& element) const;
   CWnd* Control(UINT nId) const;
   void TakeRecipeOfVariable();
   void ReleaseGroup();

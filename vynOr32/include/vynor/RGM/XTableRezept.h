@@ -13,10 +13,12 @@
 
 #include "platform/afx_menu.h"
 #include "platform/framework.h"
+#include "vynor/MainFrame/RecipeTableWnd.h"
 #include "vynor/Projekt/ProjektBase.h"
 #include "vynor/Verrieg/VerriegClient.h"
 #include "vynor/XtWinLib/chxapi.h"
 
+class CFktBild;
 class CObKanal;
 class CObRezept;
 class CObRezepturen;
@@ -27,6 +29,7 @@ class CVariableBase;
 class CVariableRT;
 class CVerbindung;
 class CXTableRezept;
+struct FKT_QUEUE_ENTRY;
 
 // The window message that refills the table in the current language (the screen forwards the
 // language switch).
@@ -53,6 +56,24 @@ class CRezeptInterlockObserver : public CVerriegClient {
 
   std::vector<CObKanal*> m_variables;
   CXTableRezept* m_pTable;
+};
+
+// The recipe table as the keyboard screen of a value cell sees it: the screen writes its entry
+// into the cell and tells the table, which checks it as an operator's entry.
+class CRezeptKeyboardCells : public CRecipeTableWnd {
+ public:
+  explicit CRezeptKeyboardCells(CXTableRezept& table) : m_table(table) {}
+  BOOL HasRecipe() const override;
+  CVariableRT* GetRecipeCellVariable(SHORT nRow, SHORT nColumn) const override;
+  BOOL CheckRecipeCellValue(SHORT nRow, SHORT nColumn, double dValue) override;
+  void SetRecipeCellValue(SHORT nRow, SHORT nColumn, double dValue) override;
+  void SetRecipeCellText(SHORT nRow, SHORT nColumn, const CString& text) override;
+  void NotifyRecipeCellChanged(SHORT nRow, SHORT nColumn) override;
+  // The table shows its recipe anew.
+  void RefreshRecipeWindow() override;
+
+ private:
+  CXTableRezept& m_table;
 };
 
 class CXTableRezept : public CXTable {
@@ -153,6 +174,13 @@ class CXTableRezept : public CXTable {
   BOOL OnCut() override { return FALSE; }
   BOOL OnCopy() override { return !HasActionCells(); }
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // A single value cell selected opens its variable's keyboard screen.
+  void OnSelectionChanged() override;
+  // The keyboard screen of the value's variable next to its cell: none when the variable has
+  // none, the project lacks it, or the variable is interlocked. TRUE when it was opened.
+  BOOL OpenKeyboardScreen(CObWert& value, int nCol, int nRow);
+  // What the keyboard screens of the cells write into.
+  CRezeptKeyboardCells& GetKeyboardCells() { return m_keyboardCells; }
 
   // The selection's corners, the first with the smaller column and row.
   void GetSelectionRange(int& nCol1, int& nRow1, int& nCol2, int& nRow2);
@@ -204,6 +232,8 @@ class CXTableRezept : public CXTable {
   virtual void TrackContextMenu(CMenu& menu, CPoint point);
   // A beep after a refused entry.
   virtual void Beep();
+  // The keyboard screen's function runs with the table as its parent window (the test's seam).
+  virtual BOOL RunKeyboardScreen(CFktBild& function, FKT_QUEUE_ENTRY& entry);
   LRESULT OnLanguageSwitch(WPARAM, LPARAM);
   LRESULT OnContextMenuMessage(WPARAM, LPARAM lParam);
   void OnRButtonDown(UINT, POINT) {}
@@ -290,6 +320,7 @@ class CXTableRezept : public CXTable {
   CString m_strConnectionName;
   std::unique_ptr<CRezeptFilter> m_pDefaultFilter;
   int m_nWatchRedraws = 0;
+  CRezeptKeyboardCells m_keyboardCells{*this};
   // Counts the screen's SetGroup calls: a wait that pumps messages sees the group change.
   DWORD m_dwGroupGeneration = 0;
   // The generation whose variables the watches hold.

@@ -14,6 +14,7 @@
 
 #include "platform/ui.h"
 #include "platform/afx_gdi.h"
+#include "platform/kernel_memory.h"
 #include "platform/kernel_registry.h"
 #include "platform/ui_print.h"
 
@@ -263,4 +264,133 @@ TEST(Print, TheSpoolerCountsAJobUntilItsCommandHasEnded) {
   EXPECT_EQ(GetSpoolerJobCount(), nBefore);
   EXPECT_EQ(lastPosted(), nBefore);
   DestroyWindow(hWnd);
+}
+
+namespace {
+
+// The default printer's blocks from the page setup dialog's default answer.
+struct DefaultBlocks {
+  PAGESETUPDLG psd{};
+  DefaultBlocks() {
+    psd.lStructSize = 84;  // the device's record size
+    psd.Flags = PSD_RETURNDEFAULT;
+  }
+  ~DefaultBlocks() {
+    if (psd.hDevMode) GlobalFree(psd.hDevMode);
+    if (psd.hDevNames) GlobalFree(psd.hDevNames);
+  }
+};
+
+}  // namespace
+
+TEST(Print, ThePageSetupDefaultHandsBackThePrintersNamesAndDeviceMode) {
+  TempFolder out;
+  EnvSetting folder("VYN_PRINTER_FOLDER", out.path.string());
+  DefaultBlocks blocks;
+  ASSERT_TRUE(PageSetupDlg(&blocks.psd));
+  ASSERT_NE(blocks.psd.hDevNames, nullptr);
+  ASSERT_NE(blocks.psd.hDevMode, nullptr);
+  // Four words, then "PDF", "PDF" and "PDF:" with their terminators, as UTF-16 units.
+  const std::vector<WORD> names = {4, 8, 12, DN_DEFAULTPRN, 'P', 'D', 'F', 0, 'P', 'D', 'F', 0, 'P', 'D', 'F', ':', 0};
+  ASSERT_EQ(GlobalSize(blocks.psd.hDevNames), names.size() * 2);
+  const auto* words = static_cast<const WORD*>(GlobalLock(blocks.psd.hDevNames));
+  EXPECT_EQ(std::vector<WORD>(words, words + names.size()), names);
+  GlobalUnlock(blocks.psd.hDevNames);
+  const auto* mode = static_cast<const DEVMODE*>(GlobalLock(blocks.psd.hDevMode));
+  EXPECT_EQ(std::u16string(mode->dmDeviceName), u"PDF");
+  EXPECT_EQ(mode->dmSize, sizeof(DEVMODE));
+  EXPECT_EQ(mode->dmDriverExtra, 0);
+  EXPECT_EQ(mode->dmFields, DM_ORIENTATION);
+  EXPECT_EQ(mode->dmOrientation, DMORIENT_PORTRAIT);
+  GlobalUnlock(blocks.psd.hDevMode);
+
+  // Blocks given, no default asked for, a short record.
+  struct Case {
+    const char* what;
+    DWORD size;
+    DWORD flags;
+    bool givesBlock;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"a block given", 84, PSD_RETURNDEFAULT, true, PDERR_RETDEFFAILURE},
+      {"a dialog asked for", 84, 0, false, CDERR_DIALOGFAILURE},
+      {"a short record", 40, PSD_RETURNDEFAULT, false, CDERR_STRUCTSIZE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DefaultBlocks refused;
+    refused.psd.lStructSize = c.size;
+    refused.psd.Flags = c.flags;
+    if (c.givesBlock) refused.psd.hDevMode = GlobalAlloc(GHND, sizeof(DEVMODE));
+    EXPECT_FALSE(PageSetupDlg(&refused.psd));
+    EXPECT_EQ(CommDlgExtendedError(), c.error);
+    EXPECT_EQ(refused.psd.hDevNames, nullptr);
+  }
+}
+
+TEST(Print, WithoutAPrinterThePageSetupHasNoDefault) {
+  unsetenv("VYN_PRINTER_FOLDER");
+  unsetenv("VYN_PRINTER_COMMAND");
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\vyn\\Printer", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    RegCloseKey(key);
+    GTEST_SKIP() << "this device has a printer set";
+  }
+  DefaultBlocks blocks;
+  EXPECT_FALSE(PageSetupDlg(&blocks.psd));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
+  EXPECT_EQ(blocks.psd.hDevMode, nullptr);
+}
+
+// A device mode that names the orientation turns the page; one that does not name it, or is too
+// short to hold it, leaves the page upright.
+TEST(Print, ALandscapeDeviceModeTurnsThePage) {
+  TempFolder out;
+  EnvSetting folder("VYN_PRINTER_FOLDER", out.path.string());
+  struct Case {
+    const char* what;
+    DWORD fields;
+    short orientation;
+    WORD size;
+    bool turned;
+  };
+  const Case cases[] = {
+      {"landscape", DM_ORIENTATION, DMORIENT_LANDSCAPE, sizeof(DEVMODE), true},
+      {"portrait", DM_ORIENTATION, DMORIENT_PORTRAIT, sizeof(DEVMODE), false},
+      {"the orientation not among the fields", 0, DMORIENT_LANDSCAPE, sizeof(DEVMODE), false},
+      {"a mode too short for the orientation", DM_ORIENTATION, DMORIENT_LANDSCAPE, 72, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DEVMODE mode{};
+    mode.dmSize = c.size;
+    mode.dmFields = c.fields;
+    mode.dmOrientation = c.orientation;
+    HDC dc = CreateDC(u"PDF", u"PDF", nullptr, &mode);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), c.turned ? 3508 : 2480);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTRES), c.turned ? 2480 : 3508);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), c.turned ? 297 : 210);
+    EXPECT_EQ(GetDeviceCaps(dc, VERTSIZE), c.turned ? 210 : 297);
+    DeleteDC(dc);
+  }
+  // The turned page's PDF is wider than high.
+  DEVMODE mode{};
+  mode.dmSize = sizeof mode;
+  mode.dmFields = DM_ORIENTATION;
+  mode.dmOrientation = DMORIENT_LANDSCAPE;
+  HDC dc = CreateDC(nullptr, nullptr, nullptr, &mode);
+  ASSERT_NE(dc, nullptr);
+  DOCINFO doc{sizeof(DOCINFO), u"Quer", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &doc), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  Square(dc, 3000, 300, 300);  // near the turned page's right edge
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  ASSERT_EQ(RunProgram({"pdftoppm", "-r", "30", "-gray", (out.path / "Quer.pdf").string(), (out.path / "page").string()}), 0);
+  const Gray page = ReadPgm(out.path / "page-1.pgm");
+  EXPECT_EQ(page.width, 351);
+  EXPECT_EQ(page.height, 248);
+  EXPECT_LT(page.At(315, 45), 64);
 }

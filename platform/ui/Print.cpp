@@ -8,10 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -20,6 +23,7 @@
 
 #include "CommonDialog.h"
 #include "GdiPrivate.h"
+#include "platform/kernel_memory.h"
 #include "platform/kernel_paths.h"
 #include "platform/kernel_threads.h"
 #include "platform/kernel_registry.h"
@@ -98,6 +102,14 @@ PrinterSetting ReadSetting() {
 
 int Dots(double mm, int dpi) { return static_cast<int>(std::lround(mm * dpi / 25.4)); }
 
+// The page in millimetres: A4, upright or turned.
+struct PageSize {
+  double widthMm;
+  double heightMm;
+};
+
+PageSize A4(bool landscape) { return landscape ? PageSize{kA4HeightMm, kA4WidthMm} : PageSize{kA4WidthMm, kA4HeightMm}; }
+
 // A document name as a file name: no folders, no characters file systems refuse.
 std::string FileName(const std::u16string& docName) {
   std::string name = Utf16ToUtf8(docName);
@@ -137,15 +149,16 @@ bool HandToCommand(const std::vector<std::string>& command, const fs::path& file
 
 class PrinterDevice : public gdi::DeviceCaps {
  public:
-  PrinterDevice(PrinterSetting setting, SurfacePtr page) : m_setting(std::move(setting)), m_page(std::move(page)) {}
+  PrinterDevice(PrinterSetting setting, PageSize size, SurfacePtr page)
+      : m_setting(std::move(setting)), m_size(size), m_page(std::move(page)) {}
   ~PrinterDevice() override { Abort(); }
 
   int Caps(int index) const override {
     switch (index) {
       case DRIVERVERSION: return 0x0400;
       case TECHNOLOGY: return DT_RASPRINTER;
-      case HORZSIZE: return static_cast<int>(kA4WidthMm);
-      case VERTSIZE: return static_cast<int>(kA4HeightMm);
+      case HORZSIZE: return static_cast<int>(m_size.widthMm);
+      case VERTSIZE: return static_cast<int>(m_size.heightMm);
       case HORZRES:
       case PHYSICALWIDTH: return m_page->Width();
       case VERTRES:
@@ -271,6 +284,7 @@ class PrinterDevice : public gdi::DeviceCaps {
   }
 
   PrinterSetting m_setting;
+  PageSize m_size;
   SurfacePtr m_page;
   cairo_surface_t* m_pdf = nullptr;
   bool m_pageOpen = false;
@@ -280,16 +294,58 @@ class PrinterDevice : public gdi::DeviceCaps {
   fs::path m_part;   // where the PDF is written until it is complete
 };
 
-HDC CreatePrinterDC() {
+HDC CreatePrinterDC(bool landscape) {
   PrinterSetting setting = ReadSetting();
   if (!setting.Present()) return nullptr;
-  auto page = std::make_shared<Surface>(Dots(kA4WidthMm, setting.dpi), Dots(kA4HeightMm, setting.dpi));
+  const PageSize size = A4(landscape);
+  auto page = std::make_shared<Surface>(Dots(size.widthMm, setting.dpi), Dots(size.heightMm, setting.dpi));
   HDC hdc = CreateSurfaceDC(page, POINT{0, 0}, RECT{0, 0, page->Width(), page->Height()});
   if (auto dc = gdi::LookupDc(hdc)) {
     std::lock_guard<std::recursive_mutex> guard(dc->lock);
-    dc->device = std::make_shared<PrinterDevice>(std::move(setting), page);
+    dc->device = std::make_shared<PrinterDevice>(std::move(setting), size, page);
   }
   return hdc;
+}
+
+// Whether a device mode turns the page: it must be long enough to hold the orientation and
+// name it among its fields.
+bool TurnsPage(const DEVMODE* mode) {
+  return mode && mode->dmSize >= offsetof(DEVMODE, dmOrientation) + sizeof mode->dmOrientation &&
+         (mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE;
+}
+
+constexpr char16_t kPrinterName[] = u"PDF";
+constexpr char16_t kOutputName[] = u"PDF:";
+
+HGLOBAL DefaultDevMode() {
+  HGLOBAL block = GlobalAlloc(GHND, sizeof(DEVMODE));
+  auto* mode = static_cast<DEVMODE*>(GlobalLock(block));
+  if (!mode) return GlobalFree(block);
+  std::copy(std::begin(kPrinterName), std::end(kPrinterName), mode->dmDeviceName);
+  mode->dmSize = sizeof(DEVMODE);
+  mode->dmFields = DM_ORIENTATION;
+  mode->dmOrientation = DMORIENT_PORTRAIT;
+  GlobalUnlock(block);
+  return block;
+}
+
+// Four words of offsets and the flag, then the driver, device and output names.
+HGLOBAL DefaultDevNames() {
+  constexpr std::size_t kHead = sizeof(DEVNAMES) / sizeof(char16_t);
+  constexpr std::size_t kName = std::size(kPrinterName), kOutput = std::size(kOutputName);
+  HGLOBAL block = GlobalAlloc(GHND, (kHead + 2 * kName + kOutput) * sizeof(char16_t));
+  auto* names = static_cast<DEVNAMES*>(GlobalLock(block));
+  if (!names) return GlobalFree(block);
+  names->wDriverOffset = static_cast<WORD>(kHead);
+  names->wDeviceOffset = static_cast<WORD>(kHead + kName);
+  names->wOutputOffset = static_cast<WORD>(kHead + 2 * kName);
+  names->wDefault = DN_DEFAULTPRN;
+  auto* text = reinterpret_cast<char16_t*>(names);
+  std::copy(std::begin(kPrinterName), std::end(kPrinterName), text + names->wDriverOffset);
+  std::copy(std::begin(kPrinterName), std::end(kPrinterName), text + names->wDeviceOffset);
+  std::copy(std::begin(kOutputName), std::end(kOutputName), text + names->wOutputOffset);
+  GlobalUnlock(block);
+  return block;
 }
 
 // Runs f on the printer behind the context; SP_ERROR for any other context.
@@ -315,7 +371,7 @@ BOOL PrintDlg(LPPRINTDLG lppd) {
     t_dialogError = CDERR_STRUCTSIZE;
     return FALSE;
   }
-  lppd->hdc = CreatePrinterDC();
+  lppd->hdc = CreatePrinterDC(false);
   t_dialogError = lppd->hdc ? 0 : PDERR_NODEFAULTPRN;
   return lppd->hdc ? TRUE : FALSE;
 }
@@ -324,7 +380,32 @@ DWORD CommDlgExtendedError() { return t_dialogError; }
 
 void vyn::SetCommonDialogError(DWORD dwCode) { t_dialogError = dwCode; }
 
-HDC CreateDC(LPCTSTR, LPCTSTR, LPCTSTR, const void*) { return CreatePrinterDC(); }
+BOOL PageSetupDlg(LPPAGESETUPDLG lppsd) {
+  if (!lppsd || (lppsd->lStructSize != 84 && lppsd->lStructSize != sizeof(PAGESETUPDLG))) {
+    t_dialogError = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  if (!(lppsd->Flags & PSD_RETURNDEFAULT)) {
+    t_dialogError = CDERR_DIALOGFAILURE;
+    return FALSE;
+  }
+  if (lppsd->hDevMode || lppsd->hDevNames) {
+    t_dialogError = PDERR_RETDEFFAILURE;
+    return FALSE;
+  }
+  if (!ReadSetting().Present()) {
+    t_dialogError = PDERR_NODEFAULTPRN;
+    return FALSE;
+  }
+  lppsd->hDevMode = DefaultDevMode();
+  lppsd->hDevNames = DefaultDevNames();
+  t_dialogError = 0;
+  return TRUE;
+}
+
+HDC CreateDC(LPCTSTR, LPCTSTR, LPCTSTR, const void* lpInitData) {
+  return CreatePrinterDC(TurnsPage(static_cast<const DEVMODE*>(lpInitData)));
+}
 
 int StartDoc(HDC hdc, const DOCINFO* lpdi) {
   return WithPrinter(hdc, [&](PrinterDevice& p) { return p.StartDoc(lpdi); });

@@ -47,7 +47,6 @@
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/App/SharedRoutines.h"
 #include "vynor/RGM/RezeptFilter.h"
-#include "vynor/RGM/RGM_Texts.h"
 #include "vynor/RGM/RezeptWnd.h"
 #include "vynor/Rezeptur/RezepturBildView.h"
 #include "vynor/Rezeptur/RezepturFilter.h"
@@ -59,6 +58,7 @@
 #include "vynor/Users/LoginView.h"
 #include "vynor/Users/UserDialogsRT.h"
 #include "vynor/Verrieg/VerriegCommandServices.h"
+#include "vynor/XtWinLib/hxstartup.h"
 #include "vynor/XtWinLib/hxwin.h"
 
 IMPLEMENT_DYNAMIC(CVynor, CWinDebugApp)
@@ -339,8 +339,6 @@ void CVynor::RegisterScreenTypes() {
     WORD wType;
     BildTypCreateFunc pfnCreate;
     CRuntimeClass* pFilterClass;
-    // The type's display text, where it has one.
-    UINT nTextId = 0;
   };
   const ScreenType types[] = {
       {0, &CreateStandardScreen, RUNTIME_CLASS(CBildFilter)},
@@ -357,22 +355,22 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_CELFILTER, &CreateCelFilterScreen, RUNTIME_CLASS(CPicCelFilter)},
       {BILD_TYPE_ARCHEDIT, &CreateArchEditView, RUNTIME_CLASS(QV_CArchEditFilter)},
       {BILD_TYPE_REZEPTUR, &CreateRecipeScreen, RUNTIME_CLASS(CRezepturFilter)},
-      {BILD_TYPE_RGM, &CreateRgmScreen, RUNTIME_CLASS(CRezeptFilter), IDS_RGM_SCREEN_TYPE},
       {BILD_TYPE_POWERMDI, &CreatePowerMDI, RUNTIME_CLASS(CPowerFilter)},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;
     pInfo->m_pfnCreate = type.pfnCreate;
     pInfo->m_pFilterClass = type.pFilterClass;
-    if (type.nTextId != 0) pInfo->m_strName.LoadString(type.nTextId);
     m_pBildTypMap->Register(type.wType, pInfo);
   }
   GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());
 }
 
 void CVynor::RegisterModules() {
-  // The widget library's control classes and the spreadsheet table window.
+  // The widget library's control classes, the spreadsheet table window and the recipe group
+  // manager's screen type, whose screens show their recipes in a table.
   HXTblRegister(AfxGetInstanceHandle());
+  HXTblRegisterScreenType(&CreateRgmScreen, RUNTIME_CLASS(CRezeptFilter));
   RegisterElementTypes(GetEleTypeTable());
   RegisterScreenTypes();
   BefehlsgabeInit();

@@ -1,11 +1,13 @@
-// The framework's table wrapper: creation and attachment, the notification and record-buffer
-// hooks and their dispatch.
+// The framework's table wrappers: creation and attachment, the table class's procedure, the
+// view's painting, the notification and record-buffer hooks and their dispatch.
 #include "vynor/XtWinLib/chxapi.h"
 
+#include "platform/framework_threads.h"
 #include "vynor/XtWinLib/hxmouse.h"
 
 IMPLEMENT_DYNCREATE(CDummyDoc, CDocument)
 IMPLEMENT_DYNCREATE(CXTable, CWnd)
+IMPLEMENT_DYNCREATE(CXTableView, CView)
 
 namespace {
 
@@ -28,17 +30,86 @@ BOOL CXTable::Create(LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* pa
   return created;
 }
 
-BOOL CXTable::AttachDlgItem(HWND dialog, int id) { return Attach(::GetDlgItem(dialog, id)); }
-
-BOOL CXTable::EnableRecordBufferEvents(BOOL enable) {
-  return XTSetRecBuffer(m_hWnd, enable ? RecordBufferProc : nullptr, this) == 0;
+WNDPROC* CXTable::GetSuperWndProcAddr() {
+  static WNDPROC proc = nullptr;
+  return TableClassProc(proc);
 }
 
-INT CXTable::RecordBufferProc(void* user, HWND, WORD code, WPARAM wParam, LPARAM lParam) {
-  return user ? static_cast<CXTable*>(user)->RecordBufferCall(code, wParam, lParam) : 0;
+LRESULT CXTable::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_pfnSuper) return CWnd::DefWindowProc(message, wParam, lParam);
+  return ::CallWindowProc(*GetSuperWndProcAddr(), m_hWnd, message, wParam, lParam);
 }
 
-INT CXTable::RecordBufferCall(WORD code, WPARAM wParam, LPARAM lParam) {
+BOOL CXTable::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message != WM_COMMAND) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+  return NotifyHook(wParam);
+}
+
+RECT CXTableView::s_rcUpdate = {};
+
+BEGIN_MESSAGE_MAP(CXTableView, CView)
+  ON_WM_PAINT()
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+BOOL CXTableView::Create(LPCTSTR, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                         CCreateContext* context) {
+  const BOOL created = CView::Create(u"HXTbl", windowName, style, rect, parent, id, context);
+  if (created) OnTableCreated();
+  return created;
+}
+
+WNDPROC* CXTableView::GetSuperWndProcAddr() {
+  static WNDPROC proc = nullptr;
+  return TableClassProc(proc);
+}
+
+LRESULT CXTableView::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_pfnSuper) return CView::DefWindowProc(message, wParam, lParam);
+  return ::CallWindowProc(*GetSuperWndProcAddr(), m_hWnd, message, wParam, lParam);
+}
+
+void CXTableView::OnPaint() {
+  XTGetUpdateRect(m_hWnd, &s_rcUpdate);
+  CView::OnPaint();
+}
+
+void CXTableView::OnDraw(CDC* pDC) {
+  XTSetUpdateRect(m_hWnd, &s_rcUpdate);
+  ::CallWindowProc(*GetSuperWndProcAddr(), m_hWnd, WM_PAINT, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()), 0);
+}
+
+HBRUSH CXTableView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  // The request goes on as the colour message it came as, with the whole control handle.
+  const LRESULT brush = ::CallWindowProc(*GetSuperWndProcAddr(), m_hWnd, WM_CTLCOLORMSGBOX + nCtlColor,
+                                         reinterpret_cast<WPARAM>(pDC->GetSafeHdc()),
+                                         reinterpret_cast<LPARAM>(pWnd ? pWnd->GetSafeHwnd() : nullptr));
+  return reinterpret_cast<HBRUSH>(brush);
+}
+
+BOOL CXTableView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  if (message != WM_COMMAND) return CView::OnChildNotify(message, wParam, lParam, pResult);
+  NotifyHook(wParam);
+  return FALSE;
+}
+
+WNDPROC* CXTableOps::TableClassProc(WNDPROC& slot) {
+  WNDCLASS wc{};
+  if (!slot && GetClassInfo(AfxGetInstanceHandle(), u"HXTbl", &wc)) slot = wc.lpfnWndProc;
+  return &slot;
+}
+
+// The callback's user value is the wrapper's window object.
+BOOL CXTableOps::EnableRecordBufferEvents(BOOL enable) {
+  return XTSetRecBuffer(GetTableHwnd(), enable ? RecordBufferProc : nullptr, GetTableWnd()) == 0;
+}
+
+INT CXTableOps::RecordBufferProc(void* user, HWND, WORD code, WPARAM wParam, LPARAM lParam) {
+  auto* wrapper = dynamic_cast<CXTableOps*>(static_cast<CWnd*>(user));
+  return wrapper ? wrapper->RecordBufferCall(code, wParam, lParam) : 0;
+}
+
+INT CXTableOps::RecordBufferCall(WORD code, WPARAM wParam, LPARAM lParam) {
   const auto word = static_cast<DWORD>(wParam);
   const WORD low = LOWORD(lParam), high = HIWORD(lParam);
   switch (code) {
@@ -54,21 +125,21 @@ INT CXTable::RecordBufferCall(WORD code, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-BOOL CXTable::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (message != WM_COMMAND) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+BOOL CXTableOps::NotifyHook(WPARAM wParam) {
   const int code = HIWORD(wParam);
+  HWND table = GetTableHwnd();
   // The error is read before the notification cell, whose read clears it.
-  const int error = code == XTN_ERROR ? XTGetLastError(m_hWnd) : 0;
+  const int error = code == XTN_ERROR ? XTGetLastError(table) : 0;
   DWORD cell = 0;
-  XTGetNotifyCell(m_hWnd, &cell);
+  XTGetNotifyCell(table, &cell);
   const BOOL go = code == XTN_ERROR ? (OnTableError(error), TRUE)
                                     : Dispatch(code, static_cast<short>(LOWORD(cell)), static_cast<short>(HIWORD(cell)));
   if (go) return TRUE;
-  XTCmdVeto(m_hWnd);
+  XTCmdVeto(table);
   return FALSE;
 }
 
-BOOL CXTable::Dispatch(int code, short col, short row) {
+BOOL CXTableOps::Dispatch(int code, short col, short row) {
   switch (code) {
     case XTN_VALUECHANGED: return OnCellChanged(col, row);
     case XTN_CLEARALL: case XTN_CLEARCONTENTS: case XTN_CLEARFORMATS: return OnClearCommand(ClearKind(code));
@@ -102,41 +173,41 @@ BOOL CXTable::Dispatch(int code, short col, short row) {
   }
 }
 
-BOOL CXTable::OnCellChanged(short, short) { return TRUE; }
-BOOL CXTable::OnClearCommand(int) { return TRUE; }
-BOOL CXTable::OnCellClick(short, short) { return TRUE; }
-BOOL CXTable::OnCellDblClick(short, short) { return TRUE; }
-BOOL CXTable::OnMoveColumns(short) { return TRUE; }
-BOOL CXTable::OnMoveRows(short) { return TRUE; }
-void CXTable::OnColumnWidthChanged() {}
-void CXTable::OnRowHeightChanged() {}
-BOOL CXTable::OnDeleteRowOrColumn() { return TRUE; }
-void CXTable::OnTableDestroying() {}
-void CXTable::OnTableError(int) {}
-BOOL CXTable::OnExtendSelection(short, short) { return TRUE; }
-BOOL CXTable::OnMoveCurrentCell(short, short) { return TRUE; }
-BOOL CXTable::OnLeftColumnChanged() { return TRUE; }
-BOOL CXTable::OnTopRowChanged() { return TRUE; }
-BOOL CXTable::OnFillDown() { return TRUE; }
-BOOL CXTable::OnFillRight() { return TRUE; }
-void CXTable::OnTableSetFocus() {}
-void CXTable::OnTableKillFocus() {}
-BOOL CXTable::OnHScrolled() { return TRUE; }
-BOOL CXTable::OnVScrolled() { return TRUE; }
-void CXTable::OnTableAttached() {}
-BOOL CXTable::OnInsertRowOrColumn() { return TRUE; }
-BOOL CXTable::OnPasteCommand(int) { return TRUE; }
-void CXTable::OnSelectionChanged() {}
-BOOL CXTable::OnCellChanging(short, short) { return TRUE; }
-BOOL CXTable::OnCut() { return TRUE; }
-BOOL CXTable::OnCopy() { return TRUE; }
-void CXTable::OnTableCreated() {}
-BOOL CXTable::OnRecBufCode70(DWORD, LPARAM) { return TRUE; }
-BOOL CXTable::OnRecBufChanged(DWORD, WORD, WORD) { return FALSE; }
-BOOL CXTable::OnRecBufDelete(DWORD) { return TRUE; }
-BOOL CXTable::OnRecBufInserting(DWORD) { return TRUE; }
-BOOL CXTable::OnRecBufFetch(DWORD, LPARAM) { return TRUE; }
-void CXTable::OnRecBufStart() {}
-void CXTable::OnRecBufStore(DWORD, LPARAM) {}
-BOOL CXTable::OnRecBufChanging(DWORD, WORD, WORD) { return FALSE; }
-void CXTable::OnReserved(DWORD) {}
+BOOL CXTableOps::OnCellChanged(short, short) { return TRUE; }
+BOOL CXTableOps::OnClearCommand(int) { return TRUE; }
+BOOL CXTableOps::OnCellClick(short, short) { return TRUE; }
+BOOL CXTableOps::OnCellDblClick(short, short) { return TRUE; }
+BOOL CXTableOps::OnMoveColumns(short) { return TRUE; }
+BOOL CXTableOps::OnMoveRows(short) { return TRUE; }
+void CXTableOps::OnColumnWidthChanged() {}
+void CXTableOps::OnRowHeightChanged() {}
+BOOL CXTableOps::OnDeleteRowOrColumn() { return TRUE; }
+void CXTableOps::OnTableDestroying() {}
+void CXTableOps::OnTableError(int) {}
+BOOL CXTableOps::OnExtendSelection(short, short) { return TRUE; }
+BOOL CXTableOps::OnMoveCurrentCell(short, short) { return TRUE; }
+BOOL CXTableOps::OnLeftColumnChanged() { return TRUE; }
+BOOL CXTableOps::OnTopRowChanged() { return TRUE; }
+BOOL CXTableOps::OnFillDown() { return TRUE; }
+BOOL CXTableOps::OnFillRight() { return TRUE; }
+void CXTableOps::OnTableSetFocus() {}
+void CXTableOps::OnTableKillFocus() {}
+BOOL CXTableOps::OnHScrolled() { return TRUE; }
+BOOL CXTableOps::OnVScrolled() { return TRUE; }
+void CXTableOps::OnTableAttached() {}
+BOOL CXTableOps::OnInsertRowOrColumn() { return TRUE; }
+BOOL CXTableOps::OnPasteCommand(int) { return TRUE; }
+void CXTableOps::OnSelectionChanged() {}
+BOOL CXTableOps::OnCellChanging(short, short) { return TRUE; }
+BOOL CXTableOps::OnCut() { return TRUE; }
+BOOL CXTableOps::OnCopy() { return TRUE; }
+void CXTableOps::OnTableCreated() {}
+BOOL CXTableOps::OnRecBufCode70(DWORD, LPARAM) { return TRUE; }
+BOOL CXTableOps::OnRecBufChanged(DWORD, WORD, WORD) { return FALSE; }
+BOOL CXTableOps::OnRecBufDelete(DWORD) { return TRUE; }
+BOOL CXTableOps::OnRecBufInserting(DWORD) { return TRUE; }
+BOOL CXTableOps::OnRecBufFetch(DWORD, LPARAM) { return TRUE; }
+void CXTableOps::OnRecBufStart() {}
+void CXTableOps::OnRecBufStore(DWORD, LPARAM) {}
+BOOL CXTableOps::OnRecBufChanging(DWORD, WORD, WORD) { return FALSE; }
+void CXTableOps::OnReserved(DWORD) {}

@@ -18,7 +18,7 @@ constexpr int kFormulaSize = 400;
 constexpr int kFileNameSize = 270;
 
 // The table's host project (its user data), or null.
-CProjekt* HostOf(CXTable* table) { return static_cast<CProjekt*>(table->GetUserData()); }
+CProjekt* HostOf(CXTableOps* table) { return static_cast<CProjekt*>(table->GetUserData()); }
 
 // UTF-16 with the project's export switch set, 8-bit text without it; UTF-16 without a project.
 UINT EncodingOf(const CProjekt* project) {
@@ -26,7 +26,7 @@ UINT EncodingOf(const CProjekt* project) {
   return project->GetUnicodeExportFlag() ? QV_CStdioFile::translateUnicode : QV_CStdioFile::translateAnsi;
 }
 
-bool Aborted(CXTable* table) { return table->GetOption(6000) == 1; }
+bool Aborted(CXTableOps* table) { return table->GetOption(6000) == 1; }
 // Lets pending messages run; false when the application is ending.
 bool Running() { return c_qvtoolsMultitasking(0, 0) != 0; }
 
@@ -38,9 +38,9 @@ bool OpenFor(QV_CStdioFile& file, LPCWSTR name, const CProjekt* project) {
 
 // With askFile the operator chooses the file in the project's reports folder; false when the
 // dialog was cancelled. Without, the given name stays.
-bool ChooseFile(CXTable* table, BOOL askFile, LPCWSTR& fileName, WCHAR (&chosen)[kFileNameSize]) {
+bool ChooseFile(CXTableOps* table, BOOL askFile, LPCWSTR& fileName, WCHAR (&chosen)[kFileNameSize]) {
   if (!askFile) return true;
-  if (!XTFileDialog(table->GetSafeHwnd(), HostOf(table), u"txt", chosen, kFileNameSize, 1, IDS_XT_TEXT_FILTER))
+  if (!XTFileDialog(table->GetTableHwnd(), HostOf(table), u"txt", chosen, kFileNameSize, 1, IDS_XT_TEXT_FILTER))
     return false;
   fileName = chosen;
   return true;
@@ -55,7 +55,7 @@ CString Separator(const CProjekt* project) {
 
 }  // namespace
 
-BOOL CXTable::GetRowText(int row, CString& line, HCURSOR cursor, LPCWSTR separator) {
+BOOL CXTableOps::GetRowText(int row, CString& line, HCURSOR cursor, LPCWSTR separator) {
   CProjekt* project = HostOf(this);
   const int cols = GetCols();
   CString text;
@@ -76,7 +76,7 @@ BOOL CXTable::GetRowText(int row, CString& line, HCURSOR cursor, LPCWSTR separat
   return TRUE;
 }
 
-int CXTable::ExportText(BOOL askFile, LPCWSTR fileName) {
+int CXTableOps::ExportText(BOOL askFile, LPCWSTR fileName) {
   CProjekt* project = HostOf(this);
   if (Aborted(this)) return 0;
   WCHAR chosen[kFileNameSize] = {};
@@ -96,7 +96,7 @@ int CXTable::ExportText(BOOL askFile, LPCWSTR fileName) {
   return complete ? 1 : 0;
 }
 
-int CXTable::ExportFormulas(BOOL askFile, LPCWSTR fileName) {
+int CXTableOps::ExportFormulas(BOOL askFile, LPCWSTR fileName) {
   CProjekt* project = HostOf(this);
   WCHAR chosen[kFileNameSize] = {};
   if (!ChooseFile(this, askFile, fileName, chosen)) return 1;

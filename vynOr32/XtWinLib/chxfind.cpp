@@ -22,11 +22,11 @@ struct Block {
   int last[2];
 };
 
-Block WholeTable(CXTable& table) { return {{0, 0}, {table.GetCols() - 1, table.GetRows() - 1}}; }
+Block WholeTable(CXTableOps& table) { return {{0, 0}, {table.GetCols() - 1, table.GetRows() - 1}}; }
 
 // The block between the selection's anchor and its current cell, corners ordered; a
 // coordinate of -1 (whole rows or whole columns selected) spans all columns or rows.
-Block SelectedBlock(CXTable& table, DWORD anchor, DWORD current) {
+Block SelectedBlock(CXTableOps& table, DWORD anchor, DWORD current) {
   const int a[2] = {HXCellCol(anchor), HXCellRow(anchor)};
   const int c[2] = {HXCellCol(current), HXCellRow(current)};
   const Block whole = WholeTable(table);
@@ -42,13 +42,13 @@ Block SelectedBlock(CXTable& table, DWORD anchor, DWORD current) {
   return block;
 }
 
-void Anchor(CXTable& table, DWORD& anchor, DWORD& current) {
+void Anchor(CXTableOps& table, DWORD& anchor, DWORD& current) {
   table.GetAnchor(&anchor);
   table.GetCurrentCell(&current);
 }
 
 // The current range's value as text; empty when there is none.
-CString ValueText(CXTable& table, int size) {
+CString ValueText(CXTableOps& table, int size) {
   CString text;
   LPWSTR buffer = text.GetBuffer(size);
   if (table.GetValue(HXV_TEXT, buffer, size) != 0) buffer[0] = 0;
@@ -94,7 +94,7 @@ struct Replacement {
   BOOL partial;
 };
 
-void ReplaceInText(CXTable& table, const Replacement& r) {
+void ReplaceInText(CXTableOps& table, const Replacement& r) {
   if (table.GetValueType() != HXV_TEXT) return;
   const CString text = ValueText(table, kCallTextSize);
   CString result;
@@ -103,14 +103,14 @@ void ReplaceInText(CXTable& table, const Replacement& r) {
 }
 
 // A whole number is read as a number too: its value is compared as the double it is.
-void ReplaceInNumber(CXTable& table, const Replacement& r) {
+void ReplaceInNumber(CXTableOps& table, const Replacement& r) {
   if (table.GetValueType() != r.kind) return;
   double value = 0;
   if (table.GetValue(HXV_NUMBER, &value, sizeof value) == 0 && value == r.findNumber)
     table.SetValue(HXV_NUMBER, &r.replaceNumber);
 }
 
-void ReplaceInCell(CXTable& table, const Replacement& r) {
+void ReplaceInCell(CXTableOps& table, const Replacement& r) {
   switch (r.kind) {
     case HXV_TEXT: ReplaceInText(table, r); break;
     case HXV_NUMBER:
@@ -121,7 +121,7 @@ void ReplaceInCell(CXTable& table, const Replacement& r) {
 
 }  // namespace
 
-BOOL CXTable::FindReplace(double findNumber, double replaceNumber, CString& findText, const CString& replaceText,
+BOOL CXTableOps::FindReplace(double findNumber, double replaceNumber, CString& findText, const CString& replaceText,
                           int kind, BOOL matchCase, BOOL selectionOnly, BOOL partial) {
   DWORD anchor = 0, current = 0;
   Anchor(*this, anchor, current);
@@ -142,7 +142,7 @@ BOOL CXTable::FindReplace(double findNumber, double replaceNumber, CString& find
   return TRUE;
 }
 
-BOOL CXTable::DoFindReplaceDialog() {
+BOOL CXTableOps::DoFindReplaceDialog() {
   CXTableFindDlg dialog(this);
   dialog.DoModal(0);
   return TRUE;
@@ -158,7 +158,8 @@ BEGIN_MESSAGE_MAP(CXTableFindDlg, CVynDlg)
   ON_BN_CLICKED(IDC_XTFIND_REPLACE_ALL, OnReplaceAll)
 END_MESSAGE_MAP()
 
-CXTableFindDlg::CXTableFindDlg(CXTable* table) : CVynDlg(nullptr, IDD_XTABLE_FIND, table), m_pTable(table) {}
+CXTableFindDlg::CXTableFindDlg(CXTableOps* table)
+    : CVynDlg(nullptr, IDD_XTABLE_FIND, table->GetTableWnd()), m_pTable(table) {}
 
 void CXTableFindDlg::DoDataExchange(CDataExchange* pDX) {
   CVynDlg::DoDataExchange(pDX);

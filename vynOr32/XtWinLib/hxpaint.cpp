@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/wstring.h"
 #include "qvtools/QV_ErrorLog.h"
@@ -600,15 +601,21 @@ int HXPaintBackground(HXTblInfo* lpI, HDC dc) {
 
 namespace {
 
-// The page-settings block's printer kind: a u16 at byte 56 behind the block's size word.
+// The page-settings block's orientation and printer kind: u16 words at bytes 8 and 56, read
+// where the block's size word covers them.
+constexpr std::size_t kOrientationAt = 8;
 constexpr std::size_t kPrinterKindAt = 56;
 
-LPCWSTR PrinterKey(const BYTE* pages) {
+WORD PageWord(const BYTE* pages, std::size_t at) {
   DWORD size = 0;
   std::memcpy(&size, pages, sizeof size);
-  WORD kind = 0;
-  if (size >= kPrinterKindAt + sizeof kind) std::memcpy(&kind, pages + kPrinterKindAt, sizeof kind);
-  switch (kind) {
+  WORD word = 0;
+  if (size >= at + sizeof word) std::memcpy(&word, pages + at, sizeof word);
+  return word;
+}
+
+LPCWSTR PrinterKey(const BYTE* pages) {
+  switch (PageWord(pages, kPrinterKindAt)) {
     case 1: return u"Alarm_Offl";
     case 2: return u"HDDrucker";
     case 3: return u"ListDrucker";
@@ -627,7 +634,15 @@ HDC HXOpenPrinter(HXTblInfo* lpI, void*) {
     qv_ErrorLog(u"hxpaint", __LINE__, u"die Anzahl der möglichen Druckjobs ist überschritten");
     return nullptr;
   }
-  HDC printer = GetDefaultPrinterDC(PrinterKey(t->lpSeiten), nullptr);
+  CString driver, device, port;
+  std::vector<BYTE> mode;
+  HDC printer = nullptr;
+  if (FindPrinter(PrinterKey(t->lpSeiten), driver, device, port, mode)) {
+    auto* devMode = mode.size() >= sizeof(DEVMODE) ? reinterpret_cast<DEVMODE*>(mode.data()) : nullptr;
+    if (devMode && (devMode->dmFields & DM_ORIENTATION))
+      devMode->dmOrientation = PageWord(t->lpSeiten, kOrientationAt) == 0 ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
+    printer = GetPrinterDC(BuildDevNames(driver, device, port), devMode);
+  }
   if (!printer) qv_ErrorLog(u"hxpaint", __LINE__, u"Wertedrucker nicht gefunden oder kann nicht inititalisert werden.");
   return printer;
 }

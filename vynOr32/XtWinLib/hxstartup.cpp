@@ -22,8 +22,8 @@ CString BitText(CProjekt* project, int bit) {
 int HXTblRegisterScreenType(BildTypCreateFunc create, CRuntimeClass* filterClass) {
   CBildTypMap* map = GetAppBildTypMap();
   if (!map || !create) return 0;
+  // The name stays empty: the registry gives the type its language text, "Recipegroup Manager".
   auto* info = new CBildTypInfo;
-  info->m_strName = u"HXTbl";
   info->m_pfnCreate = create;
   info->m_pFilterClass = filterClass;
   info->m_hResourceModule = AfxGetInstanceHandle();

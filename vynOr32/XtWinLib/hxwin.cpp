@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/afx_resource.h"
 #include "platform/wstring.h"
@@ -76,6 +77,55 @@ LRESULT OnSetFocus(HXTblInfo* lpI, HWND lost, BOOL* useDefault) {
   return 1;
 }
 
+// A second view open on a first window's table. While it is open, the table ends only when
+// neither window shows it any more, and then only when the first window owned it.
+struct OpenView {
+  HWND firstWindow;
+  HXTblInfo* first;
+  HWND viewWindow;
+  HXTblInfo* view;
+  HXTable* table;  // null once no window of the view shows it
+  bool owned;      // the first window owned the table
+};
+
+// The open views, innermost last; they run on the windows' thread.
+std::vector<OpenView*> g_views;
+
+bool Shows(HWND window, const HXTblInfo* info, const HXTable* table) {
+  return info && IsWindow(window) && HXTGetInfo(window) == info && info->lpT == table;
+}
+
+// A window of an open view other than the leaving one that still shows the table.
+HXTblInfo* OtherShowing(const HXTable* table, const HXTblInfo* leaving) {
+  for (const OpenView* v : g_views) {
+    if (v->table != table) continue;
+    if (v->first != leaving && Shows(v->firstWindow, v->first, table)) return v->first;
+    if (v->view != leaving && Shows(v->viewWindow, v->view, table)) return v->view;
+  }
+  return nullptr;
+}
+
+// The window stops showing its table. A table that a window of an open view still shows
+// reports to that window from now on; a shared table nobody shows any more ends when its first
+// window owned it. Any other table ends when the window owns it.
+void LetGo(HXTblInfo* lpI, bool owns) {
+  HXTable* table = lpI->lpT;
+  lpI->lpT = nullptr;
+  const auto shared = [table](const OpenView* v) { return v->table == table; };
+  if (std::none_of(g_views.begin(), g_views.end(), shared)) {
+    if (owns) HXTDestroy(table);
+    return;
+  }
+  if (HXTblInfo* other = OtherShowing(table, lpI)) {
+    table->lpI = other;
+    return;
+  }
+  const bool owned = std::any_of(g_views.begin(), g_views.end(), [&](const OpenView* v) { return shared(v) && v->owned; });
+  for (OpenView* v : g_views)
+    if (shared(v)) v->table = nullptr;
+  if (owned) HXTDestroy(table);
+}
+
 LRESULT OnCreate(HWND window, const CREATESTRUCT* cs) {
   auto* lpI = static_cast<HXTblInfo*>(XTAlloc(sizeof(HXTblInfo), 0, kTag));
   if (!lpI) return 0;
@@ -125,13 +175,11 @@ void OnDestroy(HXTblInfo* lpI) {
   HXCtlClose(lpI);
   HXTNotify(lpI, XTN_DESTROYING, nullptr);
   HXSetMenu(lpI, nullptr, nullptr);
-  if (!(lpI->head.flags & kHXKeepTable)) {
-    if (lpI->lpT)
-      HXTDestroy(lpI->lpT);
-    else
-      MessageBeep(0);
-  }
-  lpI->lpT = nullptr;
+  const bool owns = !(lpI->head.flags & kHXKeepTable);
+  if (lpI->lpT)
+    LetGo(lpI, owns);
+  else if (owns)
+    MessageBeep(0);
   if (--g_windows == 0) {
     FreeClassResources();
     // The clipboard's table file goes with the last table window.
@@ -184,7 +232,8 @@ LRESULT HXTblMsgHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
       LoseFocus(lpI);
       return 1;
     case WM_PAINT:
-      return lpI->lpT ? HXPaint(lpI, nullptr) : 1;
+      // A framework view hands its paint context over in wParam.
+      return lpI->lpT ? HXPaint(lpI, reinterpret_cast<HDC>(wParam)) : 1;
     case WM_ERASEBKGND:
       return lpI->lpT ? HXPaintBackground(lpI, reinterpret_cast<HDC>(wParam)) : 1;
     case WM_RENDERFORMAT:
@@ -264,10 +313,9 @@ void HXTblRegister(HINSTANCE instance) {
 
 int HXTblAttach(HXTblInfo* lpI, HXTable* table) {
   if (!lpI || !table) return -1;
-  if (HXTable* old = lpI->lpT) {
+  if (lpI->lpT && lpI->lpT != table) {
     HXCtlSetState(lpI, 0, TRUE);
-    lpI->lpT = nullptr;
-    HXTDestroy(old);
+    LetGo(lpI, true);
   }
   lpI->lpT = table;
   table->lpI = lpI;
@@ -316,9 +364,24 @@ int HXSetToolBar(HXTblInfo* lpI, BOOL noToolBar, BOOL refresh) {
   return 0;
 }
 
-void HXSetMenu(HXTblInfo* lpI, HMENU, HMENU newMenu) {
-  if (lpI->hMenu) DestroyMenu(lpI->hMenu);
+void HXSetMenu(HXTblInfo* lpI, HMENU oldMenu, HMENU newMenu) {
+  HWND window = lpI->head.window;
+  const bool topLevel = window && !(GetWindowLong(window, GWL_STYLE) & WS_CHILD);
+  HMENU own = lpI->hMenu;
+  if (own) {
+    // A top-level window's table menu gives its items back first: its pop-ups may live on in
+    // the window's menu bar.
+    if (topLevel)
+      while (RemoveMenu(own, 0, MF_BYPOSITION)) {
+      }
+    DestroyMenu(own);
+  }
   lpI->hMenu = newMenu;
+  if (!topLevel) return;
+  HMENU bar = GetMenu(window);
+  if (bar == oldMenu) return;
+  SetMenu(window, oldMenu);
+  if (bar && bar != own) DestroyMenu(bar);
 }
 
 int HXBuildMenu(HXTblInfo*, WORD) { return 1; }
@@ -355,20 +418,6 @@ void RunView(HWND view) {
   }
 }
 
-// After the view: the first window gets the record back if it still shows the table; a table the
-// first window owned and no longer shows (it went meanwhile) is freed now.
-void ReturnTable(HWND window, HXTblInfo* lpI, HXTable* table, bool firstKeeps) {
-  const bool firstAlive = IsWindow(window) && HXTGetInfo(window) == lpI;
-  if (firstAlive && !firstKeeps) lpI->head.flags &= static_cast<WORD>(~kHXKeepTable);
-  if (!table) return;
-  if (firstAlive && lpI->lpT == table) {
-    table->lpI = lpI;
-    HXTblRefresh(lpI, TRUE);
-  } else if (!firstKeeps) {
-    HXTDestroy(table);
-  }
-}
-
 }  // namespace
 
 int HXTblOpenView(HWND window) {
@@ -386,13 +435,15 @@ int HXTblOpenView(HWND window) {
                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
   if (!view) return 0;
   HSubclass(view, ViewProc);
-  // The view shows the first window's table: the first window keeps it while the view runs,
-  // even when it goes meanwhile.
-  const bool firstKeeps = (lpI->head.flags & kHXKeepTable) != 0;
-  lpI->head.flags |= kHXKeepTable;
+  OpenView open{window, lpI, view, HXTGetInfo(view), table, !(lpI->head.flags & kHXKeepTable)};
+  // The shared table's end is the open view's to decide; a table the view loads itself is the
+  // view's own.
+  if (open.view) open.view->head.flags &= static_cast<WORD>(~kHXKeepTable);
   if (table) SendMessage(view, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(table));
+  g_views.push_back(&open);
   RunView(view);
-  ReturnTable(window, lpI, table, firstKeeps);
+  g_views.pop_back();
+  if (open.table && Shows(window, lpI, open.table)) HXTblRefresh(lpI, TRUE);
   return 0;
 }
 

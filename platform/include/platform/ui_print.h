@@ -23,10 +23,15 @@
 // Print dialog flags: return the default printer's context without showing a dialog.
 #define PD_RETURNDEFAULTDC 0x00002000u
 
-// CommDlgExtendedError codes of the print dialog.
+// Page setup dialog flags: hand back the default printer's blocks without showing a dialog.
+#define PSD_RETURNDEFAULT 0x00000400u
+
+// CommDlgExtendedError codes of the print and page setup dialogs.
+#define PDERR_RETDEFFAILURE 0x1003
 #define PDERR_NODEFAULTPRN 0x1008
 #define PDERR_CREATEICFAILURE 0x100A
 #define CDERR_STRUCTSIZE 0x0001
+#define CDERR_DIALOGFAILURE 0xFFFF
 
 #define SP_ERROR (-1)
 
@@ -48,6 +53,59 @@ struct PRINTDLG {
 };
 typedef PRINTDLG* LPPRINTDLG;
 
+// A printer's device mode: its leading part, the names and sizes, the fields mask and the
+// orientation, the one setting this printer takes. dmSize is the size of this part and
+// dmDriverExtra the driver's bytes behind it.
+#define CCHDEVICENAME 32
+#define DM_ORIENTATION 0x00000001u
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+
+struct DEVMODE {
+  WCHAR dmDeviceName[CCHDEVICENAME];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  short dmOrientation;
+};
+typedef DEVMODE* LPDEVMODE;
+
+// The driver, device and output names of a printer: their offsets in characters from the start
+// of the block, then the names with their terminators.
+#define DN_DEFAULTPRN 0x0001
+
+struct DEVNAMES {
+  WORD wDriverOffset;
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;
+};
+typedef DEVNAMES* LPDEVNAMES;
+
+typedef UINT (*LPPAGESETUPHOOK)(HWND, UINT, WPARAM, LPARAM);
+typedef UINT (*LPPAGEPAINTHOOK)(HWND, UINT, WPARAM, LPARAM);
+
+// The page setup dialog's record (84 bytes on the device, whose size field callers may give).
+struct PAGESETUPDLG {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HGLOBAL hDevMode;   // out: the DEVMODE block, which the caller frees with GlobalFree
+  HGLOBAL hDevNames;  // out: the DEVNAMES block, likewise
+  DWORD Flags;
+  POINT ptPaperSize;
+  RECT rtMinMargin;
+  RECT rtMargin;
+  HINSTANCE hInstance;
+  LPARAM lCustData;
+  LPPAGESETUPHOOK lpfnPageSetupHook;
+  LPPAGEPAINTHOOK lpfnPagePaintHook;
+  LPCTSTR lpPageSetupTemplateName;
+  HGLOBAL hPageSetupTemplate;
+};
+typedef PAGESETUPDLG* LPPAGESETUPDLG;
+
 struct DOCINFO {
   int cbSize;
   LPCTSTR lpszDocName;
@@ -61,7 +119,13 @@ typedef DOCINFO* LPDOCINFO;
 // PD_RETURNDEFAULTDC. FALSE (CommDlgExtendedError PDERR_NODEFAULTPRN) without a printer.
 BOOL PrintDlg(LPPRINTDLG lppd);
 DWORD CommDlgExtendedError();
-// A context on the printer; every driver and device name means the one printer.
+// The page setup dialog shows no dialog: with PSD_RETURNDEFAULT it hands back the default
+// printer's blocks (driver and device "PDF", output "PDF:", portrait), which the caller frees.
+// FALSE with CommDlgExtendedError PDERR_NODEFAULTPRN without a printer, PDERR_RETDEFFAILURE
+// when a block is given, CDERR_DIALOGFAILURE without the flag.
+BOOL PageSetupDlg(LPPAGESETUPDLG lppsd);
+// A context on the printer; every driver and device name means the one printer. A DEVMODE as
+// lpInitData whose fields name the orientation turns the page for DMORIENT_LANDSCAPE.
 HDC CreateDC(LPCTSTR lpszDriver, LPCTSTR lpszDevice, LPCTSTR lpszOutput, const void* lpInitData);
 
 // A document's number (> 0), or SP_ERROR. lpszOutput, when given, is the PDF file's path.

@@ -88,4 +88,37 @@ TEST(Printing, TheDefaultPrinterIsThePlatformsAndARunHandsNothingOver) {
   EndPrintRun(run);
 }
 
+// The lookup hands back the platform printer's names and its device mode; the device-names
+// block lays the offsets in characters, the default flag and the names out behind each other, and
+// the printer it names takes the device mode's orientation.
+TEST(Printing, TheLookupGivesTheNamesAndTheDeviceModeThatTheContextFollows) {
+  QvTempFolder out;
+  setenv("VYN_PRINTER_FOLDER", out.at("printer").c_str(), 1);
+  CString driver, device, port;
+  std::vector<BYTE> mode;
+  const BOOL found = FindPrinter(u"Werte", driver, device, port, mode);
+  const std::vector<BYTE> names = BuildDevNames(u"drv", u"dv", u"P:");
+  HDC upright = GetPrinterDC(names, nullptr);
+  ASSERT_EQ(mode.size(), sizeof(DEVMODE));
+  auto* devMode = reinterpret_cast<DEVMODE*>(mode.data());
+  devMode->dmOrientation = DMORIENT_LANDSCAPE;
+  HDC turned = GetPrinterDC(names, devMode);
+  unsetenv("VYN_PRINTER_FOLDER");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(driver, CString(u"PDF"));
+  EXPECT_EQ(device, CString(u"PDF"));
+  EXPECT_EQ(port, CString(u"PDF:"));
+  EXPECT_EQ(devMode->dmSize, sizeof(DEVMODE));
+  EXPECT_EQ(devMode->dmFields, DM_ORIENTATION);
+  const std::vector<BYTE> laid = {4, 0, 8, 0, 11, 0, 1, 0, 'd', 0, 'r', 0, 'v', 0, 0, 0, 'd', 0, 'v', 0, 0, 0,
+                                  'P', 0, ':', 0, 0, 0};
+  EXPECT_EQ(names, laid);
+  ASSERT_NE(upright, nullptr);
+  ASSERT_NE(turned, nullptr);
+  EXPECT_EQ(GetDeviceCaps(upright, HORZSIZE), 210);
+  EXPECT_EQ(GetDeviceCaps(turned, HORZSIZE), 297);
+  DeleteDC(upright);
+  DeleteDC(turned);
+}
+
 }  // namespace

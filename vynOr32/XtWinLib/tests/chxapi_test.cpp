@@ -3,6 +3,7 @@
 // and the default font of a table document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -413,6 +414,138 @@ TEST_F(CXTableTest, TheDemoTableIsExportedAndSearchedAndKeepsItsReplacements) {
   ASSERT_EQ(table.Open(u"\\DEMO.XRS", 0), 0);
   expectReplaced();
   table.SetUserData(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A view that counts its hooks' calls and may refuse moves of the current cell.
+class RecordingView : public CXTableView {
+ public:
+  void OnTableCreated() override { ++created; }
+  BOOL OnMoveCurrentCell(short, short) override {
+    ++moves;
+    return !refuseMoves;
+  }
+  int created = 0;
+  int moves = 0;
+  bool refuseMoves = false;
+};
+
+// A frame that records the notifications of kId that reach its own command handling.
+class CommandFrame : public CFrameWnd {
+ public:
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override {
+    if (nID == kId) codes.push_back(nCode);
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  }
+  std::vector<int> codes;
+};
+
+class CXTableViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(vyn::OpenDisplayBackend("headless", 640, 480));
+    HXTblRegister(GetModuleHandle(nullptr));
+    HWidgetStartup();
+    ASSERT_TRUE(frame.Create(nullptr, u"Frame", WS_POPUP | WS_VISIBLE, RECT{0, 0, 640, 480}));
+  }
+  void TearDown() override {
+    // The view goes with its window.
+    frame.DestroyWindow();
+    uiwin_test::Drain();
+    vyn::CloseDisplay();
+  }
+  RecordingView* MakeView(RECT place) {
+    auto* view = new RecordingView;
+    EXPECT_TRUE(view->Create(u"AnyClass", u"V", WS_CHILD | WS_VISIBLE, place, &frame, kId, nullptr));
+    uiwin_test::Drain();
+    return view;
+  }
+
+  CommandFrame frame;
+};
+
+TEST_F(CXTableViewTest, TheViewIsATableWindowThatPaintsThroughTheTable) {
+  RecordingView* view = MakeView(RECT{0, 0, 300, 200});
+  EXPECT_EQ(view->created, 1);
+  EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(CXTableView)));
+  EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(CView)));
+  char16_t name[16] = {};
+  GetClassName(view->GetSafeHwnd(), name, 16);
+  EXPECT_EQ(std::u16string(name), u"HXTbl");
+  EXPECT_EQ(view->GetCols(), 50);
+  EXPECT_EQ(view->SetCols(3), 0);
+  EXPECT_EQ(XTGetCols(view->GetSafeHwnd()), 3);
+  // A table window beside it shows the same grid.
+  CXTable table;
+  ASSERT_TRUE(table.Create(u"T", WS_CHILD | WS_VISIBLE, RECT{320, 0, 620, 200}, &frame, kId + 1));
+  ASSERT_EQ(table.SetCols(3), 0);
+  const RECT client{0, 0, 300, 200};
+  const int grid = uictl_std::CountPixels(table.GetSafeHwnd(), client, 0xC8C8C8);
+  EXPECT_GT(grid, 500);
+  view->Invalidate();
+  EXPECT_EQ(uictl_std::CountPixels(view->GetSafeHwnd(), client, 0xC8C8C8), grid);
+  // Colour requests of controls are answered by the table as for a table window.
+  HDC dc = ::GetDC(view->GetSafeHwnd());
+  const auto control = reinterpret_cast<LPARAM>(table.GetSafeHwnd());
+  EXPECT_EQ(view->SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), control),
+            table.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), control));
+  ::ReleaseDC(view->GetSafeHwnd(), dc);
+}
+
+// The view passes every notification on to its frame after its hook; the table window's wrapper
+// keeps an accepted one and passes a refused one on. A refusal keeps the current cell.
+TEST_F(CXTableViewTest, TheViewPassesEveryNotificationToItsFrame) {
+  RecordingView* view = MakeView(RECT{0, 0, 300, 200});
+  CXTable table;
+  ASSERT_TRUE(table.Create(u"T", WS_CHILD | WS_VISIBLE, RECT{320, 0, 620, 200}, &frame, kId));
+  struct Case {
+    const char* what;
+    bool asView;
+    bool refuse;
+    bool frameHears;
+    SHORT col;
+  };
+  const Case cases[] = {
+      {"the view accepts", true, false, true, 2},
+      {"the view refuses", true, true, true, 0},
+      {"the table accepts", false, false, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND window = c.asView ? view->GetSafeHwnd() : table.GetSafeHwnd();
+    HXTblInfo* info = HXTGetInfo(window);
+    view->refuseMoves = false;
+    HXSetCurrent(info, 0, 0, TRUE, FALSE, TRUE);
+    view->refuseMoves = c.refuse;
+    frame.codes.clear();
+    const int movesBefore = view->moves;
+    HXSetCurrent(info, 2, 3, TRUE, FALSE, TRUE);
+    EXPECT_EQ(std::count(frame.codes.begin(), frame.codes.end(), XTN_MOVECURRENT), c.frameHears ? 1 : 0);
+    EXPECT_EQ(view->moves - movesBefore, c.asView ? 1 : 0);
+    EXPECT_EQ(info->ptCur[0], c.col);
+  }
+}
+
+// Each wrapper class keeps its own slot of the table class's procedure; a table window attached
+// without subclassing reaches that procedure through the wrapper's default handling.
+TEST_F(CXTableViewTest, EachWrapperKeepsTheTableClassProcedureInItsOwnSlot) {
+  RecordingView* view = MakeView(RECT{0, 0, 300, 200});
+  CXTable table;
+  WNDPROC* tableSlot = table.GetSuperWndProcAddr();
+  WNDPROC* viewSlot = view->GetSuperWndProcAddr();
+  EXPECT_EQ(table.GetSuperWndProcAddr(), tableSlot);
+  EXPECT_NE(viewSlot, tableSlot);
+  EXPECT_EQ(*tableSlot, &HXTblWndProc);
+  EXPECT_EQ(*viewSlot, &HXTblWndProc);
+  HWND raw = CreateWindowEx(0, u"HXTbl", u"", WS_CHILD | WS_VISIBLE, 320, 0, 200, 100, frame.GetSafeHwnd(),
+                            reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(21)), nullptr, nullptr);
+  ASSERT_NE(raw, nullptr);
+  ASSERT_TRUE(table.AttachDlgItem(frame.GetSafeHwnd(), 21));
+  EXPECT_EQ(table.DefWindowProc(HCM_GETINFO, 0, 0), reinterpret_cast<LRESULT>(HXTGetInfo(raw)));
+  EXPECT_EQ(table.GetCols(), 50);
 }
 
 }  // namespace

@@ -28,13 +28,15 @@ class HXPrinterTest : public HXTblTest {
     unsetenv("VYN_PRINTER_FOLDER");
     HXTblTest::TearDown();
   }
-  // A page-settings block as a table file brings it: size, type 300, then the settings.
-  void GivePageSettings(WORD printerKind) {
-    constexpr DWORD kSize = 400, kType = 300;
-    BYTE* block = XTLocalAlloc(kSize + 100);
+  // A page-settings block as a table file brings it: size, type 300, then the settings with the
+  // orientation at byte 8 and the printer kind at byte 56.
+  void GivePageSettings(WORD printerKind, WORD orientation = 0, DWORD size = 400) {
+    constexpr DWORD kType = 300;
+    BYTE* block = XTLocalAlloc(400 + 100);
     ASSERT_NE(block, nullptr);
-    std::memcpy(block, &kSize, 4);
+    std::memcpy(block, &size, 4);
     std::memcpy(block + 4, &kType, 4);
+    std::memcpy(block + 8, &orientation, 2);
     std::memcpy(block + 56, &printerKind, 2);
     XTLocalFree(T()->lpSeiten);
     T()->lpSeiten = block;
@@ -65,6 +67,27 @@ TEST_F(HXPrinterTest, EveryPrinterKindPrintsIntoThePlatformsPrinter) {
     ASSERT_NE(printer, nullptr) << kind;
     EXPECT_TRUE(PrintsAPage(printer)) << kind;
     std::filesystem::remove(root.at("printer/Values.pdf"));
+  }
+}
+
+// The page settings' orientation turns the printer's page: 0 is upright, any other value turned;
+// a block too short to hold the orientation leaves the page upright.
+TEST_F(HXPrinterTest, ThePageSettingsOrientationTurnsThePrintersPage) {
+  struct Case {
+    WORD orientation;
+    DWORD size;
+    bool turned;
+  };
+  const Case cases[] = {{0, 400, false}, {1, 400, true}, {5, 400, true}, {1, 8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", block of " << c.size);
+    GivePageSettings(0, c.orientation, c.size);
+    HDC printer = HXOpenPrinter(I(), nullptr);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(GetDeviceCaps(printer, HORZSIZE), c.turned ? 297 : 210);
+    EXPECT_EQ(GetDeviceCaps(printer, VERTSIZE), c.turned ? 210 : 297);
+    EXPECT_EQ(GetDeviceCaps(printer, HORZRES) > GetDeviceCaps(printer, VERTRES), c.turned);
+    DeleteDC(printer);
   }
 }
 

@@ -1,5 +1,5 @@
 // The table's start-up services: the class registration, the recipe group manager's screen
-// type under the table's name, the status bits' list text and the exported time stamp.
+// type, the status bits' list text and the exported time stamp.
 #include "vynor/XtWinLib/hxstartup.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "platform/afx_resource.h"
 #include "platform/ui.h"
 #include "vynor/XtWinLib/hxwin.h"
 
@@ -17,20 +18,31 @@ namespace {
 CBildView* FirstCreate(CWnd*, const TemplateRecord&, CProjekt*, CFktBase*) { return nullptr; }
 CBildView* SecondCreate(CWnd*, const TemplateRecord&, CProjekt*, CFktBase*) { return nullptr; }
 
-// The application's registry for one test.
+// The application's registry for one test, with the language library that names the types.
 class AppRegistry {
  public:
-  AppRegistry() : m_before(GetAppBildTypMap()) { SetAppBildTypMap(&map); }
-  ~AppRegistry() { SetAppBildTypMap(m_before); }
+  AppRegistry() : m_before(GetAppBildTypMap()), m_resources(AfxGetResourceHandle()) {
+    m_language = LoadLibrary(u"RENGLICE.DLL");
+    EXPECT_NE(m_language, nullptr);
+    if (m_language) AfxSetResourceHandle(m_language);
+    SetAppBildTypMap(&map);
+  }
+  ~AppRegistry() {
+    SetAppBildTypMap(m_before);
+    AfxSetResourceHandle(m_resources);
+    if (m_language) FreeLibrary(m_language);
+  }
   AppRegistry(const AppRegistry&) = delete;
   AppRegistry& operator=(const AppRegistry&) = delete;
   CBildTypMap map;
 
  private:
   CBildTypMap* m_before;
+  HINSTANCE m_resources;
+  HMODULE m_language = nullptr;
 };
 
-TEST(HXTblStartup, TheRecipeScreenTypeIsRegisteredUnderTheTablesNameAndReplacedByALaterRecord) {
+TEST(HXTblStartup, TheRecipeScreenTypeIsRegisteredUnderItsLanguageTextAndReplacedByALaterRecord) {
   {
     AppRegistry none;
     SetAppBildTypMap(nullptr);
@@ -45,7 +57,7 @@ TEST(HXTblStartup, TheRecipeScreenTypeIsRegisteredUnderTheTablesNameAndReplacedB
   ASSERT_EQ(registry.map.GetCount(), 1u);
   const CBildTypInfo* info = registry.map.Lookup(12);
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(std::u16string(info->m_strName.GetString()), u"HXTbl");
+  EXPECT_EQ(std::u16string(info->m_strName.GetString()), u"Recipegroup Manager");
   EXPECT_EQ(info->m_pfnCreate, &SecondCreate);
   EXPECT_EQ(info->m_pFilterClass, RUNTIME_CLASS(CCmdTarget));
   EXPECT_EQ(info->m_hResourceModule, AfxGetInstanceHandle());

@@ -910,3 +910,123 @@ TEST_F(HXTblTest, TheViewEndsOnAQuitRequestAndLeavesItToTheLoopOutside) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the view is open, either window may take another table. Both go on painting what they
+// show; the shared table ends once neither shows it, and only when the first window owned it.
+TEST_F(HXTblTest, EitherWindowMayTakeAnotherTableWhileTheViewIsOpen) {
+  struct Case {
+    const char* what;
+    bool firstKeeps;  // the first window does not own its table (style bit 1)
+    bool firstTakes;
+    bool viewTakes;
+  };
+  const Case cases[] = {
+      {"the first window takes another table", false, true, false},
+      {"the view takes another table", false, false, true},
+      {"both take other tables", false, true, true},
+      {"a first window that keeps its table takes another one", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make(RECT{0, 0, 400, 300}, c.firstKeeps ? kHXStyleKeepTable : 0);
+    HXTable* shared = T();
+    HXTable* firstsNew = nullptr;
+    int firstCols = 0, viewCols = 0;
+    HXTblInfo* sharedReportsTo = nullptr;
+    HXTblInfo* viewInfo = nullptr;
+    ViewWatch watch;
+    watch.act = [&](HWND view) {
+      viewInfo = HXTGetInfo(view);
+      if (c.firstTakes) {
+        firstsNew = HXTCreate(kHXTVersion, I(), nullptr, u"", kHXTNewFlags, 4, 6, 0, 0, TRUE);
+        SendMessage(table, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(firstsNew));
+      }
+      if (c.viewTakes) {
+        HXTable* own = HXTCreate(kHXTVersion, viewInfo, nullptr, u"", kHXTNewFlags, 3, 2, 0, 0, TRUE);
+        SendMessage(view, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(own));
+      }
+      firstCols = T()->nCols;
+      viewCols = viewInfo->lpT->nCols;
+      if (!c.firstTakes || !c.viewTakes) sharedReportsTo = shared->lpI;
+      HXTblRefresh(I(), TRUE);
+      UpdateWindow(table);
+      HXTblRefresh(viewInfo, TRUE);
+      UpdateWindow(view);
+      DestroyWindow(view);
+    };
+    EXPECT_EQ(watch.Run(table), 0);
+    ASSERT_TRUE(watch.seen);
+    EXPECT_EQ(firstCols, c.firstTakes ? 4 : 50);
+    EXPECT_EQ(viewCols, c.viewTakes ? 3 : 50);
+    if (!c.firstTakes) EXPECT_EQ(sharedReportsTo, I());
+    if (c.firstTakes && !c.viewTakes) EXPECT_EQ(sharedReportsTo, viewInfo);
+    // The first window shows its own table and hears of it.
+    EXPECT_EQ(T(), c.firstTakes ? firstsNew : shared);
+    EXPECT_EQ(T()->lpI, I());
+    DestroyWindow(table);
+    table = nullptr;
+    uiwin_test::Drain();
+    // A keeping window's tables are its owner's to free.
+    if (c.firstKeeps) {
+      HXTDestroy(shared);
+      HXTDestroy(firstsNew);
+    }
+  }
+}
+
+TEST_F(HXTblTest, AttachingTheTableAWindowShowsKeepsIt) {
+  Make();
+  HXTable* shown = T();
+  EXPECT_EQ(SendMessage(table, XTM_SETTABLE, 0, reinterpret_cast<LPARAM>(shown)), 0);
+  EXPECT_EQ(T(), shown);
+  EXPECT_EQ(T()->nCols, 50);
+  EXPECT_EQ(T()->lpI, I());
+}
+
+// A top-level table window's own menu gives back its items before it goes, its menu bar is
+// replaced and the former bar destroyed; a child window's menu goes whole and it has no bar.
+TEST_F(HXTblTest, TheTablesMenuAndATopLevelWindowsMenuBar) {
+  HWND top = CreateWindowEx(0, u"HXTbl", u"", WS_OVERLAPPED, 0, 0, 200, 150, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(top, nullptr);
+  HXTblInfo* info = HXTGetInfo(top);
+  HMENU popup = CreatePopupMenu();
+  AppendMenu(popup, MF_STRING, 1, u"Cut");
+  HMENU own = CreateMenu();
+  AppendMenu(own, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), u"Edit");
+  HMENU bar = CreateMenu();
+  ASSERT_TRUE(SetMenu(top, bar));
+  info->hMenu = own;
+  HMENU next = CreateMenu(), replacement = CreateMenu();
+  HXSetMenu(info, replacement, next);
+  EXPECT_FALSE(IsMenu(own));
+  EXPECT_TRUE(IsMenu(popup));
+  EXPECT_EQ(info->hMenu, next);
+  EXPECT_EQ(GetMenu(top), replacement);
+  EXPECT_FALSE(IsMenu(bar));
+  // Going, the window destroys its menu and its bar.
+  DestroyWindow(top);
+  EXPECT_FALSE(IsMenu(next));
+  EXPECT_FALSE(IsMenu(replacement));
+  DestroyMenu(popup);
+  MSG quit;
+  while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+
+  Make();
+  HMENU childPopup = CreatePopupMenu();
+  HMENU childOwn = CreateMenu();
+  AppendMenu(childOwn, MF_POPUP, reinterpret_cast<UINT_PTR>(childPopup), u"Edit");
+  I()->hMenu = childOwn;
+  HMENU untouched = CreateMenu();
+  HXSetMenu(I(), untouched, nullptr);
+  EXPECT_FALSE(IsMenu(childOwn));
+  EXPECT_FALSE(IsMenu(childPopup));
+  EXPECT_EQ(I()->hMenu, nullptr);
+  EXPECT_TRUE(IsMenu(untouched));
+  EXPECT_EQ(GetMenu(table), nullptr);
+  DestroyMenu(untouched);
+}
+
+}  // namespace

@@ -1,10 +1,13 @@
-// The printing services of the application: the default printer's device context, the record
-// of a print run, and the supervision of the print spooler, which publishes the number of
+// The printing services of the application: the default printer's device context, the printer
+// lookup with its device mode, the record of a print run, and the supervision of the print spooler, which publishes the number of
 // waiting print jobs and the age of the oldest one into two variables of the start project.
 #pragma once
 
+#include <vector>
+
 #include "platform/framework.h"
 #include "platform/ui_gdi.h"
+#include "platform/ui_print.h"
 
 class CVariableRT;
 
@@ -21,6 +24,17 @@ struct VYN_PRINTRUN {
 HDC GetDefaultPrinterDC(LPCWSTR pszPrinterKey, VYN_PRINTRUN* pRun);
 // The form of the callers that name their configured printers.
 HDC GetDefaultPrinterDC(const CStringArray& printerNames, int nUnused, VYN_PRINTRUN* pRun);
+
+// The printer lookup: the driver, device and output names of the named printer and its device
+// mode (dmSize + dmDriverExtra bytes), as the platform's default printer hands them back; every
+// name means that printer. FALSE without a printer.
+BOOL FindPrinter(LPCWSTR pszPrinterName, CString& driver, CString& device, CString& port, std::vector<BYTE>& devMode);
+// A device-names block: the three offsets in characters and the default flag, then the driver,
+// device and output names with their terminators.
+std::vector<BYTE> BuildDevNames(const CString& driver, const CString& device, const CString& port);
+// The context of the printer a block of BuildDevNames names, set up by the device mode (or
+// none); null without a printer. The caller deletes it.
+HDC GetPrinterDC(const std::vector<BYTE>& devNames, const DEVMODE* pDevMode);
 void InitPrintRun(VYN_PRINTRUN& run);
 // At the end of every run: with both flags set, the status goes to the start project's online
 // printer.

@@ -26,8 +26,6 @@
 #define IDS_RGM_ACTION_NONE 20640
 // The first entry of the filter combo box: variables of any filter.
 #define IDS_RGM_NO_FILTER 7966
-// The display text of the recipe-group screen type.
-#define IDS_RGM_SCREEN_TYPE 20772
 // The recipe-group screen's name dialog titles and questions.
 #define IDS_RGM_TITLE_RENAME_RECIPE 3289
 #define IDS_RGM_TITLE_NEW_RECIPE 3290

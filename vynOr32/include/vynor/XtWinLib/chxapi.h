@@ -1,8 +1,9 @@
-// The framework's wrappers of the table window: CXTable owns or attaches an "HXTbl" window
-// as a child control, offers each function of the table interface as a member called with its
-// own window, and turns the table's notifications and record-buffer calls into virtual hooks
-// that a derived class overrides (FALSE refuses the announced action). CDummyDoc carries the
-// default font of a table created inside a framework creation context.
+// The framework's wrappers of the table window. CXTable owns or attaches an "HXTbl" window as a
+// child control; CXTableView is the same wrapper as a view that fills a frame. Both offer each
+// function of the table interface as a member called with their own window, and turn the
+// table's notifications and record-buffer calls into virtual hooks that a derived class
+// overrides (FALSE refuses the announced action); CXTableOps holds what they share. CDummyDoc
+// carries the default font of a table created inside a framework creation context.
 #pragma once
 
 #include "platform/afx_document.h"
@@ -29,24 +30,24 @@ class CDummyDoc : public CDocument {
   HFONT m_hTableFont = nullptr;
 };
 
-class CXTable : public CWnd {
-  DECLARE_DYNCREATE(CXTable)
-
+// The operations and hooks of both wrappers, on the wrapper's table window.
+class CXTableOps {
  public:
-  CXTable() = default;
-  ~CXTable() override;
-  CXTable(const CXTable&) = delete;
-  CXTable& operator=(const CXTable&) = delete;
+  CXTableOps() = default;
+  virtual ~CXTableOps() = default;
+  CXTableOps(const CXTableOps&) = delete;
+  CXTableOps& operator=(const CXTableOps&) = delete;
 
-  // Creates the "HXTbl" window; OnTableCreated follows a creation that succeeded.
-  BOOL Create(LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-              CCreateContext* context = nullptr);
+  // The wrapper's table window (null without one) and its framework object.
+  virtual HWND GetTableHwnd() const = 0;
+  virtual CWnd* GetTableWnd() = 0;
+
   // Attaches an existing table window of a dialog without subclassing it.
-  BOOL AttachDlgItem(HWND dialog, int id);
+  BOOL AttachDlgItem(HWND dialog, int id) { return GetTableWnd()->Attach(::GetDlgItem(dialog, id)); }
   // Installs (or removes) the wrapper's record-buffer callback; TRUE on success.
   BOOL EnableRecordBufferEvents(BOOL enable);
-  // The record-buffer callback: the hook of the code, 0 for hooks without a result and for
-  // codes outside 70 to 77.
+  // The record-buffer callback, whose user value is the wrapper's window object: the hook of the
+  // code, 0 for hooks without a result, for codes outside 70 to 77 and for any other user.
   static INT RecordBufferProc(void* user, HWND table, WORD code, WPARAM wParam, LPARAM lParam);
 
   // ---- text exports ----
@@ -77,222 +78,222 @@ class CXTable : public CWnd {
   // ---- dialog requests ----
   // The table's numbered dialog: 0 opens a table file, 1 saves under a new name, 2 to 20 are
   // property-page requests.
-  int Dialog(int code) { return XTDialog(m_hWnd, code); }
+  int Dialog(int code) { return XTDialog(GetTableHwnd(), code); }
 
   // ---- the table interface with this window ----
-  int GetCellText(LPWSTR buffer, int length, const SHORT cell[2]) { return XTGetCellText(m_hWnd, buffer, length, cell); }
-  BOOL GetHideToolbar() { return XTGetHideToolbar(m_hWnd); }
-  HXTblInfo* SetUserData(void* value) { return XTSetUserData(m_hWnd, value); }
-  void* GetUserData() { return XTGetUserData(m_hWnd); }
-  int ShowSelection(BOOL show) { return XTShowSelection(m_hWnd, show); }
-  int SetOption(int code, DWORD value) { return XTSetOption(m_hWnd, code, value); }
-  DWORD GetOption(int code) { return XTGetOption(m_hWnd, code); }
-  int SetHideToolbar(BOOL on) { return XTSetHideToolbar(m_hWnd, on); }
-  DWORD GetModified() { return XTGetModified(m_hWnd); }
-  int SetModified(DWORD value) { return XTSetModified(m_hWnd, value); }
-  DWORD_PTR GetHandle(int code) { return XTGetHandle(m_hWnd, code); }
-  int SetHandle(int code, DWORD_PTR value) { return XTSetHandle(m_hWnd, code, value); }
-  BOOL IsColSelection() { return XTIsColSelection(m_hWnd); }
-  BOOL IsRowSelection() { return XTIsRowSelection(m_hWnd); }
-  BOOL CanPasteTable() { return XTCanPasteTable(m_hWnd); }
-  BOOL CanPaste() { return XTCanPaste(m_hWnd); }
-  BOOL IsMultiRowSelection() { return XTIsMultiRowSelection(m_hWnd); }
-  BOOL IsMultiColSelection() { return XTIsMultiColSelection(m_hWnd); }
-  BOOL IsHeaderSelection() { return XTIsHeaderSelection(m_hWnd); }
-  WORD GetHAlign() { return XTGetHAlign(m_hWnd); }
-  WORD GetVAlign() { return XTGetVAlign(m_hWnd); }
-  int SetHAlign(int align) { return XTSetHAlign(m_hWnd, align); }
-  int SetVAlign(int align) { return XTSetVAlign(m_hWnd, align); }
-  BOOL GetTableFlag9() { return XTGetTableFlag9(m_hWnd); }
-  int SetTableFlag9(BOOL on) { return XTSetTableFlag9(m_hWnd, on); }
-  BOOL GetAutoCalc() { return XTGetAutoCalc(m_hWnd); }
-  int SetAutoCalc(BOOL on) { return XTSetAutoCalc(m_hWnd, on); }
-  WORD GetBkColor() { return XTGetBkColor(m_hWnd); }
-  int SetBkColor(int colour) { return XTSetBkColor(m_hWnd, colour); }
-  WORD GetPatternColor() { return XTGetPatternColor(m_hWnd); }
-  int SetPatternColor(int colour) { return XTSetPatternColor(m_hWnd, colour); }
-  WORD GetPattern() { return XTGetPattern(m_hWnd); }
-  int SetPattern(int pattern) { return XTSetPattern(m_hWnd, pattern); }
-  int GetBorderColor(int side) { return XTGetBorderColor(m_hWnd, side); }
-  int GetBorderStyle(int side) { return XTGetBorderStyle(m_hWnd, side); }
-  int SetBorder(int side, int value) { return XTSetBorder(m_hWnd, side, value); }
-  WORD GetMark() { return XTGetMark(m_hWnd); }
-  int GetColFunction(WORD col, DWORD* function, DWORD* value) { return XTGetColFunction(m_hWnd, col, function, value); }
-  int GetColFunctionParam(WORD col, DWORD* param) { return XTGetColFunctionParam(m_hWnd, col, param); }
-  int GetColFunctionProps(WORD col, CRecipeTableFuncPropsList** list) { return XTGetColFunctionProps(m_hWnd, col, list); }
-  int SetColFunction(WORD col, DWORD function, DWORD value) { return XTSetColFunction(m_hWnd, col, function, value); }
-  int SetColFunctionParam(WORD col, DWORD param) { return XTSetColFunctionParam(m_hWnd, col, param); }
-  int AddColFunctionProps(WORD col, LPCWSTR variable, int cellCol, int cellRow) { return XTAddColFunctionProps(m_hWnd, col, variable, cellCol, cellRow); }
-  int SetMark(int mark) { return XTSetMark(m_hWnd, mark); }
-  int GetColTitle(int col, LPWSTR buffer, int length) { return XTGetColTitle(m_hWnd, col, buffer, length); }
-  LPCWSTR GetColTitlePtr(int col) { return XTGetColTitlePtr(m_hWnd, col); }
-  int GetRowTitle(int row, LPWSTR buffer, int length) { return XTGetRowTitle(m_hWnd, row, buffer, length); }
-  int SetColTitle(int col, LPCWSTR text) { return XTSetColTitle(m_hWnd, col, text); }
-  int SetRowTitle(int row, LPCWSTR text) { return XTSetRowTitle(m_hWnd, row, text); }
-  int GetCols() { return XTGetCols(m_hWnd); }
-  int GetRows() { return XTGetRows(m_hWnd); }
-  int SetCols(int count) { return XTSetCols(m_hWnd, count); }
-  int SetRows(int count) { return XTSetRows(m_hWnd, count); }
-  int GetColPrecedence(int col) { return XTGetColPrecedence(m_hWnd, col); }
-  int GetRowPrecedence(int row) { return XTGetRowPrecedence(m_hWnd, row); }
-  int SetColPrecedence(int col, int value) { return XTSetColPrecedence(m_hWnd, col, value); }
-  int SetRowPrecedence(int row, int value) { return XTSetRowPrecedence(m_hWnd, row, value); }
-  BOOL IsColVisible() { return XTIsColVisible(m_hWnd, -1); }
-  BOOL IsColVisible(int col) { return XTIsColVisible(m_hWnd, col); }
-  BOOL IsRowVisible() { return XTIsRowVisible(m_hWnd, -1); }
-  BOOL IsRowVisible(int row) { return XTIsRowVisible(m_hWnd, row); }
-  int ShowCol(BOOL show) { return XTShowCol(m_hWnd, -1, show); }
-  int ShowCol(int col, BOOL show) { return XTShowCol(m_hWnd, col, show); }
-  int ShowRow(BOOL show) { return XTShowRow(m_hWnd, -1, show); }
-  int ShowRow(int row, BOOL show) { return XTShowRow(m_hWnd, row, show); }
-  int GetColWidth(int col) { return XTGetColWidth(m_hWnd, col); }
-  int SetColWidth(int col, int width) { return XTSetColWidth(m_hWnd, col, width); }
-  WORD GetCellKind() { return XTGetCellKind(m_hWnd); }
-  int SetCellKind(int kind) { return XTSetCellKind(m_hWnd, kind); }
-  BOOL GetColMoving() { return XTGetColMoving(m_hWnd); }
-  BOOL GetRowMoving() { return XTGetRowMoving(m_hWnd); }
-  int SetColMoving(BOOL on) { return XTSetColMoving(m_hWnd, on); }
-  int SetRowMoving(BOOL on) { return XTSetRowMoving(m_hWnd, on); }
-  WORD GetDropHeight() { return XTGetDropHeight(m_hWnd); }
-  int SetDropHeight(int height) { return XTSetDropHeight(m_hWnd, height); }
-  int GetDropList(LPWSTR buffer, int length) { return XTGetDropList(m_hWnd, buffer, length); }
-  int SetDropList(LPCWSTR name) { return XTSetDropList(m_hWnd, name); }
-  WORD GetListValueMode() { return XTGetListValueMode(m_hWnd); }
-  int SetListValueMode(int mode) { return XTSetListValueMode(m_hWnd, mode); }
-  WORD GetCtlProp65() { return XTGetCtlProp65(m_hWnd); }
-  int SetCtlProp65(int value) { return XTSetCtlProp65(m_hWnd, value); }
-  WORD GetMaxLength() { return XTGetMaxLength(m_hWnd); }
-  int SetMaxLength(int length) { return XTSetMaxLength(m_hWnd, length); }
-  int GetLastError() { return XTGetLastError(m_hWnd); }
-  int GetFileName(LPWSTR buffer, int length) { return XTGetFileName(m_hWnd, buffer, length); }
-  int GetLeftCol() { return XTGetLeftCol(m_hWnd); }
-  int GetTopRow() { return XTGetTopRow(m_hWnd); }
-  int SetLeftCol(int col) { return XTSetLeftCol(m_hWnd, col); }
-  int SetTopRow(int row) { return XTSetTopRow(m_hWnd, row); }
-  CFont* GetFont() { return CFont::FromHandle(XTGetFont(m_hWnd)); }
-  CFont* GetFontById(WORD id) { return CFont::FromHandle(XTGetFontById(m_hWnd, id)); }
-  int SetFont(CFont* font) { return XTSetFont(m_hWnd, font ? static_cast<HFONT>(font->GetSafeHandle()) : nullptr); }
-  int GetFontId(CFont* font, WORD* id) { return XTGetFontId(m_hWnd, font ? static_cast<HFONT>(font->GetSafeHandle()) : nullptr, id); }
-  int GetFormat(LPWSTR buffer, int length) { return XTGetFormat(m_hWnd, buffer, length); }
-  int SetFormat(LPCWSTR format) { return XTSetFormat(m_hWnd, format); }
-  int GetFormula(LPWSTR buffer, int length) { return XTGetFormula(m_hWnd, buffer, length); }
-  int SetFormula(LPCWSTR text) { return XTSetFormula(m_hWnd, text); }
-  int GetFixedCols() { return XTGetFixedCols(m_hWnd); }
-  int SetFixedCols(int count) { return XTSetFixedCols(m_hWnd, count); }
-  int GetFixedRows() { return XTGetFixedRows(m_hWnd); }
-  int SetFixedRows(int count) { return XTSetFixedRows(m_hWnd, count); }
-  BOOL GetGridLines() { return XTGetGridLines(m_hWnd); }
-  int SetGridLines(BOOL on) { return XTSetGridLines(m_hWnd, on); }
-  int GetHScrollMax() { return XTGetHScrollMax(m_hWnd); }
-  int GetVScrollMax() { return XTGetVScrollMax(m_hWnd); }
-  int SetHScrollMax(int max) { return XTSetHScrollMax(m_hWnd, max); }
-  int SetVScrollMax(int max) { return XTSetVScrollMax(m_hWnd, max); }
-  int SetHScrollBar(BOOL on) { return XTSetHScrollBar(m_hWnd, on); }
-  int SetVScrollBar(BOOL on) { return XTSetVScrollBar(m_hWnd, on); }
-  int GetHScrollPos() { return XTGetHScrollPos(m_hWnd); }
-  int GetVScrollPos() { return XTGetVScrollPos(m_hWnd); }
-  int SetHScrollPos(int pos) { return XTSetHScrollPos(m_hWnd, pos); }
-  int SetVScrollPos(int pos) { return XTSetVScrollPos(m_hWnd, pos); }
-  BOOL GetColInsDel() { return XTGetColInsDel(m_hWnd); }
-  BOOL GetRowInsDel() { return XTGetRowInsDel(m_hWnd); }
-  int SetColInsDel(BOOL on) { return XTSetColInsDel(m_hWnd, on); }
-  int SetRowInsDel(BOOL on) { return XTSetRowInsDel(m_hWnd, on); }
-  BOOL GetDialogKeys() { return XTGetDialogKeys(m_hWnd); }
-  int SetDialogKeys(BOOL on) { return XTSetDialogKeys(m_hWnd, on); }
-  int GetListItemText(int index, LPWSTR buffer, int length) { return XTGetListItemText(m_hWnd, index, buffer, length); }
-  DWORD GetListItemData(int index) { return XTGetListItemData(m_hWnd, index); }
-  int SetListItem(int index, DWORD value) { return XTSetListItem(m_hWnd, index, value); }
-  int GetListItemCount() { return XTGetListItemCount(m_hWnd); }
-  int GetListItemIndex() { return XTGetListItemIndex(m_hWnd); }
-  int GetListSort() { return XTGetListSort(m_hWnd); }
-  int SetListSort(int order) { return XTSetListSort(m_hWnd, order); }
-  WORD GetLocked() { return XTGetLocked(m_hWnd); }
-  int SetLocked(int locked) { return XTSetLocked(m_hWnd, locked); }
-  DWORD GetReadOnly() { return XTGetReadOnly(m_hWnd); }
-  DWORD SetReadOnly(DWORD value) { return XTSetReadOnly(m_hWnd, value); }
-  int GetNotifyCell(DWORD* out) { return XTGetNotifyCell(m_hWnd, out); }
-  int SetNotifyCell(int col, int row) { return XTSetNotifyCell(m_hWnd, col, row); }
-  int GetNewValueType() { return XTGetNewValueType(m_hWnd); }
-  int GetNewValue(int type, void* buffer, int size) { return XTGetNewValue(m_hWnd, type, buffer, size); }
-  int SetNewValue(int type, const void* data) { return XTSetNewValue(m_hWnd, type, data); }
-  BOOL GetNotifyOff() { return XTGetNotifyOff(m_hWnd); }
-  int SetNotifyOff(BOOL on) { return XTSetNotifyOff(m_hWnd, on); }
-  INT GetRecFirst() { return XTGetRecFirst(m_hWnd); }
-  HXRecBufProc GetRecBufferProc() { return XTGetRecBufferProc(m_hWnd); }
-  int SetRecBuffer(HXRecBufProc callback, void* user) { return XTSetRecBuffer(m_hWnd, callback, user); }
-  SHORT GetRecLoaded() { return XTGetRecLoaded(m_hWnd); }
-  int SetRecBufferSize(int size) { return XTSetRecBufferSize(m_hWnd, size); }
-  INT GetRecCount() { return XTGetRecCount(m_hWnd); }
-  int SetRecCount(INT count) { return XTSetRecCount(m_hWnd, count); }
-  BOOL GetRecByColumn() { return XTGetRecByColumn(m_hWnd); }
-  int SetRecByColumn(BOOL on) { return XTSetRecByColumn(m_hWnd, on); }
-  BOOL GetColSizing() { return XTGetColSizing(m_hWnd); }
-  BOOL GetRowSizing() { return XTGetRowSizing(m_hWnd); }
-  int SetColSizing(BOOL on) { return XTSetColSizing(m_hWnd, on); }
-  int SetRowSizing(BOOL on) { return XTSetRowSizing(m_hWnd, on); }
-  int GetRowHeight(int row) { return XTGetRowHeight(m_hWnd, row); }
-  int SetRowHeight(int row, int height) { return XTSetRowHeight(m_hWnd, row, height); }
-  DWORD* GetAnchor(DWORD* out) { return XTGetAnchor(m_hWnd, out); }
-  DWORD* GetCurrentCell(DWORD* out) { return XTGetCurrentCell(m_hWnd, out); }
-  int GoToCell(int col, int row, BOOL extend) { return XTGoToCell(m_hWnd, col, row, extend); }
-  int GetCellRect(RECT* rect, short col, short row, BOOL clip) { return XTGetCellRect(m_hWnd, rect, col, row, clip); }
-  BOOL GetSingleCellSelect() { return XTGetSingleCellSelect(m_hWnd); }
-  int SetSingleCellSelect(BOOL on) { return XTSetSingleCellSelect(m_hWnd, on); }
-  BOOL GetWholeRowSelect() { return XTGetWholeRowSelect(m_hWnd); }
-  int SetWholeRowSelect(BOOL on) { return XTSetWholeRowSelect(m_hWnd, on); }
-  int GetDisplayText(LPWSTR buffer, int length) { return XTGetDisplayText(m_hWnd, buffer, length); }
-  LPCWSTR GetDisplayTextPtr() { return XTGetDisplayTextPtr(m_hWnd); }
-  WORD GetTextColor() { return XTGetTextColor(m_hWnd); }
-  int SetTextColor(int colour) { return XTSetTextColor(m_hWnd, colour); }
-  int GetTitle(LPWSTR buffer, int length) { return XTGetTitle(m_hWnd, buffer, length); }
-  int SetTitle(LPCWSTR title) { return XTSetTitle(m_hWnd, title); }
-  int GetValueType() { return XTGetValueType(m_hWnd); }
-  int GetValue(int type, void* buffer, int size) { return XTGetValue(m_hWnd, type, buffer, size); }
-  int SetValue(int type, const void* data) { return XTSetValue(m_hWnd, type, data); }
-  int CmdEndEdit() { return XTCmdEndEdit(m_hWnd); }
-  int AddListItem(LPCWSTR text, DWORD data, int position) { return XTAddListItem(m_hWnd, text, data, position); }
-  int DeleteListItem(int index) { return XTDeleteListItem(m_hWnd, index); }
-  int ClearList() { return XTClearList(m_hWnd); }
-  int CmdVeto() { return XTCmdVeto(m_hWnd); }
-  int CmdCancelEdit() { return XTCmdCancelEdit(m_hWnd); }
-  int CmdClearAll() { return XTCmdClearAll(m_hWnd); }
-  int CmdClearContents() { return XTCmdClearContents(m_hWnd); }
-  int CmdClearFormats() { return XTCmdClearFormats(m_hWnd); }
-  int CreateDropList(LPCWSTR name, BOOL withData, int sortOrder) { return XTCreateDropList(m_hWnd, name, withData, sortOrder); }
-  int DeleteDropList(LPCWSTR name) { return XTDeleteDropList(m_hWnd, name); }
-  int CmdCopy() { return XTCmdCopy(m_hWnd); }
-  int CmdCut() { return XTCmdCut(m_hWnd); }
-  int CmdDelete() { return XTCmdDelete(m_hWnd); }
-  int CmdCalcRange() { return XTCmdCalcRange(m_hWnd); }
-  int CmdFillDown() { return XTCmdFillDown(m_hWnd); }
-  int CmdFillRight() { return XTCmdFillRight(m_hWnd); }
-  int CmdInsert() { return XTCmdInsert(m_hWnd); }
-  int MoveCols(int to) { return XTMoveCols(m_hWnd, to); }
-  int MoveRows(int to) { return XTMoveRows(m_hWnd, to); }
-  int CmdNew() { return XTCmdNew(m_hWnd); }
-  int Open(LPCWSTR path, DWORD option) { return XTOpen(m_hWnd, path, option); }
-  int OpenEx(LPCWSTR path, DWORD firstOption, DWORD secondOption) { return XTOpenEx(m_hWnd, path, firstOption, secondOption); }
-  int CmdSave() { return XTCmdSave(m_hWnd); }
-  int Save(LPCWSTR path) { return XTSave(m_hWnd, path); }
-  int CmdPaste() { return XTCmdPaste(m_hWnd); }
-  int CmdPasteFormats() { return XTCmdPasteFormats(m_hWnd); }
-  int CmdPasteFormulas() { return XTCmdPasteFormulas(m_hWnd); }
-  int CmdPasteContents() { return XTCmdPasteContents(m_hWnd); }
-  int CmdCalc() { return XTCmdCalc(m_hWnd); }
-  int CmdCalcAll() { return XTCmdCalcAll(m_hWnd); }
-  int CmdRelayout() { return XTCmdRelayout(m_hWnd); }
-  int CmdNone() { return XTCmdNone(m_hWnd); }
-  int CmdBeginEdit() { return XTCmdBeginEdit(m_hWnd); }
-  int SelectAll() { return XTSelectAll(m_hWnd); }
-  int SelectCol(int col) { return XTSelectCol(m_hWnd, col); }
-  int SelectRow(int row) { return XTSelectRow(m_hWnd, row); }
-  int SelectCell(int col, int row) { return XTSelectCell(m_hWnd, col, row); }
-  int SelectBlock(int col1, int row1, int col2, int row2) { return XTSelectBlock(m_hWnd, col1, row1, col2, row2); }
-  int SelectCurrent() { return XTSelectCurrent(m_hWnd); }
-  int SelectDropList(LPCWSTR name) { return XTSelectDropList(m_hWnd, name); }
-  void Redraw() { XTRedraw(m_hWnd); }
-  void RedrawBlock(short col1, short row1, short col2, short row2) { XTRedrawBlock(m_hWnd, col1, row1, col2, row2); }
-  void RedrawCell(short col, short row) { XTRedrawCell(m_hWnd, col, row); }
+  int GetCellText(LPWSTR buffer, int length, const SHORT cell[2]) { return XTGetCellText(GetTableHwnd(), buffer, length, cell); }
+  BOOL GetHideToolbar() { return XTGetHideToolbar(GetTableHwnd()); }
+  HXTblInfo* SetUserData(void* value) { return XTSetUserData(GetTableHwnd(), value); }
+  void* GetUserData() { return XTGetUserData(GetTableHwnd()); }
+  int ShowSelection(BOOL show) { return XTShowSelection(GetTableHwnd(), show); }
+  int SetOption(int code, DWORD value) { return XTSetOption(GetTableHwnd(), code, value); }
+  DWORD GetOption(int code) { return XTGetOption(GetTableHwnd(), code); }
+  int SetHideToolbar(BOOL on) { return XTSetHideToolbar(GetTableHwnd(), on); }
+  DWORD GetModified() { return XTGetModified(GetTableHwnd()); }
+  int SetModified(DWORD value) { return XTSetModified(GetTableHwnd(), value); }
+  DWORD_PTR GetHandle(int code) { return XTGetHandle(GetTableHwnd(), code); }
+  int SetHandle(int code, DWORD_PTR value) { return XTSetHandle(GetTableHwnd(), code, value); }
+  BOOL IsColSelection() { return XTIsColSelection(GetTableHwnd()); }
+  BOOL IsRowSelection() { return XTIsRowSelection(GetTableHwnd()); }
+  BOOL CanPasteTable() { return XTCanPasteTable(GetTableHwnd()); }
+  BOOL CanPaste() { return XTCanPaste(GetTableHwnd()); }
+  BOOL IsMultiRowSelection() { return XTIsMultiRowSelection(GetTableHwnd()); }
+  BOOL IsMultiColSelection() { return XTIsMultiColSelection(GetTableHwnd()); }
+  BOOL IsHeaderSelection() { return XTIsHeaderSelection(GetTableHwnd()); }
+  WORD GetHAlign() { return XTGetHAlign(GetTableHwnd()); }
+  WORD GetVAlign() { return XTGetVAlign(GetTableHwnd()); }
+  int SetHAlign(int align) { return XTSetHAlign(GetTableHwnd(), align); }
+  int SetVAlign(int align) { return XTSetVAlign(GetTableHwnd(), align); }
+  BOOL GetTableFlag9() { return XTGetTableFlag9(GetTableHwnd()); }
+  int SetTableFlag9(BOOL on) { return XTSetTableFlag9(GetTableHwnd(), on); }
+  BOOL GetAutoCalc() { return XTGetAutoCalc(GetTableHwnd()); }
+  int SetAutoCalc(BOOL on) { return XTSetAutoCalc(GetTableHwnd(), on); }
+  WORD GetBkColor() { return XTGetBkColor(GetTableHwnd()); }
+  int SetBkColor(int colour) { return XTSetBkColor(GetTableHwnd(), colour); }
+  WORD GetPatternColor() { return XTGetPatternColor(GetTableHwnd()); }
+  int SetPatternColor(int colour) { return XTSetPatternColor(GetTableHwnd(), colour); }
+  WORD GetPattern() { return XTGetPattern(GetTableHwnd()); }
+  int SetPattern(int pattern) { return XTSetPattern(GetTableHwnd(), pattern); }
+  int GetBorderColor(int side) { return XTGetBorderColor(GetTableHwnd(), side); }
+  int GetBorderStyle(int side) { return XTGetBorderStyle(GetTableHwnd(), side); }
+  int SetBorder(int side, int value) { return XTSetBorder(GetTableHwnd(), side, value); }
+  WORD GetMark() { return XTGetMark(GetTableHwnd()); }
+  int GetColFunction(WORD col, DWORD* function, DWORD* value) { return XTGetColFunction(GetTableHwnd(), col, function, value); }
+  int GetColFunctionParam(WORD col, DWORD* param) { return XTGetColFunctionParam(GetTableHwnd(), col, param); }
+  int GetColFunctionProps(WORD col, CRecipeTableFuncPropsList** list) { return XTGetColFunctionProps(GetTableHwnd(), col, list); }
+  int SetColFunction(WORD col, DWORD function, DWORD value) { return XTSetColFunction(GetTableHwnd(), col, function, value); }
+  int SetColFunctionParam(WORD col, DWORD param) { return XTSetColFunctionParam(GetTableHwnd(), col, param); }
+  int AddColFunctionProps(WORD col, LPCWSTR variable, int cellCol, int cellRow) { return XTAddColFunctionProps(GetTableHwnd(), col, variable, cellCol, cellRow); }
+  int SetMark(int mark) { return XTSetMark(GetTableHwnd(), mark); }
+  int GetColTitle(int col, LPWSTR buffer, int length) { return XTGetColTitle(GetTableHwnd(), col, buffer, length); }
+  LPCWSTR GetColTitlePtr(int col) { return XTGetColTitlePtr(GetTableHwnd(), col); }
+  int GetRowTitle(int row, LPWSTR buffer, int length) { return XTGetRowTitle(GetTableHwnd(), row, buffer, length); }
+  int SetColTitle(int col, LPCWSTR text) { return XTSetColTitle(GetTableHwnd(), col, text); }
+  int SetRowTitle(int row, LPCWSTR text) { return XTSetRowTitle(GetTableHwnd(), row, text); }
+  int GetCols() { return XTGetCols(GetTableHwnd()); }
+  int GetRows() { return XTGetRows(GetTableHwnd()); }
+  int SetCols(int count) { return XTSetCols(GetTableHwnd(), count); }
+  int SetRows(int count) { return XTSetRows(GetTableHwnd(), count); }
+  int GetColPrecedence(int col) { return XTGetColPrecedence(GetTableHwnd(), col); }
+  int GetRowPrecedence(int row) { return XTGetRowPrecedence(GetTableHwnd(), row); }
+  int SetColPrecedence(int col, int value) { return XTSetColPrecedence(GetTableHwnd(), col, value); }
+  int SetRowPrecedence(int row, int value) { return XTSetRowPrecedence(GetTableHwnd(), row, value); }
+  BOOL IsColVisible() { return XTIsColVisible(GetTableHwnd(), -1); }
+  BOOL IsColVisible(int col) { return XTIsColVisible(GetTableHwnd(), col); }
+  BOOL IsRowVisible() { return XTIsRowVisible(GetTableHwnd(), -1); }
+  BOOL IsRowVisible(int row) { return XTIsRowVisible(GetTableHwnd(), row); }
+  int ShowCol(BOOL show) { return XTShowCol(GetTableHwnd(), -1, show); }
+  int ShowCol(int col, BOOL show) { return XTShowCol(GetTableHwnd(), col, show); }
+  int ShowRow(BOOL show) { return XTShowRow(GetTableHwnd(), -1, show); }
+  int ShowRow(int row, BOOL show) { return XTShowRow(GetTableHwnd(), row, show); }
+  int GetColWidth(int col) { return XTGetColWidth(GetTableHwnd(), col); }
+  int SetColWidth(int col, int width) { return XTSetColWidth(GetTableHwnd(), col, width); }
+  WORD GetCellKind() { return XTGetCellKind(GetTableHwnd()); }
+  int SetCellKind(int kind) { return XTSetCellKind(GetTableHwnd(), kind); }
+  BOOL GetColMoving() { return XTGetColMoving(GetTableHwnd()); }
+  BOOL GetRowMoving() { return XTGetRowMoving(GetTableHwnd()); }
+  int SetColMoving(BOOL on) { return XTSetColMoving(GetTableHwnd(), on); }
+  int SetRowMoving(BOOL on) { return XTSetRowMoving(GetTableHwnd(), on); }
+  WORD GetDropHeight() { return XTGetDropHeight(GetTableHwnd()); }
+  int SetDropHeight(int height) { return XTSetDropHeight(GetTableHwnd(), height); }
+  int GetDropList(LPWSTR buffer, int length) { return XTGetDropList(GetTableHwnd(), buffer, length); }
+  int SetDropList(LPCWSTR name) { return XTSetDropList(GetTableHwnd(), name); }
+  WORD GetListValueMode() { return XTGetListValueMode(GetTableHwnd()); }
+  int SetListValueMode(int mode) { return XTSetListValueMode(GetTableHwnd(), mode); }
+  WORD GetCtlProp65() { return XTGetCtlProp65(GetTableHwnd()); }
+  int SetCtlProp65(int value) { return XTSetCtlProp65(GetTableHwnd(), value); }
+  WORD GetMaxLength() { return XTGetMaxLength(GetTableHwnd()); }
+  int SetMaxLength(int length) { return XTSetMaxLength(GetTableHwnd(), length); }
+  int GetLastError() { return XTGetLastError(GetTableHwnd()); }
+  int GetFileName(LPWSTR buffer, int length) { return XTGetFileName(GetTableHwnd(), buffer, length); }
+  int GetLeftCol() { return XTGetLeftCol(GetTableHwnd()); }
+  int GetTopRow() { return XTGetTopRow(GetTableHwnd()); }
+  int SetLeftCol(int col) { return XTSetLeftCol(GetTableHwnd(), col); }
+  int SetTopRow(int row) { return XTSetTopRow(GetTableHwnd(), row); }
+  CFont* GetFont() { return CFont::FromHandle(XTGetFont(GetTableHwnd())); }
+  CFont* GetFontById(WORD id) { return CFont::FromHandle(XTGetFontById(GetTableHwnd(), id)); }
+  int SetFont(CFont* font) { return XTSetFont(GetTableHwnd(), font ? static_cast<HFONT>(font->GetSafeHandle()) : nullptr); }
+  int GetFontId(CFont* font, WORD* id) { return XTGetFontId(GetTableHwnd(), font ? static_cast<HFONT>(font->GetSafeHandle()) : nullptr, id); }
+  int GetFormat(LPWSTR buffer, int length) { return XTGetFormat(GetTableHwnd(), buffer, length); }
+  int SetFormat(LPCWSTR format) { return XTSetFormat(GetTableHwnd(), format); }
+  int GetFormula(LPWSTR buffer, int length) { return XTGetFormula(GetTableHwnd(), buffer, length); }
+  int SetFormula(LPCWSTR text) { return XTSetFormula(GetTableHwnd(), text); }
+  int GetFixedCols() { return XTGetFixedCols(GetTableHwnd()); }
+  int SetFixedCols(int count) { return XTSetFixedCols(GetTableHwnd(), count); }
+  int GetFixedRows() { return XTGetFixedRows(GetTableHwnd()); }
+  int SetFixedRows(int count) { return XTSetFixedRows(GetTableHwnd(), count); }
+  BOOL GetGridLines() { return XTGetGridLines(GetTableHwnd()); }
+  int SetGridLines(BOOL on) { return XTSetGridLines(GetTableHwnd(), on); }
+  int GetHScrollMax() { return XTGetHScrollMax(GetTableHwnd()); }
+  int GetVScrollMax() { return XTGetVScrollMax(GetTableHwnd()); }
+  int SetHScrollMax(int max) { return XTSetHScrollMax(GetTableHwnd(), max); }
+  int SetVScrollMax(int max) { return XTSetVScrollMax(GetTableHwnd(), max); }
+  int SetHScrollBar(BOOL on) { return XTSetHScrollBar(GetTableHwnd(), on); }
+  int SetVScrollBar(BOOL on) { return XTSetVScrollBar(GetTableHwnd(), on); }
+  int GetHScrollPos() { return XTGetHScrollPos(GetTableHwnd()); }
+  int GetVScrollPos() { return XTGetVScrollPos(GetTableHwnd()); }
+  int SetHScrollPos(int pos) { return XTSetHScrollPos(GetTableHwnd(), pos); }
+  int SetVScrollPos(int pos) { return XTSetVScrollPos(GetTableHwnd(), pos); }
+  BOOL GetColInsDel() { return XTGetColInsDel(GetTableHwnd()); }
+  BOOL GetRowInsDel() { return XTGetRowInsDel(GetTableHwnd()); }
+  int SetColInsDel(BOOL on) { return XTSetColInsDel(GetTableHwnd(), on); }
+  int SetRowInsDel(BOOL on) { return XTSetRowInsDel(GetTableHwnd(), on); }
+  BOOL GetDialogKeys() { return XTGetDialogKeys(GetTableHwnd()); }
+  int SetDialogKeys(BOOL on) { return XTSetDialogKeys(GetTableHwnd(), on); }
+  int GetListItemText(int index, LPWSTR buffer, int length) { return XTGetListItemText(GetTableHwnd(), index, buffer, length); }
+  DWORD GetListItemData(int index) { return XTGetListItemData(GetTableHwnd(), index); }
+  int SetListItem(int index, DWORD value) { return XTSetListItem(GetTableHwnd(), index, value); }
+  int GetListItemCount() { return XTGetListItemCount(GetTableHwnd()); }
+  int GetListItemIndex() { return XTGetListItemIndex(GetTableHwnd()); }
+  int GetListSort() { return XTGetListSort(GetTableHwnd()); }
+  int SetListSort(int order) { return XTSetListSort(GetTableHwnd(), order); }
+  WORD GetLocked() { return XTGetLocked(GetTableHwnd()); }
+  int SetLocked(int locked) { return XTSetLocked(GetTableHwnd(), locked); }
+  DWORD GetReadOnly() { return XTGetReadOnly(GetTableHwnd()); }
+  DWORD SetReadOnly(DWORD value) { return XTSetReadOnly(GetTableHwnd(), value); }
+  int GetNotifyCell(DWORD* out) { return XTGetNotifyCell(GetTableHwnd(), out); }
+  int SetNotifyCell(int col, int row) { return XTSetNotifyCell(GetTableHwnd(), col, row); }
+  int GetNewValueType() { return XTGetNewValueType(GetTableHwnd()); }
+  int GetNewValue(int type, void* buffer, int size) { return XTGetNewValue(GetTableHwnd(), type, buffer, size); }
+  int SetNewValue(int type, const void* data) { return XTSetNewValue(GetTableHwnd(), type, data); }
+  BOOL GetNotifyOff() { return XTGetNotifyOff(GetTableHwnd()); }
+  int SetNotifyOff(BOOL on) { return XTSetNotifyOff(GetTableHwnd(), on); }
+  INT GetRecFirst() { return XTGetRecFirst(GetTableHwnd()); }
+  HXRecBufProc GetRecBufferProc() { return XTGetRecBufferProc(GetTableHwnd()); }
+  int SetRecBuffer(HXRecBufProc callback, void* user) { return XTSetRecBuffer(GetTableHwnd(), callback, user); }
+  SHORT GetRecLoaded() { return XTGetRecLoaded(GetTableHwnd()); }
+  int SetRecBufferSize(int size) { return XTSetRecBufferSize(GetTableHwnd(), size); }
+  INT GetRecCount() { return XTGetRecCount(GetTableHwnd()); }
+  int SetRecCount(INT count) { return XTSetRecCount(GetTableHwnd(), count); }
+  BOOL GetRecByColumn() { return XTGetRecByColumn(GetTableHwnd()); }
+  int SetRecByColumn(BOOL on) { return XTSetRecByColumn(GetTableHwnd(), on); }
+  BOOL GetColSizing() { return XTGetColSizing(GetTableHwnd()); }
+  BOOL GetRowSizing() { return XTGetRowSizing(GetTableHwnd()); }
+  int SetColSizing(BOOL on) { return XTSetColSizing(GetTableHwnd(), on); }
+  int SetRowSizing(BOOL on) { return XTSetRowSizing(GetTableHwnd(), on); }
+  int GetRowHeight(int row) { return XTGetRowHeight(GetTableHwnd(), row); }
+  int SetRowHeight(int row, int height) { return XTSetRowHeight(GetTableHwnd(), row, height); }
+  DWORD* GetAnchor(DWORD* out) { return XTGetAnchor(GetTableHwnd(), out); }
+  DWORD* GetCurrentCell(DWORD* out) { return XTGetCurrentCell(GetTableHwnd(), out); }
+  int GoToCell(int col, int row, BOOL extend) { return XTGoToCell(GetTableHwnd(), col, row, extend); }
+  int GetCellRect(RECT* rect, short col, short row, BOOL clip) { return XTGetCellRect(GetTableHwnd(), rect, col, row, clip); }
+  BOOL GetSingleCellSelect() { return XTGetSingleCellSelect(GetTableHwnd()); }
+  int SetSingleCellSelect(BOOL on) { return XTSetSingleCellSelect(GetTableHwnd(), on); }
+  BOOL GetWholeRowSelect() { return XTGetWholeRowSelect(GetTableHwnd()); }
+  int SetWholeRowSelect(BOOL on) { return XTSetWholeRowSelect(GetTableHwnd(), on); }
+  int GetDisplayText(LPWSTR buffer, int length) { return XTGetDisplayText(GetTableHwnd(), buffer, length); }
+  LPCWSTR GetDisplayTextPtr() { return XTGetDisplayTextPtr(GetTableHwnd()); }
+  WORD GetTextColor() { return XTGetTextColor(GetTableHwnd()); }
+  int SetTextColor(int colour) { return XTSetTextColor(GetTableHwnd(), colour); }
+  int GetTitle(LPWSTR buffer, int length) { return XTGetTitle(GetTableHwnd(), buffer, length); }
+  int SetTitle(LPCWSTR title) { return XTSetTitle(GetTableHwnd(), title); }
+  int GetValueType() { return XTGetValueType(GetTableHwnd()); }
+  int GetValue(int type, void* buffer, int size) { return XTGetValue(GetTableHwnd(), type, buffer, size); }
+  int SetValue(int type, const void* data) { return XTSetValue(GetTableHwnd(), type, data); }
+  int CmdEndEdit() { return XTCmdEndEdit(GetTableHwnd()); }
+  int AddListItem(LPCWSTR text, DWORD data, int position) { return XTAddListItem(GetTableHwnd(), text, data, position); }
+  int DeleteListItem(int index) { return XTDeleteListItem(GetTableHwnd(), index); }
+  int ClearList() { return XTClearList(GetTableHwnd()); }
+  int CmdVeto() { return XTCmdVeto(GetTableHwnd()); }
+  int CmdCancelEdit() { return XTCmdCancelEdit(GetTableHwnd()); }
+  int CmdClearAll() { return XTCmdClearAll(GetTableHwnd()); }
+  int CmdClearContents() { return XTCmdClearContents(GetTableHwnd()); }
+  int CmdClearFormats() { return XTCmdClearFormats(GetTableHwnd()); }
+  int CreateDropList(LPCWSTR name, BOOL withData, int sortOrder) { return XTCreateDropList(GetTableHwnd(), name, withData, sortOrder); }
+  int DeleteDropList(LPCWSTR name) { return XTDeleteDropList(GetTableHwnd(), name); }
+  int CmdCopy() { return XTCmdCopy(GetTableHwnd()); }
+  int CmdCut() { return XTCmdCut(GetTableHwnd()); }
+  int CmdDelete() { return XTCmdDelete(GetTableHwnd()); }
+  int CmdCalcRange() { return XTCmdCalcRange(GetTableHwnd()); }
+  int CmdFillDown() { return XTCmdFillDown(GetTableHwnd()); }
+  int CmdFillRight() { return XTCmdFillRight(GetTableHwnd()); }
+  int CmdInsert() { return XTCmdInsert(GetTableHwnd()); }
+  int MoveCols(int to) { return XTMoveCols(GetTableHwnd(), to); }
+  int MoveRows(int to) { return XTMoveRows(GetTableHwnd(), to); }
+  int CmdNew() { return XTCmdNew(GetTableHwnd()); }
+  int Open(LPCWSTR path, DWORD option) { return XTOpen(GetTableHwnd(), path, option); }
+  int OpenEx(LPCWSTR path, DWORD firstOption, DWORD secondOption) { return XTOpenEx(GetTableHwnd(), path, firstOption, secondOption); }
+  int CmdSave() { return XTCmdSave(GetTableHwnd()); }
+  int Save(LPCWSTR path) { return XTSave(GetTableHwnd(), path); }
+  int CmdPaste() { return XTCmdPaste(GetTableHwnd()); }
+  int CmdPasteFormats() { return XTCmdPasteFormats(GetTableHwnd()); }
+  int CmdPasteFormulas() { return XTCmdPasteFormulas(GetTableHwnd()); }
+  int CmdPasteContents() { return XTCmdPasteContents(GetTableHwnd()); }
+  int CmdCalc() { return XTCmdCalc(GetTableHwnd()); }
+  int CmdCalcAll() { return XTCmdCalcAll(GetTableHwnd()); }
+  int CmdRelayout() { return XTCmdRelayout(GetTableHwnd()); }
+  int CmdNone() { return XTCmdNone(GetTableHwnd()); }
+  int CmdBeginEdit() { return XTCmdBeginEdit(GetTableHwnd()); }
+  int SelectAll() { return XTSelectAll(GetTableHwnd()); }
+  int SelectCol(int col) { return XTSelectCol(GetTableHwnd(), col); }
+  int SelectRow(int row) { return XTSelectRow(GetTableHwnd(), row); }
+  int SelectCell(int col, int row) { return XTSelectCell(GetTableHwnd(), col, row); }
+  int SelectBlock(int col1, int row1, int col2, int row2) { return XTSelectBlock(GetTableHwnd(), col1, row1, col2, row2); }
+  int SelectCurrent() { return XTSelectCurrent(GetTableHwnd()); }
+  int SelectDropList(LPCWSTR name) { return XTSelectDropList(GetTableHwnd(), name); }
+  void Redraw() { XTRedraw(GetTableHwnd()); }
+  void RedrawBlock(short col1, short row1, short col2, short row2) { XTRedrawBlock(GetTableHwnd(), col1, row1, col2, row2); }
+  void RedrawCell(short col, short row) { XTRedrawCell(GetTableHwnd(), col, row); }
 
   // ---- hooks: notifications of the table (TRUE lets the table go on) ----
   virtual BOOL OnCellChanged(short col, short row);
@@ -336,11 +337,72 @@ class CXTable : public CWnd {
   virtual void OnReserved(DWORD value);
 
  protected:
-  // A table notification reflected by the parent: its hook; a refusal vetoes it and leaves
-  // the command to the parent, an acceptance ends it here.
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // The hook of a table notification (WM_COMMAND's wParam) that the parent reflected: FALSE when
+  // it refused, and the table is then told to veto the announced action.
+  BOOL NotifyHook(WPARAM wParam);
+  // The procedure of the class "HXTbl" of the program's instance, kept in the wrapper class's
+  // slot on the first call.
+  static WNDPROC* TableClassProc(WNDPROC& slot);
 
  private:
   BOOL Dispatch(int code, short col, short row);
   INT RecordBufferCall(WORD code, WPARAM wParam, LPARAM lParam);
+};
+
+class CXTable : public CWnd, public CXTableOps {
+  DECLARE_DYNCREATE(CXTable)
+
+ public:
+  CXTable() = default;
+  ~CXTable() override;
+
+  // Creates the "HXTbl" window; OnTableCreated follows a creation that succeeded.
+  BOOL Create(LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+              CCreateContext* context = nullptr);
+  HWND GetTableHwnd() const override { return m_hWnd; }
+  CWnd* GetTableWnd() override { return this; }
+  // The class-wide slot of the table class's window procedure.
+  virtual WNDPROC* GetSuperWndProcAddr();
+  // A message the wrapper leaves to the window: its own procedure, or the table class's for a
+  // window attached without subclassing.
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  // A table notification reflected by the parent: its hook; a refusal vetoes it and leaves
+  // the command to the parent, an acceptance ends it here.
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+};
+
+// The wrapper as a view. The view paints through the table: the update rectangle is kept
+// before the paint context validates the window and handed back to the table, which draws into
+// the view's context. It passes every notification on to its frame, after the hook. It deletes
+// itself when its window goes.
+class CXTableView : public CView, public CXTableOps {
+  DECLARE_DYNCREATE(CXTableView)
+
+ public:
+  CXTableView() = default;
+
+  // Creates the view's window as an "HXTbl" window, whatever class is named; OnTableCreated
+  // follows a creation that succeeded.
+  BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+              CCreateContext* context = nullptr) override;
+  HWND GetTableHwnd() const override { return m_hWnd; }
+  CWnd* GetTableWnd() override { return this; }
+  // The class-wide slot of the table class's window procedure, apart from CXTable's.
+  virtual WNDPROC* GetSuperWndProcAddr();
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  void OnDraw(CDC* pDC) override;
+  void OnPaint();
+  // A control's colour request goes to the table class's procedure.
+  HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  // The hook runs, a refusal vetoes; the frame always goes on with the command.
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The update rectangle between the paint handler and the drawing, for all views.
+  static RECT s_rcUpdate;
 };

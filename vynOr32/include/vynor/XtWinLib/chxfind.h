@@ -6,12 +6,12 @@
 #include "platform/afx_string.h"
 #include "vynor/App/VynDlg.h"
 
-class CXTable;
+class CXTableOps;
 
 class CXTableFindDlg : public CVynDlg {
  public:
   // The dialog searches the table and is owned by its window.
-  explicit CXTableFindDlg(CXTable* table);
+  explicit CXTableFindDlg(CXTableOps* table);
 
   // Fills the kind list and takes the block and the first position from the selection.
   BOOL OnInitDialog() override;
@@ -44,7 +44,7 @@ class CXTableFindDlg : public CVynDlg {
   // Moves the position past the cell, to the next column or the next row's first one.
   void MovePast(int col, int row);
 
-  CXTable* m_pTable;
+  CXTableOps* m_pTable;
   BOOL m_bPartial = FALSE;
   BOOL m_bUnused = FALSE;
   BOOL m_bMatchCase = TRUE;

@@ -50,8 +50,8 @@ void HXColumnLabel(int col, WCHAR buffer[16]);
 int HXIsEmptyRight(HXTblInfo* lpI, SHORT cell[2]);
 int HXIsEmptyAbove(HXTblInfo* lpI, SHORT cell[2]);
 
-// The printer of the table's values, by the printer kind of its page settings: a device
-// context the caller deletes, or null (logged) when the table has no page settings, when the
-// running project's print jobs reached [DRUCKER] MAXPJ (90 by default) at run time, or when
-// there is no printer. The second argument is not read.
+// The printer of the table's values, by the printer kind of its page settings, its page upright
+// or turned by their orientation: a device context the caller deletes, or null (logged) when the
+// table has no page settings, when the running project's print jobs reached [DRUCKER] MAXPJ (90
+// by default) at run time, or when there is no printer. The second argument is not read.
 HDC HXOpenPrinter(HXTblInfo* lpI, void* unused);

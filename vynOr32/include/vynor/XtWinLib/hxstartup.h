@@ -1,6 +1,6 @@
 // Start-up services of the table beside its class registration: the recipe group manager's
-// screen type registered under the table's name, the list text of a status's bits, and the
-// time stamp exported for callers outside the runtime.
+// screen type, the list text of a status's bits, and the time stamp exported for callers
+// outside the runtime.
 #pragma once
 
 #include "platform/framework.h"
@@ -11,11 +11,11 @@ class CProjekt;
 // The screen type of the recipe group manager's screens.
 constexpr WORD kHXTblScreenType = 12;
 
-// Registers screen type 12 in the application's screen-type registry under the name "HXTbl",
-// with the recipe group manager's creation function and screen filter class and the
-// application's module; a record registered before under the type is replaced. Without a
-// creation function, or before the application made its registry, the type stays
-// unregistered. Always 0.
+// Registers screen type 12 in the application's screen-type registry with the recipe group
+// manager's creation function and screen filter class and the application's module; the
+// registry names it by its language text. A record registered before under the type is
+// replaced. Without a creation function, or before the application made its registry, the type
+// stays unregistered. Always 0.
 int HXTblRegisterScreenType(BildTypCreateFunc create, CRuntimeClass* filterClass);
 
 // The short texts of the status's set bits (the low and high halves of 64) that status lists

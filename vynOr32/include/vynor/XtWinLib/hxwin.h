@@ -104,17 +104,22 @@ LRESULT HXTblMsgHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                         HCtlHeader* info);
 // Registers the widget library's classes and "HXTbl" with the module, once per process.
 void HXTblRegister(HINSTANCE instance);
-// Makes the record the window's table, destroying the one it had; -1 for a null argument.
+// Makes the record the window's table, destroying the one it had unless a window of an open
+// second view still shows it; -1 for a null argument.
 int HXTblAttach(HXTblInfo* lpI, HXTable* table);
 // Switches the table's own tool bar on or off; 0.
 int HXSetToolBar(HXTblInfo* lpI, BOOL noToolBar, BOOL refresh);
-// Destroys the table's menu and takes the new one.
+// Destroys the table's menu and takes the new one. A top-level table window also gets oldMenu as
+// its menu bar, and the bar it had is destroyed; its table menu's items are removed before the
+// menu goes, so pop-ups it shares stay.
 void HXSetMenu(HXTblInfo* lpI, HMENU oldMenu, HMENU newMenu);
 // The run time builds no menu for a table: the answer is always 1.
 int HXBuildMenu(HXTblInfo* lpI, WORD permit);
 // Opens a second, top-level window "Untitled" on the window's table, over the window's place
 // enlarged by a frame, a caption and a menu bar, and runs its messages until it closes; the
-// table stays the first window's. 0, or -1 for a window without an instance record.
+// table stays the first window's. While the view is open, either window may go or take another
+// table: the shared table ends when neither shows it any more, and only when the first window
+// owned it. 0, or -1 for a window without an instance record.
 int HXTblOpenView(HWND window);
 // How many table windows exist.
 int HXTblCount();

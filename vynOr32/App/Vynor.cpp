@@ -22,6 +22,7 @@
 #include "vynor/Archiv/QV_ArchEditFilter.h"
 #include "vynor/App/HtmlWnd.h"
 #include "vynor/App/KeyToolWnd.h"
+#include "vynor/Energy/Befehlsgabe.h"
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerMDI.h"
 #include "vynor/Energy/VaterMDIView.h"
@@ -377,6 +378,7 @@ void CVynor::RegisterModules() {
   HXTblRegister(AfxGetInstanceHandle());
   RegisterElementTypes(GetEleTypeTable());
   RegisterScreenTypes();
+  BefehlsgabeInit();
   CSetValueElementInput::Install();
   CUserDialogsRT::Install();
   CKeyToolWnd::Install();

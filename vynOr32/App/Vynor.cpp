@@ -24,6 +24,8 @@
 #include "vynor/App/KeyToolWnd.h"
 #include "vynor/Energy/Befehlsgabe.h"
 #include "vynor/Energy/PowerFilter.h"
+#include "vynor/Energy/BefQuelmView.h"
+#include "vynor/Energy/BefSkript.h"
 #include "vynor/Energy/PowerMDI.h"
 #include "vynor/Energy/VaterMDIView.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
@@ -362,6 +364,7 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_POWERMDI, &CreatePowerMDI, RUNTIME_CLASS(CPowerFilter)},
       {BILD_TYPE_BEFEHL, &CreateSollMDIView, RUNTIME_CLASS(CSollMDIFilter)},
       {BILD_TYPE_STATUS, &CreateStatMDIView, RUNTIME_CLASS(CStatMDIFilter)},
+      {BILD_TYPE_BEFQUELM, &CreateBefQuelmView, RUNTIME_CLASS(CDQuelmParameter), IDS_BEFQUELM_SCREEN_TYPE},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;
@@ -371,6 +374,8 @@ void CVynor::RegisterScreenTypes() {
     m_pBildTypMap->Register(type.wType, pInfo);
   }
   GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());
+  // The scripted command-input screen's built-in command type.
+  DefineOskoBefehl();
 }
 
 void CVynor::RegisterModules() {

@@ -12,6 +12,7 @@
 #include "vynor/Archiv/ArchivTexts.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Energy/CommandTexts.h"
+#include "vynor/Energy/Torvbutton.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Sollwert/SollwertTexts.h"
@@ -750,18 +751,13 @@ void CVaterMDIView::DrawOverlay(QV_CThread* pThread, CDC* pDC) {
 
 // ---- CSollMDIView ----
 
-namespace {
-// The button class's message that gives a button its key (wParam, 0 for none).
-constexpr UINT kButtonSetKey = 500;
-}  // namespace
-
 BOOL CSollMDIView::Create(CWnd* pFrame, const TemplateRecord& header, CFktBase* pFunction) {
   if (!CVaterMDIView::Create(pFrame, header, pFunction)) return FALSE;
   if (CEleObj* pLine = GetDoc() != nullptr ? GetDoc()->FindElementById(MDI_ID_COMMAND_LINE) : nullptr)
     pLine->GetWindowText(m_strLabel);
   CEleObj* pExecute = GetDoc() != nullptr ? GetDoc()->FindElementById(MDI_ID_EXECUTE) : nullptr;
   if (HWND hButton = pExecute != nullptr ? pExecute->GetWindowHandle() : nullptr)
-    ::SendMessage(hButton, kButtonSetKey, GetCommandKey(), 0);
+    ::SendMessage(hButton, TORVBUTTON_BIND_KEY, GetCommandKey(), 0);
   return TRUE;
 }
 

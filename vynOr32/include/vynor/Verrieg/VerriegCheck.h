@@ -169,6 +169,8 @@ class CVerriegCheck : public CVerriegClient {
 
   void SetTarget(double dTarget);
   void AddText(const CString& text) { m_arTexts.push_back(text); }
+  // The qualifier of the command (QOC) that the check writes with it.
+  void SetQOC(BYTE byQOC) { m_ucQOC = byQOC; }
   // Null: the command group is going away; the check ends invalid. Otherwise the response
   // watch takes the value.
   void OnValues(CVariableRT* pVariable) override;

@@ -69,11 +69,24 @@ class TestView : public View {
   }
 };
 
+// The frame of the tests: it counts the requests to close instead of closing.
+int nCloses = 0;
+class TestFrame : public CWnd {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CLOSE) {
+      ++nCloses;
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
 class VaterMDIViewTest : public PowerFlowTest {
  protected:
   projekt_test::Display display;
   CLockEngine engine{plant.get()};
-  CWnd frame;
+  TestFrame frame;
   CVariableRT* pResponse = nullptr;
   CVariableRT* pLock = nullptr;
   BYTE bSwitch = 0;
@@ -350,6 +363,70 @@ TEST_F(VaterMDIViewTest, TheStatusScreenOffersItsBitsInItsOwnOrder) {
   EXPECT_EQ(single.GetSelected(), 4);
   EXPECT_TRUE(single.Operable(MDI_ID_CMD_ON));
   single.DestroyWindow();
+}
+
+// ON of a status bit: written on the feedback (no command group), after which the single-entry
+// screen asks its frame to close; refused on Breaker (its command group has no status action),
+// which shows the result: state 3, the check's action text and the repeat button.
+TEST_F(VaterMDIViewTest, AStatusBitIsWrittenOrItsRefusalShown) {
+  SetValue(*pResponse, 0);
+  SetValue(*pBreaker, 0);
+  for (CVariableRT* pVariable : {pResponse, pBreaker}) {
+    SCOPED_TRACE(Utf8(pVariable->GetName()));
+    nCloses = 0;
+    auto& screen = Screen<CStatMDIView>({MDI_ID_FIRST_BIT, MDI_ID_CMD_ON, MDI_ID_CMD_OFF, MDI_ID_BIT_TEXT,
+                                         MDI_ID_EXECUTE, MDI_ID_LOCK_TEXT, MDI_ID_UNLOCK, MDI_ID_CANCEL});
+    CStatMDIFilter filter(plant.get());
+    filter.GetLink(MDI_LINK_RI) = CProjektVariable(plant.get(), pVariable);
+    filter.m_para.dwModifyStatusBits = 1u << 3;
+    screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+    ASSERT_EQ(screen.GetViewState(), 2);
+    screen.Click(MDI_ID_CMD_ON);
+    if (pVariable == pResponse) {
+      EXPECT_EQ(nCloses, 1);
+    } else {
+      EXPECT_EQ(nCloses, 0);
+      EXPECT_EQ(screen.GetViewState(), 3);
+      ASSERT_NE(screen.GetCheck(), nullptr);
+      EXPECT_EQ(screen.GetCheck()->GetAction(), 8u);
+      CString action;
+      screen.GetCheck()->GetActionText(action, 2);
+      EXPECT_EQ(screen.Text(MDI_ID_BIT_TEXT), Utf8(action));
+      EXPECT_TRUE(screen.Shown(MDI_ID_EXECUTE));
+    }
+    screen.DestroyWindow();
+  }
+}
+
+// The status marker at the top right corner of the response text: blue for a substituted
+// value, red for a disturbed one, nothing otherwise.
+TEST_F(VaterMDIViewTest, TheStatusMarkerShowsTheResponsesStatus) {
+  auto& screen = Screen<CSollMDIView>({MDI_ID_RESPONSE_TEXT, MDI_ID_CMD_ON});
+  CSollMDIFilter filter = Parameters(0);
+  screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+  // The response text lies at (10, 40)-(120, 70).
+  EXPECT_EQ(screen.GetMarker(), CRect(120, 32, 128, 40));
+  HDC hScreen = GetDC(nullptr);
+  CDC dc;
+  dc.Attach(CreateCompatibleDC(hScreen));
+  HBITMAP hBitmap = CreateCompatibleBitmap(hScreen, 200, 100);
+  HGDIOBJ hOld = SelectObject(dc.GetSafeHdc(), hBitmap);
+  const std::pair<ULONGLONG, COLORREF> cases[] = {{1ULL << 29, 0xFF0000}, {1ULL << 9, 0x0000FF}, {1ULL << 27, 0x0000FF},
+                                                  {1ULL << 29 | 1ULL << 9, 0xFF0000}, {1ULL << 1, 0x00FF00}};
+  for (const auto& [ullStatus, colour] : cases) {
+    SCOPED_TRACE(ullStatus);
+    dc.FillSolidRect(CRect(0, 0, 200, 100), 0x00FF00);
+    SetValue(*pResponse, 1, ullStatus);
+    screen.DrawOverlay(nullptr, &dc);
+    EXPECT_EQ(dc.GetPixel(120, 32), colour);
+    EXPECT_EQ(dc.GetPixel(127, 39), colour);
+    EXPECT_EQ(dc.GetPixel(128, 39), 0x00FF00u);
+  }
+  SelectObject(dc.GetSafeHdc(), hOld);
+  DeleteObject(hBitmap);
+  DeleteDC(dc.Detach());
+  ReleaseDC(nullptr, hScreen);
+  screen.DestroyWindow();
 }
 
 // The set-value limits come from the variable's ranges; the text must be a number inside.

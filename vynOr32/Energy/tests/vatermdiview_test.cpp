@@ -363,6 +363,24 @@ TEST_F(VaterMDIViewTest, TheStatusScreenOffersItsBitsInItsOwnOrder) {
   EXPECT_EQ(single.GetSelected(), 4);
   EXPECT_TRUE(single.Operable(MDI_ID_CMD_ON));
   single.DestroyWindow();
+
+  // With Detail bit 1 a list goes back to its start on Cancel, a single entry closes instead.
+  filter.m_para.wDetail = MDI_DETAIL_BACK_TO_START;
+  for (DWORD dwBits : {(1u << 4) | (1u << 5), 1u << 4}) {
+    SCOPED_TRACE(dwBits);
+    nCloses = 0;
+    auto& cancelled = Screen<CStatMDIView>({MDI_ID_FIRST_BIT, MDI_ID_FIRST_BIT + 1, MDI_ID_CMD_ON, MDI_ID_CMD_OFF,
+                                            MDI_ID_BIT_TEXT, MDI_ID_CANCEL});
+    filter.m_para.dwModifyStatusBits = dwBits;
+    cancelled.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+    if (cancelled.GetViewState() == 1) cancelled.Click(MDI_ID_FIRST_BIT);
+    ASSERT_EQ(cancelled.GetViewState(), 2);
+    cancelled.Click(MDI_ID_CANCEL);
+    const bool bSingle = dwBits == 1u << 4;
+    EXPECT_EQ(nCloses, bSingle ? 1 : 0);
+    EXPECT_EQ(cancelled.GetViewState(), bSingle ? 2 : 1);
+    cancelled.DestroyWindow();
+  }
 }
 
 // ON of a status bit: written on the feedback (no command group), after which the single-entry

@@ -107,7 +107,6 @@ class CBefSkriptLauf {
   DWORD GetR2(int n) const { return m_r2[static_cast<std::size_t>(n)]; }
   BYTE IsChanged(int n) const { return m_changed[static_cast<std::size_t>(n)]; }
   int GetElementId(int n) const { return m_elementIds[static_cast<std::size_t>(n)]; }
-  int GetDisplayMode(int n) const { return m_displayModes[static_cast<std::size_t>(n)]; }
 
  private:
   // A value operand: a variable's value, a register, or (opcodes 8, 9) a parameter.

@@ -131,10 +131,7 @@ class CVaterMDIView : public CBildView {
   double GetSetValue() const { return m_dSetValue; }
   double GetLowerLimit() const { return m_dLower; }
   double GetUpperLimit() const { return m_dUpper; }
-  BOOL IsInputInvalid() const { return m_bInputInvalid; }
-  int GetScrollSteps() const { return m_nScrollSteps; }
   CVerriegCheck* GetCheck() const { return m_pCheck; }
-  BOOL IsSetValueCheck() const { return m_bSetValueCheck; }
   const CRect& GetMarker() const { return m_marker; }
   CVarSelection* GetSelection() const { return m_pSelection; }
 
@@ -209,8 +206,6 @@ class CSollMDIView : public CVaterMDIView {
   BOOL CheckParameters(WORD* pwMask) override;
   BOOL OnElementCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnMapCommand(WPARAM wParam) override;
-
-  const CString& GetCommandLabel() const { return m_strLabel; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

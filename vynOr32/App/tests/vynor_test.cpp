@@ -27,6 +27,9 @@
 #include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerMDI.h"
+#include "vynor/Energy/BefQuelmView.h"
+#include "vynor/Energy/BefSkript.h"
+#include "vynor/Energy/VaterMDIView.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Archiv/ArchEditView.h"
@@ -188,7 +191,16 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 16u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 19u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_BEFQUELM), &CreateBefQuelmView);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_BEFQUELM), RUNTIME_CLASS(CDQuelmParameter));
+  EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_BEFQUELM)->m_strName, CString(u"Scripting - Command input"));
+  ASSERT_NE(FindBefSkriptTyp(BEFSKRIPT_TYPE_OSKO), nullptr);
+  EXPECT_EQ(FindBefSkriptTyp(BEFSKRIPT_TYPE_OSKO)->m_strName, CString(u"OSKO-Befehl"));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_BEFEHL), &CreateSollMDIView);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_BEFEHL), RUNTIME_CLASS(CSollMDIFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_STATUS), &CreateStatMDIView);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_STATUS), RUNTIME_CLASS(CStatMDIFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_RGM), &CreateRgmScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_RGM), RUNTIME_CLASS(CRezeptFilter));
   EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_RGM)->m_strName, CString(u"Recipegroup Manager"));

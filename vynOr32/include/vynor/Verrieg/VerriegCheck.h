@@ -144,6 +144,8 @@ class CVerriegCheck : public CVerriegClient {
   // Ends the check for its caller: the object is deleted once nothing of it runs any more
   // (never delete a check directly).
   void Destroy();
+  // Ends a pulse command: at once, or (edge delay not over) by the timer. TRUE when written.
+  BOOL Reset();
 
   // Select before operate of a command or set value on a variable that requires it (and whose
   // check does not leave it to the driver): TRUE when the station has selected the object, or
@@ -167,6 +169,8 @@ class CVerriegCheck : public CVerriegClient {
 
   void SetTarget(double dTarget);
   void AddText(const CString& text) { m_arTexts.push_back(text); }
+  // The qualifier of the command (QOC) that the check writes with it.
+  void SetQOC(BYTE byQOC) { m_ucQOC = byQOC; }
   // Null: the command group is going away; the check ends invalid. Otherwise the response
   // watch takes the value.
   void OnValues(CVariableRT* pVariable) override;
@@ -254,8 +258,6 @@ class CVerriegCheck : public CVerriegClient {
   void FinishWatch(DWORD dwBits, BOOL bFailed);
   void EndResponseWatch();
   void DeleteOwnConnection();
-  // Ends a pulse command: at once, or (edge delay not over) by the timer. TRUE when written.
-  BOOL Reset();
   // TRUE when nothing of the check runs any more; a destroyed check then waits for deletion.
   BOOL Release();
 

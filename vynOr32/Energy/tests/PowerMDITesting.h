@@ -61,8 +61,12 @@ class TestMDI : public CPowerMDI {
       m_pDoc->m_EleList.AddTail(pElement);
       ++n;
     }
-    for (POSITION pos = m_pDoc->m_EleList.GetHeadPosition(); pos != nullptr;)
-      m_pDoc->m_EleList.GetNext(pos)->ConnectVariables();
+    // Connected as the screen's loading connects them, and found under the pointer.
+    for (POSITION pos = m_pDoc->m_EleList.GetHeadPosition(); pos != nullptr;) {
+      CEleObj* pElement = m_pDoc->m_EleList.GetNext(pos);
+      pElement->ConnectVariables();
+      m_pDoc->m_DynEleList.AddTail(pElement);
+    }
     FinishCreate(wOwn);
   }
   static bool IsButton(DWORD dwId) {

@@ -477,6 +477,36 @@ TEST_F(PowerMDIOperationTest, AStringCommandVariableGetsTheTextFieldWhoseTextBec
   screen.DestroyWindow();
 }
 
+// A left-button release at the middle of the element.
+void ReleaseOver(TestMDI& screen, DWORD dwId) {
+  const CPoint centre = screen.Element(dwId)->m_rect.CenterPoint();
+  screen.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+}
+
+TEST_F(PowerMDIOperationTest, AReleaseOverTheValueElementOpensTheFieldAndOverExecuteReadsTheCtrlKey) {
+  Open(POWERMDI_MODE_CHOOSE, BEF_SETPOINT, BEF_DIR_NONE);
+  TestMDI& screen = Screen({PWRMDI_ID_VALUE});
+  ReleaseOver(screen, PWRMDI_ID_VALUE);
+  EXPECT_NE(screen.GetValueEdit(), nullptr);
+  screen.DestroyWindow();
+  HotkeyList hotkeys;
+  pOn->m_bTwoLevel = 1;
+  pOn->m_bTwoHand = 1;
+  Open(POWERMDI_MODE_CHOOSE);
+  TestMDI& twoHand = Screen({10001, PWRMDI_ID_EXECUTE});
+  Click(twoHand, 10001);
+  ASSERT_NE(twoHand.GetCtrlKey(), nullptr);
+  // The key goes down unseen by the key list; the release over the button reads it.
+  keybd_event(VK_CONTROL, 0, 0, 0);
+  EXPECT_FALSE(twoHand.Operable(PWRMDI_ID_EXECUTE));
+  ReleaseOver(twoHand, PWRMDI_ID_EXECUTE);
+  EXPECT_TRUE(twoHand.GetCtrlKey()->IsCtrlDown());
+  EXPECT_TRUE(twoHand.Operable(PWRMDI_ID_EXECUTE));
+  hotkeys.Ctrl(false);
+  EXPECT_FALSE(twoHand.Operable(PWRMDI_ID_EXECUTE));
+  twoHand.DestroyWindow();
+}
+
 // ---- the status input ----
 
 class PowerMDIStatusTest : public PowerMDIOperationTest {

@@ -552,7 +552,10 @@ LRESULT CPowerMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_BILD_UNITS:
       if (IsShowable()) ShowAll();
       break;
-    case WM_DESTROY: KillWaitTimer(); break;
+    case WM_DESTROY:
+      KillWaitTimer();
+      RemoveCtrlKey();
+      break;
     default: break;
   }
   return CBildView::WindowProc(message, wParam, lParam);

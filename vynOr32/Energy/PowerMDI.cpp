@@ -1,6 +1,7 @@
 #include "vynor/Energy/PowerMDI.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -10,7 +11,9 @@
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerMDIReload.h"
 #include "vynor/Energy/PowerTexts.h"
+#include "vynor/Dynele32/DynEleVar.h"
 #include "vynor/Dynele32/EleFenst.h"
+#include "vynor/Energy/PowerMDIInput.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
@@ -22,12 +25,6 @@
 #include "vynor/vynFunctions/FktBild.h"
 
 namespace {
-
-// The controls through which the operator acts on the screen.
-constexpr DWORD kOperatingIds[] = {PWRMDI_ID_STATUS_LIST, PWRMDI_ID_EXECUTE,       PWRMDI_ID_SLIDER,
-                                   PWRMDI_ID_VALUE,       PWRMDI_ID_UNLOCK,        PWRMDI_ID_CANCEL,      PWRMDI_ID_LOCK_LIST,     PWRMDI_ID_LOCK_USER,
-                                   PWRMDI_ID_LOCK_CODE,   PWRMDI_ID_LOCK,          PWRMDI_ID_UNLOCK_VARIABLE,
-                                   PWRMDI_ID_APPLY,       PWRMDI_ID_LOCK_COMMENT};
 
 // What lock mode leaves visible.
 constexpr DWORD kLockModeIds[] = {PWRMDI_ID_RESPONSE_NAME, PWRMDI_ID_RESPONSE_TEXT, PWRMDI_ID_RESPONSE_VALUE,
@@ -57,7 +54,10 @@ BOOL IsDirectionNone(const CBefPara* pAction) {
 
 CPowerMDI::CPowerMDI(CProjekt* pProjekt) : CBildView(pProjekt), CPowerProcessFlow(pProjekt) {}
 
-CPowerMDI::~CPowerMDI() = default;
+CPowerMDI::~CPowerMDI() {
+  KillWaitTimer();
+  RemoveCtrlKey();
+}
 
 CBildView* CreatePowerMDI(CWnd* pFrame, const TemplateRecord& header, CProjekt* pProjekt, CFktBase* pFunction) {
   auto* pView = new CPowerMDI(pProjekt);
@@ -95,6 +95,7 @@ WORD CPowerMDI::PrepareCreate(CFktBase* pFunction, WORD wOptions) {
 void CPowerMDI::FinishCreate(WORD wOptions) {
   if (GetDoc() != nullptr && (wOptions & BILD_OPTION_MODAL) != 0) GetDoc()->m_nOptionWord |= 1;
   m_bLockPanel = GetFilter() != nullptr && GetLockCommand() != nullptr;
+  PrepareCtrlKey();
   SetVisibility();
   RefreshAll();
   ShowCaption();
@@ -105,6 +106,7 @@ void CPowerMDI::FinishCreate(WORD wOptions) {
     CreateCheck(dValue, 0, 0, nullptr);
     Recheck();
     RefreshAll();
+    if (!IsInterlocked()) Step();
   } else if (IsScreenMode(POWERMDI_MODE_CHOOSE)) {
     RefreshAll();
   }
@@ -129,7 +131,8 @@ BOOL CPowerMDI::GetBildFkt(CFktBase* pFunction) {
   if (pOwn != nullptr && pTarget != nullptr) {
     pTarget->Assign(pOwn);
     CVerrieg* pGroup = GetCommandGroup();
-    pTarget->SetReload(new CPowerMDIReload(m_entered, FALSE, 0, pGroup != nullptr ? pGroup->GetId() : 0));
+    pTarget->SetReload(new CPowerMDIReload(m_entered, m_pStatusList != nullptr, GetTickedStatusBits(),
+                                           pGroup != nullptr ? pGroup->GetId() : 0));
   }
   if (pOwn != nullptr) {
     if (IsScreenMode(POWERMDI_MODE_WAIT)) SetScreenMode(POWERMDI_MODE_START);
@@ -151,6 +154,7 @@ CWnd* CPowerMDI::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRec
     return nullptr;
   }
   if (dwId == PWRMDI_ID_LOCK_LIST) return CreateLockList(rect);
+  if (dwId == PWRMDI_ID_STATUS_LIST) return CreateStatusList(rect);
   if (dwId == PWRMDI_ID_LOCK_USER || dwId == PWRMDI_ID_LOCK_CODE || dwId == PWRMDI_ID_LOCK_COMMENT)
     return CreateLockField(dwSetting, pElement, rect);
   return nullptr;
@@ -174,13 +178,42 @@ CWnd* CPowerMDI::CreateLockList(const CRect& rect) {
   if (!pList->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, rect, this, PWRMDI_ID_LOCK_LIST))
     return nullptr;
   pList->SetExtendedStyle(pList->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-  CString user, comment;
-  user.LoadString(IDS_USER_USER);
-  comment.LoadString(IDS_POWER_LOCK_COMMENT);
-  pList->InsertColumn(0, GetProjekt()->Translate(u"@" + user), LVCFMT_LEFT, rect.Width() / 2);
-  pList->InsertColumn(1, GetProjekt()->Translate(comment), LVCFMT_LEFT, rect.Width() / 2);
+  for (int nColumn : {0, 1}) pList->InsertColumn(nColumn, LockColumnText(nColumn), LVCFMT_LEFT, rect.Width() / 2);
   m_pLockList = std::move(pList);
   return m_pLockList.get();
+}
+
+CString CPowerMDI::LockColumnText(int nColumn) const {
+  CString text;
+  text.LoadString(nColumn == 0 ? IDS_USER_USER : IDS_POWER_LOCK_COMMENT);
+  return GetProjekt()->Translate(nColumn == 0 ? u"@" + text : text);
+}
+
+// The rows keep their bits and ticks; texts and headers come in the new language.
+void CPowerMDI::OnLanguageSwitch() {
+  if (m_pStatusList != nullptr)
+    for (int n = 0; n < m_pStatusList->GetItemCount(); ++n)
+      m_pStatusList->SetItemText(n, 0, StatusRowText(static_cast<int>(m_pStatusList->GetItemData(n))));
+  if (GetDoc() != nullptr) ShowValue();
+  if (m_pLockList == nullptr) return;
+  for (int nColumn : {0, 1}) {
+    CString text = LockColumnText(nColumn);
+    LVCOLUMN column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = const_cast<LPWSTR>(text.GetString());
+    m_pLockList->SetColumn(nColumn, &column);
+  }
+}
+
+// One column over the whole width: the status bits' texts, each with its tick.
+CWnd* CPowerMDI::CreateStatusList(const CRect& rect) {
+  auto pList = std::make_unique<CListCtrl>();
+  if (!pList->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, rect, this, PWRMDI_ID_STATUS_LIST))
+    return nullptr;
+  pList->SetExtendedStyle(pList->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
+  pList->InsertColumn(0, u"", LVCFMT_LEFT, rect.Width());
+  m_pStatusList = std::move(pList);
+  return m_pStatusList.get();
 }
 
 BOOL CPowerMDI::HasElement(DWORD dwId) const { return GetDoc() != nullptr && GetDoc()->FindElementById(dwId) != nullptr; }
@@ -208,7 +241,10 @@ void CPowerMDI::ChooseAction() {
       if (pAction == nullptr) pAction = pGroup->FindActionFor(nullptr, BEF_STATUS, byDirection, FALSE);
   }
   if (pAction == nullptr && dwType == BEF_LOCK) pAction = GetLockCommand();
-  if (pAction == nullptr) return;
+  if (pAction != nullptr) TakeAction(pAction);
+}
+
+void CPowerMDI::TakeAction(CBefPara* pAction) {
   SetAction(pAction);
   SetCommandTarget(pAction->m_variable, pAction->m_byType, pAction->m_byDirection);
 }
@@ -237,7 +273,7 @@ BOOL CPowerMDI::IsShowable() {
 void CPowerMDI::RefreshAll() {
   if (!IsShowable()) return;
   ShowStepButtons();
-  DisableOperation();
+  UpdateStates();
   ShowAll();
   UpdateSystemVariables();
 }
@@ -266,11 +302,6 @@ void CPowerMDI::UpdateSystemVariables() {
   for (const auto& [dwNumber, value] : values)
     if (pProjekt->SystemWertSetzen(dwNumber, value)) bWritten = TRUE;
   if (bWritten) pProjekt->GetSysMath()->SystemWischer(kSysVarScreenChanged, false);
-}
-
-void CPowerMDI::DisableOperation() {
-  for (DWORD dwId = PWRMDI_ID_FIRST_BUTTON; dwId <= PWRMDI_ID_LAST_BUTTON; ++dwId) GetDoc()->SetElementState(dwId, 2, FALSE);
-  for (DWORD dwId : kOperatingIds) GetDoc()->SetElementState(dwId, 2, FALSE);
 }
 
 void CPowerMDI::SetVisibility() {
@@ -364,7 +395,48 @@ void CPowerMDI::ShowCommandVariable() {
     pCommand->FormatNumber(text, pCommand->GetValueMin());
     pDoc->SetElementText(PWRMDI_ID_COMMAND_MIN, text);
   }
+  FillStatusList();
   ShowValue();
+}
+
+ULONGLONG CPowerMDI::GetTickedStatusBits() const {
+  ULONGLONG ullBits = 0;
+  if (m_pStatusList == nullptr) return ullBits;
+  for (int n = 0; n < m_pStatusList->GetItemCount(); ++n)
+    if (m_pStatusList->GetCheck(n)) ullBits |= 1ULL << (m_pStatusList->GetItemData(n) & 63);
+  return ullBits;
+}
+
+// The operator's ticks stay when the list is filled again for a new value.
+ULONGLONG CPowerMDI::GetStatusListValue() {
+  const CPowerMDIReload* pReload = GetFilter() != nullptr ? GetFilter()->GetReload() : nullptr;
+  if (pReload != nullptr && pReload->m_bStatusBits) return pReload->m_ulStatusBits;
+  if (m_pStatusList->GetItemCount() > 0) return GetTickedStatusBits();
+  CVariableRT* pCommand = GetCommandVariable();
+  return pCommand != nullptr ? pCommand->GetWert()->GetStatus() : 0;
+}
+
+void CPowerMDI::FillStatusList() {
+  const CBefPara* pAction = GetAction();
+  if (pAction == nullptr || m_pStatusList == nullptr || !IsScreenMode(POWERMDI_MODE_CHOOSE) ||
+      GetCommandVariable() == nullptr)
+    return;
+  const ULONGLONG ullValue = GetStatusListValue();
+  m_pStatusList->DeleteAllItems();
+  for (int nBit = 0; nBit < 64; ++nBit) {
+    const CString text = (pAction->m_ullStateMask & (1ULL << nBit)) != 0 ? StatusRowText(nBit) : CString();
+    if (text.IsEmpty()) continue;
+    const int nRow = m_pStatusList->InsertItem(m_pStatusList->GetItemCount(), text);
+    m_pStatusList->SetItemData(nRow, static_cast<DWORD_PTR>(nBit));
+    m_pStatusList->SetCheck(nRow, (ullValue & (1ULL << nBit)) != 0);
+  }
+}
+
+// The project's long text of the status bit, translated; empty for a bit without text.
+CString CPowerMDI::StatusRowText(int nBit) const {
+  WCHAR szText[256] = {};
+  if (GetProjekt()->GetStatusBitText(szText, static_cast<int>(std::size(szText)), nBit, TRUE) <= 0) return CString();
+  return GetProjekt()->Translate(u"@" + CString(szText));
 }
 
 void CPowerMDI::ShowValue() {
@@ -434,6 +506,24 @@ BOOL CPowerMDI::GetEnteredText(DWORD dwId, CString& text) {
   return pCommand != nullptr && pCommand->GetValueText(text, 0);
 }
 
+void CPowerMDI::OpenValueEntry(CEleDyn& element) {
+  CVariableRT* pCommand = GetCommandVariable();
+  if (!IsScreenMode(POWERMDI_MODE_CHOOSE) || pCommand == nullptr || !element.IsOperable()) return;
+  element.GetLinks().Freigeben();
+  element.GetLinks().Add(new CDynEleVar(GetProjekt(), pCommand));
+  CRect rect;
+  element.GetRect(rect, TRUE, FALSE, TRUE);
+  m_pValueEdit.reset();
+  m_pTextEdit.reset();
+  if (pCommand->IsStringValue()) {
+    m_pTextEdit = std::make_unique<CPowerTextEdit>(this);
+    if (m_pTextEdit->Prepare(&element, rect)) m_pTextEdit->Open();
+  } else {
+    m_pValueEdit = std::make_unique<CPowerValueEdit>(this);
+    if (m_pValueEdit->Prepare(&element, rect)) m_pValueEdit->Open();
+  }
+}
+
 // ---- the value slider ----
 
 int CPowerMDI::SliderScroll(int nPosition, UINT nCode, int nThumb) {
@@ -475,40 +565,3 @@ void CPowerMDI::OnSliderScroll(UINT nCode, int nThumb, HWND hSlider) {
   ::SetScrollPos(hSlider, SB_CTL, nPosition, TRUE);
 }
 
-// ---- closing ----
-
-void CPowerMDI::OnClose() {
-  SetAction(nullptr);
-  CloseIfAllowed();
-}
-
-BOOL CPowerMDI::CloseIfAllowed() {
-  if (IsDestroyPending() || GetFrameWnd() == nullptr) return FALSE;
-  const CBefPara* pAction = GetAction();
-  if (pAction != nullptr && pAction->m_bCloseWindow == 0) return FALSE;
-  CloseFrame();
-  return TRUE;
-}
-
-// ---- messages ----
-
-BOOL CPowerMDI::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == PWRMDI_ID_CLOSE && HIWORD(wParam) == BN_CLICKED) {
-    OnClose();
-    return TRUE;
-  }
-  return CBildView::OnCommand(wParam, lParam);
-}
-
-LRESULT CPowerMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_HSCROLL || message == WM_VSCROLL) {
-    OnSliderScroll(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)), reinterpret_cast<HWND>(lParam));
-    return 0;
-  }
-  return CBildView::WindowProc(message, wParam, lParam);
-}
-
-void CPowerMDI::OnNewValue(CVariableRT* pVariable) {
-  CPowerProcessFlow::OnNewValue(pVariable);
-  if (IsShowable()) ShowAll();
-}

@@ -8,7 +8,13 @@
 #include "diagclient/LogField.h"
 #include "diagclient/LogRec.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/Verrieg/Verrieg.h"
+
+// The project's name for field 8; empty without project.
+inline CString PowerProjectName(const CProjekt* pProjekt) {
+  return pProjekt != nullptr && pProjekt->GetName() != nullptr ? CString(pProjekt->GetName()) : CString();
+}
 
 class CPowerRecord {
  public:

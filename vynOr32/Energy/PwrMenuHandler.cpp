@@ -29,13 +29,9 @@ constexpr BYTE kScreenSwitch = 3;
 constexpr SHORT kAnyMonitor = -2;
 constexpr DWORD kPollMs = 50;
 
-CString ProjectName(const CProjekt* pProjekt) {
-  return pProjekt != nullptr && pProjekt->GetName() != nullptr ? CString(pProjekt->GetName()) : CString();
-}
-
 void LogMenuFailure(UINT nTextId, CProjekt* pProjekt, const CVerrieg& group, const CBefPara& action, int nLine) {
   CPowerRecord record(nTextId);
-  record.Add(8, ProjectName(pProjekt));
+  record.Add(8, PowerProjectName(pProjekt));
   record.Add(1037, group.GetName());
   record.Add(1036, action.GetText(0));
   record.Hand(kSource, nLine);
@@ -100,14 +96,14 @@ void OpenCommandScreen(CEleDyn* pElement, CProjekt* pProjekt, const CPowerFilter
   CBildView* pView = pDoc != nullptr ? pDoc->GetView() : nullptr;
   if (pView == nullptr || pView->GetSafeHwnd() == nullptr) {
     CPowerRecord record(IDS_POWER_MENU_CLOSED);
-    record.Add(8, ProjectName(pProjekt));
+    record.Add(8, PowerProjectName(pProjekt));
     record.Hand(kSource, __LINE__);
     return;
   }
   CFktBild function(pProjekt, kScreenSwitch);
   QV_CBildumschaltung& params = function.GetBildumschaltung();
   params.SetPicture(!action.m_strPicture.IsEmpty() ? action.m_strPicture : group.m_strPicture);
-  params.SetProjectName(ProjectName(pProjekt));
+  params.SetProjectName(PowerProjectName(pProjekt));
   params.SetMonitor(kAnyMonitor);
   if (!function.CreateFilter(pProjekt, RUNTIME_CLASS(CPowerFilter))) return;
   auto* pFilter = static_cast<CPowerFilter*>(function.GetFilter());

@@ -556,9 +556,9 @@ BOOL CBildDoc::OnNewValue(CVariableRT* pVariable) {
   return TRUE;
 }
 
-BOOL CBildDoc::IsElementLocked(CEleObj*) const {
+BOOL CBildDoc::IsElementLocked(CEleObj* pElement) const {
   // Only a screen window knows the locks of the current user; without one nothing is locked.
-  return FALSE;
+  return m_pView != nullptr && m_pView->IsElementLocked(pElement);
 }
 
 void CBildDoc::DeselectAll() {

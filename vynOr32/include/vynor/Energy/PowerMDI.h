@@ -12,12 +12,17 @@
 #include "qvtools/DeleteWatch.h"
 #include "qvtools/QV_Variant.h"
 #include "vynor/Energy/PowerFilter.h"
+#include "vynor/Bilder/UsageCounter.h"
 #include "vynor/Energy/PowerProcessFlow.h"
 #include "vynor/MainFrame/EditKbd.h"
 #include "vynor/Screens/BildView.h"
 
 class CBefPara;
 class CFktBase;
+class CEleDyn;
+class CPowerCtrlTaste;
+class CPowerTextEdit;
+class CPowerValueEdit;
 
 // Element ids of the command-input screen.
 enum : DWORD {
@@ -52,6 +57,10 @@ enum : DWORD {
   PWRMDI_ID_COMMAND_TEXT = 10047,
   PWRMDI_ID_ACTION_TEXT = 10048,
 };
+
+// The screen's own timer while it waits for a command to finish (mode 5).
+inline constexpr UINT_PTR PWRMDI_WAIT_TIMER = 1234;
+inline constexpr UINT PWRMDI_WAIT_TIMER_MS = 100;
 
 class CPowerMDI : public CBildView, public CPowerProcessFlow {
  public:
@@ -100,6 +109,13 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
   void ShowValue();
   // The response variable's locks, the newest first: user name and comment.
   void ShowLockList();
+  // In mode 1 for a status input: one row per status bit of the action's mask that has a text,
+  // ticked as the reload record, the rows' own ticks or the command variable's status say.
+  void FillStatusList();
+  // The bits ticked in the status list.
+  ULONGLONG GetTickedStatusBits() const;
+  // The status list's rows, the value and the lock list's headers in the new language.
+  void OnLanguageSwitch();
   // The screen's name, check state and text, mode, command group, links and action into system
   // values 169 to 177 of the project's system driver; 178 is pulsed after a write.
   void UpdateSystemVariables();
@@ -111,6 +127,11 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
   BOOL GetEnteredValue(DWORD dwId, double& dValue);
   BOOL GetEnteredText(DWORD dwId, CString& text);
   const QV_CVariant& GetEntered() const { return m_entered; }
+  // In mode 1 on the operable value element: the element is linked to the command variable and
+  // the number field (the text field for a string variable) opens over it, replacing one open.
+  void OpenValueEntry(CEleDyn& element);
+  CPowerValueEdit* GetValueEdit() const { return m_pValueEdit.get(); }
+  CPowerTextEdit* GetTextEdit() const { return m_pTextEdit.get(); }
 
   // The value slider: the position after a scroll code (SB_LINEUP, ...; the thumb's position
   // for SB_THUMBPOSITION), clamped to 0..100; the value at a position and the position of a
@@ -119,11 +140,50 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
   static double SliderValue(double dMin, double dMax, int nPosition);
   static int SliderPosition(double dMin, double dMax, double dValue);
 
+  // ---- operation ----
+  // Enables each control as the user's rights, the response variable's status, the screen mode
+  // and the running command allow.
+  void UpdateStates();
+  // The command buttons, execute and apply without the action's execute level, unlock without
+  // its unlock level.
+  BOOL IsElementLocked(CEleObj* pElement) override;
+
+  // The operator's actions; each does nothing while its control would be disabled.
+  void OnCommandButton(DWORD dwId);
+  void OnApply();
+  void OnUnlock();
+  void OnExecute();
+  void OnCancel();
   // The close button: without an action, the frame closes unless the window is going already.
   void OnClose();
+  // The lock panel: locks or releases the response variable for the user and lock code of the
+  // panel's fields.
+  void OnLock();
+  void OnUnlockVariable();
+  // The selected lock's user and comment go into the panel; the lock code field gets the focus.
+  void OnLockListItemChanged();
+  void OnTimer(UINT_PTR nIDEvent);
+
+  // Moves the screen on from its mode: choosing -> check -> (second step) -> execution ->
+  // waiting -> close or start again.
+  void Step();
+  // Mode 0 without check, timer or Ctrl-key object.
+  void ResetToStart();
   // Closes the frame unless the window is going already or the action keeps the screen open;
   // TRUE when the frame was told to close.
   BOOL CloseIfAllowed();
+  // A check of the action with the entered value (within the command variable's range) or text,
+  // with a raw value, or with the status bits ticked in the status list.
+  BOOL ApplyValue();
+  BOOL ApplyRaw(double dValue);
+  BOOL ApplyStatus();
+
+  // The Ctrl-key object of a two-hand command in mode 3; null without.
+  CPowerCtrlTaste* GetCtrlKey() const { return m_pCtrlKey; }
+  // The Ctrl-key object goes: the window forgets it and its key-list entry.
+  void DropCtrlKey(CPowerCtrlTaste* pKey);
+  UINT_PTR GetWaitTimer() const { return m_nTimer; }
+
 
   // Tells the factory that the window went during its creation.
   CDeleteWatch m_deleteWatch;
@@ -131,12 +191,60 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnNewValue(CVariableRT* pVariable) override;
+  // The engineering-error records name the screen.
+  void AddNoInterlockingFields(CLogRec& record) override;
+  void AddNoResponseVariableFields(CLogRec& record) override;
+  void AddNoCommandVariableFields(CLogRec& record) override;
 
  private:
-  // The operator's actions on the screen other than closing are not built: their controls stay
-  // disabled.
-  void DisableOperation();
+  // The states the enabling rules start from: G, the general permission; P, commands allowed
+  // on the response variable; R, its revision bit; F, its value undisturbed.
+  struct Permission {
+    BOOL bGeneral = FALSE;
+    BOOL bCommand = FALSE;
+    BOOL bRevision = FALSE;
+    BOOL bUndisturbed = FALSE;
+  };
+  Permission GetPermission();
+  // The enabling rules; the handlers test them too.
+  BOOL IsLockPanelEnabled(const Permission& p) const;
+  BOOL IsValueEnabled(const Permission& p);
+  BOOL IsStatusListEnabled(const Permission& p);
+  BOOL IsExecuteEnabled(const Permission& p);
+  BOOL IsUnlockEnabled(const Permission& p);
+  BOOL IsCancelEnabled(const Permission& p);
+  BOOL IsApplyEnabled(const Permission& p);
+  BOOL IsCommandButtonEnabled(DWORD dwId, const Permission& p);
+  BOOL IsGenerallyPermitted();
+  ULONGLONG GetResponseStatus();
+  BOOL MayExecute(const CBefPara* pAction);
+  BOOL MayUnlock(const CBefPara* pAction);
+  BOOL IsEnteredValueInRange();
+  BOOL IsButtonActionAllowed(const CBefPara& action, const Permission& permission);
+  // A chosen action goes to the flow and, with its command variable, type and value, into the
+  // filter (so that a screen opened again holds the same command).
+  void TakeAction(CBefPara* pAction);
+  // Modes 2 and 3: the second step, or the execution.
+  void StepExecute(BOOL bSecondStep);
+  // After an execution: close, or start again.
+  void StepFinished();
+  void LogExecutionRejected();
+  void AddScreenName(CLogRec& record);
+  // Creates the Ctrl-key object in mode 3 for a two-hand, two-level action, the previous one
+  // removed first.
+  void PrepareCtrlKey();
+  void RemoveCtrlKey();
+  BOOL IsCtrlDown() const;
+  void StartWaitTimer();
+  void KillWaitTimer();
+  // The lock panel's field texts; FALSE without the field.
+  BOOL GetLockField(DWORD dwId, CString& text);
+  // After a lock or unlock of the response variable: its event, the lock list, and in lock
+  // mode the next step.
+  void OnLockChanged(UINT nEventText, const CString& user);
+  void OnLButtonReleased(POINT point);
   // Outside lock mode: the range of a numeric command variable and the command buttons.
   void ShowCommandElements();
   void OnSliderScroll(UINT nCode, int nThumb, HWND hSlider);
@@ -146,12 +254,26 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
   BOOL HasElement(DWORD dwId) const;
   CWnd* CreateLockField(DWORD dwSetting, CEleObj* pElement, const CRect& rect);
   CWnd* CreateLockList(const CRect& rect);
+  CWnd* CreateStatusList(const CRect& rect);
+  CString StatusRowText(int nBit) const;
+  CString LockColumnText(int nColumn) const;
+  // The status value the list shows ticked.
+  ULONGLONG GetStatusListValue();
 
+  std::unique_ptr<CPowerValueEdit> m_pValueEdit;
   // The lock panel's user, code and comment fields.
   std::array<std::unique_ptr<CEditKbd>, 3> m_lockFields;
   std::unique_ptr<CListCtrl> m_pLockList;
+  std::unique_ptr<CListCtrl> m_pStatusList;
   QV_CVariant m_entered;
+  std::unique_ptr<CPowerTextEdit> m_pTextEdit;
+  POSITION m_posCtrlKey = nullptr;
+  // Owned by the application's key list.
+  CPowerCtrlTaste* m_pCtrlKey = nullptr;
+  UINT_PTR m_nTimer = 0;
+  CUsageCounter m_lockGuard;
   BOOL m_bLockPanel = FALSE;
+  CUsageCounter m_cancelGuard;
 };
 
 CBildView* CreatePowerMDI(CWnd* pFrame, const TemplateRecord& header, CProjekt* pProjekt, CFktBase* pFunction);

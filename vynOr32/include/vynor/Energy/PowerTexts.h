@@ -24,6 +24,9 @@
 
 // The lock list's comment column.
 #define IDS_POWER_LOCK_COMMENT 6953
+// The events of the lock panel: the user's identification added.
+#define IDS_POWER_LOCK_EXECUTED 6958
+#define IDS_POWER_LOCK_RELEASED 6959
 
 // The property texts of the screen's parameters.
 #define IDS_POWER_PROP_LEVEL 24994

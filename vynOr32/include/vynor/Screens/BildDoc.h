@@ -157,6 +157,7 @@ class CBildDoc : public CDocument, public CDateiCompile {
   void NotifyOverlapping(CEleObj* pSkipped, const CRect& rect, BOOL bUp);
   // The screen variable connection's value callback; TRUE.
   BOOL OnNewValue(CVariableRT* pVariable);
+  // The screen window's answer; FALSE without window.
   BOOL IsElementLocked(CEleObj* pElement) const;
   void DeselectAll();
 

@@ -24,10 +24,7 @@
 #include "vynor/App/KeyToolWnd.h"
 #include "vynor/Energy/Befehlsgabe.h"
 #include "vynor/Energy/PowerFilter.h"
-#include "vynor/Energy/BefQuelmView.h"
-#include "vynor/Energy/BefSkript.h"
 #include "vynor/Energy/PowerMDI.h"
-#include "vynor/Energy/VaterMDIView.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/App/Printing.h"
@@ -359,9 +356,6 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_ARCHEDIT, &CreateArchEditView, RUNTIME_CLASS(QV_CArchEditFilter)},
       {BILD_TYPE_REZEPTUR, &CreateRecipeScreen, RUNTIME_CLASS(CRezepturFilter)},
       {BILD_TYPE_POWERMDI, &CreatePowerMDI, RUNTIME_CLASS(CPowerFilter)},
-      {BILD_TYPE_BEFEHL, &CreateSollMDIView, RUNTIME_CLASS(CSollMDIFilter)},
-      {BILD_TYPE_STATUS, &CreateStatMDIView, RUNTIME_CLASS(CStatMDIFilter)},
-      {BILD_TYPE_BEFQUELM, &CreateBefQuelmView, RUNTIME_CLASS(CDQuelmParameter), IDS_BEFQUELM_SCREEN_TYPE},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;
@@ -370,8 +364,6 @@ void CVynor::RegisterScreenTypes() {
     m_pBildTypMap->Register(type.wType, pInfo);
   }
   GetMonitorRTMap().SetBildTypMap(m_pBildTypMap.get());
-  // The scripted command-input screen's built-in command type.
-  DefineOskoBefehl();
 }
 
 void CVynor::RegisterModules() {

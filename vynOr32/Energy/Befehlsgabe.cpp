@@ -4,9 +4,12 @@
 #include "platform/ui.h"
 #include "qvtools/QV_Profile.h"
 #include "vynor/Dynele32/EleTypeTable.h"
+#include "vynor/Energy/BefQuelmView.h"
+#include "vynor/Energy/BefSkript.h"
 #include "vynor/Energy/EleBefehl.h"
 #include "vynor/Energy/TopEleLeitung.h"
 #include "vynor/Energy/Torvbutton.h"
+#include "vynor/Energy/VaterMDIView.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Projekt/ProjektListe.h"
 
@@ -30,6 +33,15 @@ void RegisterElementType(CEleTypeTable& table, DWORD dwType, const CRuntimeClass
   table.SetType(dwType, pInfo);
 }
 
+// A screen type with its view creation and filter class; its display name is the registry's
+// language text of the type.
+void RegisterScreenType(CBildTypMap& map, WORD wType, BildTypCreateFunc pfnCreate, CRuntimeClass* pFilterClass) {
+  auto* pInfo = new CBildTypInfo;
+  pInfo->m_pfnCreate = pfnCreate;
+  pInfo->m_pFilterClass = pFilterClass;
+  map.Register(wType, pInfo);
+}
+
 void ReadSettings() {
   CBefehlsgabeSettings& settings = GetBefehlsgabeSettings();
   settings.nFrameNormal = QV_GetPrivateProfileInt(kSection, u"Frame_Normal", settings.nFrameNormal, kIniFile);
@@ -46,7 +58,12 @@ CBefehlsgabeSettings& GetBefehlsgabeSettings() {
 
 int BefehlsgabeInit() {
   RegisterTorvbutton(AfxGetInstanceHandle());
-  if (GetAppBildTypMap() == nullptr) return 0;
+  CBildTypMap* pScreenTypes = GetAppBildTypMap();
+  if (pScreenTypes == nullptr) return 0;
+  RegisterScreenType(*pScreenTypes, BILD_TYPE_BEFEHL, &CreateSollMDIView, RUNTIME_CLASS(CSollMDIFilter));
+  RegisterScreenType(*pScreenTypes, BILD_TYPE_STATUS, &CreateStatMDIView, RUNTIME_CLASS(CStatMDIFilter));
+  DefineOskoBefehl();
+  RegisterScreenType(*pScreenTypes, BILD_TYPE_BEFQUELM, &CreateBefQuelmView, RUNTIME_CLASS(CDQuelmParameter));
   CEleTypeTable& table = GetEleTypeTable();
   RegisterElementType(table, ELE_TYPE_BEFEHL, RUNTIME_CLASS(CEle_Befehl), kCursor);
   RegisterElementType(table, ELE_TYPE_TOP_LEITUNG, RUNTIME_CLASS(CTopEleLeitung), nullptr);

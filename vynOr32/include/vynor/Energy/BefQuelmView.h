@@ -12,9 +12,6 @@
 #include "vynor/Energy/DQuelmParameter.h"
 #include "vynor/Screens/BildView.h"
 
-// The screen type's display name, "Scripting - Command input".
-inline constexpr UINT IDS_BEFQUELM_SCREEN_TYPE = 20780;
-
 class CVarSelection;
 class CVerbindung;
 class CVerriegCheck;

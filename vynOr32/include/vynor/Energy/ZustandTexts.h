@@ -1,0 +1,23 @@
+// Numbers of the language texts and dialog templates of the state list ("Status protocol").
+#pragma once
+
+#define IDS_ZUST_MODIFIABLE_STATES 3560
+#define IDS_ZUST_COLUMN_TIME 3561
+#define IDS_ZUST_COLUMN_TTA 3567
+#define IDS_ZUST_COLUMN_IDENT 3568
+#define IDS_ZUST_COLUMN_VALUE 3569
+#define IDS_ZUST_COLUMN_UNIT 3570
+#define IDS_ZUST_COLUMN_STATUS 3571
+#define IDS_ZUST_FILTER_CRITERIA 3572
+#define IDS_ZUST_EXCEPTIONAL_STATES 3573
+#define IDS_ZUST_CONFIGURATION 3574
+#define IDS_ZUST_EXCLUSION_STATUS 3575
+#define IDS_ZUST_COLUMN_LIMIT_TEXT 3576
+
+// The configuration pages and the status dialog.
+#define IDD_ZUST_FILTER_PAGE 70
+#define IDD_ZUST_MODIFY_PAGE 71
+#define IDD_ZUST_OUTPUT_PAGE 72
+#define IDD_ZUST_STATUS_PAGE 73
+#define IDD_ZUST_STATUS_DLG 74
+

@@ -24,6 +24,7 @@
 #include "vynor/App/KeyToolWnd.h"
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerMDI.h"
+#include "vynor/Energy/ZustandView.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/App/Printing.h"
@@ -358,6 +359,7 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_REZEPTUR, &CreateRecipeScreen, RUNTIME_CLASS(CRezepturFilter)},
       {BILD_TYPE_RGM, &CreateRgmScreen, RUNTIME_CLASS(CRezeptFilter), IDS_RGM_SCREEN_TYPE},
       {BILD_TYPE_POWERMDI, &CreatePowerMDI, RUNTIME_CLASS(CPowerFilter)},
+      {BILD_TYPE_ZUSTAND, &ZustandViewCreate, RUNTIME_CLASS(CZustPara)},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;

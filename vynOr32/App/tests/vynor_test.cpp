@@ -27,6 +27,7 @@
 #include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerMDI.h"
+#include "vynor/Energy/ZustandView.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Archiv/ArchEditView.h"
@@ -221,6 +222,9 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_CELFILTER), RUNTIME_CLASS(CPicCelFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_POWERMDI), &CreatePowerMDI);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_POWERMDI), RUNTIME_CLASS(CPowerFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ZUSTAND), &ZustandViewCreate);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_ZUSTAND), RUNTIME_CLASS(CZustPara));
+  EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_ZUSTAND)->m_strName, CString(u"Status protocol"));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_VIDEO)(nullptr, TemplateRecord{}, nullptr, nullptr), nullptr);
   CString keyboard;
   EXPECT_TRUE(keyboard.LoadString(IDS_SCREEN_TYPE_FIRST + BILD_TYPE_KEYBOARD));

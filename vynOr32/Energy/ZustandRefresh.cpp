@@ -186,6 +186,8 @@ void CZustandView::Refresh() {
   LockButtons({ZUST_ID_COUNT, ZUST_ID_CONFIGURE, ZUST_ID_NO_ACTION_1, ZUST_ID_NO_ACTION_2});
   RemoveRows();
   if (m_bRebuildColumns) RebuildColumns();
+  // Limited before the rows take their sort texts from it, so that they sort by what they show.
+  m_nSortColumn = std::max(0, std::min(m_nSortColumn, m_nColumnCount - 1));
   int nCount = 0;
   if (m_pPara->m_nExceptionalMode != 0) {
     const CString folder = GetProjekt() != nullptr ? CString(GetProjekt()->GetPath()) : CString();
@@ -204,7 +206,6 @@ void CZustandView::Refresh() {
       ++nCount;
     }
     if (m_pList->GetItemCount() > 0) {
-      m_nSortColumn = std::min(m_nSortColumn, m_nColumnCount - 1);
       SortRows();
       m_pList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
       m_pList->EnsureVisible(0, FALSE);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,7 +36,8 @@ inline const std::initializer_list<DWORD> kAllIds = {
     ZUST_ID_CLOSE,    ZUST_ID_COUNT,      ZUST_ID_ROW_UP,      ZUST_ID_ROW_DOWN,    ZUST_ID_PAGE_UP,
     ZUST_ID_PAGE_DOWN};
 
-// A matrix whose states the tests pick by the state key's high word (group 0).
+// A matrix whose states the tests pick by the state key's high word (group 0); each evaluation
+// of a value gives a variable the state the test chose for it.
 class StateTable : public reama_test::TestMatrix {
  public:
   explicit StateTable(int nStates) : TestMatrix(nStates) {}
@@ -43,6 +45,13 @@ class StateTable : public reama_test::TestMatrix {
   CZustand* GetGroupState(int, int nState) const override {
     return nState < GetStateCount() ? GetStateAt(nState) : nullptr;
   }
+  int Evaluate(CVarMatrixState& holder, const W&, int, DWORD*, WORD*) override {
+    const CVariableRT* pVariable = holder.GetVariable();
+    auto it = pVariable != nullptr ? chosen.find(pVariable->GetId()) : chosen.end();
+    if (it != chosen.end()) VarMatrixStateAccess::SetKeys(holder, static_cast<LONG>(it->second) << 16, 0);
+    return 0;
+  }
+  std::map<DWORD, int> chosen;
 };
 
 // A state-list screen of the ids; the window deletes itself when it goes. The configuration
@@ -146,8 +155,8 @@ class TestZustand : public CZustandView {
 };
 
 // The driver of the tests: while it runs, every fed variable without a value (one that is new,
-// or whose last connection went) gets its value again, and the screen's connection hears of it,
-// as a driver answers an advise.
+// or whose last connection went) gets its value again, its matrix evaluates it and the screen's
+// connection hears of it, as a driver answers an advise.
 class Feeder {
  public:
   Feeder() : m_timer(SetTimer(nullptr, 0, 10, &Tick)) {}
@@ -168,6 +177,8 @@ class Feeder {
     for (auto& [pVariable, value] : s_values) {
       if (pVariable->HasValue()) continue;
       pVariable->SetValueW(&value);
+      // The delivery evaluates the variable's reaction matrix.
+      if (CVarMatrixState* pHolder = pVariable->GetMatrixState()) pHolder->Evaluate(value, 0, nullptr, nullptr);
       s_pScreen->GetConnection()->OnNewValue(pVariable);
     }
   }

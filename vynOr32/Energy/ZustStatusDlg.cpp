@@ -100,12 +100,12 @@ void CZustStatusDlg::OnBitButton(UINT nId) {
 }
 
 BOOL CZustStatusDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The button moves to its next state first (the command is reflected to it).
+  const BOOL bResult = CVynDlg::OnCommand(wParam, lParam);
   const UINT nId = LOWORD(wParam);
-  if (HIWORD(wParam) == BN_CLICKED && nId >= IDC_STATUS_BIT_FIRST && nId < IDC_STATUS_BIT_FIRST + kBits) {
-    OnBitButton(nId);
-    return TRUE;
-  }
-  return CVynDlg::OnCommand(wParam, lParam);
+  if (HIWORD(wParam) != BN_CLICKED || nId < IDC_STATUS_BIT_FIRST || nId >= IDC_STATUS_BIT_FIRST + kBits) return bResult;
+  OnBitButton(nId);
+  return TRUE;
 }
 
 void CZustStatusDlg::OnOK() {

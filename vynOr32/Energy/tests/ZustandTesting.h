@@ -16,7 +16,9 @@
 #include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "platform/afx_listctrl.h"
 #include "platform/ui.h"
+#include "qvtools/SL.h"
 #include "qvtools/W.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Energy/ZustPara.h"
 #include "vynor/Energy/ZustandView.h"
@@ -187,6 +189,30 @@ class Feeder {
   UINT_PTR m_timer;
 };
 
+// The plant's variable manager of these tests: it records the value lists written to it.
+class RecordingVarVerw : public dynele_test::LinkVarVerw {
+ public:
+  using LinkVarVerw::LinkVarVerw;
+  struct Write {
+    DWORD dwChannel;
+    ULONGLONG ullStatus;
+    ULONGLONG ullMask;
+    DWORD dwCommand;
+    double dValue;
+  };
+  BOOL WriteValueList(SL& values) override {
+    ++nLists;
+    for (POSITION pos = values.GetHeadPosition(); pos != nullptr;) {
+      auto* pWrite = static_cast<WP*>(values.GetNext(pos));
+      writes.push_back({pWrite->GetKanalNummer(), pWrite->GetStatus(), pWrite->GetStatusMaske(),
+                        pWrite->GetSetCommand(), pWrite->COleVariantToDouble()});
+    }
+    return TRUE;
+  }
+  int nLists = 0;
+  std::vector<Write> writes;
+};
+
 class ZustandTest : public dynele_test::LinkTest {
  protected:
   projekt_test::Display display;
@@ -198,12 +224,18 @@ class ZustandTest : public dynele_test::LinkTest {
   // An internal driver: its advises need no plug-in.
   CTrb* pDriver = nullptr;
 
+  RecordingVarVerw rec{plant.get()};
+
   void SetUp() override {
     LinkTest::SetUp();
+    plant->SetVarVerw(&rec);
+    const std::pair<BYTE, const char16_t*> types[] = {{QV_TYPE_DINT, u"DINT"}, {QV_TYPE_REAL, u"REAL"}};
+    for (const auto& [byType, pszName] : types)
+      EXPECT_TRUE(rec.AddType(new CSimpleType(plant.get(), byType, pszName, byType, TRUE)));
     ASSERT_TRUE(plant->ReadStatusTexts());
     pDriver = new CTrb(plant.get(), u"INTERN", u"Line 1");
     pDriver->SetDriverId(7);
-    verw.AddTrb(pDriver);
+    rec.AddTrb(pDriver);
     ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
   }
   void TearDown() override {

@@ -16,7 +16,7 @@ class ZustandRefreshTest : public ZustandTest {
     ZustandTest::SetUp();
     auto pOwn = std::make_unique<StateTable>(3);
     pTable = pOwn.get();
-    verw.matrices[5] = std::move(pOwn);
+    rec.matrices[5] = std::move(pOwn);
     const struct {
       WORD wGroup, wClass;
       const char16_t* pszText;
@@ -134,7 +134,7 @@ TEST_F(ZustandRefreshTest, AValueWithoutTimeStampFailsTheTimeCriterion) {
   para.m_nMaxAge = 60;
   TestZustand& screen = Open(para);
   EXPECT_EQ(screen.Names(), (std::vector<std::string>{"A"}));
-  CVariableRT& variable = *static_cast<CVariableRT*>(verw.GetVariableById(1));
+  CVariableRT& variable = *static_cast<CVariableRT*>(rec.GetVariableById(1));
   screen.AddRow(variable, W());  // no time stamp
   EXPECT_EQ(screen.GetList()->GetItemCount(), 2);
   screen.Command(ZUST_ID_REFRESH);

@@ -42,7 +42,7 @@ TEST_F(ZustandTest, TheSubscriptionTakesOnlyVariablesOfTheNameIdentificationAndD
   other.SetTrbId(8);
   auto* pOther = new CTrb(plant.get(), u"INTERN", u"Line 2");
   pOther->SetDriverId(8);
-  verw.AddTrb(pOther);
+  rec.AddTrb(pOther);
   const Case cases[] = {
       {"case-sensitive name", [](CZustPara& p) { p.m_nNameCriterion = 1, p.m_strNamePattern = u"Pump*"; }, {"Pump1"}},
       {"case-free name",

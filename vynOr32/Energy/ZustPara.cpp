@@ -1,9 +1,15 @@
 #include "vynor/Energy/ZustPara.h"
 
+#include <initializer_list>
+
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
+#include "platform/afx_propsheet.h"
+#include "vynor/App/QV_TranslatePropertySheet.h"
+#include "vynor/Energy/ZustPages.h"
 #include "vynor/Energy/ZustandTexts.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Projekt/ProjektListe.h"
 #include "vynor/vynFunctions/FktBild.h"
 
 IMPLEMENT_SERIAL(CZustPara, CBildFilter, 0)
@@ -11,6 +17,8 @@ IMPLEMENT_SERIAL(CZustPara, CBildFilter, 0)
 namespace {
 
 constexpr WORD kSubVersion = 3;
+// The application kind of the configuration side; the runtime runs as kind 2.
+constexpr BYTE kConfigurationSide = 1;
 constexpr WORD kColumnIds[ZUST_COL_COUNT] = {1, 2, 3, 4, 5, 6, 8};
 
 WORD ContextVersion(CArchive& ar) {
@@ -128,6 +136,28 @@ void CZustPara::Assign(const CBildFilter* pOther) {
   m_nCaseSensitive = p->m_nCaseSensitive;
   m_nConfigureAtOpen = p->m_nConfigureAtOpen;
   m_ullModifiable = p->m_ullModifiable;
+}
+
+BOOL CZustPara::Input(CPropertySheet* pSheet, CFktBild* pFkt) {
+  auto* pTarget = pFkt != nullptr ? dynamic_cast<CZustPara*>(pFkt->GetFilter()) : nullptr;
+  auto* pTranslating = dynamic_cast<QV_CTranslatePropertySheet*>(pSheet);
+  if (pTarget == nullptr || pTranslating == nullptr) return FALSE;
+  CZustPara working(pTarget->GetProjekt());
+  working.Assign(pTarget);
+  CProjekt* pProjekt = GetProjekt();
+  CZustFilterPage filter(pProjekt, &working);
+  CZustStatusPage status(pProjekt, &working);
+  CZustExclStatusPage exclusion(pProjekt, &working);
+  CZustOutputPage output(&working);
+  CZustModifyPage modify(pProjekt, &working);
+  for (CPropertyPage* pPage : std::initializer_list<CPropertyPage*>{&filter, &status, &exclusion, &output})
+    pTranslating->AddPage(pPage);
+  if (CProjektListe::Get().GetApplicationKind() == kConfigurationSide) pTranslating->AddPage(&modify);
+  const BOOL bOk = CBildFilter::Input(pSheet, pFkt);
+  if (bOk) pTarget->Assign(&working);
+  for (CPropertyPage* pPage : std::initializer_list<CPropertyPage*>{&filter, &status, &exclusion, &output, &modify})
+    pSheet->RemovePage(pPage);
+  return bOk;
 }
 
 BOOL CZustPara::Parameter(CString& strText, CFktBild* pFkt) {

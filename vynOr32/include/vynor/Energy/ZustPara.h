@@ -44,6 +44,10 @@ class CZustPara : public CBildFilter {
   // driver criterion and id come from 6200.3 on. Arrays beyond the bytes left are refused.
   void Serialize(CArchive& ar) override;
   void Assign(const CBildFilter* pOther) override;
+  // Edits the function's filter on the configuration pages of the caller's sheet, through a
+  // working copy (the modifiable-bits page only on the configuration side); on OK the copy is
+  // assigned back. TRUE on OK.
+  BOOL Input(CPropertySheet* pSheet, CFktBild* pFkt) override;
   // " [Filter criteria]" or " [Exeptional states]" by the function's filter's mode; "???" when
   // the function holds no filter. Then the base's text.
   BOOL Parameter(CString& strText, CFktBild* pFkt) override;

@@ -189,7 +189,7 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 16u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 17u);
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_RGM), &CreateRgmScreen);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_RGM), RUNTIME_CLASS(CRezeptFilter));
   EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_RGM)->m_strName, CString(u"Recipegroup Manager"));

@@ -10,6 +10,7 @@
 #include "vynor/Energy/TopEleLeitung.h"
 #include "vynor/Energy/Torvbutton.h"
 #include "vynor/Energy/VaterMDIView.h"
+#include "vynor/Energy/ZustandView.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Projekt/ProjektListe.h"
 
@@ -66,6 +67,7 @@ int BefehlsgabeInit() {
   RegisterScreenType(*pScreenTypes, BILD_TYPE_BEFQUELM, &CreateBefQuelmView, RUNTIME_CLASS(CDQuelmParameter));
   CEleTypeTable& table = GetEleTypeTable();
   RegisterElementType(table, ELE_TYPE_BEFEHL, RUNTIME_CLASS(CEle_Befehl), kCursor);
+  RegisterScreenType(*pScreenTypes, BILD_TYPE_ZUSTAND, &ZustandViewCreate, RUNTIME_CLASS(CZustPara));
   RegisterElementType(table, ELE_TYPE_TOP_LEITUNG, RUNTIME_CLASS(CTopEleLeitung), nullptr);
   RegisterElementType(table, ELE_TYPE_TOP_STRANG, RUNTIME_CLASS(CTopEleStrang), nullptr);
   ReadSettings();

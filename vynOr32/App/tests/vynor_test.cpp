@@ -30,6 +30,7 @@
 #include "vynor/Energy/BefQuelmView.h"
 #include "vynor/Energy/BefSkript.h"
 #include "vynor/Energy/VaterMDIView.h"
+#include "vynor/Energy/ZustandView.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/MainFrame/BildTypMap.h"
 #include "vynor/Archiv/ArchEditView.h"
@@ -191,7 +192,7 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 19u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 20u);
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_BEFQUELM), &CreateBefQuelmView);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_BEFQUELM), RUNTIME_CLASS(CDQuelmParameter));
   EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_BEFQUELM)->m_strName, CString(u"Scripting - Command input"));
@@ -233,6 +234,9 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_CELFILTER), RUNTIME_CLASS(CPicCelFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_POWERMDI), &CreatePowerMDI);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_POWERMDI), RUNTIME_CLASS(CPowerFilter));
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ZUSTAND), &ZustandViewCreate);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_ZUSTAND), RUNTIME_CLASS(CZustPara));
+  EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_ZUSTAND)->m_strName, CString(u"Status protocol"));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_VIDEO)(nullptr, TemplateRecord{}, nullptr, nullptr), nullptr);
   CString keyboard;
   EXPECT_TRUE(keyboard.LoadString(IDS_SCREEN_TYPE_FIRST + BILD_TYPE_KEYBOARD));

@@ -39,6 +39,7 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
     pSettings->LoadSave(TRUE);
     return pSettings;
   };
+  entry.pfnReadSettings = [](CALCSettings& settings) { settings.LoadSave(TRUE); };
   entry.pfnDeleteSettings = [](CALCSettings* pSettings) { delete pSettings; };
   entry.pfnCreateEngine = [](CProjektRT& projekt, CALCSettings& settings) {
     return new CALCEngine(&projekt, &settings, TRUE);

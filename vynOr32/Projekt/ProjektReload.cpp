@@ -24,6 +24,7 @@
 #include "vynor/Screens/SymbolLibrary.h"
 #include "vynor/Screens/TemplateList.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Treiber/Verbindung.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
@@ -143,7 +144,7 @@ void CReloadContext::AfterReload() {
 }
 
 void CReloadContext::ReAdviseValues() {
-  // The connections keep their values across the merge: nothing is queued for them yet.
+  if (CVerbindungsListe* pListe = GetProjekt()->GetVerbindungsListe()) pListe->ReAdviseValues(m_reAdviseValues);
 }
 
 // ---- the orders of the reload ----
@@ -216,6 +217,8 @@ BOOL CProjektOrders::ReloadProjectFile(CProjektRT& p) {
   }
   if (!p.m_pProjektDatei->Compile(FALSE)) return FALSE;
   p.ReadSettings(TRUE);
+  if (p.m_pALCSettings != nullptr && M().lineColouring.pfnReadSettings)
+    M().lineColouring.pfnReadSettings(*p.m_pALCSettings);
   if (p.GetAlarm() != nullptr && M().alarm.pfnRefreshStatusLine) M().alarm.pfnRefreshStatusLine(*p.GetAlarm(), 0);
   return TRUE;
 }
@@ -266,7 +269,7 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   BOOL bVariablesReloaded = FALSE;
   if (p.m_pVarVerw != nullptr && (context.HasChangedFile(u"variables.cmp") || context.HasChangedFile(u"remas.cmp") ||
                                   context.HasChangedFile(u"zaehlvw.cmp"))) {
-    if (!p.m_pVarVerw->Reload(bVariablesReloaded))
+    if (!p.m_pVarVerw->Reload(bVariablesReloaded, &context))
       LogReload(u"SysMod Error Nachladen: the changed variable list of %s could not be taken over", p);
   }
   stage(bVariablesReloaded);
@@ -326,7 +329,11 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
 // ---- the trigger ----
 
 BOOL CProjektRT::IsReloadBlocked() {
-  if (!QV_CGlobalLockCounter::IsLocked()) {
+  const BOOL bBusy = QV_CGlobalLockCounter::IsLocked();
+  const CInterlockingsEntry& interlockings = M().interlockings;
+  const BOOL bInterlocking = !bBusy && m_pVerriegelung != nullptr && interlockings.pfnIsDelayOrMonitoringActive &&
+                             interlockings.pfnIsDelayOrMonitoringActive(*m_pVerriegelung);
+  if (!bBusy && !bInterlocking) {
     if (m_dwWaitLogSkip != 0) {
       CString text;
       text.Format(u"SysMod NachladenAnstossen Wait ok:%s skip:%u", ProjektName(*this).GetString(), m_dwWaitLogSkip);
@@ -343,7 +350,9 @@ BOOL CProjektRT::IsReloadBlocked() {
   }
   m_dwWaitLogSecond = dwSecond;
   CString text;
-  text.Format(u"SysMod NachladenAnstossen Wait:%s skip:%u", ProjektName(*this).GetString(), m_dwWaitLogSkip);
+  text.Format(bBusy ? u"SysMod NachladenAnstossen Wait:%s skip:%u"
+                    : u"SysMod NachladenAnstossen Wait:%s skip:%u Interlock delay or monitoring active.",
+              ProjektName(*this).GetString(), m_dwWaitLogSkip);
   c_toolsLogNetError(text);
   m_dwWaitLogSkip = 0;
   return TRUE;

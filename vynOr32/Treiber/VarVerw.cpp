@@ -101,6 +101,8 @@ void CVarVerw::Clear() {
   m_types.RemoveAll();
   for (CVariableBase* pVariable : m_parkedVariables) delete pVariable;
   m_parkedVariables.clear();
+  for (CBaseType* pType : m_parkedTypes) delete pType;
+  m_parkedTypes.clear();
   DeleteTrbs();
   for (CTrb* pTrb : m_parkedTrbs) {
     pTrb->RemoveAllVariables();
@@ -541,6 +543,13 @@ BOOL CVarVerw::AddType(CBaseType* pType) {
   m_typeNames.SetAt(pType->GetName(), pType);
   m_typeOrder.Add(pType);
   return TRUE;
+}
+
+void CVarVerw::RemoveType(CBaseType* pType) {
+  m_types.RemoveKey(pType->GetId());
+  m_typeNames.RemoveKey(pType->GetName());
+  for (INT_PTR i = m_typeOrder.GetSize() - 1; i >= 0; --i)
+    if (m_typeOrder.GetAt(i) == pType) m_typeOrder.RemoveAt(i);
 }
 
 CBaseType* CVarVerw::FindTypeByName(LPCWSTR pszName) const {

@@ -11,6 +11,7 @@
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Treiber/ReloadedVariables.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarValueSnapshot.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/BaseType.h"
@@ -101,7 +102,7 @@ void CVarVerw::MergeRema() {
   for (CVariableBase* pParked : m_parkedVariables) attach(dynamic_cast<CVariableRT*>(pParked));
 }
 
-BOOL CVarVerw::Reload(BOOL& bChanged) {
+BOOL CVarVerw::Reload(BOOL& bChanged, CReloadContext* pContext) {
   bChanged = FALSE;
   if (m_pProjekt == nullptr) return TRUE;
   MergeRema();
@@ -117,16 +118,28 @@ BOOL CVarVerw::Reload(BOOL& bChanged) {
   }
   if (!bResult) return FALSE;
   CSysMathReload sysMath(m_pProjekt);
+  // Within the project's reload the values are written back once every list has reloaded, and
+  // handed to the connections at its end; else right after the merge.
+  auto pSnapshot = std::make_unique<CVarValueSnapshot>(*this, pContext != nullptr ? &pContext->GetReAdviseValues() : nullptr);
   CReloadedVariables reloaded;
   std::set<DWORD> newDrivers;
-  bResult = MergeNewDrivers(temp, newDrivers) && MergeNewTypes(temp) && MergeVariables(temp, reloaded, bChanged) &&
-            MergeDrivers(temp, reloaded, newDrivers);
+  std::set<DWORD> newTypes;
+  std::set<DWORD> typeChanges;
+  bResult = MergeNewDrivers(temp, newDrivers) && MergeNewTypes(temp, newTypes, typeChanges) &&
+            MergeVariables(temp, reloaded, bChanged) && MergeChangedTypes(temp, newTypes, typeChanges) &&
+            MergeDrivers(temp, reloaded, newDrivers, typeChanges);
+  // The variables of a new or replaced type refer to the type that is here now.
+  AdoptOwnTypes();
   if (bResult) {
     MergeCounters(&temp);
     m_file.CopyStamp(temp.m_file);
   }
   m_pUnits->CopyFrom(*temp.m_pUnits);
   ApplySecondaryUnits();
+  if (pContext != nullptr)
+    pContext->AddStep(pSnapshot.release());
+  else
+    pSnapshot->Execute();
   Start(TRUE);
   sysMath.SetUp(reloaded);
   if (CVerbindungsListe* pListe = GetVerbindungsListe()) {
@@ -201,15 +214,67 @@ BOOL CVarVerw::MergeNewDrivers(CVarVerw& temp, std::set<DWORD>& newDrivers) {
   return bResult;
 }
 
-// A type new to the list moves here; a type of a known id stays as it is.
-BOOL CVarVerw::MergeNewTypes(CVarVerw& temp) {
+BOOL CVarVerw::TakeType(CVarVerw& temp, CBaseType* pType) {
+  temp.RemoveType(pType);
+  if (AddType(pType)) return TRUE;
+  temp.AddType(pType);
+  return FALSE;
+}
+
+// A type new to the list moves here, and the drivers of its variables hear of new types; a type
+// of a known id is left to MergeChangedTypes.
+BOOL CVarVerw::MergeNewTypes(CVarVerw& temp, std::set<DWORD>& added, std::set<DWORD>& typeChanges) {
   for (CBaseType* pType : Collect<CBaseType>([&](POSITION& pos) { return temp.GetFirstType(pos); },
                                              [&](POSITION& pos) { return temp.GetNextType(pos); })) {
     if (GetType(pType->GetId()) != nullptr) continue;
-    temp.m_types.RemoveKey(pType->GetId());
-    AddType(pType);
+    if (!TakeType(temp, pType)) return FALSE;
+    added.insert(pType->GetId());
+  }
+  POSITION pos = nullptr;
+  for (CVariableRT* pVariable = temp.GetFirstVariableRT(pos); pVariable != nullptr && !added.empty();
+       pVariable = temp.GetNextVariableRT(pos)) {
+    if (const CBaseType* pType = pVariable->GetDataTyp(); pType != nullptr && added.count(pType->GetId()) != 0)
+      typeChanges.insert(pVariable->GetTrbId());
   }
   return TRUE;
+}
+
+// A type the new list replaces or lacks is parked; the replacing one moves here. Any such change
+// reaches every driver.
+BOOL CVarVerw::MergeChangedTypes(CVarVerw& temp, const std::set<DWORD>& newTypes, std::set<DWORD>& typeChanges) {
+  BOOL bResult = TRUE;
+  BOOL bChanged = FALSE;
+  for (CBaseType* pType : Collect<CBaseType>([&](POSITION& pos) { return GetFirstType(pos); },
+                                             [&](POSITION& pos) { return GetNextType(pos); })) {
+    if (newTypes.count(pType->GetId()) != 0) continue;
+    CBaseType* pFresh = temp.GetType(pType->GetId());
+    if (pFresh != nullptr && !pType->IsReplacedBy(*pFresh)) continue;
+    RemoveType(pType);
+    m_parkedTypes.push_back(pType);
+    bChanged = TRUE;
+    if (pFresh != nullptr && !TakeType(temp, pFresh)) bResult = FALSE;
+  }
+  if (bChanged)
+    for (CTrb* pTrb : TrbsInIdOrder()) typeChanges.insert(pTrb->GetDriverId());
+  return bResult;
+}
+
+// The new list's variables resolved their types in the running manager while they were read;
+// their type ids name the types of the new list.
+BOOL CVarVerw::TypeReplaced(const CVarVerw& temp, const CVariableRT& current, const CVariableRT& fresh) {
+  const DWORD dwTypeId = fresh.GetTypeRef().GetTypeId();
+  if (current.GetTypeRef().GetTypeId() != dwTypeId) return TRUE;
+  const CBaseType* pCurrent = current.GetDataTyp();
+  const CBaseType* pFresh = temp.GetType(dwTypeId);
+  return pCurrent != nullptr && pFresh != nullptr && pCurrent->IsReplacedBy(*pFresh);
+}
+
+void CVarVerw::AdoptOwnTypes() {
+  POSITION pos = nullptr;
+  for (CVariableRT* pVariable = GetFirstVariableRT(pos); pVariable != nullptr; pVariable = GetNextVariableRT(pos)) {
+    CBaseType* pOwn = GetType(pVariable->GetTypeRef().GetTypeId());
+    if (pOwn != nullptr && pOwn != pVariable->GetDataTyp()) pVariable->SetDataTyp(pOwn);
+  }
 }
 
 BOOL CVarVerw::MergeVariables(CVarVerw& temp, CReloadedVariables& reloaded, BOOL& bChanged) {
@@ -235,7 +300,7 @@ BOOL CVarVerw::MergeVariables(CVarVerw& temp, CReloadedVariables& reloaded, BOOL
       pFresh->UpdateAdviseNeed();
       Enter(reloaded.added, pFresh->GetTrbId(), *pFresh);
       bChanged = TRUE;
-    } else if (pFresh->PropertiesDiffer(*pCurrent)) {
+    } else if (TypeReplaced(temp, *pCurrent, *pFresh) || pFresh->PropertiesDiffer(*pCurrent)) {
       MergeVariable(temp, *pCurrent, *pFresh, removed, reloaded, bChanged);
     }
   }
@@ -270,14 +335,15 @@ void CVarVerw::MergeVariable(CVarVerw& temp, CVariableRT& current, CVariableRT& 
 
 void CVarVerw::TakeVariable(CVarVerw& temp, CVariableRT& fresh) {
   temp.RemoveVariable(&fresh);
-  if (const CBaseType* pType = fresh.GetDataTyp())
-    if (CBaseType* pOwn = GetType(pType->GetId())) fresh.SetDataTyp(pOwn);
+  if (CBaseType* pOwn = GetType(fresh.GetTypeRef().GetTypeId()); pOwn != nullptr && pOwn != fresh.GetDataTyp())
+    fresh.SetDataTyp(pOwn);
   AddVariable(&fresh);
 }
 
 // A driver the new list lacks stops, is parked, and leaves every connection. A driver both
 // lists hold takes changed settings, and its plug-in hears what changed for it.
-BOOL CVarVerw::MergeDrivers(CVarVerw& temp, const CReloadedVariables& reloaded, const std::set<DWORD>& newDrivers) {
+BOOL CVarVerw::MergeDrivers(CVarVerw& temp, const CReloadedVariables& reloaded, const std::set<DWORD>& newDrivers,
+                            const std::set<DWORD>& typeChanges) {
   BOOL bResult = TRUE;
   CVerbindungsListe* pListe = GetVerbindungsListe();
   for (CTrb* pTrb : TrbsInIdOrder()) {
@@ -295,10 +361,12 @@ BOOL CVarVerw::MergeDrivers(CVarVerw& temp, const CReloadedVariables& reloaded, 
     if (pTrb == nullptr || newDrivers.count(dwId) != 0) continue;
     const BOOL bNewSettings = pFresh->IsChangedSince(pTrb);
     if (bNewSettings) pTrb->CopySettings(*pFresh);
+    const BOOL bNewTypes = typeChanges.count(dwId) != 0;
+    if (bNewTypes) pTrb->TakeTypeInfo(*pFresh);
     CStringList files;
     pTrb->GetChangedDriverFiles(files);
     if (!pTrb->IsConnected()) continue;
-    pTrb->ReloadDriver(bNewSettings, FALSE, CReloadedVariables::Of(reloaded.changed, dwId),
+    pTrb->ReloadDriver(bNewSettings, bNewTypes, CReloadedVariables::Of(reloaded.changed, dwId),
                        CReloadedVariables::Of(reloaded.removed, dwId), CReloadedVariables::Of(reloaded.added, dwId),
                        files);
     pTrb->UpdateDriverFileTimes();

@@ -404,6 +404,15 @@ void CVerbindungsListe::DeliverValue(const WS& value, BOOL bFromDriver) {
   }
 }
 
+void CVerbindungsListe::ReAdviseValues(const SL& values) {
+  for (POSITION pos = values.GetHeadPosition(); pos != nullptr;) {
+    const WS* pValue = AsValue(values.GetNext(pos));
+    if (CVariableRT* pVariable = pValue != nullptr ? FindVariable(m_pProjekt, pValue->GetKanalNummer()) : nullptr)
+      DistributeValue(pVariable);
+  }
+  NotifyAdvisedConnections();
+}
+
 void CVerbindungsListe::DeliverDeferred() {
   if (!m_pDeferred || GetApplicationUsageCounter().IsUsed()) return;
   std::unique_ptr<SL> pDeferred = std::move(m_pDeferred);

@@ -248,6 +248,11 @@ BOOL CSimpleType::IsSameType(const CBaseType* pOther) const {
   return CBaseType::IsSameType(pOther) && pOther->GetDataType() == GetDataType();
 }
 
+BOOL CSimpleType::IsReplacedBy(const CBaseType& fresh) const {
+  const auto* pSimple = dynamic_cast<const CSimpleType*>(&fresh);
+  return pSimple == nullptr || !IsSameType(pSimple) || pSimple->GetModCount() != GetModCount();
+}
+
 void CSimpleType::Serialize(CArchive& ar) {
   if (CProjekt* pProjekt = ar.IsStoring() ? nullptr : ContextProjekt(ar)) SetProjekt(pProjekt);
   QV_CVersion version(kSimpleTypeSubVersion, VersionOf(GetProjekt()));

@@ -121,6 +121,10 @@ BOOL CComplexType::IsSameType(const CBaseType* pOther) const {
   return TRUE;
 }
 
+BOOL CComplexType::IsReplacedBy(const CBaseType& fresh) const {
+  return !IsSameType(&fresh) || DiffersFrom(dynamic_cast<const CComplexType*>(&fresh));
+}
+
 BOOL CComplexType::DiffersFrom(const CComplexType* pOther) const {
   if (pOther == nullptr || pOther->GetModCount() != GetModCount()) return TRUE;
   for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {

@@ -738,6 +738,11 @@ BOOL CVerriegCheck::IsCommandRunning(const CVariableRT* pVariable) {
                      [pVariable](const CVerriegCheck* p) { return p->m_pVariable == pVariable; });
 }
 
+BOOL CVerriegCheck::IsDelayOrMonitoringActive() {
+  std::lock_guard<std::mutex> guard(RunningSetLock());
+  return !RunningSet().empty();
+}
+
 DWORD CVerriegCheck::StartResponseWatch() {
   if (m_dwAction != VCHECK_COMMAND || m_pCheckTop == nullptr || (m_dwFlags & VCHECK_NO_WATCH) != 0)
     return VCHECK_RI_ENDED;

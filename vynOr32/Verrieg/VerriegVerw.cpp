@@ -28,6 +28,7 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
     return TRUE;
   };
   entry.pfnReload = [](CVerriegVerw& list) { return list.Reload(); };
+  entry.pfnIsDelayOrMonitoringActive = [](CVerriegVerw&) { return CVerriegCheck::IsDelayOrMonitoringActive(); };
   entry.pfnSetup = [](CVerriegVerw& list) { list.StartValueWriters(); };
   // The words are the low and high halves of the status mask and of the values.
   entry.pfnUpdateInterlockState = [](CVariableRT& variable, int nMaskLow, int nMaskHigh, int nLow, int nHigh) {

@@ -1,6 +1,7 @@
 // The runtime program from the outside: vyndemo writes the demo project, vynrun runs it on the
 // headless display in a program folder of its own, a second vynrun is refused, and a close
-// request ends the first with exit code 0. The programs and this test meet through a message
+// request ends the first with exit code 0; a reload request takes a changed screen over while the
+// values go on flowing. The programs and this test meet through a message
 // folder of their own.
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@
 #include <vector>
 
 #include "AppTesting.h"
+#include "demo/DemoProject.h"
 #include "platform/kernel_paths.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/ui_dialog.h"
 
@@ -290,6 +293,82 @@ TEST(Vynrun, OneStopSignalDuringAStartMessageBoxEndsTheRuntime) {
   ASSERT_TRUE(Eventually([&] { return FindWindowOf(runtime.Pid(), WC_DIALOG) != nullptr; }, std::chrono::seconds(120)));
   kill(runtime.Pid(), SIGTERM);
   EXPECT_EQ(runtime.Wait(std::chrono::seconds(60)), 1);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
+// The pixels of SimRamp's numeric value on the screen "Values": its frame "_Values" begins at
+// 4300/8192 of the desktop's width, below the main window's caption and its own; empty while the
+// screenshot cannot be read.
+std::vector<COLORREF> RampPixels(const fs::path& path) {
+  const Png png(path);
+  std::vector<COLORREF> pixels;
+  const int left = png.width * 4300 / 8192;
+  for (int y = 56; png.width > 0 && y < 82; ++y)
+    for (int x = left + 4; x < left + 124; ++x) pixels.push_back(png.At(x, y));
+  return pixels;
+}
+
+// Whether the screen shows SimRamp's value change twice within the time.
+bool RampMovesOn(const fs::path& path, std::chrono::seconds limit) {
+  std::vector<COLORREF> last = RampPixels(path);
+  int nChanges = 0;
+  return Eventually(
+      [&] {
+        const std::vector<COLORREF> now = RampPixels(path);
+        if (!now.empty() && !last.empty() && now != last) ++nChanges;
+        if (!now.empty()) last = now;
+        return nChanges >= 2;
+      },
+      limit);
+}
+
+// Whether a screenshot could be read and holds (or lacks) a pixel of the colour.
+bool ShowsColour(const fs::path& path, COLORREF colour, bool bHolds) {
+  const Png png(path);
+  return png.width > 0 && png.Holds(RECT{0, 0, png.width, png.height}, colour) == bHolds;
+}
+
+// The start screen's "Log in" button, which is no static shape, in the screenshot of 800 x 600.
+bool ShowsLoginButton(const fs::path& path) {
+  return Png(path).Holds(RECT{30, 502, 180, 520}, GetSysColor(COLOR_BTNFACE));
+}
+
+// The transport service's reload request names the project through [DEFAULT] STRING. The start
+// screen written again without its static shapes opens again without them (their yellow circle
+// goes, its button is back), and SimRamp's value goes on changing on the screen across the reload.
+TEST(Vynrun, AReloadRequestTakesAChangedScreenOverWhileTheValuesGoOnFlowing) {
+  const fs::path root = MakeTempFolder("vyn-vynrun-reload");
+  ASSERT_FALSE(root.empty());
+  const ProgramFolder folder(root / "program", "[TERMINAL]\r\nCLIENT=1\r\n[DEFAULT]\r\nSTRING=DEMO\r\n");
+  const std::string project = (root / "project").string();
+  Child demo({(folder / "vyndemo").string(), project, (folder / "VYNOR6.INI").string()});
+  ASSERT_EQ(demo.Wait(std::chrono::seconds(120)), 0);
+
+  const fs::path screenshot = root / "screen.png";
+  setenv("VYN_SCREENSHOT", screenshot.c_str(), 1);
+  Child runtime({(folder / "vynrun").string()});
+  unsetenv("VYN_SCREENSHOT");
+  HWND hMain = WaitForRunningProject(runtime.Pid(), std::chrono::seconds(120));
+  ASSERT_NE(hMain, nullptr);
+  constexpr COLORREF kCircle = RGB(230, 180, 0);
+  ASSERT_TRUE(Eventually([&] { return ShowsColour(screenshot, kCircle, true); }, std::chrono::seconds(60)));
+  EXPECT_TRUE(Eventually([&] { return ShowsLoginButton(screenshot); }, std::chrono::seconds(60)));
+  EXPECT_TRUE(RampMovesOn(screenshot, std::chrono::seconds(60)));
+
+  CDemoProject changed = MakeDemoProject(CString(vyn::Utf8ToUtf16(project + "/").c_str()));
+  changed.screens.front().bStaticShapes = false;
+  ASSERT_TRUE(WriteProjectFolder(changed));
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeout(hMain, WM_USER + 242, 1, 0, SMTO_NORMAL, 10000, &result));
+  EXPECT_EQ(result, 1u);
+  EXPECT_TRUE(Eventually([&] { return ShowsColour(screenshot, kCircle, false); }, std::chrono::seconds(120)));
+  EXPECT_TRUE(Eventually([&] { return ShowsLoginButton(screenshot); }, std::chrono::seconds(60))) << "open again";
+  EXPECT_TRUE(RampMovesOn(screenshot, std::chrono::seconds(60)));
+  EXPECT_EQ(WaitForRunningProject(runtime.Pid(), std::chrono::seconds(30)), hMain);
+
+  EXPECT_TRUE(PostMessage(hMain, WM_CLOSE, 0, 0));
+  EXPECT_EQ(runtime.Wait(std::chrono::seconds(120)), 0);
   std::error_code ignored;
   fs::remove_all(root, ignored);
 }

@@ -1,7 +1,9 @@
 // The reload of running projects that share the lists of the application's global project: a
 // change of the global project counts for each of them until it has reloaded once; the alarm
 // status line lets go of its alarm before a reload and refreshes after it; a changed alarm
-// configuration alone is found and read again, and so is a rewritten topology.
+// configuration alone is found and read again, and so is a rewritten topology; a changed settings
+// file has the line colouring read its sources again; a request waits while an interlock delay or
+// monitoring runs.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,9 +14,11 @@
 
 #include "ProjektRTTesting.h"
 #include "platform/ui.h"
+#include "qvtools/QV_Thread.h"
 #include "vynor/Alarme/Bereich.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/Energy/ALCEngine.h"
+#include "vynor/Energy/ALCSettings.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektReload.h"
 
@@ -169,5 +173,89 @@ TEST(ProjektRTReload, ARewrittenTopologyIsFoundAndTheLineColouringReadsItOnce) {
   EXPECT_EQ(Reload(*projekt), (std::vector<std::string>{"P1 0", "P1 1", "P1 2"}));
   EXPECT_EQ(ChangedFiles(*projekt), std::vector<std::string>{});
 
+  app.m_pMainWnd = nullptr;
+}
+
+// The line colouring's sources and interlockings are project settings: a changed project.ini
+// has them read again.
+TEST(ProjektRTReload, AChangedSettingsFileHasTheLineColouringReadItsSourcesAgain) {
+  RegistryScope registry;
+  TestMainWindow main{u"ProjektRTReloadSources", ReloadMainProc};
+  CWinApp app{u"reloadsourcestest"};
+  app.m_pMainWnd = &main.wnd();
+  RTRoot root;
+  CDemoProject demo = Named(u"P1", u"001");
+  demo.settings.emplace_back(u"ALC", u"GROUNDFAULTMODE", u"1");
+  auto projekt = root.Make(demo);
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  ASSERT_NE(projekt->GetALCSettings(), nullptr);
+  EXPECT_EQ(projekt->GetALCSettings()->GetGroundFaultMode(), 1);
+
+  std::get<2>(demo.settings.back()) = u"2";
+  ASSERT_TRUE(WriteProjectFolder(demo));
+  const std::filesystem::path ini = vyn::MapPath(projekt->GetIniFile(FALSE).GetString());
+  std::filesystem::last_write_time(ini, std::filesystem::last_write_time(ini) + std::chrono::seconds(5));
+  EXPECT_EQ(Reload(*projekt), (std::vector<std::string>{"P1 0", "P1 1", "P1 2"}));
+  EXPECT_EQ(projekt->GetALCSettings()->GetGroundFaultMode(), 2);
+
+  app.m_pMainWnd = nullptr;
+}
+
+namespace {
+
+bool g_interlockRunning = false;
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+
+}  // namespace
+
+// While an interlock delay or monitoring runs the request waits, logged with the reason at most
+// once a second, and is served by the first call after it ended.
+TEST(ProjektRTReload, ARequestWaitsWhileAnInterlockDelayOrMonitoringRunsAndIsServedOnceItEnded) {
+  RegistryScope registry;
+  GetProjektModules().interlockings.pfnIsDelayOrMonitoringActive = [](CVerriegVerw&) -> BOOL {
+    return g_interlockRunning;
+  };
+  TestMainWindow main{u"ProjektRTReloadInterlock", ReloadMainProc};
+  CWinApp app{u"reloadinterlocktest"};
+  app.m_pMainWnd = &main.wnd();
+  RTRoot root;
+  auto projekt = root.Make(Named(u"P1", u"001"));
+  ASSERT_TRUE(LoadAsApplication(*projekt));
+  ASSERT_NE(projekt->GetInterlockingModule(), nullptr);
+
+  g_interlockRunning = true;
+  g_reloadMessages.clear();
+  std::vector<std::string> lines;
+  {
+    ErrorLogCapture log;
+    for (int i = 0; i < 10; ++i) projekt->NachladenAnstossen(1);
+    lines = log.Field(39);
+  }
+  EXPECT_TRUE(g_reloadMessages.empty());
+  EXPECT_EQ(projekt->GetPendingReload(), 1);
+  // The ten calls fall into one second, or two at a second's turn.
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_LE(lines.size(), 2u);
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(StartsWith(line, "SysMod NachladenAnstossen Wait:P1 skip:")) << line;
+    EXPECT_NE(line.find(" Interlock delay or monitoring active."), std::string::npos) << line;
+  }
+  {
+    // A busy runtime is the reason told first.
+    QV_CGlobalLockCounter busy;
+    ErrorLogCapture log;
+    Sleep(1000);
+    projekt->NachladenAnstossen(0);
+    const std::vector<std::string> busyLines = log.Field(39);
+    ASSERT_EQ(busyLines.size(), 1u);
+    EXPECT_TRUE(StartsWith(busyLines[0], "SysMod NachladenAnstossen Wait:P1 skip:")) << busyLines[0];
+    EXPECT_EQ(busyLines[0].find("Interlock"), std::string::npos);
+  }
+
+  g_interlockRunning = false;
+  projekt->NachladenAnstossen(0);
+  EXPECT_EQ(g_reloadMessages, std::vector<std::string>{"P1 0"}) << "nothing changed, but the request was served";
+  EXPECT_EQ(projekt->GetPendingReload(), 0);
   app.m_pMainWnd = nullptr;
 }

@@ -11,6 +11,9 @@
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "RecDrvTesting.h"
 #include "VerbindungTesting.h"
+#include "vynor/Projekt/ProjektReload.h"
+#include "vynor/ReaMa/VarMatrixState.h"
+#include "vynor/Treiber/VarValueSnapshot.h"
 #include "vynor/Zaehler/ZWRema.h"
 
 using projekt_test::RTRoot;
@@ -271,4 +274,216 @@ TEST_F(ReloadTest, ADamagedListChangesNothingAndIsTriedAgainOnceItReads) {
   EXPECT_TRUE(bChanged);
   EXPECT_NE(verw->FindVariableRT(13), nullptr);
   EXPECT_EQ(verw->FindVariableRT(11), pKept);
+}
+
+namespace {
+
+// A value of 42 at second 1000, millisecond 500, telegram 7.
+W TakenValue() {
+  W value(QV_TYPE_LREAL, 42.0);
+  value.SetTimeSek(1000);
+  value.SetTimeMilliSek(500);
+  value.SetTelegrNr(7);
+  return value;
+}
+
+W ValueAt(double dValue, DWORD dwSeconds, WORD wMilliseconds) {
+  W value(QV_TYPE_LREAL, dValue);
+  value.SetTimeSek(dwSeconds);
+  value.SetTimeMilliSek(wMilliseconds);
+  return value;
+}
+
+// Variable 10 with the taken value, user value 5, reaction-matrix states 3, 2, 1 and its blink
+// demanded and acknowledged; 11 with no value.
+void SetUpTaken(CVarVerw& verw) {
+  CVariableRT& variable = *verw.FindVariableRT(10);
+  const W taken = TakenValue();
+  variable.SetValueW(&taken);
+  variable.GetUserValue() = QV_CVariant(LONG{5});
+  variable.EnsureMatrixState(TRUE);
+  variable.GetMatrixState()->RestoreEvaluation(3, 2, 1);
+  variable.SetRemaBlink(TRUE);
+  variable.SetBlinkAckFlag(TRUE);
+  variable.SetBlinking(FALSE);
+  W none;
+  verw.FindVariableRT(11)->SetValueW(&none);
+}
+
+}  // namespace
+
+TEST_F(ReloadTest, TheSnapshotTakesTimeStampedValuesAndGivesBackOnlyWhatIsOlderThanTaken) {
+  struct Case {
+    const char* label;
+    W now;
+    bool bRestored;
+  };
+  const Case cases[] = {
+      {"lost", W(), true},
+      {"an older second", ValueAt(1.0, 999, 900), true},
+      {"an older millisecond", ValueAt(1.0, 1000, 499), true},
+      {"the same time stamp", ValueAt(1.0, 1000, 500), false},
+      {"a newer millisecond", ValueAt(1.0, 1000, 501), false},
+      {"a newer second", ValueAt(1.0, 1001, 0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUpTaken(*verw);
+    SL owned;
+    CVarValueSnapshot snapshot(*verw, &owned);
+    ASSERT_EQ(snapshot.GetEntries().size(), 1u) << "11 and 12 have no time stamp";
+    const CVarValueSnapshot::Entry& entry = snapshot.GetEntries()[0];
+    EXPECT_EQ(entry.dwId, 10u);
+    EXPECT_TRUE(entry.bHasState);
+    EXPECT_EQ(std::vector<LONG>(entry.states, entry.states + 3), (std::vector<LONG>{3, 2, 1}));
+    EXPECT_EQ(entry.dwFlags, CVarValueSnapshot::FLAG_REMA_BLINK | CVarValueSnapshot::FLAG_BLINK_ACK);
+
+    CVariableRT& variable = *verw->FindVariableRT(10);
+    variable.SetValueW(&c.now);
+    variable.GetUserValue() = QV_CVariant(LONG{9});
+    variable.GetMatrixState()->RestoreEvaluation(0, 0, 0);
+    variable.SetRemaBlink(FALSE);
+    variable.SetBlinking(TRUE);
+    EXPECT_TRUE(snapshot.Execute());
+
+    const W& stored = variable.GetStoredValue();
+    EXPECT_EQ(stored.COleVariantToDouble(), c.bRestored ? 42.0 : c.now.COleVariantToDouble());
+    EXPECT_EQ(stored.GetTimeSek(), c.bRestored ? 1000u : c.now.GetTimeSek());
+    EXPECT_EQ(stored.GetTelegrNr(), 0) << "a restored value has telegram 0, the others had none";
+    EXPECT_EQ(variable.GetUserValue().lVal, c.bRestored ? 5 : 9);
+    EXPECT_EQ(variable.GetMatrixState()->GetCurrentState(), c.bRestored ? 3 : 0);
+    EXPECT_EQ(variable.GetMatrixState()->GetPreviousState(), c.bRestored ? 2 : 0);
+    EXPECT_EQ(variable.GetMatrixState()->GetReportedState(), c.bRestored ? 1 : 0);
+    EXPECT_EQ(variable.GetRemaBlink(), c.bRestored);
+    EXPECT_EQ(variable.IsBlinking(), !c.bRestored);
+    ASSERT_EQ(owned.GetCount(), c.bRestored ? 1 : 0) << "only what was restored is handed on";
+    if (c.bRestored) {
+      const auto* pValue = static_cast<const WS*>(owned.GetHead());
+      EXPECT_EQ(pValue->GetKanalNummer(), 10u);
+      EXPECT_EQ(pValue->COleVariantToDouble(), 42.0);
+      EXPECT_EQ(pValue->GetTimeMilliSek(), 500);
+    }
+  }
+}
+
+// Within a project's reload the snapshot waits as a step of the reload; written back, its values
+// reach the variables' connections when the reload re-advises them. A variable the list lost is
+// not written back.
+TEST_F(ReloadTest, WithinAProjectsReloadTheValuesAreWrittenBackAfterTheListsAndReachTheConnections) {
+  SetUpTaken(*verw);
+  const W older = ValueAt(7.0, 1000, 0);
+  verw->FindVariableRT(12)->SetValueW(&older);
+  Heard heard;
+  CVerbindung* pWatch = CVerbindung::CreateVerbindung(liste, VERB_KIND_GENERAL, u"Watch", heard.Context(),
+                                                      &Heard::Callback, nullptr);
+  Vars all{verw->FindVariableRT(10), verw->FindVariableRT(12)};
+  ASSERT_TRUE(pWatch->Advise(&all, TRUE));
+
+  CDemoProject changed = demo;
+  changed.variables = {Variable(10, 1), Variable(11, 1)};
+  Rewrite(changed);
+  CReloadContext context(projekt.get());
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(verw->Reload(bChanged, &context));
+  ASSERT_EQ(context.GetCount(), 1);
+  auto* pSnapshot = dynamic_cast<CVarValueSnapshot*>(context.GetHead());
+  ASSERT_NE(pSnapshot, nullptr);
+  EXPECT_EQ(pSnapshot->GetEntries().size(), 2u);
+  EXPECT_EQ(verw->FindVariableRT(10)->GetStoredValue().COleVariantToDouble(), 42.0) << "the merge kept it";
+
+  // The value is lost after the merge, as by a module that reloads later.
+  CVariableRT& kept = *verw->FindVariableRT(10);
+  W none;
+  kept.SetValueW(&none);
+  EXPECT_TRUE(pSnapshot->Execute());
+  EXPECT_EQ(kept.GetStoredValue().COleVariantToDouble(), 42.0);
+  EXPECT_EQ(context.GetReAdviseValues().GetCount(), 1) << "12 is gone from the list";
+  heard.variables.clear();
+  context.ReAdviseValues();
+  EXPECT_EQ(heard.variables, std::vector<CVariableRT*>{&kept});
+}
+
+namespace {
+
+std::shared_ptr<CSimpleType> Type(DWORD dwId, LPCWSTR pszName, BYTE byDataType, DWORD dwModCount) {
+  auto pType = std::make_shared<CSimpleType>(nullptr, dwId, pszName, byDataType, TRUE);
+  pType->SetModCount(dwModCount);
+  return pType;
+}
+
+std::shared_ptr<CVariableBase> VariableOf(DWORD dwId, DWORD dwTrbId, const std::shared_ptr<CSimpleType>& pType) {
+  std::shared_ptr<CVariableBase> pVariable = Variable(dwId, dwTrbId);
+  pVariable->SetDataTyp(pType.get());
+  return pVariable;
+}
+
+// Every variable refers to the manager's own type of its type's id.
+void ExpectOwnTypes(CVarVerw& verw) {
+  POSITION pos = nullptr;
+  for (CVariableRT* pVariable = verw.GetFirstVariableRT(pos); pVariable != nullptr; pVariable = verw.GetNextVariableRT(pos)) {
+    ASSERT_NE(pVariable->GetDataTyp(), nullptr) << pVariable->GetId();
+    EXPECT_EQ(pVariable->GetDataTyp(), verw.GetType(pVariable->GetDataTyp()->GetId())) << pVariable->GetId();
+  }
+}
+
+}  // namespace
+
+TEST_F(ReloadTest, AnEditedTypeTakesTheOldOnesPlaceANewOneMovesInAndARemovedOneIsParked) {
+  CBaseType* pOld = verw->GetType(1);
+  CVariableRT* pKept = verw->FindVariableRT(10);
+  const W value = ValueAt(42.0, 1000, 0);
+  pKept->SetValueW(&value);
+
+  // UINT edited, REAL new for the new variable 14.
+  CDemoProject changed = demo;
+  const std::shared_ptr<CSimpleType> pEdited = Type(1, u"UINT", QV_TYPE_UINT, 1);
+  const std::shared_ptr<CSimpleType> pReal = Type(2, u"REAL", QV_TYPE_LREAL, 0);
+  changed.types = {pEdited, pReal};
+  changed.variables = {VariableOf(10, 1, pEdited), VariableOf(11, 1, pEdited), VariableOf(12, 1, pEdited),
+                       VariableOf(14, 1, pReal)};
+  Rewrite(changed);
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(verw->Reload(bChanged));
+  EXPECT_TRUE(bChanged);
+  auto* pNew = dynamic_cast<CSimpleType*>(verw->GetType(1));
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_NE(pNew, pOld);
+  EXPECT_EQ(pNew->GetModCount(), 1u);
+  EXPECT_EQ(verw->FindTypeByName(u"UINT"), pNew);
+  EXPECT_EQ(pOld->GetName(), u"UINT") << "the replaced type is parked, not deleted";
+  ASSERT_NE(verw->GetType(2), nullptr);
+  EXPECT_EQ(verw->FindVariableRT(10), pKept) << "its binding did not change";
+  EXPECT_EQ(pKept->GetStoredValue().COleVariantToDouble(), 42.0);
+  ExpectOwnTypes(*verw);
+  EXPECT_EQ(verw->FindVariableRT(14)->GetDataTyp(), verw->GetType(2));
+  EXPECT_EQ(verw->GetTypeCount(), 2);
+
+  // REAL goes with its variable; UINT stays as it is now.
+  CDemoProject shrunk = changed;
+  shrunk.types = {pEdited};
+  shrunk.variables = {VariableOf(10, 1, pEdited), VariableOf(11, 1, pEdited)};
+  Rewrite(shrunk);
+  CBaseType* pReplaced = verw->GetType(2);
+  ASSERT_TRUE(verw->Reload(bChanged));
+  EXPECT_EQ(verw->GetType(2), nullptr);
+  EXPECT_EQ(verw->FindTypeByName(u"REAL"), nullptr);
+  EXPECT_EQ(pReplaced->GetName(), u"REAL") << "parked";
+  EXPECT_EQ(verw->GetType(1), pNew);
+  EXPECT_EQ(verw->GetTypeCount(), 1);
+  ExpectOwnTypes(*verw);
+}
+
+// A variable changed in place keeps its object, takes the new configuration and keeps referring
+// to the manager's own type.
+TEST_F(ReloadTest, AVariableChangedInPlaceKeepsTheManagersOwnType) {
+  CVariableRT* pKept = verw->FindVariableRT(10);
+  CDemoProject changed = demo;
+  std::shared_ptr<CVariableBase> pChanged = Variable(10, 1);
+  pChanged->SetModCount(1);
+  changed.variables = {pChanged, Variable(11, 1), Variable(12, 1)};
+  Rewrite(changed);
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(verw->Reload(bChanged));
+  EXPECT_EQ(verw->FindVariableRT(10), pKept);
+  EXPECT_EQ(pKept->GetDataTyp(), verw->GetType(1));
 }

@@ -479,6 +479,7 @@ TEST_F(VerriegWatchTest, TheResponseWatchEndsByPositionByNegativeAnswersOrByItsT
     ASSERT_TRUE(check->Execute(0, 0, dwResult));
     EXPECT_EQ(check->GetResponseStatus(), VCHECK_RI_WATCHING);
     EXPECT_TRUE(CVerriegCheck::IsCommandRunning(pCommand));
+    EXPECT_TRUE(CVerriegCheck::IsDelayOrMonitoringActive());
     EXPECT_FALSE(check->Execute(0, 0, dwResult));  // the response of the first is awaited
     for (const Step& step : c.steps) {
       CVariableRT& variable = step.bCommand ? *pCommand : *pResponse;
@@ -488,10 +489,12 @@ TEST_F(VerriegWatchTest, TheResponseWatchEndsByPositionByNegativeAnswersOrByItsT
     EXPECT_EQ(check->IsWatchRunning(), c.bRunning);
     EXPECT_EQ(check->GetResponseStatus(), c.dwStatus);
     EXPECT_EQ(CVerriegCheck::IsCommandRunning(pCommand), c.bRunning);
+    EXPECT_EQ(CVerriegCheck::IsDelayOrMonitoringActive(), c.bRunning);
     // The position ends a watch that still runs.
     Show(*pResponse, 1);
     check->OnValues(pResponse);
     EXPECT_FALSE(CVerriegCheck::IsCommandRunning(pCommand));
+    EXPECT_FALSE(CVerriegCheck::IsDelayOrMonitoringActive());
   }
   // No response within the time: failed and timed out at the next tick.
   Show(*pResponse, 0);
@@ -561,12 +564,14 @@ TEST_F(VerriegWatchTest, APulseIsResetAtOnceOrByTheTimerAfterItsEdgeDelay) {
     // The reset waits in the running set; a destroyed check lives on until it is written.
     check->Destroy();
     CVerriegCheck* pCheck = check.release();
+    EXPECT_TRUE(CVerriegCheck::IsDelayOrMonitoringActive());
     while (CVerriegCheck::IsCommandRunning(pBreaker) && GetTickCount() - dwStart < 30000) {
       EXPECT_EQ(CVerriegCheck::GetPendingDeleteCount(), 0u);
       CVerriegCheck::TimerTick();
       Sleep(5);
     }
     EXPECT_GE(GetTickCount() - dwStart, dwDelay);
+    EXPECT_FALSE(CVerriegCheck::IsDelayOrMonitoringActive());
     EXPECT_EQ(WrittenLists(), dwBefore + 2);
     EXPECT_EQ(CVerriegCheck::GetPendingDeleteCount(), 0u);  // the tick that reset it deleted it
     (void)pCheck;

@@ -205,11 +205,15 @@ struct CInterlockingsEntry : CModuleEntry<CVerriegVerw> {
   void (*pfnUpdateInterlockState)(CVariableRT& variable, int n1, int n2, int n3, int n4) = nullptr;
   // Takes over a changed "verriegel.cmp"; FALSE when it could not be read.
   BOOL (*pfnReload)(CVerriegVerw& interlockings) = nullptr;
+  // TRUE while an interlock delay or monitoring runs; a reload waits for it to end.
+  BOOL (*pfnIsDelayOrMonitoringActive)(CVerriegVerw& interlockings) = nullptr;
 };
 
 struct CLineColouringEntry : CModuleEntry<CALCEngine, CProjektRT> {
   CALCSettings* (*pfnCreateSettings)(CProjektRT& projekt) = nullptr;
   void (*pfnDeleteSettings)(CALCSettings* pSettings) = nullptr;
+  // Reads the sources and topological interlockings from the project's settings again.
+  void (*pfnReadSettings)(CALCSettings& settings) = nullptr;
   CALCEngine* (*pfnCreateEngine)(CProjektRT& projekt, CALCSettings& settings) = nullptr;
   CALCTopCheck* (*pfnCreateTopCheck)(CALCEngine& engine, CALCSettings& settings) = nullptr;
   void (*pfnDeleteTopCheck)(CALCTopCheck* pCheck) = nullptr;

@@ -284,7 +284,8 @@ class CProjektRT : public CProjekt {
   void CollectLinkedIniFiles(const CProjektBase& settings, std::set<CString>& iniFiles) const;
   void RunIdleFunction(DWORD dwIdleMs);
   void MarkDataPathFailed();
-  // While the runtime is busy a reload waits; logged at most once a second.
+  // While the runtime is busy or an interlock delay or monitoring runs a reload waits; logged at
+  // most once a second.
   BOOL IsReloadBlocked();
   // The application's global project when this project shares its lists; else null.
   CProjektRT* SharingGlobalProjekt() const;

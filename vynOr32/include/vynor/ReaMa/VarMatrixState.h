@@ -64,6 +64,14 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   BOOL IsFirstEvaluation() const { return m_bFirst; }
   // The state the matrix found for the last value.
   void SetCurrentState(LONG nStateId) { m_nCurrent = nStateId; }
+  // The current, previous and reported state a reload took; the next value is evaluated
+  // against them, not as a first one.
+  void RestoreEvaluation(LONG nCurrent, LONG nPrevious, LONG nReported) {
+    m_nCurrent = nCurrent;
+    m_nPrevious = nPrevious;
+    m_nReported = nReported;
+    m_bFirst = FALSE;
+  }
   // The variable's value as the matrix last evaluated it.
   void CacheValue(const W& value) { m_lastValue = value; }
   const W& GetLastValue() const { return m_lastValue; }

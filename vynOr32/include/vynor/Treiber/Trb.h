@@ -112,6 +112,8 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   // Empties the variables and deletes the type information.
   void ClearVariablesAndTypeInfo();
   void SetTypeInfoMap(QV_CDrvTypeInfo* pTypeInfo);
+  // The other's type information (the driver of a reloaded list) replaces this one's.
+  void TakeTypeInfo(CTrb& other) { m_pTypeInfo = std::move(other.m_pTypeInfo); }
 
   // Driver information. SetTrbInfo with a reference stores a copy and records the plug-in's
   // file times; ApplyTrbInfo sends the start or stop and the simulation or hardware command

@@ -31,6 +31,7 @@ class CProjekt;
 class CProjektRT;
 class CProjektListener;
 class CReaMap;
+class CReloadContext;
 class CSimpleType;
 class CUnitMgr;
 class CVariableBase;
@@ -92,8 +93,10 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // replaced, removed ones are switched off, unadvised and parked. bChanged tells whether any
   // variable changed. FALSE when the list cannot be read (nothing changes then). A changed
   // "remas.cmp" replaces the shared matrices first; they keep their states and the variables
-  // attach to the new ones.
-  BOOL Reload(BOOL& bChanged);
+  // attach to the new ones. The values taken before the merge are written back to variables
+  // that lost them: within a project's reload (pContext) as a step after every list, else
+  // right after the merge.
+  BOOL Reload(BOOL& bChanged, CReloadContext* pContext = nullptr);
   // Takes the driver out of the table (its variables with it when nobody else holds them);
   // the current driver becomes the first one left.
   void RemoveTrb(CTrb* pTrb);
@@ -222,13 +225,26 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   void DeleteTrbs();
   // The merge steps of a reload, each with the temporary manager.
   BOOL MergeNewDrivers(CVarVerw& temp, std::set<DWORD>& newDrivers);
-  BOOL MergeNewTypes(CVarVerw& temp);
+  // newTypes: the ids of the types that moved here; typeChanges: the drivers whose variables'
+  // types changed.
+  BOOL MergeNewTypes(CVarVerw& temp, std::set<DWORD>& newTypes, std::set<DWORD>& typeChanges);
   BOOL MergeVariables(CVarVerw& temp, CReloadedVariables& reloaded, BOOL& bChanged);
-  BOOL MergeDrivers(CVarVerw& temp, const CReloadedVariables& reloaded, const std::set<DWORD>& newDrivers);
+  BOOL MergeChangedTypes(CVarVerw& temp, const std::set<DWORD>& newTypes, std::set<DWORD>& typeChanges);
+  BOOL MergeDrivers(CVarVerw& temp, const CReloadedVariables& reloaded, const std::set<DWORD>& newDrivers,
+                    const std::set<DWORD>& typeChanges);
+  // The type of the variable in the new list is another than its current one, or replaces it.
+  static BOOL TypeReplaced(const CVarVerw& temp, const CVariableRT& current, const CVariableRT& fresh);
+  // Takes the type out of the tables; the caller keeps the object.
+  void RemoveType(CBaseType* pType);
+  // Moves a type of the temporary manager here; FALSE (the type stays there) when refused.
+  BOOL TakeType(CVarVerw& temp, CBaseType* pType);
+  // Every variable refers to this manager's type of its type id, where there is one.
+  void AdoptOwnTypes();
   void MergeVariable(CVarVerw& temp, CVariableRT& current, CVariableRT& fresh,
                      CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>& removed, CReloadedVariables& reloaded,
                      BOOL& bChanged);
-  // Moves a variable of the temporary manager here, its type the one of this manager's id.
+  // Moves a variable of the temporary manager here, its type the one of this manager of its
+  // type id.
   void TakeVariable(CVarVerw& temp, CVariableRT& fresh);
   void Park(CVariableBase* pVariable);
   // Swaps in the shared matrices of a changed "remas.cmp".
@@ -254,6 +270,7 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // Objects a reload took out of use; others may still hold them until the project unloads.
   std::vector<CVariableBase*> m_parkedVariables;
   std::vector<CTrb*> m_parkedTrbs;
+  std::vector<CBaseType*> m_parkedTypes;
   CIndexedObArray<DWORD, CString, CTrb> m_trbs{false};
   DWORD m_dwCurrentTrb = 0xFFFFFFFF;
   CMap<DWORD, DWORD, CVariableBase*, CVariableBase*> m_variables;

@@ -322,6 +322,9 @@ class CVerbindungsListe : public QV_CObListSync {
   // deletes the list (left empty when the values were taken over). fromDriver: the values
   // come from a driver of this computer. Always TRUE.
   BOOL DeliverValues(SL* pValues, BOOL bFromDriver);
+  // After a reload: the values its snapshot wrote back, already stored in their variables,
+  // reach the variables' screen objects and connections.
+  void ReAdviseValues(const SL& values);
   // The standby's road: the values move into the standby buffer. Always TRUE.
   BOOL BufferValuesSB(SL* pValues);
   BOOL IsReplayingSB() const { return m_pSBWerte && m_pSBWerte->IsReplaying(); }

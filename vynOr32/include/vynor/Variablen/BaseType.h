@@ -56,6 +56,9 @@ class CBaseType : public QV_VBABaseCmdTarget {
   // Copies the other when it is of the same type, and then answers FALSE.
   virtual BOOL AssignSameType(const CBaseType& other);
   virtual BOOL IsSameType(const CBaseType* pOther) const;
+  // A reload of the variable list: whether the type of the same id in the new list takes this
+  // one's place (another kind, name or configuration).
+  virtual BOOL IsReplacedBy(const CBaseType& fresh) const { return !IsSameType(&fresh); }
   virtual DWORD GetSubItemCount() const { return 0; }
   virtual BYTE GetDataType() const { return 0; }
   // Whether the driver can hold a variable of this type in objects of that object type.
@@ -138,6 +141,8 @@ class CSimpleType : public CBaseType, public CPropBase {
   void Assign(const CBaseType& other) override;
   BOOL IsSimple() const override { return TRUE; }
   BOOL IsSameType(const CBaseType* pOther) const override;
+  // Also when its settings were edited (the modification counts differ).
+  BOOL IsReplacedBy(const CBaseType& fresh) const override;
   BYTE GetDataType() const override { return m_param.GetDataType(); }
   // The driver has a primary object for the data type code and the object type.
   BOOL IsAllowedForDriver(const CTrb* pTrb, WORD wObjType) const override;

@@ -177,6 +177,8 @@ class CComplexType : public CBaseType, public CPropBase {
   BOOL IsComplex() const override { return TRUE; }
   // The base test, the same member count and every member the same item in pairs.
   BOOL IsSameType(const CBaseType* pOther) const override;
+  // Also when it or one of its members was edited.
+  BOOL IsReplacedBy(const CBaseType& fresh) const override;
   DWORD GetSubItemCount() const override { return static_cast<DWORD>(m_items.GetSize()); }
   // Every member's type must be found and allowed in turn; no members allow any driver.
   BOOL IsAllowedForDriver(const CTrb* pTrb, WORD wObjType) const override;

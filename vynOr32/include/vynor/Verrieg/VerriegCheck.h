@@ -225,6 +225,8 @@ class CVerriegCheck : public CVerriegClient {
   static BOOL WriteStatusBits(CVariableRT* pVariable, ULONGLONG ullMask, ULONGLONG ullValues);
   // TRUE while a check whose response watch or pulse runs acts on the variable.
   static BOOL IsCommandRunning(const CVariableRT* pVariable);
+  // TRUE while any check's response watch runs or its pulse reset waits for its time.
+  static BOOL IsDelayOrMonitoringActive();
 
   // The main frame's timer: ends the response watches whose time is over and writes the pulse
   // resets that are due, then deletes the checks whose callers destroyed them, unless a nested

@@ -329,6 +329,7 @@ BOOL CTechGroup::MoveTo(const CString&, const CString& strName, BOOL) {
       model.AttachShifts();
     });
   }
+  m_pSchedules->ForEach([](CFahrplan& fahrplan) { fahrplan.RegisterDayLinks(); });
   return pStorage->AddTechGroup(this);
 }
 

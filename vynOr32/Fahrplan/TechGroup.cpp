@@ -61,16 +61,6 @@ CTechGroup::~CTechGroup() {
   DeleteModels();
 }
 
-template <class Op>
-void CTechGroup::ForEachModel(Op op) const {
-  for (POSITION pos = m_models.GetStartPosition(); pos != nullptr;) {
-    CString strName;
-    void* pModel = nullptr;
-    m_models.GetNextAssoc(pos, strName, pModel);
-    op(*static_cast<CTimeModel*>(pModel));
-  }
-}
-
 void CTechGroup::DeleteModels() {
   ForEachModel([](CTimeModel& model) { delete &model; });
   m_models.RemoveAll();

@@ -120,6 +120,9 @@ class CFahrplan : public CFPMBaseOb {
   void AttachWithin(CTechGroup& group);
   BOOL AppendRuntimeTimes(const CFPUhrzeitListe& times);
   BOOL AddSubSchedule(CFahrplan* pChild);
+  // Appends a tree item per sub-schedule to the screen's list (which owns them); on the
+  // run-time side with the rights flag only those the active user may see. TRUE.
+  BOOL AppendSubScheduleItems(CObList& items, BOOL bRights) const;
   // Takes the sub-schedule out of the list (not deleted) after its OnRemove.
   CFahrplan* RemoveSubSchedule(const CString& strName);
   CFahrplan* FindSubSchedule(const CString& strPath, BOOL bExact) const;

@@ -9,6 +9,7 @@
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/Profil.h"
+#include "vynor/Fahrplan/ScheduleDayParam.h"
 
 namespace {
 
@@ -64,6 +65,20 @@ BOOL CFahrplan::RegisterDayLinks() {
 
 // The dates are copied first: the calendar takes the data lock, which no container lock may
 // be held around.
+// The days are walked from the first time's midnight, so that its day takes part even when the
+// time lies after midnight.
+BOOL CFahrplan::FillCalendar(const CLTime& from, const CLTime& till, CScheduleDayMap& days, const CFPMFilter& filter) {
+  if (!IsAcceptedByFilter(filter)) return FALSE;
+  CLTime day = from;
+  day.SetToMidnight(-1);
+  for (; day <= till; day.AddDays(1, -1)) {
+    const WORD wLink = GetDayLink(day);
+    if (wLink != kLinkUnused) days.DayAt(m_pProjekt, day).AddEntry(wLink, this);
+  }
+  m_pSubSchedules->ForEach([&](CFahrplan& child) { child.FillCalendar(from, till, days, filter); });
+  return !days.IsEmpty();
+}
+
 void CFahrplan::AddDayLinks(CFpmCalendarData& calendar, CSyncMapDWORD2CLTime& days, WORD wLink) {
   std::vector<CLTime> dates;
   {

@@ -483,3 +483,9 @@ BOOL CTechGroup::GetNextTimeModel(POSITION& pos, CTimeModel*& pModel) const {
   pModel = static_cast<CTimeModel*>(pValue);
   return TRUE;
 }
+
+BOOL CTechGroup::CollectScheduleDays(const CLTime& from, const CLTime& till, CScheduleDayMap& days,
+                                     const CFPMFilter& filter) const {
+  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { fahrplan.FillCalendar(from, till, days, filter); });
+  return TRUE;
+}

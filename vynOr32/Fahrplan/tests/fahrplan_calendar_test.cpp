@@ -2,12 +2,15 @@
 // weekday default's change enters or removes, and the registration after a move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "vynor/Fahrplan/Fahrplan.h"
+#include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/ScheduleDayParam.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -16,6 +19,7 @@ namespace {
 // Saturday 15 June 2024 and the day after it.
 const CLTime kSaturday(2024, 6, 15, 0, 0, 0);
 const CLTime kSunday(2024, 6, 16, 0, 0, 0);
+const CLTime kMonday(2024, 6, 17, 0, 0, 0);
 
 std::string Narrow(const CString& text) {
   std::string out;
@@ -141,6 +145,59 @@ TEST_F(Calendar, AMovedScheduleAndAMovedGroupRegisterTheirDayLinksUnderTheNewNam
   pMoved.release();
   EXPECT_EQ(m_calendar.calls, (std::vector<std::string>{"weekday 1 K.F"}));
   m_storage.SetCalendar(nullptr);
+}
+
+// Each day of the map as "date: link name, …" in the order of the day's entries.
+std::vector<std::string> DayTexts(CScheduleDayMap& days) {
+  std::vector<std::string> texts;
+  for (POSITION pos = days.GetStartPosition(); pos != nullptr;) {
+    DWORD key = 0;
+    CScheduleDayParam* pDay = nullptr;
+    days.GetNextAssoc(pos, key, pDay);
+    EXPECT_EQ(key, CSyncMapDWORD2CLTime::DayKey(pDay->GetDate()));
+    std::string text = DayText(pDay->GetDate()) + ":";
+    POSITION entryPos = pDay->GetHeadPosition();
+    CScheduleType* pEntry = nullptr;
+    while (pDay->GetNextEntry(entryPos, pEntry)) text += " " + std::to_string(pEntry->Link) + " " + Narrow(pEntry->GetScheduleName());
+    texts.push_back(text);
+  }
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+TEST_F(Calendar, ADayMapGetsEveryLinkedDayOfTheRangeFromTheScheduleAndItsSubSchedules) {
+  m_pParent->WeekdayDefaults[6] = TRUE;  // Saturday
+  m_pParent->WeekdayDefaults[0] = TRUE;  // Sunday
+  m_pParent->AddSkippedDay(kSunday);
+  m_pParent->AddExecutionDay(kMonday);
+  m_pChild->WeekdayDefaults[1] = TRUE;  // Monday
+  CFPMFilter filter(&m_projekt);
+  const struct {
+    const char* pszCase;
+    CLTime from;
+    CLTime till;
+    const char16_t* pszPattern;
+    BOOL bResult;
+    std::vector<std::string> days;
+  } cases[] = {
+      {"three days, from a time after midnight", CLTime(2024, 6, 15, 10, 0, 0), kMonday, u"*", TRUE,
+       {"2024-6-15: 50 G.P", "2024-6-16: 49 G.P", "2024-6-17: 48 G.P 50 G.P.C"}},
+      {"one day", kSunday, CLTime(2024, 6, 16, 23, 0, 0), u"*", TRUE, {"2024-6-16: 49 G.P"}},
+      {"the end before the start", kMonday, kSaturday, u"*", FALSE, {}},
+      {"a filter that accepts neither", kMonday, kMonday, u"Q", FALSE, {}},
+      {"the parent accepted through its sub-schedule", kMonday, kMonday, u"*C", TRUE, {"2024-6-17: 48 G.P 50 G.P.C"}},
+  };
+  for (const auto& c : cases) {
+    filter.IsActive = TRUE;
+    filter.Schedule = c.pszPattern;
+    CScheduleDayMap days;
+    EXPECT_EQ(m_pParent->FillCalendar(c.from, c.till, days, filter), c.bResult) << c.pszCase;
+    EXPECT_EQ(DayTexts(days), c.days) << c.pszCase;
+  }
+  CScheduleDayMap days;
+  filter.Schedule = u"*";
+  EXPECT_TRUE(m_pGroup->CollectScheduleDays(kSaturday, kSaturday, days, filter));
+  EXPECT_EQ(DayTexts(days), (std::vector<std::string>{"2024-6-15: 50 G.P"}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class CFPUserEvent;
 class CVariableBase;
 class CFpmBaseStorage;
 class CFpmCalendarData;
+class CScheduleDayMap;
 class CPRUhrzeitListe;
 class SL;
 class CTechGroup;
@@ -165,6 +166,10 @@ class CFahrplan : public CFPMBaseOb {
   // Enters the weekday defaults, then the execution and the skipped days into the storage's
   // calendar, then the sub-schedules do; FALSE without a storage or calendar.
   BOOL RegisterDayLinks();
+  // When the filter accepts the schedule: each day from the date of the first time to the
+  // second that the schedule is linked with gets its entry, then the sub-schedules fill the
+  // same map. TRUE when the map holds any day; FALSE for a schedule the filter rejects.
+  BOOL FillCalendar(const CLTime& from, const CLTime& till, CScheduleDayMap& days, const CFPMFilter& filter);
   // The date's midnight in (out of) the day maps; FALSE when it is there (not there).
   BOOL AddExecutionDay(const CLTime& date);
   BOOL RemoveExecutionDay(const CLTime& date);

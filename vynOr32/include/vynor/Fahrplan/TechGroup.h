@@ -55,6 +55,8 @@ class CTechGroup : public CFPMBaseOb {
   BOOL EditProperties(CWnd* pParent);
   CFahrplan* FindFahrplan(const CString& strPath) const;
   CTimeModel* FindTimeModel(const CString& strName) const;
+  // Every schedule's FillCalendar in list order; TRUE.
+  BOOL CollectScheduleDays(const CLTime& from, const CLTime& till, CScheduleDayMap& days, const CFPMFilter& filter) const;
   // Tree items of the scheduler screens, appended to the screen's list (which owns them).
   // The filter is the given one or the storage's; with the rights flag only objects the active
   // user may see. Appends an item per time model, then filters the whole list.

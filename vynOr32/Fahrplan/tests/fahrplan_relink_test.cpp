@@ -99,6 +99,19 @@ TEST_F(Relink, AMovedUserEventIsRenamedAndHeldByTheStorageUnderANewIdentifier) {
   EXPECT_EQ(m_pB->GetName(), CString(u"Renamed"));
 }
 
+TEST_F(Relink, AStorageWithoutAFreeIdentifierLeavesTheMovedEventWithTheCaller) {
+  while (m_storage.FindUserEventById(0x8000) == nullptr || m_storage.FindUserEventById(0xFFFF) == nullptr) {
+    auto pFiller = std::make_unique<CFPUserEvent>();
+    const WORD wId = m_storage.AddUserEvent(pFiller.get());
+    ASSERT_EQ(m_storage.FindUserEventById(wId), pFiller.get()) << "the storage filled up early";
+    pFiller.release();
+  }
+  CFPUserEvent event(&m_projekt);
+  event.SetEventId(0x8002);
+  EXPECT_EQ(event.MoveTo(CString(), u"Late", FALSE), 0);
+  EXPECT_NE(m_storage.FindUserEventById(0x8002), &event);
+}
+
 TEST(FpmUserEventMove, WithoutAStorageTheEventStaysAsItIs) {
   CProjektRT projekt{u"P1", u"\\P1\\", FALSE};
   CFPUserEvent event(&projekt);

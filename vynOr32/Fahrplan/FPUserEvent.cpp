@@ -3,6 +3,7 @@
 #include "FpmLog.h"
 #include "qvtools/QV_Uuid.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Projekt/Projekt.h"
 
 IMPLEMENT_SERIAL(CFPUserEvent, CFPMBaseOb, VERSIONABLE_SCHEMA | 0)
@@ -153,6 +154,15 @@ BOOL CFPUserEvent::IsScheduleLinked(const CString& strFullName) const {
 
 void CFPUserEvent::ClearTriggers() {
   if (m_pTriggers != nullptr) m_pTriggers->DeleteAll();
+}
+
+BOOL CFPUserEvent::MoveTo(const CString&, const CString& strName, BOOL) {
+  CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
+  if (pStorage == nullptr) return 0;
+  const bool bHeld = pStorage->FindUserEventById(m_wEventId) == this;
+  SetName(strName);
+  if (!bHeld) pStorage->AddUserEvent(this);
+  return pStorage->FindUserEventById(m_wEventId) == this ? m_wEventId : 0;
 }
 
 void CFPUserEvent::Serialize(CArchive& ar) {

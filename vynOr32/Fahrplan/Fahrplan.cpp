@@ -357,6 +357,7 @@ BOOL CFahrplan::MoveTo(const CString& strParent, const CString& strName, BOOL bF
   } else {
     RelinkUserEvents();
   }
+  RegisterDayLinks();
   return TRUE;
 }
 

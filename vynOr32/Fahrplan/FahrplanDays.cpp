@@ -9,6 +9,7 @@
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/Profil.h"
+#include "vynor/Fahrplan/ScheduleDayParam.h"
 
 namespace {
 
@@ -36,8 +37,65 @@ WORD CFahrplan::GetDayLink(const CLTime& date) const {
 
 BOOL CFahrplan::IsDefaultDay(int nWeekday) const { return nWeekday >= 1 && nWeekday <= 7 && WeekdayDefaults[nWeekday - 1]; }
 
-void CFahrplan::SetDefaultDay(BYTE byWeekday, BOOL bOn, BOOL /*bCalendar*/, const CLTime& date) {
+void CFahrplan::SetDefaultDay(BYTE byWeekday, BOOL bOn, BOOL bCalendar, const CLTime& date) {
+  const BOOL bWasDefault = IsDefaultDay(byWeekday);
   if (byWeekday >= 1 && byWeekday <= 7 && date.GetTime() == 0) WeekdayDefaults[byWeekday - 1] = bOn;
+  CFpmCalendarData* pCalendar = bCalendar ? Calendar() : nullptr;
+  if (pCalendar == nullptr) return;
+  if (bOn) {
+    pCalendar->AddWeekdayLinks(byWeekday, this);
+  } else if (date.GetTime() > 0 && bWasDefault) {
+    pCalendar->RemoveDayLink(date, GetFullName());
+  } else {
+    pCalendar->RemoveWeekdayLinks(byWeekday, GetFullName());
+  }
+}
+
+BOOL CFahrplan::RegisterDayLinks() {
+  CFpmCalendarData* pCalendar = Calendar();
+  if (pCalendar == nullptr) return FALSE;
+  for (int nWeekday = 1; nWeekday <= 7; ++nWeekday) {
+    if (IsDefaultDay(nWeekday)) pCalendar->AddWeekdayLinks(nWeekday, this);
+  }
+  AddDayLinks(*pCalendar, *m_pExecutionDays, kLinkExecute);
+  AddDayLinks(*pCalendar, *m_pSkippedDays, kLinkSkip);
+  m_pSubSchedules->ForEach([](CFahrplan& child) { child.RegisterDayLinks(); });
+  return TRUE;
+}
+
+// The dates are copied first: the calendar takes the data lock, which no container lock may
+// be held around.
+// The days are walked from the first time's midnight, so that its day takes part even when the
+// time lies after midnight.
+BOOL CFahrplan::FillCalendar(const CLTime& from, const CLTime& till, CScheduleDayMap& days, const CFPMFilter& filter) {
+  if (!IsAcceptedByFilter(filter)) return FALSE;
+  CLTime day = from;
+  day.SetToMidnight(-1);
+  for (; day <= till; day.AddDays(1, -1)) {
+    const WORD wLink = GetDayLink(day);
+    if (wLink != kLinkUnused) days.DayAt(m_pProjekt, day).AddEntry(wLink, this);
+  }
+  m_pSubSchedules->ForEach([&](CFahrplan& child) { child.FillCalendar(from, till, days, filter); });
+  return !days.IsEmpty();
+}
+
+void CFahrplan::AddDayLinks(CFpmCalendarData& calendar, CSyncMapDWORD2CLTime& days, WORD wLink) {
+  std::vector<CLTime> dates;
+  {
+    CFpmContainerLock lock(&days.GetLock());
+    for (POSITION pos = days.GetStartPosition(); pos != nullptr;) {
+      DWORD key = 0;
+      CLTime* pDate = nullptr;
+      days.GetNextAssoc(pos, key, pDate);
+      dates.push_back(*pDate);
+    }
+  }
+  for (const CLTime& date : dates) calendar.AddDayLink(date, this, wLink);
+}
+
+CFpmCalendarData* CFahrplan::Calendar() const {
+  CFpmBaseStorage* pStorage = Storage();
+  return pStorage != nullptr ? pStorage->GetCalendar() : nullptr;
 }
 
 BOOL CFahrplan::AddExecutionDay(const CLTime& date) { return m_pExecutionDays->AddDay(date); }

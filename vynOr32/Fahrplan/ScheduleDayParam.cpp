@@ -213,3 +213,13 @@ BOOL CScheduleDayParam::RemoveEntriesOfGroup(const CString& strGroup) {
     return entry.GetFahrplan() != nullptr && entry.GetFahrplan()->GetEquipmentName() == strGroup;
   });
 }
+
+CScheduleDayParam& CScheduleDayMap::DayAt(CProjekt* pProjekt, const CLTime& midnight) {
+  const DWORD key = CSyncMapDWORD2CLTime::DayKey(midnight);
+  CScheduleDayParam* pDay = nullptr;
+  if (!Lookup(key, pDay)) {
+    pDay = new CScheduleDayParam(pProjekt, midnight);
+    SetAt(key, pDay);
+  }
+  return *pDay;
+}

@@ -61,16 +61,6 @@ CTechGroup::~CTechGroup() {
   DeleteModels();
 }
 
-template <class Op>
-void CTechGroup::ForEachModel(Op op) const {
-  for (POSITION pos = m_models.GetStartPosition(); pos != nullptr;) {
-    CString strName;
-    void* pModel = nullptr;
-    m_models.GetNextAssoc(pos, strName, pModel);
-    op(*static_cast<CTimeModel*>(pModel));
-  }
-}
-
 void CTechGroup::DeleteModels() {
   ForEachModel([](CTimeModel& model) { delete &model; });
   m_models.RemoveAll();
@@ -329,6 +319,7 @@ BOOL CTechGroup::MoveTo(const CString&, const CString& strName, BOOL) {
       model.AttachShifts();
     });
   }
+  m_pSchedules->ForEach([](CFahrplan& fahrplan) { fahrplan.RegisterDayLinks(); });
   return pStorage->AddTechGroup(this);
 }
 
@@ -490,5 +481,11 @@ BOOL CTechGroup::GetNextTimeModel(POSITION& pos, CTimeModel*& pModel) const {
   void* pValue = nullptr;
   m_models.GetNextAssoc(pos, strName, pValue);
   pModel = static_cast<CTimeModel*>(pValue);
+  return TRUE;
+}
+
+BOOL CTechGroup::CollectScheduleDays(const CLTime& from, const CLTime& till, CScheduleDayMap& days,
+                                     const CFPMFilter& filter) const {
+  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { fahrplan.FillCalendar(from, till, days, filter); });
   return TRUE;
 }

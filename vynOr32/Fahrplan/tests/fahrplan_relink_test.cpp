@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "ResolutionFixture.h"
@@ -80,6 +81,44 @@ TEST_P(RelinkOnMove, AMovedScheduleTakesTheLinksOfItsOldNameOrDerivesThem) {
 INSTANTIATE_TEST_SUITE_P(Cases, RelinkOnMove,
                          testing::Values(MoveCase{"an event names the old name: it is given the new one", true, false, true},
                                          MoveCase{"none names the old name: the times' events are linked", false, true, false}));
+
+TEST_F(Relink, AMovedUserEventIsRenamedAndHeldByTheStorageUnderANewIdentifier) {
+  auto pEvent = std::make_unique<CFPUserEvent>(&m_projekt);
+  pEvent->SetEventId(0x8001);
+  const WORD wId = static_cast<WORD>(pEvent->MoveTo(u"ignored", u"Moved", FALSE));
+  CFPUserEvent* pMoved = pEvent.release();
+  EXPECT_NE(wId, 0);
+  EXPECT_NE(wId, m_pA->GetEventId()) << "identifier 0x8001 is A's";
+  EXPECT_EQ(pMoved->GetEventId(), wId);
+  EXPECT_EQ(m_storage.FindUserEventById(wId), pMoved);
+  EXPECT_EQ(pMoved->GetName(), CString(u"Moved"));
+
+  const WORD wHeld = m_pB->GetEventId();
+  EXPECT_EQ(m_pB->MoveTo(CString(), u"Renamed", FALSE), wHeld) << "an event of the storage keeps its identifier";
+  EXPECT_EQ(m_storage.FindUserEventById(wHeld), m_pB);
+  EXPECT_EQ(m_pB->GetName(), CString(u"Renamed"));
+}
+
+TEST_F(Relink, AStorageWithoutAFreeIdentifierLeavesTheMovedEventWithTheCaller) {
+  while (m_storage.FindUserEventById(0x8000) == nullptr || m_storage.FindUserEventById(0xFFFF) == nullptr) {
+    auto pFiller = std::make_unique<CFPUserEvent>();
+    const WORD wId = m_storage.AddUserEvent(pFiller.get());
+    ASSERT_EQ(m_storage.FindUserEventById(wId), pFiller.get()) << "the storage filled up early";
+    pFiller.release();
+  }
+  CFPUserEvent event(&m_projekt);
+  event.SetEventId(0x8002);
+  EXPECT_EQ(event.MoveTo(CString(), u"Late", FALSE), 0);
+  EXPECT_NE(m_storage.FindUserEventById(0x8002), &event);
+}
+
+TEST(FpmUserEventMove, WithoutAStorageTheEventStaysAsItIs) {
+  CProjektRT projekt{u"P1", u"\\P1\\", FALSE};
+  CFPUserEvent event(&projekt);
+  event.SetName(u"E");
+  EXPECT_EQ(event.MoveTo(CString(), u"F", FALSE), 0);
+  EXPECT_EQ(event.GetName(), CString(u"E"));
+}
 
 TEST_F(Relink, TheStorageNamesTheEventsThatPassTheFilter) {
   const struct {

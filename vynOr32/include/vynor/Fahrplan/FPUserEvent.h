@@ -52,6 +52,11 @@ class CFPUserEvent : public CFPMBaseOb {
   void SetTriggers(CUserEvTriggerList& triggers);
   // Deletes every trigger time.
   void ClearTriggers();
+  // Takes the new name and hands the event to the project's storage under a new identifier
+  // (the parent name is not used). Answers the identifier the storage holds it under, 0 when
+  // there is no storage or the storage did not take it (the caller keeps it then). An event
+  // the storage holds already keeps its identifier and is only renamed.
+  BOOL MoveTo(const CString& strParent, const CString& strName, BOOL bFlag) override;
 
   DWORD EventValue = 0;
   SHORT EventShort = 0;

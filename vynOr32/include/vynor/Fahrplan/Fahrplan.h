@@ -22,6 +22,8 @@ class CFpmTimeValueList;
 class CFPUserEvent;
 class CVariableBase;
 class CFpmBaseStorage;
+class CFpmCalendarData;
+class CScheduleDayMap;
 class CPRUhrzeitListe;
 class SL;
 class CTechGroup;
@@ -119,6 +121,9 @@ class CFahrplan : public CFPMBaseOb {
   void AttachWithin(CTechGroup& group);
   BOOL AppendRuntimeTimes(const CFPUhrzeitListe& times);
   BOOL AddSubSchedule(CFahrplan* pChild);
+  // Appends a tree item per sub-schedule to the screen's list (which owns them); on the
+  // run-time side with the rights flag only those the active user may see. TRUE.
+  BOOL AppendSubScheduleItems(CObList& items, BOOL bRights) const;
   // Takes the sub-schedule out of the list (not deleted) after its OnRemove.
   CFahrplan* RemoveSubSchedule(const CString& strName);
   CFahrplan* FindSubSchedule(const CString& strPath, BOOL bExact) const;
@@ -154,9 +159,17 @@ class CFahrplan : public CFPMBaseOb {
   WORD GetDayLink(const CLTime& date) const;
   // The weekday default (1 Sunday to 7 Saturday); FALSE for other numbers.
   BOOL IsDefaultDay(int nWeekday) const;
-  // Only the zero time as date changes the default; the calendar part is the storage's and
-  // this storage has no calendar.
+  // Only the zero time as date changes the default. With the calendar flag and a storage
+  // calendar, on enters the weekday's days; off removes the date's entry (a later date on a
+  // weekday that was a default) or the weekday's entries.
   void SetDefaultDay(BYTE byWeekday, BOOL bOn, BOOL bCalendar, const CLTime& date);
+  // Enters the weekday defaults, then the execution and the skipped days into the storage's
+  // calendar, then the sub-schedules do; FALSE without a storage or calendar.
+  BOOL RegisterDayLinks();
+  // When the filter accepts the schedule: each day from the date of the first time to the
+  // second that the schedule is linked with gets its entry, then the sub-schedules fill the
+  // same map. TRUE when the map holds any day; FALSE for a schedule the filter rejects.
+  BOOL FillCalendar(const CLTime& from, const CLTime& till, CScheduleDayMap& days, const CFPMFilter& filter);
   // The date's midnight in (out of) the day maps; FALSE when it is there (not there).
   BOOL AddExecutionDay(const CLTime& date);
   BOOL RemoveExecutionDay(const CLTime& date);
@@ -418,6 +431,9 @@ class CFahrplan : public CFPMBaseOb {
   template <class Test>
   CFPObjekt* FindValueIf(Test test) const;
   CFpmBaseStorage* Storage() const;
+  // The storage's calendar; none without a storage or calendar.
+  CFpmCalendarData* Calendar() const;
+  void AddDayLinks(CFpmCalendarData& calendar, CSyncMapDWORD2CLTime& days, WORD wLink);
 
   CString m_strParentName;
   CFahrplanListe* m_pSubSchedules = nullptr;

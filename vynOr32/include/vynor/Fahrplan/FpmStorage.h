@@ -20,6 +20,21 @@ class CTimeModel;
 class CFPUserEvent;
 class CFPFeiertag;
 
+// The storage's calendar: the schedules linked with each day of the months it has filled.
+// The schedules enter and remove their day links through it; the storage's file and screens
+// own it, so a storage without them has none.
+class CFpmCalendarData {
+ public:
+  virtual ~CFpmCalendarData() = default;
+  // Enters the schedule on the date's day with the link unless it is there; TRUE when entered.
+  virtual BOOL AddDayLink(const CLTime& date, CFahrplan* pFahrplan, WORD wLink) = 0;
+  // Dissolves the schedule's entry of the date's day, for that day only.
+  virtual void RemoveDayLink(const CLTime& date, const CString& strFullName) = 0;
+  // Enters the schedule as a default day on every filled day of the weekday (Sunday 1).
+  virtual void AddWeekdayLinks(int nWeekday, CFahrplan* pFahrplan) = 0;
+  virtual void RemoveWeekdayLinks(int nWeekday, const CString& strFullName) = 0;
+};
+
 class CFpmBaseStorage {
  public:
   explicit CFpmBaseStorage(CProjektRT* pProjekt);
@@ -77,6 +92,10 @@ class CFpmBaseStorage {
   // Today and tomorrow of the time, for every group.
   void ResolveDays(const CLTime& now);
 
+  // None until a calendar is attached; the storage does not own it.
+  CFpmCalendarData* GetCalendar() const { return m_pCalendar; }
+  void SetCalendar(CFpmCalendarData* pCalendar) { m_pCalendar = pCalendar; }
+
   CEinstellungen& GetSettings() { return m_settings; }
   CFPMFilter& GetDefaultFilter() { return m_filter; }
 
@@ -103,6 +122,7 @@ class CFpmBaseStorage {
   DWORD m_dwLineId = 0;
   CEinstellungen m_settings;
   CFPMFilter m_filter;
+  CFpmCalendarData* m_pCalendar = nullptr;
 };
 
 // The project's scheduler storage; none without a project or storage.

@@ -5,6 +5,7 @@
 
 #include "platform/framework.h"
 #include "qvtools/QV_LTime.h"
+#include "vynor/Fahrplan/FpmSync.h"
 #include "vynor/RiDira32/QV_VbaObList.h"
 
 class CProjekt;
@@ -89,4 +90,17 @@ class CScheduleDayParam : public CObject {
   CProjekt* m_pProjekt = nullptr;
   QV_VbaObList m_entries;
   CLTime m_date;
+};
+
+// The calendar days of a range by their day key (the low 32 bits of the midnight's second
+// count, as in the schedules' day maps). It owns the days.
+class CScheduleDayMap : public CSyncMapDWORD<CScheduleDayParam> {
+ public:
+  CScheduleDayMap() = default;
+  ~CScheduleDayMap() override { DeleteAll(); }
+  CScheduleDayMap(const CScheduleDayMap&) = delete;
+  CScheduleDayMap& operator=(const CScheduleDayMap&) = delete;
+
+  // The day of the midnight, made for the project when the map has none.
+  CScheduleDayParam& DayAt(CProjekt* pProjekt, const CLTime& midnight);
 };

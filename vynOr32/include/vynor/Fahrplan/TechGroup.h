@@ -55,6 +55,21 @@ class CTechGroup : public CFPMBaseOb {
   BOOL EditProperties(CWnd* pParent);
   CFahrplan* FindFahrplan(const CString& strPath) const;
   CTimeModel* FindTimeModel(const CString& strName) const;
+  // Every schedule's FillCalendar in list order; TRUE.
+  BOOL CollectScheduleDays(const CLTime& from, const CLTime& till, CScheduleDayMap& days, const CFPMFilter& filter) const;
+  // Tree items of the scheduler screens, appended to the screen's list (which owns them).
+  // The filter is the given one or the storage's; with the rights flag only objects the active
+  // user may see. Appends an item per time model, then filters the whole list.
+  BOOL AppendTimeModelItems(CObList& items, const CFPMFilter* pFilter, BOOL bRights) const;
+  // Drops (and deletes) the items whose model is missing, hidden from the user or rejected by
+  // an active filter; TRUE.
+  BOOL FilterTimeModelItems(CObList& items, const CFPMFilter* pFilter, BOOL bRights) const;
+  // Appends an item per top-level schedule (empty path) or per sub-schedule of the schedule at
+  // the path, then filters the whole list.
+  BOOL AppendFahrplanItems(const CString& strParentPath, CObList& items, const CFPMFilter* pFilter, BOOL bRights) const;
+  // Drops (and deletes) the items whose schedule below the path is missing or hidden from the
+  // user, or whose name an active filter rejects while it shows none of its sub-schedules; TRUE.
+  BOOL FilterFahrplanItems(const CString& strParentPath, CObList& items, const CFPMFilter* pFilter, BOOL bRights) const;
   // With a parent path below that schedule, else at the top; FALSE on a name clash (the
   // caller keeps the schedule).
   BOOL AddFahrplan(CFahrplan* pFahrplan, const CString& strParentPath);
@@ -143,3 +158,13 @@ class CTechGroup : public CFPMBaseOb {
   CString m_strHolidayModel;
   CSyncMapDay2Model* m_pDayCalendar;
 };
+
+template <class Op>
+void CTechGroup::ForEachModel(Op op) const {
+  for (POSITION pos = m_models.GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    void* pModel = nullptr;
+    m_models.GetNextAssoc(pos, strName, pModel);
+    op(*static_cast<CTimeModel*>(pModel));
+  }
+}

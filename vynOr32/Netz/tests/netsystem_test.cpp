@@ -219,6 +219,20 @@ TEST_F(NetSystem, OnAWanASilentServerWithALongTimeOutIsAskedAgainAfterAOneOffWai
   }
 }
 
+TEST_F(NetSystem, TheOneOffWaitReplacesOneWaitOfTheSupervisionAndASignalEndsItEarly) {
+  WanSetting wan;
+  JoinAsClient();
+  ErrorLog log;
+  netSystem()->GetServerRecord().SetTimeout(60000);
+  // The send arms the wait and signals: the cycle it wakes runs, the next one waits 40 s.
+  EXPECT_EQ(netSystem()->CheckServerTimeout(), 1);
+  ASSERT_TRUE(WaitFor([&] { return log.Has("SysMod CheckServerTimeout Event is Run Project:Demo!"); }));
+  netSystem()->SignalSupervision();
+  ASSERT_TRUE(WaitFor([&] { return log.Has("SysMod CheckServerTimeout Event is Exit Project:Demo!"); }));
+  EXPECT_TRUE(WaitFor([&] { return netSystem()->GetOneOffWait() == 0; }));
+  EXPECT_EQ(log.Count("SysMod CheckServerTimeout Event is Run Project:Demo!"), 1);
+}
+
 TEST_F(NetSystem, AStandbyMadeServerEntersItsEventsAndHandsItsAllocationsTheTakeOver) {
   static CZuweisListe* s_pTakenOver;
   s_pTakenOver = nullptr;

@@ -17,6 +17,7 @@
 #include "vynor/Netz/NetSystem.h"
 #include "vynor/Netz/NetzTexts.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
@@ -205,6 +206,9 @@ void QV_CNetProjectAdviseSink::BecomeServer(BOOL bServerFailed) {
   if (bServerFailed) EnterSystemEvent(m_pProjekt, IDS_NETZ_SERVER_BROKE_DOWN, failed);
   EnterSystemEvent(m_pProjekt, IDS_NETZ_LEVELLED_UP, m_strHostName);
   if (CSysMathGlobal* pSysMath = m_pProjekt->GetSysMath()) pSysMath->SystemWischer(kSysVarNewServer, false);
+  const auto pfnTakeOver = GetProjektModules().allocations.pfnTakeOverAsServer;
+  if (CZuweisListe* pAllocations = m_pProjekt->GetAllocationModule(); pAllocations && pfnTakeOver)
+    pfnTakeOver(*pAllocations);
 }
 
 void QV_CNetProjectAdviseSink::BecomeStandby() {

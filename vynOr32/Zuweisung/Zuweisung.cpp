@@ -42,6 +42,7 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   entry.pfnPeriodic = [](CProjekt&, CZuweisListe& list) { list.ProcessDeferred(); };
   entry.pfnCompleteSetup = [](CZuweisListe& list) { list.CreateEvaluation(); };
   entry.pfnReload = [](CZuweisListe& list) { return list.Reload(); };
+  entry.pfnTakeOverAsServer = [](CZuweisListe& list) { list.ReevaluateAll(); };
   // A new project's file: no allocations, then the list's version word.
   entry.pfnWriteNewContent = [](CArchive& ar) {
     ar.WriteCount(0);

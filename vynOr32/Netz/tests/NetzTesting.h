@@ -151,9 +151,10 @@ class NetzTest : public ::testing::Test {
 
 
  public:
-  // Makes the connection and the state machine; "" names this computer.
+  // Makes the connection and the state machine, in a plain project unless the test made its
+  // own; "" names this computer.
   void Join(const CString& server1, const CString& server2) {
-    m_pProjekt = std::make_unique<CProjektRT>(u"Demo", u"\\Demo\\", FALSE);
+    if (!m_pProjekt) m_pProjekt = std::make_unique<CProjektRT>(u"Demo", u"\\Demo\\", FALSE);
     ASSERT_TRUE(m_pProjekt->CreateNetObjects(server1 == u"" ? OwnHost() : server1,
                                              server2 == u"-" ? CString() : (server2 == u"" ? OwnHost() : server2),
                                              FALSE));

@@ -1,12 +1,13 @@
 // The project's network connection against the tests' service object: the advise, roles,
 // sends, the module registry, the receive filters and dispatch, and the thread each message
-// is handled on.
+// is handled on, and the network window taking only the records it posted.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "NetzTesting.h"
 #include "qvtools/QV_NetSendeBuffer.h"
 #include "vynor/Netz/NetSys.h"
+#include "vynor/Netz/WndThreadSwitch.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/vynFunctions/InterlockSwitch.h"
 
@@ -196,6 +197,30 @@ TEST_F(NetConnection, Module20IsHandledOnTheReceiveThreadAndModule8OnTheMainThre
   ASSERT_TRUE(PumpUntil([] { return CProbe::s_nExecuted == 2; }));
   EXPECT_EQ(CProbe::s_thread, main);
   m_pProjekt->SetVarVerw(nullptr);
+}
+
+TEST_F(NetConnection, TheNetworkWindowTakesOnlyTheRecordsItPosted) {
+  JoinAsClient();
+  ModuleRecord module;
+  ASSERT_TRUE(m_pProjekt->RegisterNetModule(module.Make(4, TRUE)));
+  QV_CWndThreadSwitch window(connection());
+  ASSERT_TRUE(window.CreateNetWindow());
+  // Foreign numbers: the "records" are stack objects, which neither a read of the handler nor
+  // a free would survive under the sanitizer.
+  QV_CNetStatus foreignStatus(Status_Valid);
+  BYTE foreignBytes[64] = {};
+  EXPECT_EQ(window.SendMessage(WM_NET_MODULESTATUS, NETROLE_CLIENT, reinterpret_cast<LPARAM>(&foreignStatus)), FALSE);
+  EXPECT_EQ(window.SendMessage(WM_NET_EMPFANGSDATEN, reinterpret_cast<WPARAM>(foreignBytes),
+                               reinterpret_cast<LPARAM>(foreignBytes)),
+            FALSE);
+  EXPECT_TRUE(module.reached().empty());
+  // Its own record is delivered once; the same address posted again by someone else is not.
+  auto* pOwn = new QV_CNetStatus(Status_Invalid);
+  ASSERT_TRUE(window.PostModuleStatus(NETROLE_CLIENT, pOwn));
+  ASSERT_TRUE(PumpUntil([&] { return module.reached().size() == 1; }));
+  EXPECT_EQ(module.reached()[0].dwStatus, static_cast<DWORD>(Status_Invalid));
+  EXPECT_EQ(window.SendMessage(WM_NET_MODULESTATUS, NETROLE_CLIENT, reinterpret_cast<LPARAM>(pOwn)), FALSE);
+  EXPECT_EQ(module.reached().size(), 1u);
 }
 
 TEST_F(NetConnection, BeforeItsModulesExistTheProjectTakesOnlyModules0And10) {

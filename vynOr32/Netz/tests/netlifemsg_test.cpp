@@ -1,16 +1,32 @@
 // The exchanges between a server and its clients: check-in, refusal and log-off with their
 // statuses and the client list; the client's side of the answer; the standby's hand-back to
-// the dominant server; connection losses; project updates and the pending reload.
+// the dominant server; connection losses; a server stop with its count-down notice; project
+// updates and the pending reload.
 #include <gtest/gtest.h>
 
+#include "../../Projekt/tests/TestMainWindow.h"
 #include "NetzTesting.h"
 #include "vynor/Alarme/CelSystem.h"
+#include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Netz/DateiStatus.h"
 #include "vynor/Netz/SNTPClient.h"
 
 using namespace netz_test;
 
 namespace {
+
+// The timed notices that reached the main window: text and seconds.
+std::vector<std::pair<CString, DWORD>>& Notices() {
+  static std::vector<std::pair<CString, DWORD>> notices;
+  return notices;
+}
+
+LRESULT CALLBACK NoticeMainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != WM_MAINFRM_WAIT) return DefWindowProc(hwnd, msg, wp, lp);
+  std::unique_ptr<CMainFrameWait> pNotice(reinterpret_cast<CMainFrameWait*>(lp));
+  Notices().emplace_back(pNotice->strTitleFormat, pNotice->dwDuration);
+  return 0;
+}
 
 class NetLifeMsg : public NetzTest {
  protected:
@@ -378,6 +394,40 @@ TEST_F(NetLifeMsg, AReloadWaitsUntilTheProjectIsReadyAndTheNextCycleStartsIt) {
   netSystem()->Client_Nachladenpruefen(0, 1);
   EXPECT_FALSE(netSystem()->IsReloadPending());
   EXPECT_TRUE(log.Has("SysMod additonal Reload activated Project:Demo!"));
+}
+
+TEST_F(NetLifeMsg, AServerStopWithNoticeShowsTheCountDownOnlyWithAppCloseBox) {
+  CWinApp app{u"closebox"};
+  projekt_test::TestMainWindow main(u"CloseBoxMain", NoticeMainProc);
+  app.m_pMainWnd = &main.wnd();
+  const struct {
+    const char* settings;
+    bool bShown;
+  } cases[] = {{"", false}, {"[NETZ]\r\nAPP_CLOSE_BOX=0\r\n", false}, {"[NETZ]\r\nAPP_CLOSE_BOX=1\r\n", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    root.write("Demo/RT/FILES/vynor/system/project.ini", std::string(c.settings) + "[TOKEN]\r\nQUESTION_TIMEOUT=20\r\n");
+    Notices().clear();
+    m_pProjekt.reset();
+    JoinAsClient();
+    Quiet();
+    netSystem()->Client_LifeMsg(Request(0, 3, u"SRVA", 1).get());
+    Pump();
+    m_pProjekt.reset();
+    JoinAsServer();
+    Quiet();
+    netSystem()->AddClient(new CNetClient(u"PC5", 30000));
+    EXPECT_TRUE(netSystem()->Server_SendeAllClientServerClosed(1));
+    ASSERT_EQ(Notices().size(), c.bShown ? 2u : 0u);
+    if (!c.bShown) continue;
+    EXPECT_EQ(Notices()[0].first, CString(u"Server of project 'Demo' will stop in %s !"));
+    EXPECT_EQ(Notices()[0].second, 20u);
+    // The server stops ten seconds after its clients' count-down.
+    EXPECT_EQ(Notices()[1].first, CString(u"Server will stop in %s !"));
+    EXPECT_EQ(Notices()[1].second, 30u);
+  }
+  m_pProjekt.reset();
+  app.m_pMainWnd = nullptr;
 }
 
 }  // namespace

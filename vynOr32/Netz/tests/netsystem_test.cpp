@@ -1,9 +1,18 @@
 // The network state machine: its start per role, the first life message, the standby
 // statuses, the supervision counts when the server stays silent, WAN arming, the server
-// switch of a standby, the dominant-server switch's refusals and Exit running once.
+// switch of a standby with its take-over as server, the dominant-server switch's refusals and
+// Exit running once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "NetzTesting.h"
+#include "platform/kernel_paths.h"
+#include "qvtools/QV_Profile.h"
+#include "vynor/Alarme/CelSystem.h"
+#include "vynor/Users/UserListe.h"
+#include "vynor/Zuweisung/Zuweisung.h"
 
 using namespace netz_test;
 
@@ -35,6 +44,40 @@ class NetSystem : public NetzTest {
     return nullptr;
   }
   QV_CThread idle;  // a supervision thread that is not running: waits end at once
+};
+
+// [NETZ] WAN=1 in the program's settings while it lives; the file goes again when the test
+// made it.
+class WanSetting {
+ public:
+  WanSetting() : m_path(vyn::ProgramFolder() + "/VYNOR6.INI"), m_bExisted(std::filesystem::exists(m_path)) {
+    if (m_bExisted)
+      EXPECT_TRUE(QV_WritePrivateProfileString(u"NETZ", u"WAN", u"1", kFile));
+    else
+      std::ofstream(m_path) << "[NETZ]\r\nWAN=1\r\n";
+  }
+  ~WanSetting() {
+    if (m_bExisted)
+      QV_WritePrivateProfileString(u"NETZ", u"WAN", nullptr, kFile);
+    else
+      std::filesystem::remove(m_path);
+  }
+
+ private:
+  static constexpr char16_t kFile[] = u"VYNOR6.INI";
+  std::string m_path;
+  bool m_bExisted;
+};
+
+// A project with an allocation list, so that a take-over as server has a list to reach.
+class ProjektWithAllocations : public CProjektRT {
+ public:
+  ProjektWithAllocations() : CProjektRT(u"Demo", u"\\Demo\\", FALSE), m_pAllocations(new CZuweisListe(this)) {}
+  ~ProjektWithAllocations() override { m_pAllocations->InternalRelease(); }
+  CZuweisListe* GetAllocationModule() override { return m_pAllocations; }
+
+ private:
+  CZuweisListe* m_pAllocations;
 };
 
 }  // namespace
@@ -136,6 +179,82 @@ TEST_F(NetSystem, AStandbyThatTheServiceMakesServerRaisesStatuses5And6AndTakesRo
   EXPECT_EQ(netSystem()->GetState(), QV_CNetSystem::kOnline);
   EXPECT_EQ(netSystem()->GetConnectionStatus(), QV_CNetSystem::kStandbyBecameServer);
   EXPECT_TRUE(netSystem()->IsSupervisionRunning());
+}
+
+TEST_F(NetSystem, OnAWanACheckedSendArmsAShortDeadlineAndAOneOffWaitOnce) {
+  WanSetting wan;
+  JoinAsClient();
+  StopSupervision();
+  ErrorLog log;
+  CNetClient& server = netSystem()->GetServerRecord();
+  server.SetTimeout(60000);
+  server.SetDeadline(GetTickCount() - 1);
+  EXPECT_EQ(netSystem()->CheckServerTimeout(), 1);
+  EXPECT_EQ(netSystem()->GetOneOffWait(), 40000u);
+  EXPECT_TRUE(server.IsAlive());
+  // A second send before the wait has run arms nothing again.
+  server.SetDeadline(GetTickCount() - 1);
+  EXPECT_EQ(netSystem()->CheckServerTimeout(), 1);
+  EXPECT_FALSE(server.IsAlive());
+  EXPECT_EQ(log.Count("SysMod CheckServerTimeout is Run Project:Demo!"), 1);
+}
+
+TEST_F(NetSystem, OnAWanASilentServerWithALongTimeOutIsAskedAgainAfterAOneOffWait) {
+  WanSetting wan;
+  JoinAsClient();
+  StopSupervision();
+  const struct {
+    DWORD dwTimeout;
+    DWORD dwOneOffWait;
+    int nLogs;
+  } cases[] = {{30000, 0, 0}, {30001, 40000, 1}, {60000, 40000, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dwTimeout);
+    ErrorLog log;
+    netSystem()->GetServerRecord().SetTimeout(c.dwTimeout);
+    netSystem()->GetServerRecord().SetDeadline(GetTickCount() - 1);
+    netSystem()->Client_CheckServer(&idle);
+    EXPECT_EQ(netSystem()->GetOneOffWait(), c.dwOneOffWait);
+    EXPECT_EQ(log.Count("SysMod RePing is Run Project:Demo!"), c.nLogs);
+  }
+}
+
+TEST_F(NetSystem, TheOneOffWaitReplacesOneWaitOfTheSupervisionAndASignalEndsItEarly) {
+  WanSetting wan;
+  JoinAsClient();
+  ErrorLog log;
+  netSystem()->GetServerRecord().SetTimeout(60000);
+  // The send arms the wait and signals: the cycle it wakes runs, the next one waits 40 s.
+  EXPECT_EQ(netSystem()->CheckServerTimeout(), 1);
+  ASSERT_TRUE(WaitFor([&] { return log.Has("SysMod CheckServerTimeout Event is Run Project:Demo!"); }));
+  netSystem()->SignalSupervision();
+  ASSERT_TRUE(WaitFor([&] { return log.Has("SysMod CheckServerTimeout Event is Exit Project:Demo!"); }));
+  EXPECT_TRUE(WaitFor([&] { return netSystem()->GetOneOffWait() == 0; }));
+  EXPECT_EQ(log.Count("SysMod CheckServerTimeout Event is Run Project:Demo!"), 1);
+}
+
+TEST_F(NetSystem, AStandbyMadeServerEntersItsEventsAndHandsItsAllocationsTheTakeOver) {
+  static CZuweisListe* s_pTakenOver;
+  s_pTakenOver = nullptr;
+  const CProjektModules saved = GetProjektModules();
+  GetProjektModules().allocations.pfnTakeOverAsServer = [](CZuweisListe& list) { s_pTakenOver = &list; };
+  m_pProjekt = std::make_unique<ProjektWithAllocations>();
+  auto pUsers = std::make_unique<CUserListe>(m_pProjekt.get());
+  m_pProjekt->SetUserListe(pUsers.get());
+  JoinAsStandby();
+  record.SetSwitchAnswer(std::u16string(OwnHost().GetString()));
+  netSystem()->SetServerHostName(u"SRVA", 0);
+  EXPECT_EQ(netSystem()->SwitchServer(), 0);
+  EXPECT_EQ(connection()->GetRole(), QV_CNetProjectAdviseSink::kServer);
+  EXPECT_EQ(s_pTakenOver, m_pProjekt->GetAllocationModule());
+  std::vector<CString> events;
+  while (CObject* pEvent = m_pProjekt->TakePendingSystemEvent()) {
+    std::unique_ptr<CObject> owned(pEvent);
+    if (auto* pCel = dynamic_cast<CCelSystem*>(pEvent)) events.push_back(pCel->m_strText);
+  }
+  EXPECT_EQ(events.size(), 2u);
+  m_pProjekt->SetUserListe(nullptr);
+  GetProjektModules() = saved;
 }
 
 TEST_F(NetSystem, AStandbyThatStaysStandbyGoesOnSupervising) {

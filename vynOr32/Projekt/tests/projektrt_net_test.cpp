@@ -15,11 +15,14 @@ namespace {
 
 struct MainLog {
   std::vector<UINT> posted;
+  // Whether the reloading project's modules counted as online when the reload reached the main window.
+  std::vector<BOOL> modulesOnlineAtReload;
 };
 MainLog g_main;
 
 LRESULT CALLBACK NetMainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_PROJEKT_RELOAD) {
+    g_main.modulesOnlineAtReload.push_back(reinterpret_cast<CProjektRT*>(lp)->IsAllServerModulesOnline());
     g_net.notices.push_back("reload " + std::to_string(wp));
     return 0;
   }
@@ -152,6 +155,23 @@ TEST(ProjektRTNet, AReloadFetchesTheServersFilesFirstAndTheServerAnnouncesItBefo
     EXPECT_EQ(g_net.fetches, c.fetches) << c.role;
     EXPECT_EQ(g_net.notices, c.notices) << c.role << " " << c.bDataServerStandby;
     EXPECT_FALSE(projekt->IsReloading());
+  }
+}
+
+TEST(ProjektRTNet, WhileAServerReloadsItsModulesDoNotCountAsOnlineAndAfterwardsAsBefore) {
+  for (const BOOL bBefore : {TRUE, FALSE}) {
+    RegistryScope registry;
+    RecordNetwork();
+    g_net = {};
+    g_net.role = PROJEKT_ROLE_SERVER;
+    RTRoot root;
+    Application app;
+    auto projekt = root.Make(NetProject());
+    ASSERT_TRUE(LoadAsApplication(*projekt));
+    projekt->SetAllServerModulesOnline(bBefore);
+    projekt->NachladenAnstossen(1);
+    EXPECT_EQ(g_main.modulesOnlineAtReload, std::vector<BOOL>{FALSE}) << bBefore;
+    EXPECT_EQ(projekt->IsAllServerModulesOnline(), bBefore);
   }
 }
 

@@ -196,6 +196,8 @@ struct CAllocationsEntry : CModuleEntry<CZuweisListe> {
   void (*pfnCompleteSetup)(CZuweisListe& allocations) = nullptr;
   // Builds the evaluation again from "zuweisung.cmp" on the variables as they are now.
   BOOL (*pfnReload)(CZuweisListe& allocations) = nullptr;
+  // A standby that became server copies what it left to its server while it was standby.
+  void (*pfnTakeOverAsServer)(CZuweisListe& allocations) = nullptr;
 };
 
 struct CInterlockingsEntry : CModuleEntry<CVerriegVerw> {

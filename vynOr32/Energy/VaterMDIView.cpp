@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/ui.h"
@@ -156,8 +157,8 @@ BOOL CVaterMDIView::Create(CWnd* pFrame, const TemplateRecord& header, CFktBase*
 }
 
 void CVaterMDIView::ReleaseSelection() {
-  if (m_pSelection != nullptr) m_pSelection->Release();
-  m_pSelection = nullptr;
+  // Taken off the view first: the deselection's send may run messages that end the view.
+  if (m_pSelection != nullptr) std::exchange(m_pSelection, nullptr)->Release();
 }
 
 LRESULT CVaterMDIView::ApplyFilter(CObject* pFilter) {
@@ -703,7 +704,15 @@ BOOL CVaterMDIView::DestroyWindow() {
     m_pHeldGuard = std::make_unique<CBildViewBusyGuard>(*this);
     PostMessage(WM_MDI_REFRESH, 0, 1);
   }
-  return CBildView::DestroyWindow();
+  CDeleteBool deleted(&m_deleteWatch, this);
+  const BOOL bResult = CBildView::DestroyWindow();
+  // A screen whose destroy waits may outlive its project: it gives up what it holds of it now.
+  if (!deleted && IsDestroyPending()) {
+    m_pConnection.reset();
+    DestroyCheck();
+    ReleaseSelection();
+  }
+  return bResult;
 }
 
 LRESULT CVaterMDIView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

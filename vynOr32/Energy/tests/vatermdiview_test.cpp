@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "FrameTesting.h"
 #include "PowerFlowTesting.h"
 #include "platform/ui.h"
 #include "qvtools/W.h"
@@ -101,6 +102,8 @@ class VaterMDIViewTest : public PowerFlowTest {
     ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
   }
   void TearDown() override {
+    // A screen whose destroy waits for a posted message goes before the project does.
+    frame_test::Drain();
     frame.DestroyWindow();
     GetInterlockSwitch() = bSwitch;
     plant->SetLockEngine(nullptr);
@@ -180,6 +183,34 @@ TEST_F(VaterMDIViewTest, TheCommandScreenStartsWithTheResponseAndItsCommands) {
   CBildFilter other(plant.get());
   EXPECT_EQ(screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&other)), 0);
   screen.DestroyWindow();
+}
+
+// A screen closed while its response is reserved goes after the messages waiting now; it gives
+// the reservation, its connection and its check up at once, as its project may go before it.
+TEST_F(VaterMDIViewTest, AScreenClosedWhileReservedGivesUpWhatItHoldsOfItsProjectUntilItGoes) {
+  SetValue(*pResponse, 0);
+  SetValue(*pLock, 0);
+  auto& screen = Screen<CSollMDIView>(kCommandIds);
+  CSollMDIFilter filter = Parameters(MDI_CMD_TWO_STEP);
+  ASSERT_EQ(screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter)), 1);
+  screen.Changed(pLock);
+  screen.Changed(pResponse);
+  screen.Click(MDI_ID_CMD_ON);
+  ASSERT_NE(screen.GetCheck(), nullptr);
+  ASSERT_TRUE(screen.GetSelection()->IsSelected());
+  ASSERT_TRUE(screen.HasConnection());
+  const HWND hWnd = screen.GetSafeHwnd();
+  const int nBefore = nSelects;
+  EXPECT_FALSE(screen.DestroyWindow());
+  ASSERT_TRUE(::IsWindow(hWnd));
+  EXPECT_TRUE(screen.IsDestroyPending());
+  EXPECT_EQ(screen.GetSelection(), nullptr);
+  EXPECT_FALSE(screen.HasConnection());
+  EXPECT_EQ(screen.GetCheck(), nullptr);
+  // The deselection has gone to the driver.
+  EXPECT_EQ(nSelects, nBefore + 1);
+  frame_test::Drain();
+  EXPECT_FALSE(::IsWindow(hWnd));
 }
 
 // The locks of a command from its detail word: the response state, the response's first

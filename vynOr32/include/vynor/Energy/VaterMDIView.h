@@ -134,6 +134,7 @@ class CVaterMDIView : public CBildView {
   CVerriegCheck* GetCheck() const { return m_pCheck; }
   const CRect& GetMarker() const { return m_marker; }
   CVarSelection* GetSelection() const { return m_pSelection; }
+  BOOL HasConnection() const { return m_pConnection != nullptr; }
 
   CDeleteWatch m_deleteWatch;
 

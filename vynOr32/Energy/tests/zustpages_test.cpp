@@ -3,6 +3,7 @@
 #include "ZustandTesting.h"
 
 #include "../../Verrieg/tests/VerriegTesting.h"
+#include "../../Sollwert/tests/DialogScript.h"
 #include "vynor/Energy/ZustPages.h"
 #include "vynor/Energy/ZustandTexts.h"
 #include "vynor/Listen/FilterPageTexts.h"
@@ -13,26 +14,7 @@ namespace {
 using zustand_test::Utf8;
 using zustand_test::ZustandTest;
 
-// Steps run on a thread timer while the sheet runs modally.
-struct Script {
-  std::vector<std::function<void()>> steps;
-  std::size_t next = 0;
-  UINT_PTR timer = 0;
-  static inline Script* s_current = nullptr;
-  static void Tick(HWND, UINT, UINT_PTR, DWORD) {
-    Script* s = s_current;
-    if (s == nullptr || s->next >= s->steps.size()) return;
-    s->steps[s->next++]();
-  }
-  explicit Script(std::vector<std::function<void()>> all) : steps(std::move(all)) {
-    s_current = this;
-    timer = SetTimer(nullptr, 0, 5, &Tick);
-  }
-  ~Script() {
-    KillTimer(nullptr, timer);
-    s_current = nullptr;
-  }
-};
+using sollwert_test::Script;
 
 HWND Item(CWnd* pPage, int nId) { return ::GetDlgItem(pPage->m_hWnd, nId); }
 bool Enabled(CWnd* pPage, int nId) { return ::IsWindowEnabled(Item(pPage, nId)) != FALSE; }

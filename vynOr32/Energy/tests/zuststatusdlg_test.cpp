@@ -2,6 +2,7 @@
 // rows, the target values a click gives, and the status writes OK sends.
 #include "ZustandTesting.h"
 
+#include "../../Sollwert/tests/DialogScript.h"
 #include "vynor/Energy/ZustStatusDlg.h"
 #include "vynor/Energy/ZustandTexts.h"
 #include "vynor/Listen/FilterPageTexts.h"
@@ -11,26 +12,7 @@ namespace {
 using zustand_test::TestZustand;
 using zustand_test::ZustandTest;
 
-// Steps run on a thread timer while the dialog runs modally.
-struct Script {
-  std::vector<std::function<void()>> steps;
-  std::size_t next = 0;
-  UINT_PTR timer = 0;
-  static inline Script* s_current = nullptr;
-  static void Tick(HWND, UINT, UINT_PTR, DWORD) {
-    Script* s = s_current;
-    if (s == nullptr || s->next >= s->steps.size()) return;
-    s->steps[s->next++]();
-  }
-  explicit Script(std::vector<std::function<void()>> all) : steps(std::move(all)) {
-    s_current = this;
-    timer = SetTimer(nullptr, 0, 5, &Tick);
-  }
-  ~Script() {
-    KillTimer(nullptr, timer);
-    s_current = nullptr;
-  }
-};
+using sollwert_test::Script;
 
 void Click(CWnd& dialog, int nId) {
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, nId)));

@@ -90,6 +90,12 @@ class CVaterMDIFilter : public CBildFilter {
   const CProjektVariable& GetLink(int nIndex) const { return m_links[static_cast<std::size_t>(nIndex)]; }
 
   CObject* GetThis() override { return this; }
+  // No input pages: the parameters are accepted as they stand.
+  BOOL Input(CPropertySheet*, CFktBild*) override { return TRUE; }
+  bool DelProperty(DWORD dwId) override {
+    RemoveProp(dwId);
+    return true;
+  }
 
   VaterMDIParameters m_para;
 
@@ -154,14 +160,9 @@ class CSollMDIFilter : public CVaterMDIFilter {
  public:
   explicit CSollMDIFilter(CProjekt* pProjekt = nullptr) : CVaterMDIFilter(pProjekt) {}
 
-  BOOL Input(CPropertySheet*, CFktBild*) override { return TRUE; }
   // " [cmd1, cmd2, cmd3, cmd4, cmd5]", then the base's text.
   BOOL Parameter(CString& strText, CFktBild* pFkt) override;
 
-  bool DelProperty(DWORD dwId) override {
-    RemoveProp(dwId);
-    return true;
-  }
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
   void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CSollMDIFilter"); }
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
@@ -176,14 +177,9 @@ class CStatMDIFilter : public CVaterMDIFilter {
  public:
   explicit CStatMDIFilter(CProjekt* pProjekt = nullptr) : CVaterMDIFilter(pProjekt) {}
 
-  BOOL Input(CPropertySheet*, CFktBild*) override { return TRUE; }
   // " [response variable]", then the base's text.
   BOOL Parameter(CString& strText, CFktBild* pFkt) override;
 
-  bool DelProperty(DWORD dwId) override {
-    RemoveProp(dwId);
-    return true;
-  }
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
   void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CStatMDIFilter"); }
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
@@ -198,14 +194,9 @@ class CPEMBMDIFilter : public CVaterMDIFilter {
  public:
   explicit CPEMBMDIFilter(CProjekt* pProjekt = nullptr) : CVaterMDIFilter(pProjekt) {}
 
-  BOOL Input(CPropertySheet*, CFktBild*) override { return TRUE; }
   // As the command screen's filter: commands 1..5.
   BOOL Parameter(CString& strText, CFktBild* pFkt) override;
 
-  bool DelProperty(DWORD dwId) override {
-    RemoveProp(dwId);
-    return true;
-  }
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
   void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CPEMBMDIFilter"); }
   CPropStatic* GetPropStatic() override { return &m_cStatic; }

@@ -60,12 +60,12 @@ struct SwitchButtons {
   int nLatched = -1;
   std::array<Steps, 7> steps;
 };
-std::vector<CBefSkriptListe> Switching(const SwitchButtons& spec) {
-  auto flags = [&](int n) { return static_cast<SHORT>(n == spec.nLatched ? L : 0); };
-  return {StateText(0, 1, spec.steps[0], flags(0)),      StateText(1, 0, spec.steps[1], flags(1)),
-          StateText(2, 1, spec.steps[2], flags(2)),      Caption(u"Abbruch", spec.steps[3], flags(3)),
-          Caption(u"Syn-Vgl EIN", spec.steps[4], flags(4)), Caption(u"Syn-Vgl AUS", spec.steps[5], flags(5)),
-          Caption(u"Ausführen", spec.steps[6], flags(6))};
+std::vector<CBefSkriptListe> Switching(const SwitchButtons& buttons) {
+  auto flags = [&](int n) { return static_cast<SHORT>(n == buttons.nLatched ? L : 0); };
+  return {StateText(0, 1, buttons.steps[0], flags(0)),      StateText(1, 0, buttons.steps[1], flags(1)),
+          StateText(2, 1, buttons.steps[2], flags(2)),      Caption(u"Abbruch", buttons.steps[3], flags(3)),
+          Caption(u"Syn-Vgl EIN", buttons.steps[4], flags(4)), Caption(u"Syn-Vgl AUS", buttons.steps[5], flags(5)),
+          Caption(u"Ausführen", buttons.steps[6], flags(6))};
 }
 CBefSkriptZustand State(std::vector<CBefSkriptListe> buttons, Steps entry = {}) {
   return CBefSkriptZustand{std::move(buttons), CBefSkriptListe(std::move(entry))};

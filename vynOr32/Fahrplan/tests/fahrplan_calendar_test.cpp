@@ -7,19 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "vynor/Fahrplan/Fahrplan.h"
+#include "ScheduleGroupFixture.h"
 #include "vynor/Fahrplan/FPMFilter.h"
-#include "vynor/Fahrplan/FpmStorage.h"
 #include "vynor/Fahrplan/ScheduleDayParam.h"
-#include "vynor/Fahrplan/TechGroup.h"
-#include "vynor/Projekt/ProjektRT.h"
 
 namespace {
 
-// Saturday 15 June 2024 and the day after it.
-const CLTime kSaturday(2024, 6, 15, 0, 0, 0);
-const CLTime kSunday(2024, 6, 16, 0, 0, 0);
-const CLTime kMonday(2024, 6, 17, 0, 0, 0);
+using fahrplan_test::kMonday;
+using fahrplan_test::kSaturday;
+using fahrplan_test::kSunday;
 
 std::string Narrow(const CString& text) {
   std::string out;
@@ -51,30 +47,14 @@ class RecordingCalendar : public CFpmCalendarData {
 };
 
 // Group "G" with the schedule "G.P" and its sub-schedule "G.P.C".
-class Calendar : public testing::Test {
+class Calendar : public fahrplan_test::ScheduleGroupTest {
  protected:
   void SetUp() override {
-    m_projekt.SetScheduler(&m_storage);
-    m_pGroup = new CTechGroup(&m_projekt);
-    m_pGroup->SetName(u"G");
-    ASSERT_TRUE(m_storage.AddTechGroup(m_pGroup));
-    m_pParent = Schedule(u"P", CString());
+    ScheduleGroupTest::SetUp();
     m_pChild = Schedule(u"C", u"P");
   }
-  void TearDown() override { m_projekt.SetScheduler(nullptr); }
 
-  CFahrplan* Schedule(const char16_t* pszName, const CString& strParentPath) {
-    auto* pFahrplan = new CFahrplan(&m_projekt, strParentPath.IsEmpty() ? CString(u"G") : u"G." + strParentPath);
-    pFahrplan->SetName(pszName, FALSE);
-    EXPECT_TRUE(m_pGroup->AddFahrplan(pFahrplan, strParentPath));
-    return pFahrplan;
-  }
-
-  CProjektRT m_projekt{u"P1", u"\\P1\\", FALSE};
-  CFpmBaseStorage m_storage{&m_projekt};
   RecordingCalendar m_calendar;
-  CTechGroup* m_pGroup = nullptr;
-  CFahrplan* m_pParent = nullptr;
   CFahrplan* m_pChild = nullptr;
 };
 

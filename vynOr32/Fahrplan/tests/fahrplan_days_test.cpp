@@ -2,42 +2,16 @@
 // the calendar day entries that change those settings, and the special-day operations.
 #include <gtest/gtest.h>
 
-#include "vynor/Fahrplan/Fahrplan.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "ScheduleGroupFixture.h"
 #include "vynor/Fahrplan/ScheduleDayParam.h"
-#include "vynor/Fahrplan/TechGroup.h"
-#include "vynor/Projekt/ProjektRT.h"
 
 namespace {
 
-// Saturday 15 June 2024 and the days after it.
-const CLTime kSaturday(2024, 6, 15, 0, 0, 0);
-const CLTime kSunday(2024, 6, 16, 0, 0, 0);
-const CLTime kMonday(2024, 6, 17, 0, 0, 0);
+using fahrplan_test::kMonday;
+using fahrplan_test::kSaturday;
+using fahrplan_test::kSunday;
 
-class Days : public testing::Test {
- protected:
-  void SetUp() override {
-    m_projekt.SetScheduler(&m_storage);
-    m_pGroup = new CTechGroup(&m_projekt);
-    m_pGroup->SetName(u"G");
-    ASSERT_TRUE(m_storage.AddTechGroup(m_pGroup));
-    m_pParent = Schedule(u"P", CString());
-  }
-  void TearDown() override { m_projekt.SetScheduler(nullptr); }
-
-  CFahrplan* Schedule(const char16_t* pszName, const CString& strParentPath) {
-    auto* pFahrplan = new CFahrplan(&m_projekt, strParentPath.IsEmpty() ? CString(u"G") : u"G." + strParentPath);
-    pFahrplan->SetName(pszName, FALSE);
-    EXPECT_TRUE(m_pGroup->AddFahrplan(pFahrplan, strParentPath));
-    return pFahrplan;
-  }
-
-  CProjektRT m_projekt{u"P1", u"\\P1\\", FALSE};
-  CFpmBaseStorage m_storage{&m_projekt};
-  CTechGroup* m_pGroup = nullptr;
-  CFahrplan* m_pParent = nullptr;
-};
+using Days = fahrplan_test::ScheduleGroupTest;
 
 TEST_F(Days, TheDayLinkShowsExecutionAndSkippedDaysAloneElseTheDefaults) {
   m_pParent->WeekdayDefaults[0] = TRUE;  // Sunday

@@ -132,6 +132,7 @@ TEST(Clipboard, RegisteredFormatCarriesItsBlock) {
   const UINT format = RegisterClipboardFormat(u"HXTbl");
   EXPECT_GE(format, 0xC000u);
   EXPECT_EQ(RegisterClipboardFormat(u"hxtbl"), format);
+  EXPECT_EQ(RegisterClipboardFormatW(u"HXTbl"), format);
   EXPECT_NE(RegisterClipboardFormat(u"FpmWnd"), format);
   const BYTE tag[16] = {'H', 0, 'X', 0, 'T', 0, 'b', 0, 'l', 0};
   HGLOBAL block = Block(tag, sizeof tag);

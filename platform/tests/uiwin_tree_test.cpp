@@ -225,6 +225,27 @@ TEST(UiWinTree, ClassesAreRegisteredOnce) {
   EXPECT_TRUE(UnregisterClass(u"UiWinTreeClass", nullptr));
 }
 
+TEST(UiWinTree, TheWideNamedFormsAreThePlainFunctions) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = u"UiWinTreeWide";
+  wc.cbWndExtra = 4;
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  WNDCLASS found{};
+  ASSERT_TRUE(GetClassInfoW(nullptr, u"UiWinTreeWide", &found));
+  EXPECT_EQ(found.lpfnWndProc, wc.lpfnWndProc);
+  EXPECT_EQ(found.cbWndExtra, 4);
+  HWND w = CreateWindowExW(0, u"UiWinTreeWide", u"wide", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(SendMessageW(w, WM_GETTEXTLENGTH, 0, 0), 4);
+  EXPECT_EQ(CallWindowProcW(DefWindowProcW, w, WM_GETTEXTLENGTH, 0, 0), 4);
+  EXPECT_EQ(SetWindowLongW(w, 0, 0x5678), 0);
+  EXPECT_EQ(GetWindowLong(w, 0), 0x5678);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE)), WS_POPUP);
+  DestroyWindow(w);
+  EXPECT_TRUE(UnregisterClass(u"UiWinTreeWide", nullptr));
+}
+
 TEST(UiWinTree, TextLongsAndProperties) {
   Handler h;
   HWND w = MakeWindow(&h, WS_POPUP, {0, 0, 10, 10}, nullptr, 0, u"first");

@@ -34,7 +34,7 @@ void SetFlag(HCtlHeader* info, WORD flag, bool on) {
 LRESULT Default(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HCtlHeader* info) {
   LRESULT result = 0;
   if (info && HCommonMsg(info, message, wParam, lParam, &result)) return result;
-  return DefWindowProc(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ LRESULT HCtlWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HCt
     SetWindowLongPtr(window, infoIndex, lParam);
     return 0;
   }
-  if (!info && message != WM_CREATE) return DefWindowProc(window, message, wParam, lParam);
+  if (!info && message != WM_CREATE) return DefWindowProcW(window, message, wParam, lParam);
   BOOL useDefault = FALSE;
   const LRESULT result = handler(window, message, wParam, lParam, &useDefault, info);
   if (!useDefault) return result;

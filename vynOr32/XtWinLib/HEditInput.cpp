@@ -651,7 +651,10 @@ void HEReplaceSel(HEditInfo* info, LPCWSTR text) {
 BOOL HEInputMsg(HEditInfo* info, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   LRESULT r = 0;
   switch (message) {
-    case WM_CHAR: HEHandleChar(info, static_cast<WCHAR>(wParam)); break;
+    // Characters, like keys, are ignored while the display form is shown (F2 held).
+    case WM_CHAR:
+      if (!(info->flags & kHEditDisplayForm)) HEHandleChar(info, static_cast<WCHAR>(wParam));
+      break;
     case WM_KEYDOWN: KeyDown(info, static_cast<UINT>(wParam)); break;
     case WM_KEYUP: KeyUp(info, static_cast<UINT>(wParam)); break;
     case WM_SYSKEYDOWN:

@@ -94,8 +94,8 @@ BOOL CXTableView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
 }
 
 WNDPROC* CXTableOps::TableClassProc(WNDPROC& slot) {
-  WNDCLASS wc{};
-  if (!slot && GetClassInfo(AfxGetInstanceHandle(), u"HXTbl", &wc)) slot = wc.lpfnWndProc;
+  WNDCLASSW wc{};
+  if (!slot && GetClassInfoW(AfxGetInstanceHandle(), u"HXTbl", &wc)) slot = wc.lpfnWndProc;
   return &slot;
 }
 

@@ -78,7 +78,7 @@ int Set(HXTblInfo* lpI, int number, const void* in) {
     }
     case 20:
       hstrset(&t->Title, static_cast<LPCWSTR>(in));
-      DefWindowProc(lpI->head.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t->Title));
+      DefWindowProcW(lpI->head.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t->Title));
       break;
     default: return kXTUnknownSetting;
   }
@@ -489,7 +489,7 @@ BOOL XTIsHeaderSelection(HWND hwnd) {
 }
 
 UINT XTClipboardFormat() {
-  static const UINT format = RegisterClipboardFormat(u"HXTbl");
+  static const UINT format = RegisterClipboardFormatW(u"HXTbl");
   return format;
 }
 

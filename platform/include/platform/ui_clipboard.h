@@ -56,6 +56,8 @@ UINT EnumClipboardFormats(UINT format);
 int CountClipboardFormats();
 // A format number 0xC000..0xFFFF shared with the registered window messages of the same name.
 UINT RegisterClipboardFormat(LPCTSTR lpszFormat);
+// The wide-named form is the same function (text is UTF-16 throughout).
+inline UINT RegisterClipboardFormatW(LPCWSTR lpszFormat) { return RegisterClipboardFormat(lpszFormat); }
 HWND GetClipboardOwner();
 HWND GetOpenClipboardWindow();
 

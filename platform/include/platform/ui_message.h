@@ -170,6 +170,10 @@ void PostQuitMessage(int nExitCode);
 // Calls the window's procedure; for a window of another thread it runs on that thread while
 // the caller waits and handles the messages sent to its own thread meanwhile.
 LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// The wide-named form is the same function (text is UTF-16 throughout).
+inline LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  return SendMessage(hWnd, Msg, wParam, lParam);
+}
 LRESULT SendMessageTimeout(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout,
                            DWORD_PTR* lpdwResult);
 // Like SendMessage, but a window of another thread gets the message without the caller waiting.

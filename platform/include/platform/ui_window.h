@@ -139,6 +139,8 @@ struct WNDCLASS {
   LPCTSTR lpszClassName;
 };
 typedef WNDCLASS* LPWNDCLASS;
+typedef WNDCLASS WNDCLASSW;
+typedef WNDCLASSW* LPWNDCLASSW;
 
 struct WNDCLASSEX {
   UINT cbSize;
@@ -210,6 +212,12 @@ ATOM RegisterClass(const WNDCLASS* lpWndClass);
 ATOM RegisterClassEx(const WNDCLASSEX* lpWndClassEx);
 BOOL UnregisterClass(LPCTSTR lpClassName, HINSTANCE hInstance);
 BOOL GetClassInfo(HINSTANCE hInstance, LPCTSTR lpClassName, LPWNDCLASS lpWndClass);
+// Text is UTF-16 throughout, so the wide-named forms here and below are the same functions;
+// functions rather than macros, so that the framework's members of the plain names keep them.
+inline ATOM RegisterClassW(const WNDCLASSW* lpWndClass) { return RegisterClass(lpWndClass); }
+inline BOOL GetClassInfoW(HINSTANCE hInstance, LPCWSTR lpClassName, LPWNDCLASSW lpWndClass) {
+  return GetClassInfo(hInstance, lpClassName, lpWndClass);
+}
 
 // A value of the class of a window, changed for every window of that class; only the class
 // cursor is kept (other indexes answer 0 with ERROR_INVALID_INDEX). The value is the handle as a
@@ -222,10 +230,21 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, 
                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 HWND CreateWindow(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                   HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+inline HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X, int Y,
+                            int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+  return CreateWindowEx(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight, hWndParent, hMenu,
+                        hInstance, lpParam);
+}
 BOOL DestroyWindow(HWND hWnd);
 
 LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+inline LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hWnd, Msg, wParam, lParam);
+}
+inline LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProc(lpPrevWndFunc, hWnd, Msg, wParam, lParam);
+}
 
 // A handle of a window of another program of the user counts too.
 BOOL IsWindow(HWND hWnd);
@@ -250,6 +269,8 @@ int GetWindowTextLength(HWND hWnd);
 BOOL SetWindowText(HWND hWnd, LPCTSTR lpString);
 LONG GetWindowLong(HWND hWnd, int nIndex);
 LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
+inline LONG GetWindowLongW(HWND hWnd, int nIndex) { return GetWindowLong(hWnd, nIndex); }
+inline LONG SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) { return SetWindowLong(hWnd, nIndex, dwNewLong); }
 LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex);
 LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 BOOL SetProp(HWND hWnd, LPCTSTR lpString, HANDLE hData);

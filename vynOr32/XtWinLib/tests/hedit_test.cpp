@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "VetoWindow.h"
 #include "uictl_std_util.h"
 #include "vynor/XtWinLib/HCtlBase.h"
 #include "vynor/XtWinLib/HEdit.h"
@@ -110,43 +111,20 @@ TEST_F(HEditTest, ACommitBeyondALimitIsClampedToIt) {
   EXPECT_EQ(Codes(), std::vector<int>{HEN_BELOWMIN});
 }
 
-// A window that vetoes every notification of one code.
-struct VetoWindow {
-  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_COMMAND) {
-      codes.push_back(static_cast<SHORT>(HIWORD(wp)));
-      if (static_cast<int>(HIWORD(wp)) == veto) SendMessage(reinterpret_cast<HWND>(lp), HCM_CANCEL, 0, 0);
-      return 0;
-    }
-    return DefWindowProc(h, m, wp, lp);
-  }
-  static int veto;
-  static std::vector<int> codes;
-};
-int VetoWindow::veto = 0;
-std::vector<int> VetoWindow::codes;
+using xtwinlib_test::VetoWindow;
 
 class HEditVetoTest : public HEditTest {
  protected:
   void SetUp() override {
     HEditTest::SetUp();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = VetoWindow::Proc;
-    wc.lpszClassName = u"HEditVetoer";
-    RegisterClass(&wc);
-    vetoer = CreateWindowEx(0, u"HEditVetoer", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    VetoWindow::codes.clear();
+    vetoer = std::make_unique<VetoWindow>();
   }
   void TearDown() override {
-    DestroyWindow(vetoer);
-    UnregisterClass(u"HEditVetoer", nullptr);
+    vetoer.reset();
     HEditTest::TearDown();
   }
-  void NotifyVetoer(int code) {
-    VetoWindow::veto = code;
-    SendMessage(edit, HCM_SETNOTIFY, reinterpret_cast<WPARAM>(vetoer), 0);
-  }
-  HWND vetoer = nullptr;
+  void NotifyVetoer(int code) { vetoer->Target(edit, code); }
+  std::unique_ptr<VetoWindow> vetoer;
 };
 
 TEST_F(HEditVetoTest, AVetoedLimitKeepsTheValueUnclamped) {
@@ -302,6 +280,83 @@ TEST_F(HEditTest, WordKeysAndShiftExtendTheSelection) {
   EXPECT_EQ(uictl_std::Text(edit), u"ab ");
   uictl_std::Chord(VK_LEFT, false, true);
   EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), 0);
+}
+
+TEST_F(HEditTest, HoldingF2ShowsTheDisplayFormAndIgnoresKeysUntilItIsReleased) {
+  Make(u"%nd|0;100|*0.0*", kHEditRight);
+  Focus();
+  SendMessage(edit, EM_SETSEL, 0, -1);
+  uictl_std::Type(u"150");
+  SendMessage(edit, EM_SETSEL, 1, 2);
+  host->Clear();
+  uictl_std::KeyDown(VK_F2);
+  EXPECT_NE(Info()->flags & kHEditDisplayForm, 0);
+  EXPECT_NE(Info()->flags & kHEditRightNow, 0) << "the display form takes the display alignment";
+  EXPECT_EQ(Codes(), std::vector<int>{HEN_ABOVEMAX}) << "the typed text is committed";
+  EXPECT_EQ(uictl_std::Text(edit), u"100.0");
+  // Typing, deleting, moving and the key's own repeat change nothing while it is held.
+  uictl_std::Key('5');
+  uictl_std::Key(VK_DELETE);
+  uictl_std::Key(VK_HOME);
+  uictl_std::KeyDown(VK_F2);
+  EXPECT_EQ(uictl_std::Text(edit), u"100.0");
+  EXPECT_NE(Info()->flags & kHEditDisplayForm, 0);
+  uictl_std::KeyUp(VK_F2);
+  EXPECT_EQ(Info()->flags & (kHEditDisplayForm | kHEditRightNow), 0);
+  EXPECT_EQ(uictl_std::Text(edit), u"100.0");
+  EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), 1 + 2 * 65536) << "the selection comes back";
+  EXPECT_EQ(Double(), 100.0);
+}
+
+// A left-aligned field that scrolls (style 0x0080) with more text than it shows.
+class HEditScrollTest : public HEditTest {
+ protected:
+  void SetUp() override {
+    HEditTest::SetUp();
+    Make(u"", kHEditNoWidthLimit, {10, 10, 110, 34});
+    Focus();
+    SetWindowText(edit, std::u16string(60, u'0').c_str());
+    ASSERT_EQ(GetWindowTextLength(edit), 60);
+    SendMessage(edit, EM_SETSEL, 0, 0);
+    ASSERT_EQ(FirstVisible(), 0);
+    ASSERT_GE(Info()->nVisibleChars, 6) << "a third of the field is at least two characters";
+  }
+  int FirstVisible() const { return static_cast<int>(SendMessage(edit, HEM_GETFIRSTVISIBLE, 0, 0)); }
+  int Margin() const { return (Info()->rcFormat.right - Info()->rcFormat.left) / 8; }
+  int Caret() const { return HIWORD(SendMessage(edit, EM_GETSEL, 0, 0)); }
+};
+
+TEST_F(HEditScrollTest, ACaretNearTheRightEdgeScrollsAThirdOfTheVisibleCharactersFurther) {
+  HEditInfo* info = Info();
+  // Up to the margin the text stands still.
+  while (HEGetCharLoc(info, Caret() + 1) <= info->rcFormat.right - Margin()) {
+    uictl_std::Key(VK_RIGHT);
+    ASSERT_EQ(FirstVisible(), 0) << Caret();
+  }
+  ASSERT_GT(Caret(), 0);
+  uictl_std::Key(VK_RIGHT);
+  EXPECT_EQ(FirstVisible(), 1 + info->nVisibleChars / 3);
+  EXPECT_LE(HEGetCharLoc(info, Caret()), info->rcFormat.right - Margin()) << "the caret is out of the margin again";
+  // A jump scrolls by its own length as well.
+  const int before = FirstVisible(), from = Caret();
+  ASSERT_LT(from + 20, 60 - info->nVisibleChars) << "the jump stays clear of the scroll limit";
+  SendMessage(edit, EM_SETSEL, from + 20, from + 20);
+  EXPECT_EQ(FirstVisible(), before + 20 + info->nVisibleChars / 3);
+}
+
+TEST_F(HEditScrollTest, ACaretNearTheLeftEdgeScrollsBackAThirdOfTheVisibleCharactersFurther) {
+  HEditInfo* info = Info();
+  uictl_std::Key(VK_END);
+  const int scrolled = FirstVisible();
+  ASSERT_GT(scrolled, 1 + info->nVisibleChars / 3);
+  while (HEGetCharLoc(info, Caret() - 1) >= info->rcFormat.left + Margin()) {
+    uictl_std::Key(VK_LEFT);
+    ASSERT_EQ(FirstVisible(), scrolled) << Caret();
+  }
+  uictl_std::Key(VK_LEFT);
+  EXPECT_EQ(FirstVisible(), scrolled - 1 - info->nVisibleChars / 3);
+  uictl_std::Key(VK_HOME);
+  EXPECT_EQ(FirstVisible(), 0) << "the scroll stops at the start";
 }
 
 TEST_F(HEditTest, TheSelectionIsPaintedInTheHighlightColour) {

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/ui_cursor.h"
+#include "VetoWindow.h"
 #include "uictl_std_util.h"
 #include "vynor/XtWinLib/HCtlBase.h"
 #include "vynor/XtWinLib/HSpin.h"
 
 namespace {
+
+using xtwinlib_test::VetoWindow;
 
 HDateTime Date(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
   return HDateTime{static_cast<SHORT>(y), static_cast<BYTE>(m), static_cast<BYTE>(d), static_cast<BYTE>(h),
@@ -122,6 +126,28 @@ TEST_F(HSpinWindow, UpStepsByTheStepWidthAndStopsAtTheMaximum) {
   EXPECT_EQ(host->Codes(spin), (std::vector<int>{HSN_BEFOREUP, HSN_LOWEREDTOMAX}));
   uictl_std::Key(VK_DOWN);
   EXPECT_EQ(Value<double>(), 9.5);
+}
+
+TEST_F(HSpinWindow, ACancelledStepUpLeavesTheValueAndTheNextStepGoes) {
+  Make(u"%ni");
+  xtwinlib_test::VetoWindow vetoer;
+  vetoer.Target(spin, HSN_BEFOREUP);
+  // The arrow's step (drawn pressed), the Up key and a drag's step are all cancelled.
+  const std::function<void()> stepsUp[] = {[this] { SendMessage(spin, HSPM_STEPUP, 1, 0); },
+                                           [] { uictl_std::Key(VK_UP); },
+                                           [this] { SendMessage(spin, HSPM_STEPUP, 0, 0); }};
+  for (const auto& step : stepsUp) {
+    VetoWindow::codes.clear();
+    step();
+    EXPECT_EQ(Value<int>(), 0);
+    EXPECT_EQ(VetoWindow::codes, std::vector<int>{HSN_BEFOREUP});
+  }
+  EXPECT_EQ(Info()->flags & kHCtlCancel, 0) << "the veto is used up by the step it cancelled";
+  SendMessage(spin, HSPM_STEPDOWN, 1, 0);
+  EXPECT_EQ(Value<int>(), -1);
+  vetoer.Target(spin, 0);
+  SendMessage(spin, HSPM_STEPUP, 1, 0);
+  EXPECT_EQ(Value<int>(), 0);
 }
 
 TEST_F(HSpinWindow, AWhollySelectedDateCarriesAndASelectedMonthDoesNot) {

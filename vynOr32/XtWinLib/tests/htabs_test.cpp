@@ -1,6 +1,7 @@
 // The tab strip on the headless display: titles, selection with vetoes, keys, rows, pixels.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,33 @@ TEST_F(HTabs, TitlesComeFromTheListText) {
   EXPECT_EQ(SendMessage(tabs, HTM_SETCOUNT, 1, 0), 1);
   EXPECT_EQ(SendMessage(tabs, HTM_GETCOUNT, 0, 0), 1);
   EXPECT_EQ(SendMessage(tabs, HTM_GETTITLE, 3, reinterpret_cast<LPARAM>(title)), 0);
+}
+
+TEST_F(HTabs, AControlWithoutTabsHasNoTitle) {
+  // The tabs go by count or one by one; what is left answers with an empty title.
+  const std::function<void(HWND)> removals[] = {[](HWND tabs) { SendMessage(tabs, HTM_SETCOUNT, 0, 0); },
+                                                [](HWND tabs) {
+                                                  SendMessage(tabs, HTM_SETCURSEL, 1, 0);
+                                                  SendMessage(tabs, HTM_DELETE, 1, 0);
+                                                  SendMessage(tabs, HTM_DELETE, 0, 0);
+                                                }};
+  for (const auto& remove : removals) {
+    HWND tabs = Make(u"Alpha;Beta");
+    remove(tabs);
+    ASSERT_EQ(SendMessage(tabs, HTM_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessage(tabs, WM_GETTEXTLENGTH, 0, 0), 0);
+    WCHAR buffer[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(SendMessage(tabs, WM_GETTEXT, 4, reinterpret_cast<LPARAM>(buffer)), 0);
+    EXPECT_EQ(buffer[0], 0);
+    // Clicks, keys and painting find nothing to select.
+    SetFocus(tabs);
+    uictl_std::Click(tabs, POINT{20, 10});
+    uictl_std::Key(VK_RIGHT);
+    UpdateWindow(tabs);
+    EXPECT_EQ(SendMessage(tabs, HTM_SETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessage(tabs, WM_GETTEXTLENGTH, 0, 0), 0);
+    DestroyWindow(tabs);
+  }
 }
 
 TEST_F(HTabs, ClicksNotifyThreeOneAndTwoAndVetoesHold) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveBytes.h"
+#include "ErrorLogCapture.h"
 #include "VerbindungTesting.h"
 #include "vynor/Netz/NetModule.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/CliVerbindung.h"
 #include "vynor/Treiber/VerbindNet.h"
 
@@ -83,4 +85,89 @@ TEST_F(NetVerbindungTest, ValuesOfTheClientsVariablesWaitForTheEndOfTheList) {
   // Without a network the list cannot go out; it is dropped with its message all the same.
   EXPECT_TRUE(pNet->OnNewValue(nullptr));
   EXPECT_EQ(pNet->GetPending().GetCount(), 0);
+}
+
+namespace {
+
+// The active server of a redundant data-server pair, its partner "DS2", on the recorded network.
+class DsVerbindungTest : public NetVerbindungTest {
+ protected:
+  void SetUp() override {
+    NetVerbindungTest::SetUp();
+    projekt_test::RecordNetwork();
+    CNetworkEntry& net = GetProjektModules().network;
+    net.pfnIsRedundant = [](QV_CNetProjectAdviseSink&) -> BOOL { return TRUE; };
+    net.pfnIsDataServer = [](QV_CNetProjectAdviseSink&) -> BOOL { return TRUE; };
+    net.pfnDataServerName = [](QV_CNetProjectAdviseSink&) { return CString(u"DS2"); };
+    projekt_test::g_net = {};
+    projekt_test::g_net.role = PROJEKT_ROLE_SERVER;
+    projekt_test::g_net.known = u"DS2";
+    ASSERT_TRUE(projekt->CreateNetObjects(u"DS1", u"DS2", TRUE));
+  }
+  static bool IsAdvised(const CVerbindung& verbindung, DWORD dwId) {
+    const CTrbAdviseListe* pListe = verbindung.GetAdviseListe(1);
+    return pListe != nullptr && pListe->IsAdvised(dwId);
+  }
+  // The project goes after the test with its recorded connection; the recorded network stays
+  // for it, without the data-server answers.
+  void TearDown() override {
+    NetVerbindungTest::TearDown();
+    CNetworkEntry& net = GetProjektModules().network;
+    net.pfnIsRedundant = nullptr;
+    net.pfnIsDataServer = nullptr;
+    net.pfnDataServerName = nullptr;
+    projekt_test::g_net = {};
+  }
+};
+
+}  // namespace
+
+// A connection of the active data server advises at its own drivers and at the partner; a
+// variable the partner cannot take (the partner not connected) shows that the partner is lost;
+// the second data server's connection advises nothing itself.
+TEST_F(DsVerbindungTest, TheActiveDataServerAdvisesLocallyAndAtItsPartner) {
+  CVariableRT* pFirst = AddVariable(10);
+  CVariableRT* pSecond = AddVariable(11);
+  CVerbindung* pDs = Make(VERB_KIND_SCREEN, u"Screen");
+  ASSERT_NE(dynamic_cast<CDsVerbindung*>(pDs), nullptr);
+  Vars first{pFirst};
+  EXPECT_TRUE(pDs->Advise(&first, TRUE));
+  EXPECT_TRUE(IsAdvised(*pDs, 10));
+  EXPECT_TRUE(plugin.record().advised.empty());  // its advise pass sends the driver no command
+  EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"DS2"}));
+  EXPECT_EQ(pFirst->GetStoredValue().GetStatus() & (1ull << 18), 0u);
+
+  projekt_test::g_net.known = u"";
+  Vars second{pSecond};
+  qvtest::ErrorLogCapture log;
+  EXPECT_TRUE(pDs->Advise(&second, TRUE));
+  EXPECT_EQ(projekt_test::g_net.sent.size(), 1u);  // not sent: the partner is not connected
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"SysMod CDsVerbindung::Advise Error!"}));
+  EXPECT_NE(pSecond->GetStoredValue().GetStatus() & (1ull << 18), 0u);
+  EXPECT_NE(pSecond->GetStoredValue().GetTimeSek(), 0u);
+
+  projekt_test::g_net.dataServerStandby = TRUE;
+  CVariableRT* pThird = AddVariable(12);
+  Vars third{pThird};
+  EXPECT_FALSE(pDs->Advise(&third, TRUE));
+  EXPECT_FALSE(IsAdvised(*pDs, 12));
+  EXPECT_EQ(projekt_test::g_net.sent.size(), 1u);
+}
+
+// The data server's connection for a computer sends that computer its values at the end of the
+// list; for the partner it leaves out the values of external drivers, which the partner reads
+// from its own.
+TEST_F(DsVerbindungTest, TheDataServersConnectionForTheStandbyPartnerLeavesOutTheExternalDrivers) {
+  CVariableRT* pVariable = AddVariable(10);
+  for (const char16_t* pszComputer : {u"DS2", u"PC1"}) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(pszComputer));
+    projekt_test::g_net.sent.clear();
+    projekt_test::g_net.known = pszComputer;
+    CVerbindung* pNet = liste->GetNetVerbindung(VERB_KIND_SCREEN, CString(pszComputer) + u"Screen", pszComputer);
+    ASSERT_NE(dynamic_cast<CDsNetVerbindung*>(pNet), nullptr);
+    EXPECT_TRUE(pNet->OnNewValue(pVariable));
+    EXPECT_TRUE(pNet->OnNewValue(nullptr));
+    EXPECT_EQ(projekt_test::g_net.sent,
+              std::u16string_view(pszComputer) == u"PC1" ? std::vector<std::string>{"PC1"} : std::vector<std::string>{});
+  }
 }

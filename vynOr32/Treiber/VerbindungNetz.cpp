@@ -23,6 +23,7 @@
 #include "vynor/Treiber/VerbindNet.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/ZeitFkt/ZeitFkt.h"
 
 namespace {
 
@@ -369,6 +370,8 @@ void CSBWerteListe::Replay(CVerbindungsListe& liste) {
     applied.DropApplied(pass, pVerw);
     if (CHDWerteMap* pHistory = pVerw != nullptr ? pVerw->GetHistory() : nullptr) pHistory->InsertValueList(pass);
     liste.DeliverValues(&pass, TRUE);
+    // The time functions ran nothing meanwhile: each schedules itself anew from now on.
+    if (CZeitFktVerw* pZeitFkt = m_pProjekt->GetTimeFunctionModule()) pZeitFkt->RecomputeAll();
     if (!c_qvtoolsMultitasking(0, 0)) break;
     dwFrom = dwNow;
     dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());

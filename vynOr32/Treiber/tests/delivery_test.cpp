@@ -14,6 +14,7 @@
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
+#include "vynor/ZeitFkt/ZeitFkt.h"
 
 using namespace treiber_test;
 
@@ -313,6 +314,29 @@ TEST_F(DeliveryTest, ATakeOverReplaysEveryBufferedValueOnce) {
   EXPECT_EQ(Stored(pA), 14.0);
   EXPECT_EQ(Stored(pB), 21.0);
   EXPECT_TRUE(buffer.GetValues().IsEmpty());
+}
+
+// While the standby replays, the time functions run nothing; after each pass they schedule
+// themselves anew from the current time, so that what fell due during the take-over does not run
+// late.
+TEST_F(DeliveryTest, ATakeOverSchedulesTheTimeFunctionsAnewAfterItsReplay) {
+  Advised(1);
+  const DWORD dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  CZeitFktVerw zeitFkt(projekt.get());
+  auto* pCyclic = new CZeitFkt;
+  pCyclic->SetType(ZEITFKT_TYPE_CYCLIC);
+  pCyclic->SetStart(dwNow - 3600);
+  pCyclic->SetInterval(60);
+  pCyclic->SetNextExecution(dwNow - 30);  // fell due during the take-over
+  zeitFkt.Add(pCyclic);
+  projekt->SetTimeFunctionModule(&zeitFkt);
+  CSBWerteListe buffer(projekt.get());
+  std::unique_ptr<SL> pValues = List({Value(1, 1.0, dwNow - 1)});
+  ASSERT_TRUE(buffer.AddValues(pValues.get()));
+  buffer.Replay(*liste);
+  projekt->SetTimeFunctionModule(nullptr);
+  EXPECT_GE(pCyclic->GetNextExecution(), dwNow);
+  EXPECT_LE(pCyclic->GetNextExecution(), dwNow + 120);
 }
 
 TEST_F(DeliveryTest, StandbyVariablesShowThatNoServerDeliversThem) {

@@ -171,3 +171,59 @@ TEST_F(DsVerbindungTest, TheDataServersConnectionForTheStandbyPartnerLeavesOutTh
               std::u16string_view(pszComputer) == u"PC1" ? std::vector<std::string>{"PC1"} : std::vector<std::string>{});
   }
 }
+
+// A server that goes back to standby drops its clients' connections and starts buffering its
+// drivers' values; taking over again it marks its Standby variables as without server, then
+// replays the buffer into the variables, drops it, advises everything at its drivers and switches
+// their set-value level on.
+TEST_F(NetVerbindungTest, AStandbyBuffersItsDriversValuesAndReplaysThemWhenItTakesOver) {
+  CVariableRT* pVariable = AddVariable(10);
+  pVariable->SetRunFlag(VARRT_ADVISED, TRUE);  // needed for good (history, alarms): stays connected
+  CVariableRT* pStandby = AddVariable(11);
+  pStandby->SetFlag(VARPAR_STANDBY, TRUE);
+  verw->AddVariable(pStandby);  // listed again, now as a Standby variable
+  CVerbindung* pScreen = Make(VERB_KIND_SCREEN, u"Screen");
+  Vars both{pVariable, pStandby};
+  ASSERT_TRUE(pScreen->Advise(&both, TRUE));
+  EXPECT_TRUE(Received(QV_CAdviseCli::CMD_ADVISE, u"PC1Screen", {10})->Execute(*liste));
+  ASSERT_NE(ServerConnection(u"PC1Screen"), nullptr);
+  ASSERT_EQ(liste->GetSBWerteListe(), nullptr);
+
+  EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(Status_ServerToSb_Beginn, u"")));
+  EXPECT_EQ(ServerConnection(u"PC1Screen"), nullptr);
+  ASSERT_NE(liste->GetSBWerteListe(), nullptr);
+  const DWORD dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  std::unique_ptr<SL> pValues = List({Value(10, 7.0, dwNow - 2)});
+  EXPECT_TRUE(liste->BufferValuesSB(pValues.get()));
+  EXPECT_NE(pVariable->GetStoredValue().COleVariantToDouble(), 7.0);  // kept, not stored
+
+  EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(Status_SbToServer_Beginn, u"")));
+  EXPECT_NE(pStandby->GetStoredValue().GetStatus() & (1ull << 29), 0u);
+  plugin.record().codes.clear();
+  plugin.record().advised.clear();
+  EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(Status_SbToServer_End, u"")));
+  EXPECT_EQ(pVariable->GetStoredValue().COleVariantToDouble(), 7.0);
+  EXPECT_EQ(liste->GetSBWerteListe(), nullptr);
+  // A Standby variable is advised at the drivers of a standby only.
+  ASSERT_FALSE(plugin.record().advised.empty());
+  EXPECT_EQ(plugin.record().advised.back(), (std::vector<DWORD>{10}));
+  EXPECT_EQ(plugin.record().codes.back(), CCmdDrv::CMD_GENERIC);  // the set-value level on
+}
+
+// On a redundant data-server pair the standby's callbacks keep no buffer and switch no
+// set-value level; its connections for other computers are of the client type, which the drop
+// of the network connections leaves alone.
+TEST_F(DsVerbindungTest, OnADataServerPairTheStandbysCallbacksKeepNoBufferAndSwitchNoLevel) {
+  AddVariable(10);
+  EXPECT_TRUE(Received(QV_CAdviseCli::CMD_ADVISE, u"PC1Screen", {10})->Execute(*liste));
+  CVerbindung* pNet = liste->FindVerbindung(VERB_KIND_SCREEN, u"PC1Screen");
+  ASSERT_NE(dynamic_cast<CDsNetVerbindung*>(pNet), nullptr);
+  EXPECT_EQ(pNet->GetType(), VERB_TYPE_CLIENT);
+  plugin.record().codes.clear();
+  for (DWORD dwStatus : {Status_ServerToSb_Beginn, Status_ServerToSb_End, Status_SbToServer_Beginn,
+                         Status_SbToServer_End})
+    EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(dwStatus, u"")));
+  EXPECT_EQ(liste->FindVerbindung(VERB_KIND_SCREEN, u"PC1Screen"), pNet);
+  EXPECT_EQ(liste->GetSBWerteListe(), nullptr);
+  EXPECT_TRUE(plugin.record().codes.empty());
+}

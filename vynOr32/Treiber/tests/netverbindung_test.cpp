@@ -89,24 +89,22 @@ TEST_F(NetVerbindungTest, ValuesOfTheClientsVariablesWaitForTheEndOfTheList) {
 
 namespace {
 
-// The active server of a redundant data-server pair, its partner "DS2", on the recorded network.
-class DsVerbindungTest : public NetVerbindungTest {
+// A computer of the recorded network in the role given; with the data-server answers, the
+// redundant data server whose partner is "DS2".
+class RecordedNetTest : public NetVerbindungTest {
  protected:
-  void SetUp() override {
-    NetVerbindungTest::SetUp();
+  void Join(WORD wRole, bool bDataServer) {
     projekt_test::RecordNetwork();
-    CNetworkEntry& net = GetProjektModules().network;
-    net.pfnIsRedundant = [](QV_CNetProjectAdviseSink&) -> BOOL { return TRUE; };
-    net.pfnIsDataServer = [](QV_CNetProjectAdviseSink&) -> BOOL { return TRUE; };
-    net.pfnDataServerName = [](QV_CNetProjectAdviseSink&) { return CString(u"DS2"); };
+    if (bDataServer) {
+      CNetworkEntry& net = GetProjektModules().network;
+      net.pfnIsRedundant = [](QV_CNetProjectAdviseSink&) -> BOOL { return TRUE; };
+      net.pfnIsDataServer = [](QV_CNetProjectAdviseSink&) -> BOOL { return TRUE; };
+      net.pfnDataServerName = [](QV_CNetProjectAdviseSink&) { return CString(u"DS2"); };
+    }
     projekt_test::g_net = {};
-    projekt_test::g_net.role = PROJEKT_ROLE_SERVER;
-    projekt_test::g_net.known = u"DS2";
-    ASSERT_TRUE(projekt->CreateNetObjects(u"DS1", u"DS2", TRUE));
-  }
-  static bool IsAdvised(const CVerbindung& verbindung, DWORD dwId) {
-    const CTrbAdviseListe* pListe = verbindung.GetAdviseListe(1);
-    return pListe != nullptr && pListe->IsAdvised(dwId);
+    projekt_test::g_net.role = wRole;
+    projekt_test::g_net.known = bDataServer ? u"DS2" : u"S1";
+    ASSERT_TRUE(projekt->CreateNetObjects(u"S1", u"DS2", bDataServer));
   }
   // The project goes after the test with its recorded connection; the recorded network stays
   // for it, without the data-server answers.
@@ -117,6 +115,28 @@ class DsVerbindungTest : public NetVerbindungTest {
     net.pfnIsDataServer = nullptr;
     net.pfnDataServerName = nullptr;
     projekt_test::g_net = {};
+  }
+};
+
+// The active server of a redundant data-server pair.
+class DsVerbindungTest : public RecordedNetTest {
+ protected:
+  void SetUp() override {
+    RecordedNetTest::SetUp();
+    Join(PROJEKT_ROLE_SERVER, true);
+  }
+  static bool IsAdvised(const CVerbindung& verbindung, DWORD dwId) {
+    const CTrbAdviseListe* pListe = verbindung.GetAdviseListe(1);
+    return pListe != nullptr && pListe->IsAdvised(dwId);
+  }
+};
+
+// A client of the server "S1".
+class CliVerbindungTest : public RecordedNetTest {
+ protected:
+  void SetUp() override {
+    RecordedNetTest::SetUp();
+    Join(PROJEKT_ROLE_CLIENT, false);
   }
 };
 
@@ -226,4 +246,26 @@ TEST_F(DsVerbindungTest, OnADataServerPairTheStandbysCallbacksKeepNoBufferAndSwi
   EXPECT_EQ(liste->FindVerbindung(VERB_KIND_SCREEN, u"PC1Screen"), pNet);
   EXPECT_EQ(liste->GetSBWerteListe(), nullptr);
   EXPECT_TRUE(plugin.record().codes.empty());
+}
+
+// A client's connection advises at the server; when the server is lost its variables show it
+// (status bit 29) and keep their place, and when the server is valid again they are advised
+// there anew.
+TEST_F(CliVerbindungTest, AClientsVariablesShowTheLostServerAndAreAdvisedAgainWhenItIsBack) {
+  CVariableRT* pVariable = AddVariable(10);
+  CVerbindung* pCli = Make(VERB_KIND_SCREEN, u"Screen");
+  ASSERT_NE(dynamic_cast<CCliVerbindung*>(pCli), nullptr);
+  Vars one{pVariable};
+  EXPECT_TRUE(pCli->Advise(&one, TRUE));
+  EXPECT_TRUE(plugin.record().advised.empty());  // not at the client's own driver
+  EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S"}));
+  std::unique_ptr<SL> pFromServer = List({Value(10, 3.0, 1000, 0x40)});
+  ASSERT_TRUE(liste->DeliverValues(pFromServer.get(), FALSE));
+  ASSERT_EQ(pVariable->GetStoredValue().GetStatus(), 0x40u);
+
+  EXPECT_TRUE(liste->OnNetStatusCli(QV_CNetStatus(Status_Invalid, u"")));
+  EXPECT_EQ(pVariable->GetStoredValue().GetStatus(), 1ull << 29);  // bit 29 alone
+  EXPECT_EQ(projekt_test::g_net.sent.size(), 1u);
+  EXPECT_TRUE(liste->OnNetStatusCli(QV_CNetStatus(Status_Valid, u"")));
+  EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S", "S"}));
 }

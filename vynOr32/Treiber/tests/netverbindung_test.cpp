@@ -269,3 +269,30 @@ TEST_F(CliVerbindungTest, AClientsVariablesShowTheLostServerAndAreAdvisedAgainWh
   EXPECT_TRUE(liste->OnNetStatusCli(QV_CNetStatus(Status_Valid, u"")));
   EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S", "S"}));
 }
+
+// A client that switches to simulation and back unadvises its connections at the server (a
+// variable left without connection is invalid meanwhile) and advises them there again at the
+// end; the variables of the kind-6 connection, which stays, show that there is no server.
+TEST_F(CliVerbindungTest, AClientSwitchingToSimulationAndBackAdvisesItsVariablesAgain) {
+  const struct {
+    DWORD dwBegin;
+    DWORD dwEnd;
+  } switches[] = {{Status_ClToSim_Beginn, Status_ClToSim_End}, {Status_SimToCl_Beginn, Status_SimToCl_End}};
+  CVariableRT* pScreenVariable = AddVariable(10);
+  CVariableRT* pFlagVariable = AddVariable(11);
+  Vars screen{pScreenVariable}, flag{pFlagVariable};
+  ASSERT_TRUE(Make(VERB_KIND_SCREEN, u"Screen")->Advise(&screen, TRUE));
+  ASSERT_TRUE(Make(VERB_KIND_NET_FLAG, u"Flag")->Advise(&flag, TRUE));
+  for (const auto& change : switches) {
+    SCOPED_TRACE(change.dwBegin);
+    std::unique_ptr<SL> pFromServer = List({Value(10, 3.0, 1000, 0x40), Value(11, 4.0, 1000, 0x40)});
+    ASSERT_TRUE(liste->DeliverValues(pFromServer.get(), FALSE));
+    projekt_test::g_net.sent.clear();
+    EXPECT_TRUE(liste->OnNetStatusCli(QV_CNetStatus(change.dwBegin, u"")));
+    EXPECT_EQ(pScreenVariable->GetStoredValue().GetTimeSek(), 0u);
+    EXPECT_EQ(pFlagVariable->GetStoredValue().GetStatus(), 1ull << 29);
+    EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S"}));  // the unadvise
+    EXPECT_TRUE(liste->OnNetStatusCli(QV_CNetStatus(change.dwEnd, u"")));
+    EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S", "S"}));  // the advise
+  }
+}

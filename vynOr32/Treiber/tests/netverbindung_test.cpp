@@ -140,6 +140,15 @@ class CliVerbindungTest : public RecordedNetTest {
   }
 };
 
+// The standby of the server "S1".
+class SbVerbindungTest : public RecordedNetTest {
+ protected:
+  void SetUp() override {
+    RecordedNetTest::SetUp();
+    Join(PROJEKT_ROLE_STANDBY, false);
+  }
+};
+
 }  // namespace
 
 // A connection of the active data server advises at its own drivers and at the partner; a
@@ -295,4 +304,16 @@ TEST_F(CliVerbindungTest, AClientSwitchingToSimulationAndBackAdvisesItsVariables
     EXPECT_TRUE(liste->OnNetStatusCli(QV_CNetStatus(change.dwEnd, u"")));
     EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S", "S"}));  // the advise
   }
+}
+
+// When its server is valid, a standby's connections unadvise and advise again at the server.
+TEST_F(SbVerbindungTest, AValidServerHasTheStandbysConnectionsAdviseAgain) {
+  CVariableRT* pVariable = AddVariable(10);
+  CVerbindung* pCli = Make(VERB_KIND_SCREEN, u"Screen");
+  ASSERT_NE(dynamic_cast<CCliVerbindung*>(pCli), nullptr);
+  Vars one{pVariable};
+  ASSERT_TRUE(pCli->Advise(&one, TRUE));
+  projekt_test::g_net.sent.clear();
+  EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(Status_Valid, u"")));
+  EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S", "S"}));  // unadvise, advise
 }

@@ -4,6 +4,7 @@
 
 #include "qvtools/QV_Alloc.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -422,19 +423,33 @@ int CFormelListe::Speichern(LPCWSTR pszFolder) {
 int CFormelListe::Laden() {
   if (m_pProjekt != nullptr && m_pProjekt->IsStandbyServer()) return 1;
   ApplyCounterFile();
-  // What the entries held before the read comes back when the file turns out damaged.
+  RemanentLoad result = RemanentLoad::kMissing;
+  ReadOrRestore([&] {
+    result = LoadRemanentFile(GetDataFolder() + kStateFile, [this](CArchive& ar) {
+      const GUID guid = m_pProjekt != nullptr ? m_pProjekt->GetGuid() : QV_CSerialize::NilUuid;
+      QV_CSerialize context(&ar, m_pProjekt, guid, m_pProjekt != nullptr ? m_pProjekt->GetVersion() : 0);
+      Serialize(ar);
+    });
+    return result != RemanentLoad::kDamaged;
+  });
+  return result == RemanentLoad::kMissing ? 0 : 1;
+}
+
+BOOL CFormelListe::LadenAusDatei(CFile& file, QV_CSerialize& context) {
+  return ReadOrRestore([&] {
+    file.SeekToBegin();
+    return c_funktionSerializeFileInObjectDirekt(&file, this, &context) != FALSE;
+  });
+}
+
+bool CFormelListe::ReadOrRestore(const std::function<bool()>& read) {
   std::vector<std::pair<ZS_S_RT_FORMEL*, std::unique_ptr<ZS_S_RT_FORMEL>>> before;
   ForEach([&](const CProjektVariable&, ZS_S_RT_FORMEL* pEntry) {
     if (IsStoredKind(pEntry->m_dwKind)) before.emplace_back(pEntry, std::make_unique<ZS_S_RT_FORMEL>(*pEntry));
   });
-  const RemanentLoad result = LoadRemanentFile(GetDataFolder() + kStateFile, [this](CArchive& ar) {
-    const GUID guid = m_pProjekt != nullptr ? m_pProjekt->GetGuid() : QV_CSerialize::NilUuid;
-    QV_CSerialize context(&ar, m_pProjekt, guid, m_pProjekt != nullptr ? m_pProjekt->GetVersion() : 0);
-    Serialize(ar);
-  });
-  if (result == RemanentLoad::kDamaged)
-    for (auto& [pEntry, pBefore] : before) *pEntry = *pBefore;
-  return result == RemanentLoad::kMissing ? 0 : 1;
+  if (read()) return true;
+  for (auto& [pEntry, pBefore] : before) *pEntry = *pBefore;
+  return false;
 }
 
 void CFormelListe::ApplyCounterFile() {

@@ -184,8 +184,7 @@ BOOL QV_CNetFormelSchickenSB::Execute(CSysMathGlobal& global) {
   if (pFormeln != nullptr && m_file.GetLength() > 0) {
     QV_CSerialize context(pProjekt, pProjekt != nullptr ? pProjekt->GetGuid() : QV_CSerialize::NilUuid,
                           pProjekt != nullptr ? pProjekt->GetVersion() : 0);
-    m_file.SeekToBegin();
-    c_funktionSerializeFileInObjectDirekt(&m_file, pFormeln, &context);
+    pFormeln->LadenAusDatei(m_file, context);
   }
   global.SetSBTimeOut();
   return TRUE;

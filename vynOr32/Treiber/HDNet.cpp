@@ -197,6 +197,7 @@ BOOL QV_CHDBloeckeSchickenSB::Execute(CVarVerw& verw) {
     auto* pEntry = new CHDWerte(pVariable);
     pEntry->SetLast(dwLastSek, wLastMs);
     pStore->SetEntry(pVariable->GetId(), pEntry);
+    pVariable->SetFlag(HD_VARIABLE_FLAG, TRUE);
   }
   pStore->SetActiveFlag(m_bAktiv);
   return TRUE;

@@ -434,6 +434,7 @@ INT_PTR CHDWerteMap::Init(CVerbindung* pConnection) {
     auto* pEntry = new CHDWerte(pVariable);
     SetEntry(pVariable->GetId(), pEntry);
     if (pConnection != nullptr) pConnection->AddVariable(pVariable);
+    pVariable->SetFlag(HD_VARIABLE_FLAG, TRUE);
     pEntry->InitBlock(bLoadBlocks);
   }
   return GetCount();

@@ -2,6 +2,7 @@
 // role changes), 6 (value writes of clients and the standby) and 7 (driver requests), the
 // server-side connections of the clients, and the standby's take-over with the replay of its
 // buffered values.
+#include <unordered_map>
 #include <vector>
 
 #include "VerbindLog.h"
@@ -21,10 +22,51 @@
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/VerbindNet.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/VariableRT.h"
+#include "vynor/ZeitFkt/ZeitFkt.h"
 
 namespace {
 
 constexpr int kReplayPasses = 5;
+
+// A value's time stamp orders the values of its variable: milliseconds since 1970.
+ULONGLONG StampOf(const W& value) {
+  return static_cast<ULONGLONG>(value.GetTimeSek()) * 1000 + value.GetTimeMilliSek();
+}
+
+// The replay's memory of what each variable holds: a buffered value not newer than that was
+// applied already (the server's value, or one an earlier pass or replay brought) and leaves the
+// pass, so that a take-over applies every value once, to the variables and to the history. A
+// value without time stamp carries no order and stays.
+class CAppliedStamps {
+ public:
+  // The manager is asked anew at each pass, as the pump between two passes may reload it.
+  void DropApplied(SL& pass, const CVarVerw* pVerw) {
+    for (POSITION pos = pass.GetHeadPosition(); pos != nullptr;) {
+      const POSITION current = pos;
+      auto* pValue = static_cast<WS*>(pass.GetNext(pos));
+      if (pValue->GetTimeSek() == 0 || IsNew(*pValue, pVerw)) continue;
+      pass.RemoveAt(current);
+      delete pValue;
+    }
+  }
+
+ private:
+  BOOL IsNew(const WS& value, const CVarVerw* pVerw) {
+    const DWORD dwKanal = value.GetKanalNummer();
+    auto it = m_stamps.find(dwKanal);
+    if (it == m_stamps.end()) {
+      const CVariableRT* pVariable = pVerw != nullptr ? pVerw->FindVariableRT(dwKanal) : nullptr;
+      it = m_stamps.emplace(dwKanal, pVariable != nullptr ? StampOf(pVariable->GetStoredValue()) : 0).first;
+    }
+    const ULONGLONG ullStamp = StampOf(value);
+    if (ullStamp <= it->second) return FALSE;
+    it->second = ullStamp;
+    return TRUE;
+  }
+
+  std::unordered_map<DWORD, ULONGLONG> m_stamps;
+};
 
 CVerbindungsListe& ListeOf(void* pOwner) { return *static_cast<CVerbindungsListe*>(pOwner); }
 
@@ -314,6 +356,7 @@ void CSBWerteListe::Replay(CVerbindungsListe& liste) {
     PurgeOld();
   }
   m_bReplaying = TRUE;
+  CAppliedStamps applied;
   DWORD dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
   DWORD dwFrom = dwNow - m_dwKeepSeconds;
   for (int nPasses = kReplayPasses; nPasses > 0 && dwFrom != dwNow; --nPasses) {
@@ -324,8 +367,11 @@ void CSBWerteListe::Replay(CVerbindungsListe& liste) {
       while (!m_pValues->IsEmpty()) pass.AddTail(m_pValues->RemoveHead());
     }
     CVarVerw* pVerw = m_pProjekt->GetVarVerw();
+    applied.DropApplied(pass, pVerw);
     if (CHDWerteMap* pHistory = pVerw != nullptr ? pVerw->GetHistory() : nullptr) pHistory->InsertValueList(pass);
     liste.DeliverValues(&pass, TRUE);
+    // The time functions ran nothing meanwhile: each schedules itself anew from now on.
+    if (CZeitFktVerw* pZeitFkt = m_pProjekt->GetTimeFunctionModule()) pZeitFkt->RecomputeAll();
     if (!c_qvtoolsMultitasking(0, 0)) break;
     dwFrom = dwNow;
     dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());

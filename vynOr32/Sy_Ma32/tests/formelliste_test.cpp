@@ -8,8 +8,11 @@
 #include "ArchiveBytes.h"
 #include "MatheTesting.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Sy_Ma32/MatheTreiber.h"
 #include "vynor/Sy_Ma32/MinMax.h"
 #include "vynor/Sy_Ma32/Summe.h"
+#include "vynor/Sy_Ma32/SysMathGlobal.h"
+#include "vynor/Sy_Ma32/SysMathNet.h"
 #include "vynor/Zaehler/ZWRema.h"
 
 namespace {
@@ -380,6 +383,66 @@ TEST_F(StateFile, ADamagedFileIsDiscardedWhole) {
   EXPECT_EQ(Entry(ob, 10)->m_ergebnis.m_dwStatus, MATHE_INVALID);
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].find("SY_MA32.BIN"), std::string::npos);
+}
+
+// The standby's request for the formula state is the unused word and its host; the server's
+// answer carries its version tag (sub-version 1) and the formula list's own bytes in a memory
+// file, which the standby's math driver reads into its entries.
+TEST_F(StateFile, TheServersFormulaStateTravelsInItsOwnFormInAMemoryFile) {
+  const Bytes request = Join({archive_bytes::Lay().newClass("QV_CNetFormelAnfordernSB").get(), Word(0),
+                              archive_bytes::Lay().s(u"SB1").get()});
+  std::unique_ptr<CObject> pRequest;
+  Loaded(request, [&](CArchive& ar) { pRequest.reset(ar.ReadObject(nullptr)); });
+  ASSERT_NE(dynamic_cast<QV_CNetFormelAnfordernSB*>(pRequest.get()), nullptr);
+  EXPECT_EQ(static_cast<QV_CNetFormelAnfordernSB*>(pRequest.get())->m_strHost, u"SB1");
+  EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pRequest.get()); }), request);
+
+  const Bytes answer = Join({Word(6500), Word(1), Dword(static_cast<DWORD>(Expected().size())), Expected()});
+  {
+    CSysMathGlobal server(&m_projekt);
+    CMatheOb& ob = dynamic_cast<CMatheTreiber&>(*server.GetMathe()).GetMatheOb();
+    Fill(ob);
+    SetStates(ob);
+    QV_CNetFormelSchickenSB message(server);
+    EXPECT_EQ(Stored([&](CArchive& ar) { message.Serialize(ar); }), answer);
+  }
+  CSysMathGlobal standby(&m_projekt);
+  CMatheOb& again = dynamic_cast<CMatheTreiber&>(*standby.GetMathe()).GetMatheOb();
+  Fill(again);
+  QV_CNetFormelSchickenSB received;
+  Loaded(answer, [&](CArchive& ar) { received.Serialize(ar); });
+  EXPECT_TRUE(received.Execute(standby));
+  EXPECT_EQ(Entry(again, 10)->GetSumme()->m_dwAnzahl, 2u);
+  EXPECT_EQ(Entry(again, 10)->m_ergebnis.m_dWert, 15.0);
+  EXPECT_EQ(Entry(again, 11)->GetMinMax()->m_dExtrem, 4.5);
+  EXPECT_EQ(Entry(again, 12)->m_adAkku[1], 95.0);
+}
+
+// A memory file longer than the body is refused before it is allocated; a formula state cut
+// short inside is read as far as it goes, logged and undone, so the standby keeps the state it
+// had.
+TEST_F(StateFile, ADamagedFormulaStateLeavesTheStandbysOwn) {
+  ExpectArchiveException([&] {
+    QV_CNetFormelSchickenSB received;
+    Loaded(Join({Word(6500), Word(1), Dword(0x7FFFFFF0), Word(3)}), [&](CArchive& ar) { received.Serialize(ar); });
+  });
+
+  Bytes cut = Expected();
+  cut.resize(cut.size() - 4);  // the last record is cut short
+  CSysMathGlobal standby(&m_projekt);
+  CMatheOb& ob = dynamic_cast<CMatheTreiber&>(*standby.GetMathe()).GetMatheOb();
+  Fill(ob);
+  Entry(ob, 11)->GetMinMax()->m_dExtrem = 1.5;
+  QV_CNetFormelSchickenSB received;
+  Loaded(Join({Word(6500), Word(1), Dword(static_cast<DWORD>(cut.size())), cut}),
+         [&](CArchive& ar) { received.Serialize(ar); });
+  projekt_test::ErrorLogCapture log;
+  EXPECT_TRUE(received.Execute(standby));
+  EXPECT_EQ(Entry(ob, 10)->GetSumme()->m_dwAnzahl, 0u);  // read before the damage, then undone
+  EXPECT_EQ(Entry(ob, 11)->GetMinMax()->m_dExtrem, 1.5);
+  EXPECT_EQ(Entry(ob, 12)->m_adAkku[1], 0.0);
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_NE(log.Lines()[0].find("Exception File in Objekt Direkt"), std::string::npos);
 }
 
 TEST_F(StateFile, AMissingFileLoadsNothingAndASaveIntoAFolderLeavesTheProjectsFile) {

@@ -14,6 +14,7 @@
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
+#include "vynor/ZeitFkt/ZeitFkt.h"
 
 using namespace treiber_test;
 
@@ -267,6 +268,75 @@ TEST_F(DeliveryTest, TheStandbyBufferKeepsValuesForTheWatchdogTimeOutAndAThird) 
   EXPECT_TRUE(liste->BufferValuesSB(pOther.get()));
   EXPECT_EQ(pOther->GetCount(), 1);
   EXPECT_FALSE(liste->IsReplayingSB());
+}
+
+// The standby's take-over replays each buffered value once: a value not newer than the one its
+// variable holds (the server's, or the same list buffered twice) is left out, the time stamps
+// counting to the millisecond; a second replay of the same values changes nothing.
+TEST_F(DeliveryTest, ATakeOverReplaysEveryBufferedValueOnce) {
+  CVariableRT* pA = Advised(1);
+  CVariableRT* pB = Advised(2);
+  const DWORD dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  std::unique_ptr<SL> pFromServer = List({Value(1, 10.0, dwNow - 5)});
+  EXPECT_TRUE(liste->DeliverValues(pFromServer.get(), FALSE));
+  ASSERT_EQ(Stored(pA), 10.0);
+
+  CSBWerteListe buffer(projekt.get());
+  auto buffered = [&] {
+    WS* pLater = Value(1, 14.0, dwNow - 3);
+    pLater->SetTimeMilliSek(500);
+    return List({Value(1, 11.0, dwNow - 20), Value(1, 12.0, dwNow - 5), Value(1, 13.0, dwNow - 3),
+                 Value(1, 13.0, dwNow - 3), pLater, Value(2, 20.0, dwNow - 4), Value(2, 21.0, dwNow - 2)});
+  };
+  auto heardValues = [&] {
+    std::vector<CVariableRT*> values;
+    for (CVariableRT* pVariable : heard.variables)
+      if (pVariable != nullptr) values.push_back(pVariable);
+    heard.variables.clear();
+    return values;
+  };
+  std::unique_ptr<SL> pFirst = buffered();
+  ASSERT_TRUE(buffer.AddValues(pFirst.get()));
+  ASSERT_EQ(buffer.GetValues().GetCount(), 7);
+  heard.variables.clear();
+  buffer.Replay(*liste);
+  EXPECT_EQ(heardValues(), (std::vector<CVariableRT*>{pA, pA, pB, pB}));
+  EXPECT_EQ(Stored(pA), 14.0);
+  EXPECT_EQ(pA->GetStoredValue().GetTimeMilliSek(), 500);
+  EXPECT_EQ(Stored(pB), 21.0);
+  EXPECT_TRUE(buffer.GetValues().IsEmpty());
+  EXPECT_FALSE(buffer.IsReplaying());
+
+  std::unique_ptr<SL> pAgain = buffered();
+  ASSERT_TRUE(buffer.AddValues(pAgain.get()));
+  buffer.Replay(*liste);
+  EXPECT_TRUE(heardValues().empty());
+  EXPECT_EQ(Stored(pA), 14.0);
+  EXPECT_EQ(Stored(pB), 21.0);
+  EXPECT_TRUE(buffer.GetValues().IsEmpty());
+}
+
+// While the standby replays, the time functions run nothing; after each pass they schedule
+// themselves anew from the current time, so that what fell due during the take-over does not run
+// late.
+TEST_F(DeliveryTest, ATakeOverSchedulesTheTimeFunctionsAnewAfterItsReplay) {
+  Advised(1);
+  const DWORD dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  CZeitFktVerw zeitFkt(projekt.get());
+  auto* pCyclic = new CZeitFkt;
+  pCyclic->SetType(ZEITFKT_TYPE_CYCLIC);
+  pCyclic->SetStart(dwNow - 3600);
+  pCyclic->SetInterval(60);
+  pCyclic->SetNextExecution(dwNow - 30);  // fell due during the take-over
+  zeitFkt.Add(pCyclic);
+  projekt->SetTimeFunctionModule(&zeitFkt);
+  CSBWerteListe buffer(projekt.get());
+  std::unique_ptr<SL> pValues = List({Value(1, 1.0, dwNow - 1)});
+  ASSERT_TRUE(buffer.AddValues(pValues.get()));
+  buffer.Replay(*liste);
+  projekt->SetTimeFunctionModule(nullptr);
+  EXPECT_GE(pCyclic->GetNextExecution(), dwNow);
+  EXPECT_LE(pCyclic->GetNextExecution(), dwNow + 120);
 }
 
 TEST_F(DeliveryTest, StandbyVariablesShowThatNoServerDeliversThem) {

@@ -272,6 +272,7 @@ TEST_F(HDNetTest, AtTheEndOfItsFileComparisonTheStandbyTakesTheServersBlocks) {
 
   CHDWerte* pEntry = EntryOf(standby, pVariable);
   ASSERT_NE(pEntry, nullptr);
+  EXPECT_NE(pVariable->GetFlag(HD_VARIABLE_FLAG), 0);
   EXPECT_EQ(pEntry->GetLastSek(), T + 2);
   EXPECT_EQ(pEntry->GetLastMs(), 500);
   EXPECT_TRUE(standby.GetVarVerw()->GetHistory()->IsActive());
@@ -301,6 +302,7 @@ TEST_F(HDNetTest, ABlockForAnUnknownVariableOrPastItsRingIsDropped) {
   EXPECT_TRUE(pMessage->Execute(*standby.GetVarVerw()));
   EXPECT_EQ(EntryOf(standby, pVariable), nullptr);
   EXPECT_EQ(pVariable->GetHistoryValues(), nullptr);
+  EXPECT_EQ(pVariable->GetFlag(HD_VARIABLE_FLAG), 0);
   EXPECT_EQ(log.Field(49).size(), 1u);
 }
 

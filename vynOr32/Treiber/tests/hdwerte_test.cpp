@@ -197,6 +197,9 @@ TEST_F(HDWerteTest, OnlyNumericVariablesWithACycleOfAtLeastAMillisecondKeepAHist
   CHDWerte* pEntry = nullptr;
   EXPECT_TRUE(Store().Lookup(1, pEntry));
   EXPECT_EQ(log.Field(49).size(), 1u);
+  // Only the variable that got an entry carries the history flag.
+  for (DWORD dwId = 1; dwId <= 6; ++dwId)
+    EXPECT_EQ(m_plant.verw().FindVariableRT(dwId)->GetFlag(HD_VARIABLE_FLAG) != 0, dwId == 1) << dwId;
 }
 
 // Entries at T + 1 .. T + 5 with the values 1 .. 5.

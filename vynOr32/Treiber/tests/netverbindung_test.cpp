@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveBytes.h"
+#include "ErrorLogCapture.h"
 #include "VerbindungTesting.h"
 #include "vynor/Netz/NetModule.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/CliVerbindung.h"
 #include "vynor/Treiber/VerbindNet.h"
 
@@ -83,4 +85,235 @@ TEST_F(NetVerbindungTest, ValuesOfTheClientsVariablesWaitForTheEndOfTheList) {
   // Without a network the list cannot go out; it is dropped with its message all the same.
   EXPECT_TRUE(pNet->OnNewValue(nullptr));
   EXPECT_EQ(pNet->GetPending().GetCount(), 0);
+}
+
+namespace {
+
+// A computer of the recorded network in the role given; with the data-server answers, the
+// redundant data server whose partner is "DS2".
+class RecordedNetTest : public NetVerbindungTest {
+ protected:
+  void Join(WORD wRole, bool bDataServer) {
+    projekt_test::RecordNetwork();
+    if (bDataServer) {
+      CNetworkEntry& net = GetProjektModules().network;
+      net.pfnIsRedundant = [](QV_CNetProjectAdviseSink&) -> BOOL { return TRUE; };
+      net.pfnIsDataServer = [](QV_CNetProjectAdviseSink&) -> BOOL { return TRUE; };
+      net.pfnDataServerName = [](QV_CNetProjectAdviseSink&) { return CString(u"DS2"); };
+    }
+    projekt_test::g_net = {};
+    projekt_test::g_net.role = wRole;
+    projekt_test::g_net.known = bDataServer ? u"DS2" : u"S1";
+    ASSERT_TRUE(projekt->CreateNetObjects(u"S1", u"DS2", bDataServer));
+  }
+  // The project goes after the test with its recorded connection; the recorded network stays
+  // for it, without the data-server answers.
+  void TearDown() override {
+    NetVerbindungTest::TearDown();
+    CNetworkEntry& net = GetProjektModules().network;
+    net.pfnIsRedundant = nullptr;
+    net.pfnIsDataServer = nullptr;
+    net.pfnDataServerName = nullptr;
+    projekt_test::g_net = {};
+  }
+};
+
+// The active server of a redundant data-server pair.
+class DsVerbindungTest : public RecordedNetTest {
+ protected:
+  void SetUp() override {
+    RecordedNetTest::SetUp();
+    Join(PROJEKT_ROLE_SERVER, true);
+  }
+  static bool IsAdvised(const CVerbindung& verbindung, DWORD dwId) {
+    const CTrbAdviseListe* pListe = verbindung.GetAdviseListe(1);
+    return pListe != nullptr && pListe->IsAdvised(dwId);
+  }
+};
+
+// A client of the server "S1".
+class CliVerbindungTest : public RecordedNetTest {
+ protected:
+  void SetUp() override {
+    RecordedNetTest::SetUp();
+    Join(PROJEKT_ROLE_CLIENT, false);
+  }
+};
+
+// The standby of the server "S1".
+class SbVerbindungTest : public RecordedNetTest {
+ protected:
+  void SetUp() override {
+    RecordedNetTest::SetUp();
+    Join(PROJEKT_ROLE_STANDBY, false);
+  }
+};
+
+}  // namespace
+
+// A connection of the active data server advises at its own drivers and at the partner; a
+// variable the partner cannot take (the partner not connected) shows that the partner is lost;
+// the second data server's connection advises nothing itself.
+TEST_F(DsVerbindungTest, TheActiveDataServerAdvisesLocallyAndAtItsPartner) {
+  CVariableRT* pFirst = AddVariable(10);
+  CVariableRT* pSecond = AddVariable(11);
+  CVerbindung* pDs = Make(VERB_KIND_SCREEN, u"Screen");
+  ASSERT_NE(dynamic_cast<CDsVerbindung*>(pDs), nullptr);
+  Vars first{pFirst};
+  EXPECT_TRUE(pDs->Advise(&first, TRUE));
+  EXPECT_TRUE(IsAdvised(*pDs, 10));
+  EXPECT_TRUE(plugin.record().advised.empty());  // its advise pass sends the driver no command
+  EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"DS2"}));
+  EXPECT_EQ(pFirst->GetStoredValue().GetStatus() & (1ull << 18), 0u);
+
+  projekt_test::g_net.known = u"";
+  Vars second{pSecond};
+  qvtest::ErrorLogCapture log;
+  EXPECT_TRUE(pDs->Advise(&second, TRUE));
+  EXPECT_EQ(projekt_test::g_net.sent.size(), 1u);  // not sent: the partner is not connected
+  EXPECT_EQ(log.Field(39), (std::vector<std::string>{"SysMod CDsVerbindung::Advise Error!"}));
+  EXPECT_NE(pSecond->GetStoredValue().GetStatus() & (1ull << 18), 0u);
+  EXPECT_NE(pSecond->GetStoredValue().GetTimeSek(), 0u);
+
+  projekt_test::g_net.dataServerStandby = TRUE;
+  CVariableRT* pThird = AddVariable(12);
+  Vars third{pThird};
+  EXPECT_FALSE(pDs->Advise(&third, TRUE));
+  EXPECT_FALSE(IsAdvised(*pDs, 12));
+  EXPECT_EQ(projekt_test::g_net.sent.size(), 1u);
+}
+
+// The data server's connection for a computer sends that computer its values at the end of the
+// list; for the partner it leaves out the values of external drivers, which the partner reads
+// from its own.
+TEST_F(DsVerbindungTest, TheDataServersConnectionForTheStandbyPartnerLeavesOutTheExternalDrivers) {
+  CVariableRT* pVariable = AddVariable(10);
+  for (const char16_t* pszComputer : {u"DS2", u"PC1"}) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(pszComputer));
+    projekt_test::g_net.sent.clear();
+    projekt_test::g_net.known = pszComputer;
+    CVerbindung* pNet = liste->GetNetVerbindung(VERB_KIND_SCREEN, CString(pszComputer) + u"Screen", pszComputer);
+    ASSERT_NE(dynamic_cast<CDsNetVerbindung*>(pNet), nullptr);
+    EXPECT_TRUE(pNet->OnNewValue(pVariable));
+    EXPECT_TRUE(pNet->OnNewValue(nullptr));
+    EXPECT_EQ(projekt_test::g_net.sent,
+              std::u16string_view(pszComputer) == u"PC1" ? std::vector<std::string>{"PC1"} : std::vector<std::string>{});
+  }
+}
+
+// A server that goes back to standby drops its clients' connections and starts buffering its
+// drivers' values; taking over again it marks its Standby variables as without server, then
+// replays the buffer into the variables, drops it, advises everything at its drivers and switches
+// their set-value level on.
+TEST_F(NetVerbindungTest, AStandbyBuffersItsDriversValuesAndReplaysThemWhenItTakesOver) {
+  CVariableRT* pVariable = AddVariable(10);
+  pVariable->SetRunFlag(VARRT_ADVISED, TRUE);  // needed for good (history, alarms): stays connected
+  CVariableRT* pStandby = AddVariable(11);
+  pStandby->SetFlag(VARPAR_STANDBY, TRUE);
+  verw->AddVariable(pStandby);  // listed again, now as a Standby variable
+  CVerbindung* pScreen = Make(VERB_KIND_SCREEN, u"Screen");
+  Vars both{pVariable, pStandby};
+  ASSERT_TRUE(pScreen->Advise(&both, TRUE));
+  EXPECT_TRUE(Received(QV_CAdviseCli::CMD_ADVISE, u"PC1Screen", {10})->Execute(*liste));
+  ASSERT_NE(ServerConnection(u"PC1Screen"), nullptr);
+  ASSERT_EQ(liste->GetSBWerteListe(), nullptr);
+
+  EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(Status_ServerToSb_Beginn, u"")));
+  EXPECT_EQ(ServerConnection(u"PC1Screen"), nullptr);
+  ASSERT_NE(liste->GetSBWerteListe(), nullptr);
+  const DWORD dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  std::unique_ptr<SL> pValues = List({Value(10, 7.0, dwNow - 2)});
+  EXPECT_TRUE(liste->BufferValuesSB(pValues.get()));
+  EXPECT_NE(pVariable->GetStoredValue().COleVariantToDouble(), 7.0);  // kept, not stored
+
+  EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(Status_SbToServer_Beginn, u"")));
+  EXPECT_NE(pStandby->GetStoredValue().GetStatus() & (1ull << 29), 0u);
+  plugin.record().codes.clear();
+  plugin.record().advised.clear();
+  EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(Status_SbToServer_End, u"")));
+  EXPECT_EQ(pVariable->GetStoredValue().COleVariantToDouble(), 7.0);
+  EXPECT_EQ(liste->GetSBWerteListe(), nullptr);
+  // A Standby variable is advised at the drivers of a standby only.
+  ASSERT_FALSE(plugin.record().advised.empty());
+  EXPECT_EQ(plugin.record().advised.back(), (std::vector<DWORD>{10}));
+  EXPECT_EQ(plugin.record().codes.back(), CCmdDrv::CMD_GENERIC);  // the set-value level on
+}
+
+// On a redundant data-server pair the standby's callbacks keep no buffer and switch no
+// set-value level; its connections for other computers are of the client type, which the drop
+// of the network connections leaves alone.
+TEST_F(DsVerbindungTest, OnADataServerPairTheStandbysCallbacksKeepNoBufferAndSwitchNoLevel) {
+  AddVariable(10);
+  EXPECT_TRUE(Received(QV_CAdviseCli::CMD_ADVISE, u"PC1Screen", {10})->Execute(*liste));
+  CVerbindung* pNet = liste->FindVerbindung(VERB_KIND_SCREEN, u"PC1Screen");
+  ASSERT_NE(dynamic_cast<CDsNetVerbindung*>(pNet), nullptr);
+  EXPECT_EQ(pNet->GetType(), VERB_TYPE_CLIENT);
+  plugin.record().codes.clear();
+  for (DWORD dwStatus : {Status_ServerToSb_Beginn, Status_ServerToSb_End, Status_SbToServer_Beginn,
+                         Status_SbToServer_End})
+    EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(dwStatus, u"")));
+  EXPECT_EQ(liste->FindVerbindung(VERB_KIND_SCREEN, u"PC1Screen"), pNet);
+  EXPECT_EQ(liste->GetSBWerteListe(), nullptr);
+  EXPECT_TRUE(plugin.record().codes.empty());
+}
+
+// A client's connection advises at the server; when the server is lost its variables show it
+// (status bit 29) and keep their place, and when the server is valid again they are advised
+// there anew.
+TEST_F(CliVerbindungTest, AClientsVariablesShowTheLostServerAndAreAdvisedAgainWhenItIsBack) {
+  CVariableRT* pVariable = AddVariable(10);
+  CVerbindung* pCli = Make(VERB_KIND_SCREEN, u"Screen");
+  ASSERT_NE(dynamic_cast<CCliVerbindung*>(pCli), nullptr);
+  Vars one{pVariable};
+  EXPECT_TRUE(pCli->Advise(&one, TRUE));
+  EXPECT_TRUE(plugin.record().advised.empty());  // not at the client's own driver
+  EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S"}));
+  std::unique_ptr<SL> pFromServer = List({Value(10, 3.0, 1000, 0x40)});
+  ASSERT_TRUE(liste->DeliverValues(pFromServer.get(), FALSE));
+  ASSERT_EQ(pVariable->GetStoredValue().GetStatus(), 0x40u);
+
+  EXPECT_TRUE(liste->OnNetStatusCli(QV_CNetStatus(Status_Invalid, u"")));
+  EXPECT_EQ(pVariable->GetStoredValue().GetStatus(), 1ull << 29);  // bit 29 alone
+  EXPECT_EQ(projekt_test::g_net.sent.size(), 1u);
+  EXPECT_TRUE(liste->OnNetStatusCli(QV_CNetStatus(Status_Valid, u"")));
+  EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S", "S"}));
+}
+
+// A client that switches to simulation and back unadvises its connections at the server (a
+// variable left without connection is invalid meanwhile) and advises them there again at the
+// end; the variables of the kind-6 connection, which stays, show that there is no server.
+TEST_F(CliVerbindungTest, AClientSwitchingToSimulationAndBackAdvisesItsVariablesAgain) {
+  const struct {
+    DWORD dwBegin;
+    DWORD dwEnd;
+  } switches[] = {{Status_ClToSim_Beginn, Status_ClToSim_End}, {Status_SimToCl_Beginn, Status_SimToCl_End}};
+  CVariableRT* pScreenVariable = AddVariable(10);
+  CVariableRT* pFlagVariable = AddVariable(11);
+  Vars screen{pScreenVariable}, flag{pFlagVariable};
+  ASSERT_TRUE(Make(VERB_KIND_SCREEN, u"Screen")->Advise(&screen, TRUE));
+  ASSERT_TRUE(Make(VERB_KIND_NET_FLAG, u"Flag")->Advise(&flag, TRUE));
+  for (const auto& change : switches) {
+    SCOPED_TRACE(change.dwBegin);
+    std::unique_ptr<SL> pFromServer = List({Value(10, 3.0, 1000, 0x40), Value(11, 4.0, 1000, 0x40)});
+    ASSERT_TRUE(liste->DeliverValues(pFromServer.get(), FALSE));
+    projekt_test::g_net.sent.clear();
+    EXPECT_TRUE(liste->OnNetStatusCli(QV_CNetStatus(change.dwBegin, u"")));
+    EXPECT_EQ(pScreenVariable->GetStoredValue().GetTimeSek(), 0u);
+    EXPECT_EQ(pFlagVariable->GetStoredValue().GetStatus(), 1ull << 29);
+    EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S"}));  // the unadvise
+    EXPECT_TRUE(liste->OnNetStatusCli(QV_CNetStatus(change.dwEnd, u"")));
+    EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S", "S"}));  // the advise
+  }
+}
+
+// When its server is valid, a standby's connections unadvise and advise again at the server.
+TEST_F(SbVerbindungTest, AValidServerHasTheStandbysConnectionsAdviseAgain) {
+  CVariableRT* pVariable = AddVariable(10);
+  CVerbindung* pCli = Make(VERB_KIND_SCREEN, u"Screen");
+  ASSERT_NE(dynamic_cast<CCliVerbindung*>(pCli), nullptr);
+  Vars one{pVariable};
+  ASSERT_TRUE(pCli->Advise(&one, TRUE));
+  projekt_test::g_net.sent.clear();
+  EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(Status_Valid, u"")));
+  EXPECT_EQ(projekt_test::g_net.sent, (std::vector<std::string>{"S", "S"}));  // unadvise, advise
 }

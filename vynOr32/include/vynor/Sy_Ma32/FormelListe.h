@@ -4,6 +4,7 @@
 // the state file SY_MA32.BIN that keeps the accumulating kinds across restarts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "qvtools/QV_TimeFunctions.h"
 #include "vynor/Sy_Ma32/SQDAT.h"
 #include "vynor/Sy_Ma32/VarLinkMap.h"
+
+class QV_CSerialize;
 
 class CDifferenz;
 class CMathInfo;
@@ -174,6 +177,9 @@ class CFormelListe : public CObject, public CVarLinkMap<ZS_S_RT_FORMEL> {
   // discarded whole (every entry initial, one error-log line) and the load goes on. Nothing
   // on a standby server.
   int Laden();
+  // Reads the state a standby received from its server out of the file (from its start); a
+  // state that cannot be read whole gives every entry back what it held before. TRUE when read.
+  BOOL LadenAusDatei(CFile& file, QV_CSerialize& context);
 
   static constexpr const char16_t* kStateFile = u"SY_MA32.BIN";
   static constexpr const char16_t* kTempFile = u"SY_MA32.tmp";
@@ -187,6 +193,8 @@ class CFormelListe : public CObject, public CVarLinkMap<ZS_S_RT_FORMEL> {
   void AppendLinkedCaches(ZS_S_RT_FORMEL& entry, const CMathInfo& info);
   void LoadRecord(CArchive& ar, WORD wVersion);
   void ApplyCounterFile();
+  // Runs the read; when it fails, the entries of the stored kinds get back what they held.
+  bool ReadOrRestore(const std::function<bool()>& read);
   CString GetDataFolder() const;
   // Every entry back to its state at creation.
   void ResetStates();

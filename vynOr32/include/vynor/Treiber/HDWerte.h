@@ -14,6 +14,10 @@ class CVariableRT;
 class CVerbindung;
 class SL;
 
+// The option bit of the variable record (bit 4 of its flag word) that the history sets when it
+// gives the variable an entry.
+constexpr DWORD HD_VARIABLE_FLAG = 1u << 4;
+
 // The file of the variable's history: the data folder and "%08x.HDD" of its id.
 void GetHDFileName(const CVariableRT* pVariable, CString& strName);
 

@@ -10,7 +10,9 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Prop/PropServices.h"
 #include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/BildView.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 #include "vynor/Users/UserRights.h"
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktListe.h"
@@ -93,7 +95,21 @@ BOOL CEle_Befehl::ConnectVariables() {
   if (m_entries.empty()) return FALSE;
   m_nActive = -1;
   if (m_entries.size() != 1) m_bAlwaysActive = 0;
+  if (CScreenSubstitution* pRules = GetDocument() != nullptr ? GetDocument()->GetSubstitution() : nullptr)
+    RemapCommands(*pRules);
   return TRUE;
+}
+
+void CEle_Befehl::RemapCommands(CScreenSubstitution& rules) {
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    CBefEintrag& entry = *m_entries[i];
+    if (entry.nKind == BEF_KIND_BILD) {
+      if (CBildFilter* pFilter = entry.pBild != nullptr ? entry.pBild->GetFilter() : nullptr)
+        pFilter->RemapIdentifiers(rules);
+    } else if (entry.nKind == BEF_KIND_FUNKTION) {
+      entry.function.SetFktNr(rules.SubstituteFunction(entry.function.GetFktNr(), static_cast<int>(i)));
+    }
+  }
 }
 
 void CEle_Befehl::Draw(CDC* pDC, BOOL bAlone) {

@@ -234,6 +234,7 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_CELFILTER), RUNTIME_CLASS(CPicCelFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_POWERMDI), &CreatePowerMDI);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_POWERMDI), RUNTIME_CLASS(CPowerFilter));
+  EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_POWERMDI)->m_strName, CString(u"Commands"));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_ZUSTAND), &ZustandViewCreate);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_ZUSTAND), RUNTIME_CLASS(CZustPara));
   EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_ZUSTAND)->m_strName, CString(u"Status protocol"));

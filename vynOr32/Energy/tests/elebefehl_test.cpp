@@ -10,7 +10,9 @@
 #include "../../Dynele32/tests/PictureTesting.h"
 #include "../../Dynele32/tests/ProcessTesting.h"
 #include "../../Projekt/tests/TestMainWindow.h"
+#include "SubstitutionTesting.h"
 #include "vynor/Energy/Befehlsgabe.h"
+#include "vynor/Energy/DQuelmParameter.h"
 #include "vynor/Energy/FktQOXBefAktivierung.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/vynFunctions/FktBild.h"
@@ -223,6 +225,43 @@ TEST_F(EleBefehlTest, OneAlwaysActiveCommandIsAvailableWithoutActivationAndShows
     // An always-active element ignores the broadcasts.
     element->OnNotify(WM_BEF_AKTIVIERUNG, 1, 0);
     EXPECT_EQ(element->GetActiveIndex(), c.bAlwaysAfter != 0 ? -1 : 0);
+    doc.m_EleList.RemoveAll();
+  }
+}
+
+// On a screen opened with substitution rules each screen command's parameter set takes the
+// replacements, and each function command the number the rules give for it with its index; on
+// a screen without rules nothing changes.
+TEST_F(EleBefehlTest, OnAScreenWithSubstitutionRulesTheCommandsTakeTheReplacements) {
+  CVariableRT& from = Variable(71, u"From", u"");
+  CVariableRT& to = Variable(72, u"To", u"");
+  for (bool bRules : {false, true}) {
+    SCOPED_TRACE(bRules);
+    auto element = Element({{BEF_KIND_BILD, 1}, {BEF_KIND_FUNKTION, 2}, {BEF_KIND_FUNKTION, 3}});
+    ASSERT_TRUE(element->m_entries[0]->pBild->CreateFilter(plant.get(), RUNTIME_CLASS(CDQuelmParameter)));
+    auto* pSet = dynamic_cast<CDQuelmParameter*>(element->m_entries[0]->pBild->GetFilter());
+    ASSERT_NE(pSet, nullptr);
+    pSet->m_variables[2] = CProjektVariable(plant.get(), &from);
+    pSet->m_functions[1].SetFktNr(5);
+    element->m_entries[1]->function.SetFktNr(5);
+    element->m_entries[2]->function.SetFktNr(6);
+    energy_test::TableRules rules;
+    rules.variables = {{&from, &to}};
+    rules.functions = {{5, 50}};
+    doc.SetSubstitution(bRules ? &rules : nullptr);
+    EXPECT_TRUE(element->ConnectVariables());
+    doc.SetSubstitution(nullptr);
+    EXPECT_EQ(pSet->m_variables[2].GetVariable(), bRules ? &to : &from);
+    EXPECT_EQ(pSet->m_functions[1].GetFktNr(), bRules ? 50u : 5u);
+    EXPECT_EQ(element->m_entries[1]->function.GetFktNr(), bRules ? 50u : 5u);
+    EXPECT_EQ(element->m_entries[2]->function.GetFktNr(), 6u);
+    if (bRules) {
+      // The parameter set's ten links first, then the two function commands.
+      ASSERT_EQ(rules.asked.size(), 12u);
+      EXPECT_EQ(rules.asked[1], (std::pair<DWORD, int>{5, 1}));
+      EXPECT_EQ(rules.asked[10], (std::pair<DWORD, int>{5, 1}));
+      EXPECT_EQ(rules.asked[11], (std::pair<DWORD, int>{6, 2}));
+    }
     doc.m_EleList.RemoveAll();
   }
 }

@@ -29,6 +29,21 @@ TEST_F(PowerMDITest, AScreenOpenedInModeZeroStartsChoosingAndShowsTheApplyButton
   screen.DestroyWindow();
 }
 
+// The screen's filter kind has the key "Power"; it takes no filter of another screen and hands
+// none out.
+TEST_F(PowerMDITest, TheFilterKindOfTheScreenIsPowerAndItExchangesNoFilters) {
+  Open(POWERMDI_MODE_START);
+  TestMDI& screen = Screen({PWRMDI_ID_APPLY});
+  CBildView& view = screen;
+  ASSERT_NE(view.GetFilterKey(), nullptr);
+  EXPECT_EQ(std::u16string(view.GetFilterKey()), u"Power");
+  CPowerFilter other = Filter();
+  EXPECT_FALSE(view.SetFilter(&other));
+  EXPECT_FALSE(view.GetFilterInto(&other));
+  EXPECT_NE(screen.GetFilter(), &other);
+  screen.DestroyWindow();
+}
+
 TEST_F(PowerMDITest, LockModeShowsOnlyTheResponseVariableTheLockPanelAndForAModalGroupTheCloseButton) {
   const std::initializer_list<DWORD> ids = {PWRMDI_ID_FIRST_BUTTON, PWRMDI_ID_RESPONSE_NAME, PWRMDI_ID_VALUE,
                                             PWRMDI_ID_SLIDER,       PWRMDI_ID_LOCK_LIST,     PWRMDI_ID_LOCK,

@@ -447,6 +447,127 @@ TEST_F(VaterMDIViewTest, AStatusBitIsWrittenOrItsRefusalShown) {
   }
 }
 
+// A language switch writes the selected command's line again: the design label (none here) and
+// the command's state text, both translated.
+TEST_F(VaterMDIViewTest, ALanguageSwitchWritesTheCommandLineAgain) {
+  SetValue(*pResponse, 0);
+  SetValue(*pLock, 0);
+  auto& screen = Screen<CSollMDIView>(kCommandIds);
+  CSollMDIFilter filter = Parameters(MDI_CMD_TWO_STEP);
+  screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+  screen.Changed(pLock);
+  screen.Changed(pResponse);
+  screen.Click(MDI_ID_CMD_ON);
+  ASSERT_EQ(screen.GetViewState(), 2);
+  EXPECT_EQ(screen.Text(MDI_ID_COMMAND_LINE), "? ? ?");
+  screen.GetDoc()->SetElementText(MDI_ID_COMMAND_LINE, u"stale");
+  screen.SendMessage(WM_BILD_LANGUAGE, 0, 0);
+  EXPECT_EQ(screen.Text(MDI_ID_COMMAND_LINE), "? ? ?");
+  screen.DestroyWindow();
+}
+
+const std::initializer_list<DWORD> kSetValueStatusIds = {
+    MDI_ID_FIRST_BIT, MDI_ID_FIRST_BIT + 1, MDI_ID_CMD_ON,       MDI_ID_CMD_OFF, MDI_ID_BIT_TEXT,
+    MDI_ID_CANCEL,    MDI_ID_EXECUTE,       MDI_ID_LOCK_TEXT,    MDI_ID_UNLOCK,  MDI_ID_EDIT,
+    MDI_ID_APPLY,     MDI_ID_SCROLL,        MDI_ID_SETVALUE_UNIT, MDI_ID_LOWER,  MDI_ID_UPPER};
+
+// With Detail bit 2 the status screen offers the set-value entry first, under the language text
+// of the manual correction. Selected, it offers the response's state texts for 1 and 0 as ON and
+// OFF; ON writes 1 to the response and the list starts again.
+TEST_F(VaterMDIViewTest, TheStatusScreensSetValueEntryWritesOneByOn) {
+  SetValue(*pResponse, 0);
+  // A response of a double-state driver type is not set numerically.
+  pResponse->SetIdDriverTyp(64);
+  auto& screen = Screen<CStatMDIView>(kSetValueStatusIds);
+  CStatMDIFilter filter(plant.get());
+  filter.GetLink(MDI_LINK_RI) = CProjektVariable(plant.get(), pResponse);
+  filter.m_para.dwModifyStatusBits = 1u << 4;
+  filter.m_para.wDetail = MDI_DETAIL_SETVALUE | MDI_DETAIL_BACK_TO_START;
+  screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+  EXPECT_FALSE(screen.Operable(MDI_ID_FIRST_BIT)) << "locked until the response's first value";
+  screen.Changed(pResponse);
+  const std::map<WORD, WORD> expected = {{32, MDI_ID_FIRST_BIT}, {4, MDI_ID_FIRST_BIT + 1}};
+  EXPECT_EQ(screen.GetEntries(), expected);
+  EXPECT_EQ(screen.GetViewState(), 1);
+  EXPECT_EQ(screen.Text(MDI_ID_FIRST_BIT), "@Manual correction to the setpoint");
+  EXPECT_TRUE(screen.Shown(MDI_ID_FIRST_BIT));
+  EXPECT_TRUE(screen.Operable(MDI_ID_FIRST_BIT));
+  EXPECT_FALSE(screen.Shown(MDI_ID_EDIT));
+  screen.Click(MDI_ID_FIRST_BIT);
+  ASSERT_EQ(screen.GetViewState(), 2);
+  EXPECT_EQ(screen.GetSelected(), 32);
+  EXPECT_EQ(screen.Text(MDI_ID_BIT_TEXT), "@Manual correction to the setpoint");
+  EXPECT_TRUE(screen.Shown(MDI_ID_BIT_TEXT));
+  EXPECT_EQ(screen.Text(MDI_ID_CMD_ON), "? ? ?");
+  EXPECT_EQ(screen.Text(MDI_ID_CMD_OFF), "? ? ?");
+  EXPECT_TRUE(screen.Shown(MDI_ID_CMD_ON));
+  EXPECT_TRUE(screen.Shown(MDI_ID_CMD_OFF));
+  EXPECT_TRUE(screen.Operable(MDI_ID_CMD_ON));
+  EXPECT_TRUE(screen.Operable(MDI_ID_CMD_OFF));
+  EXPECT_FALSE(screen.Shown(MDI_ID_EDIT));
+  EXPECT_FALSE(screen.Shown(MDI_ID_FIRST_BIT));
+  // ON replaces the response's value by 1: written, and the list starts again.
+  const DWORD dwBefore = Written();
+  screen.Click(MDI_ID_CMD_ON);
+  EXPECT_GT(Written(), dwBefore);
+  EXPECT_DOUBLE_EQ(screen.GetSetValue(), 1.0);
+  EXPECT_EQ(screen.GetViewState(), 1);
+  EXPECT_TRUE(screen.Shown(MDI_ID_FIRST_BIT));
+  screen.DestroyWindow();
+}
+
+// With Detail bits 2 and 3 alone the set-value entry is selected at once and takes a number:
+// Apply writes the response's corrected value. Refused (the Breaker's command group has no such action)
+// the result shows; a language switch then writes the result line as the manual correction with
+// the state text of the value.
+TEST_F(VaterMDIViewTest, TheStatusScreensNumberIsAppliedOrItsRefusalShownAndWrittenAgainOnALanguageSwitch) {
+  for (CVariableRT* pVariable : {pResponse, pBreaker}) {
+    SCOPED_TRACE(Utf8(pVariable->GetName()));
+    pVariable->SetRangeMin(0);
+    pVariable->SetRangeMax(10);
+    pVariable->SetSignalMin(0);
+    pVariable->SetSignalMax(10);
+    pVariable->SetValueMin(0);
+    pVariable->SetValueMax(10);
+    SetValue(*pVariable, 0);
+    auto& screen = Screen<CStatMDIView>(kSetValueStatusIds);
+    CStatMDIFilter filter(plant.get());
+    filter.GetLink(MDI_LINK_RI) = CProjektVariable(plant.get(), pVariable);
+    filter.m_para.wDetail = MDI_DETAIL_SETVALUE | MDI_DETAIL_NUMERIC;
+    screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+    screen.Changed(pVariable);
+    ASSERT_EQ(screen.GetViewState(), 2);
+    EXPECT_EQ(screen.GetSelected(), 32);
+    EXPECT_TRUE(screen.Shown(MDI_ID_EDIT));
+    EXPECT_TRUE(screen.Shown(MDI_ID_APPLY));
+    EXPECT_TRUE(screen.Operable(MDI_ID_APPLY));
+    // No language switch changes the selection's text before there is a result.
+    screen.SendMessage(WM_BILD_LANGUAGE, 0, 0);
+    EXPECT_EQ(screen.Text(MDI_ID_BIT_TEXT), "@Manual correction to the setpoint");
+    screen.GetDoc()->SetElementText(MDI_ID_EDIT, u"2");
+    screen.Click(MDI_ID_EDIT, EN_KILLFOCUS);
+    EXPECT_DOUBLE_EQ(screen.GetSetValue(), 2.0);
+    const DWORD dwBefore = Written();
+    screen.Click(MDI_ID_APPLY);
+    if (pVariable == pResponse) {
+      EXPECT_EQ(Written(), dwBefore + 1);
+      EXPECT_EQ(screen.GetViewState(), 2);
+    } else {
+      EXPECT_EQ(Written(), dwBefore);
+      ASSERT_EQ(screen.GetViewState(), 3);
+      ASSERT_NE(screen.GetCheck(), nullptr);
+      EXPECT_EQ(screen.GetCheck()->GetAction(), 10u);
+      CString action;
+      screen.GetCheck()->GetActionText(action, 2);
+      EXPECT_EQ(screen.Text(MDI_ID_BIT_TEXT), Utf8(action));
+      EXPECT_FALSE(screen.Shown(MDI_ID_EDIT));
+      screen.SendMessage(WM_BILD_LANGUAGE, 0, 0);
+      EXPECT_EQ(screen.Text(MDI_ID_BIT_TEXT), "Manual correction to the setpoint: ? ? ?");
+    }
+    screen.DestroyWindow();
+  }
+}
+
 // The status marker at the top right corner of the response text: blue for a substituted
 // value, red for a disturbed one, nothing otherwise.
 TEST_F(VaterMDIViewTest, TheStatusMarkerShowsTheResponsesStatus) {

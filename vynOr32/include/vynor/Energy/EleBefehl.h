@@ -12,6 +12,7 @@
 #include "vynor/vynFunctions/ProjektFunktion.h"
 
 class CFktBild;
+class CScreenSubstitution;
 
 inline constexpr int ELE_TYPE_BEFEHL = 15;
 // The class sub-version of the command element's record.
@@ -50,7 +51,8 @@ class CEle_Befehl : public CEleDyn {
   // entries. A count beyond the bytes left is refused before anything is made.
   void Serialize(CArchive& ar) override;
   // FALSE without commands; else no command is active and more or fewer than one command
-  // clear the always-active byte.
+  // clear the always-active byte. On a screen opened with substitution rules the screen
+  // commands' filters and the function commands' numbers take the replacements.
   BOOL ConnectVariables() override;
   // The base, then two frame rings (inset 1 and 2) while a command is active, or one ring
   // inset 4 with the focus mark.
@@ -88,6 +90,9 @@ class CEle_Befehl : public CEleDyn {
   void RunFunction(CBefEintrag& entry);
   // After the command: deactivated, or kept active and redrawn.
   void AfterCommand();
+  // Each screen command's filter takes the rules' replacements; each function command the
+  // number the rules give for it (asked with the command's index).
+  void RemapCommands(CScreenSubstitution& rules);
 
   int m_nActive = -1;
   BYTE* m_pClickGuard = nullptr;

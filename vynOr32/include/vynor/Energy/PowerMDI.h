@@ -81,6 +81,8 @@ class CPowerMDI : public CBildView, public CPowerProcessFlow {
   using CBildView::GetProjekt;
   // The screen's filter is the flow's.
   CPowerFilter* GetFilter() override { return CPowerProcessFlow::GetFilter(); }
+  // The key of the command-input screens' filter kind.
+  LPCWSTR GetFilterKey() override { return u"Power"; }
 
   // Chooses the action the screen's elements ask for, then makes the lock panel's controls; the
   // value slider is made vertical when it is taller than wide.

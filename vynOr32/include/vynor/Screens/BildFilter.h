@@ -8,6 +8,7 @@
 class CFktBild;
 class CPropertySheet;
 class CProjekt;
+class CScreenSubstitution;
 
 class CBildFilter : public CObject, public CPropBase {
   DECLARE_SERIAL(CBildFilter)
@@ -25,6 +26,9 @@ class CBildFilter : public CObject, public CPropBase {
   virtual void OnSetProjekt(CProjekt*) {}
   // The holder state and, from another filter, its project.
   virtual void Assign(const CBildFilter* pOther);
+  // Takes the replacements that the rules of the screen the filter belongs to name for its
+  // variable and function links. The base holds no links and answers FALSE.
+  virtual BOOL RemapIdentifiers(CScreenSubstitution&) { return FALSE; }
   // Lets the operator edit the filter; TRUE when the sheet has no pages or ends with OK.
   virtual BOOL Input(CPropertySheet* pSheet, CFktBild* pFkt);
   // Appends "--SUBSTI" when the function's parameters hold variable, function or line-colouring

@@ -260,6 +260,14 @@ TEST_F(WindowTest, TheProgressBarStandsWhenItsElementIsHigherThanWide) {
   }
 }
 
+// The height of the font the table's cells are drawn with.
+LONG CellFontHeight(CXTable& table) {
+  XTSelectCell(table.GetSafeHwnd(), 0, 0);
+  LOGFONTW lf{};
+  const HFONT hFont = XTGetFont(table.GetSafeHwnd());
+  return hFont != nullptr && ::GetObjectW(hFont, sizeof lf, &lf) != 0 ? lf.lfHeight : 0;
+}
+
 TEST_F(WindowTest, TheTableTakesTheElementsFontOnlyWhenTheProjectAsksForIt) {
   struct Case {
     const char* project;
@@ -291,6 +299,14 @@ TEST_F(WindowTest, TheTableTakesTheElementsFontOnlyWhenTheProjectAsksForIt) {
     const auto hFont = reinterpret_cast<HFONT>(pWnd->GetTable().SendMessage(WM_GETFONT, 0, 0));
     EXPECT_EQ(hFont == hElementFont, c.bElementFont) << c.project;
     EXPECT_EQ(element.GetWindowClass(), ELEFENST_BUTTON) << c.project;
+    // The cells are drawn with it, and the element's own setting of its font, as a running
+    // screen's element does it, changes nothing without the project's setting.
+    pWnd->GetTable().SetRows(1);
+    pWnd->GetTable().SetCols(1);
+    EXPECT_EQ(CellFontHeight(pWnd->GetTable()) == -30, c.bElementFont) << c.project;
+    pWnd->GetTable().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hElementFont), TRUE);
+    const auto hAfter = reinterpret_cast<HFONT>(pWnd->GetTable().SendMessage(WM_GETFONT, 0, 0));
+    EXPECT_EQ(hAfter == hElementFont, c.bElementFont) << c.project;
     pWnd->DestroyWindow();
   }
 }

@@ -264,6 +264,7 @@ class CRezeptWnd : public CBildView {
   CString ShownFilterText() const;
   CComboBox* Combo(UINT nId) const;
   HFONT TableFont(CEleFenst& element) const;
+  CWnd* CreateTable(CEleFenst& element, const CRect& rect);
   CWnd* Control(UINT nId) const;
   void TakeRecipeOfVariable();
   void ReleaseGroup();

@@ -5,6 +5,7 @@
 
 #include "platform/wstring.h"
 #include "vynor/XtWinLib/HComb.h"
+#include "vynor/XtWinLib/HEdit.h"
 #include "vynor/XtWinLib/HList.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStream.h"
@@ -13,6 +14,7 @@
 #include "vynor/XtWinLib/hxlayout.h"
 #include "vynor/XtWinLib/hxprops.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
+#include "vynor/XtWinLib/hxstd.h"
 #include "vynor/XtWinLib/hxval.h"
 #include "vynor/XtWinLib/hxwin.h"
 
@@ -221,6 +223,44 @@ LPCWSTR DropValueText(HXTable* table, const void* data, const HXVal* value) {
   return index >= 0 ? static_cast<LPCWSTR>(HDLItemPtr(&list->items, index)) : nullptr;
 }
 
+// ---- the entry cell's control: an edit of the cell's typed value with a length limit ----
+
+constexpr int kEntryControlId = 101;
+
+LRESULT CALLBACK EntryWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return HXCtlForwardProc(window, message, wParam, lParam, kHXKindEntry, HEditWndProc);
+}
+
+HWND EntryCreateCtl(HWND, HWND parent, HINSTANCE instance) {
+  HWND window = CreateWindowEx(0, u"HEdit_SS", u"", WS_CHILD | kHEditNoWidthLimit | kHEditNcFrame, 0, 0, 0, 0, parent,
+                               reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(kEntryControlId)), instance, nullptr);
+  if (window) HSubclass(window, EntryWndProc);
+  return window;
+}
+
+// The cell's value (its own or the one its position inherits) in its display format; the limit
+// 65535 is none.
+int EntrySetCtlData(HWND control, HXTable*, DWORD, HXSet* set) {
+  HXCtlSetEditAlign(control, set);
+  HXCtlSetEditValue(control, &set->value, set->format);
+  const auto* data = static_cast<const HXEntryData*>(set->control.data);
+  const SHORT limit = static_cast<SHORT>(data ? data->maxLen : 65535);
+  SendMessage(control, EM_LIMITTEXT, static_cast<WPARAM>(static_cast<INT_PTR>(limit)), 0);
+  return 0;
+}
+
+// The edit marks what the operator typed as its own change, and takes the typed text as its
+// value when asked; the table's mark for a change (HCM_SETBYUSER) counts too.
+BOOL EntryIsModified(HWND control) { return SendMessage(control, EM_GETMODIFY, 0, 0) != 0 || HXDefIsModified(control); }
+
+int EntryGetCtlData(HWND control, HXTable* table, DWORD) {
+  if (HXVal* value = HXCtlGetEditValue(control)) {
+    HXValCopy(&table->newValue, value);
+    HXValFree(value);
+  }
+  return 0;
+}
+
 const HXCtlOps kDropOps{.WndProc = DropWndProc,
                         .ValueText = DropValueText,
                         .CreateCtl = DropCreateCtl,
@@ -234,7 +274,12 @@ const HXCtlOps kDropOps{.WndProc = DropWndProc,
                         .HasProp = DropHas,
                         .GetProp = DropGet,
                         .SetProp = DropSet};
-const HXCtlOps kEntryOps{.CopyData = [](const void* d) { return CopyOr(d, HXEntryData{65535}); },
+const HXCtlOps kEntryOps{.WndProc = EntryWndProc,
+                         .CreateCtl = EntryCreateCtl,
+                         .IsModified = EntryIsModified,
+                         .GetCtlData = EntryGetCtlData,
+                         .SetCtlData = EntrySetCtlData,
+                         .CopyData = [](const void* d) { return CopyOr(d, HXEntryData{65535}); },
                          .FreeData = FreeData,
                          .LoadData = EntryLoad,
                          .SaveData = EntrySave,

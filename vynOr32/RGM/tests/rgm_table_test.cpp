@@ -396,6 +396,30 @@ TEST_F(TableTest, AnActionCellShowsItsActionsTextAndTheChosenItemIsItsNewAction)
   EXPECT_NE(t.GetModified(), 0);
 }
 
+// The value cells are entry cells: what the operator types into the opened cell is checked as
+// an operator's entry; the recipe keeps its value until the table is saved.
+TEST_F(TableTest, ANumberTypedIntoAValueCellIsTakenWithinTheLimitsAndRefusedBeyondThem) {
+  Table& t = Shown();
+  HXTblInfo* pInfo = HXTGetInfo(H());
+  struct Case {
+    const char16_t* typed;
+    double shown;
+    int beeps;
+  } cases[] = {{u"50", 50.0, 0}, {u"500", 25.0, 1}};  // refused: the recipe's value again
+  t.SetFocus();
+  for (const Case& c : cases) {
+    t.GoToCell(kValue, 0, FALSE);
+    ASSERT_EQ(HXCtlSetState(pInfo, 5, TRUE), 0) << vyn::Utf16ToUtf8(c.typed);
+    for (const char16_t* p = c.typed; *p != 0; ++p) t.SendMessage(WM_CHAR, *p, 0);
+    HXCtlAcceptEdit(pInfo);
+    uiwin_test::Drain();
+    EXPECT_EQ(Number(kValue, 0), c.shown) << vyn::Utf16ToUtf8(c.typed);
+    EXPECT_EQ(t.beeps, c.beeps) << vyn::Utf16ToUtf8(c.typed);
+    HXCtlSetState(pInfo, 1, TRUE);
+  }
+  EXPECT_NE(t.GetModified(), 0);
+}
+
 // A recipe of a level the user lacks is shown with every cell locked.
 TEST_F(TableTest, ARecipeTheUserMayNotChangeLocksEveryCell) {
   group->FindRecipe(u"Low", TRUE, FALSE)->SetPWLevel(5);

@@ -431,3 +431,50 @@ TEST_F(HXDropCellTest, AParentReadingTheCellWhileItHearsOfTheChangeGetsTheStored
   EXPECT_EQ(read, std::vector<double>{3});
   EXPECT_EQ(parent->Count(XTN_VALUECHANGING), 1);
 }
+
+// Entry cells: the control edits the cell's typed value, limited to the cell's length, and the
+// typed value goes into the cell.
+TEST_F(HXCtlTest, AnEntryCellEditsItsTypedValueWithinItsLength) {
+  Make();
+  Attach(5, 6);
+  SetFocus(table);
+  struct Case {
+    SHORT col;
+    int maxLen;  // -1: the kind's default (none)
+    std::u16string typed;
+    std::u16string stored;
+  } cases[] = {
+      {1, -1, u"abcdefghijkl", u"abcdefghijkl"},
+      {2, 4, u"abcdefgh", u"abcd"},
+  };
+  for (const Case& c : cases) {
+    XTSelectCell(table, c.col, 1);
+    ASSERT_EQ(XTSetCellKind(table, kHXKindEntry), 0);
+    if (c.maxLen >= 0) ASSERT_EQ(XTSetRangeValue(table, 64, c.maxLen), 0);
+    ASSERT_EQ(XTSetValue(table, HXV_TEXT, u""), 0);
+    Select(c.col, 1);
+    Type(c.typed);
+    EXPECT_EQ(GetDlgCtrlID(Control()), 101);
+    HXCtlAcceptEdit(I());
+    ASSERT_EQ(Value(c.col, 1).type, HXV_TEXT) << c.col;
+    EXPECT_EQ(std::u16string(Value(c.col, 1).data.text), c.stored) << c.col;
+    HXCtlSetState(I(), 1, TRUE);
+  }
+}
+
+// Typing over an entry cell's number in its display format gives the typed number.
+TEST_F(HXCtlTest, AnEntryCellTypedOverItsNumberTakesTheTypedNumber) {
+  Make();
+  Attach(5, 6);
+  SetFocus(table);
+  XTSelectCell(table, 1, 1);
+  ASSERT_EQ(XTSetCellKind(table, kHXKindEntry), 0);
+  XTSetFormat(table, u"*0.00");
+  const double five = 5;
+  ASSERT_EQ(XTSetValue(table, HXV_NUMBER, &five), 0);
+  Select(1, 1);
+  Type(u"42");
+  HXCtlAcceptEdit(I());
+  EXPECT_EQ(Value(1, 1).type, HXV_NUMBER);
+  EXPECT_EQ(Number(1, 1), 42.0);
+}

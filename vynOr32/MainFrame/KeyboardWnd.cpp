@@ -326,6 +326,14 @@ LRESULT CKeyboardWnd::OnAnswerOne(WPARAM, LPARAM) { return 1; }
 
 LRESULT CKeyboardWnd::OnAnswerZero(WPARAM, LPARAM) { return 0; }
 
+void CKeyboardWnd::DropRecipeTable(const CRecipeTableWnd* pTable) {
+  if (pTable == nullptr || m_pEdit == nullptr || m_pEdit->GetTable() != pTable) return;
+  m_pEdit->SetTable(nullptr);
+  m_Filter.m_pTable = nullptr;
+  // The table may go while frames are being closed: this one closes after that.
+  if (CWnd* pFrame = GetFrameWnd()) pFrame->PostMessage(WM_CLOSE);
+}
+
 void CKeyboardWnd::NotifyKeyboardState() {
   if (CWnd* pMain = AfxGetMainWnd()) pMain->SendMessage(WM_KEYBOARD_STATE, 0, 0);
 }

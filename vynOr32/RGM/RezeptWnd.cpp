@@ -171,16 +171,26 @@ CWnd* CRezeptWnd::CreateElementWnd(DWORD dwSetting, CEleObj* pElement, const CRe
     if (!m_progress.Create(WS_CHILD | PBS_SMOOTH | dwVertical, rect, this, RGM_ID_PROGRESS)) return nullptr;
     return &m_progress;
   }
-  if (dwId == RGM_ID_TABLE) {
-    if (!m_table.Create(u"TABELLE", WS_CHILD | WS_BORDER | WS_TABSTOP, rect, this, RGM_ID_TABLE)) {
-      EnableTableCommands(FALSE);
-      return nullptr;
-    }
-    if (HFONT hFont = TableFont(*pWindow)) m_table.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
-    pWindow->m_nShortF = ELEFENST_BUTTON;
-    return &m_table;
-  }
+  if (dwId == RGM_ID_TABLE) return CreateTable(*pWindow, rect);
   return nullptr;
+}
+
+// The element's font, when the project asks for it, is the new table's own font: the table then
+// also takes the element's setting of it; otherwise the table keeps its own font.
+CWnd* CRezeptWnd::CreateTable(CEleFenst& element, const CRect& rect) {
+  const HFONT hFont = TableFont(element);
+  CDummyDoc fontHolder;
+  fontHolder.SetTableFont(hFont);
+  CCreateContext context;
+  context.m_pCurrentDoc = &fontHolder;
+  if (!m_table.Create(u"TABELLE", WS_CHILD | WS_BORDER | WS_TABSTOP, rect, this, RGM_ID_TABLE, &context)) {
+    EnableTableCommands(FALSE);
+    return nullptr;
+  }
+  m_table.SetTakesWindowFont(hFont != nullptr);
+  if (hFont != nullptr) m_table.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+  element.m_nShortF = ELEFENST_BUTTON;
+  return &m_table;
 }
 
 // The element's font for the table when the project's setting [RGM] REPORTFONT asks for it;

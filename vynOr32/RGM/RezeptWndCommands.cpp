@@ -1,11 +1,9 @@
 // The commands of the recipe-group screen: each runs under a busy guard and reports its result
 // code through it.
-#include <algorithm>
-#include <iterator>
-
 #include "platform/afx_ctl.h"
 #include "platform/ui.h"
 #include "vynor/MainFrame/EditKbd.h"
+#include "vynor/MainFrame/vynOrSheet.h"
 #include "vynor/RGM/ObRezept.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_Texts.h"
@@ -45,11 +43,8 @@ CString FormatText(UINT nId, const CString& argument) {
   return text;
 }
 
-// The parameter sheet is not offered by this screen yet.
-bool IsOffered(UINT nId) {
-  static constexpr UINT kNotOffered[] = {RGM_ID_PARAMETERS};
-  return std::find(std::begin(kNotOffered), std::end(kNotOffered), nId) == std::end(kNotOffered);
-}
+// The caption of the screen parameters' sheet.
+constexpr char16_t kParametersCaption[] = u"success is your future";
 
 }  // namespace
 
@@ -83,7 +78,7 @@ void CRezeptWnd::RunCommand(UINT nId) {
   if (m_pCollection == nullptr) return;
   // A command that arrives through the message pump of a running one would work on the group
   // that command waits on.
-  if (IsBusy() || !IsOffered(nId)) {
+  if (IsBusy()) {
     Beep();
     return;
   }
@@ -98,6 +93,7 @@ void CRezeptWnd::RunCommand(UINT nId) {
 
 void CRezeptWnd::RunGuarded(UINT nId, CRezeptWndBusy& busy) {
   if (nId == RGM_ID_NEW_GROUP) return OnNewGroup(busy);
+  if (nId == RGM_ID_PARAMETERS) return OnParameters();
   if (nId >= RGM_ID_NEXT_GROUP && nId <= RGM_ID_FIRST_GROUP) return OnStepGroup(nId);
   if (nId == RGM_ID_GROUP_COMBO || nId == RGM_ID_RECIPE_COMBO || nId == RGM_ID_FILTER_COMBO)
     return OnComboSelection(nId);
@@ -459,3 +455,11 @@ void CRezeptWnd::OnSelectVariables(CRezeptWndBusy& busy) {
   Refresh(TRUE, TRUE);
   SaveCurrentRecipe(FALSE);
 }
+
+// The operator's new parameters: the sheet edits the screen's own, which then load.
+void CRezeptWnd::OnParameters() {
+  CvynOrSheet sheet(GetProjekt(), kParametersCaption, this);
+  if (InputParameters(sheet)) PostMessage(WM_RGM_LOAD, 0, 0);
+}
+
+BOOL CRezeptWnd::InputParameters(CPropertySheet& sheet) { return m_parameters.Input(&sheet, nullptr); }

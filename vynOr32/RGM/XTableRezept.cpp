@@ -22,6 +22,7 @@ BEGIN_MESSAGE_MAP(CXTableRezept, CXTable)
 ON_WM_RBUTTONDOWN()
 ON_MESSAGE(WM_CONTEXTMENU, OnContextMenuMessage)
 ON_MESSAGE(WM_RGM_TABLE_LANGUAGE, OnLanguageSwitch)
+ON_MESSAGE(WM_SETFONT, OnSetFont)
 ON_COMMAND_RANGE(CXTableRezept::ID_ACTION_FIRST, CXTableRezept::ID_ACTION_LAST, OnActionCommand)
 ON_COMMAND(CXTableRezept::ID_SELECT_LINK_VARIABLES, SelectLinkVariables)
 END_MESSAGE_MAP()
@@ -131,6 +132,12 @@ BOOL CXTableRezept::SaveTable() {
   if (!WriteBackCells()) return FALSE;
   SetModified(0);
   return TRUE;
+}
+
+// The screen's window element sets its font on every window it shows (also after a language
+// switch); the table keeps its own unless the screen gave it the element's.
+LRESULT CXTableRezept::OnSetFont(WPARAM wParam, LPARAM lParam) {
+  return m_bTakesWindowFont != 0 ? DefWindowProc(WM_SETFONT, wParam, lParam) : 0;
 }
 
 LRESULT CXTableRezept::OnLanguageSwitch(WPARAM, LPARAM) {

@@ -512,7 +512,9 @@ int OnList(HWND combo, int none, Operation operation) {
 }  // namespace
 
 void HCombRegister() {
-  HRegisterClass(0x400B, HCombWndProc, 0, 4, HLibInstance(), nullptr, HArrowCursor(), nullptr, nullptr, kComboClass);
+  // Word 0 holds the control's record, word 8 the host object that translates the items of a
+  // table's drop-list cell.
+  HRegisterClass(0x400B, HCombWndProc, 0, 12, HLibInstance(), nullptr, HArrowCursor(), nullptr, nullptr, kComboClass);
   HRegisterClass(0x400B, HDropWndProc, 0, 4, HLibInstance(), nullptr, nullptr, nullptr, nullptr, kDropClass);
 }
 

@@ -340,8 +340,13 @@ void FreeNewFormat(HXTable* t) {
 
 }  // namespace
 
-int HXCtlGetData(HXTblInfo* lpI) {
-  if (!lpI->hWndCtl) return 0;
+namespace {
+
+// The table window whose control's content is being stored: a value read while its parent hears
+// of the change (the reads commit an open edit first) must not take the same content again.
+thread_local const HXTblInfo* tStoring = nullptr;
+
+int TakeData(HXTblInfo* lpI) {
   HXTable* t = lpI->lpT;
   HXCtlRef ref{};
   const int read = HXTGetProp(t, lpI->ptCur[0], lpI->ptCur[1], kHXPropControl, &ref);
@@ -358,6 +363,17 @@ int HXCtlGetData(HXTblInfo* lpI) {
   FreeNewFormat(t);
   // The control shows what the cell now holds, not what it was loaded with.
   if (result == 0) HXCtlResetCtl(lpI);
+  return result;
+}
+
+}  // namespace
+
+int HXCtlGetData(HXTblInfo* lpI) {
+  if (!lpI->hWndCtl || tStoring == lpI) return 0;
+  const HXTblInfo* outer = tStoring;
+  tStoring = lpI;
+  const int result = TakeData(lpI);
+  tStoring = outer;
   return result;
 }
 

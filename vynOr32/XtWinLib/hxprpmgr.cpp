@@ -106,6 +106,17 @@ LPCWSTR FormatValue(const HXVal* value, LPCWSTR format, WCHAR* buffer) {
   return text && text[0] ? text : nullptr;
 }
 
+// The text a cell shows for its value: its control's text for the value (a drop-list cell's
+// item), else the value in the cell's display format (into the buffer); null for none.
+LPCWSTR DisplayText(HXTable* table, WORD c, WORD r, const HXVal* value, WCHAR* buffer) {
+  HXCtlRef control{};
+  if (value && HXTGetPropId(table, c, r, kHXPropControl, &control) == 0)
+    if (LPCWSTR text = HXCtlValueText(table, &control, value)) return text;
+  LPWSTR format = nullptr;
+  HXTGetPropId(table, c, r, kHXPropFormat, &format);
+  return FormatValue(value, format, buffer);
+}
+
 HXNode* OwnNode(HXTable* table, WORD c, WORD r) {
   HXNode* node = nullptr;
   HXTGetOwnPropId(table, c, r, kHXPropNode, &node);
@@ -119,10 +130,9 @@ int AfterSetValue(HXTblInfo* instance, HXTable* table, WORD c, WORD r, const HXV
   if (mode == kHXModeNormal || mode == kHXModeReload) {
     result = HXTSetCellProp(instance, table, c, r, kHXPropFormula, nullptr, kHXModeDerived);
   }
-  LPWSTR format = nullptr;
-  HXTGetPropId(table, c, r, kHXPropFormat, &format);
   WCHAR buffer[kTextBufferSize];
-  const int written = HXTSetCellProp(instance, table, c, r, kHXPropText, FormatValue(value, format, buffer), kHXModeDerived);
+  const int written = HXTSetCellProp(instance, table, c, r, kHXPropText, DisplayText(table, c, r, value, buffer),
+                                     kHXModeDerived);
   if (result == 0) result = written;
   if (HXNode* node = OwnNode(table, c, r)) {
     if (node->dependents && !(node->flags & kHXNodeVisited)) HXNodeCollectDependents(instance, node, &table->lpPending);

@@ -323,6 +323,33 @@ TEST_F(KeyboardWndTest, ACellIsConfirmedWithAndWithoutItsVariablesWriteAndItsRec
   }
 }
 
+// The keyboard screen editing a cell of a table that goes drops the table at once and closes; a
+// screen editing another table's cell stays.
+TEST_F(KeyboardWndTest, AKeyboardScreenEditingACellClosesWhenItsTableGoes) {
+  StandInTable kept;
+  CKeyboardWnd* pKeyboard = OpenWithFilter(u"", 0.0, 100.0);
+  ASSERT_NE(pKeyboard, nullptr);
+  auto* pFilter = static_cast<QV_CKeyboardFilter*>(m_function.GetFilter());
+  pFilter->m_pTable = &kept;
+  MakeEntryBox(*pKeyboard);
+  ASSERT_EQ(pKeyboard->GetEntryField()->GetTable(), &kept);
+  std::make_unique<StandInTable>().reset();
+  Pump();
+  ASSERT_FALSE(GetMonitorRTMap().AllFrames().empty());
+  EXPECT_EQ(pKeyboard->GetEntryField()->GetTable(), &kept);
+
+  auto pGoing = std::make_unique<StandInTable>();
+  pFilter->m_pTable = pGoing.get();
+  MakeEntryBox(*pKeyboard);
+  ASSERT_EQ(pKeyboard->GetEntryField()->GetTable(), pGoing.get());
+  pGoing.reset();
+  EXPECT_EQ(pKeyboard->GetEntryField()->GetTable(), nullptr);
+  EXPECT_EQ(pKeyboard->GetKeyboardFilter().m_pTable, nullptr);
+  Pump();
+  EXPECT_TRUE(GetMonitorRTMap().AllFrames().empty());
+  pFilter->m_pTable = nullptr;
+}
+
 TEST_F(KeyboardWndTest, ValueButtonsShowTheMatrixStatesThatEqualAValueAndEnterIt) {
   reama_test::TestMatrix matrix(0);
   auto* pQuarter = new CReaZustand(m_projekt.get());

@@ -35,7 +35,10 @@
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktQueue.h"
 #include "vynor/XtWinLib/HCtlBase.h"
+#include "vynor/XtWinLib/HList.h"
+#include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxlayout.h"
+#include "vynor/XtWinLib/hxprpmgr.h"
 #include "vynor/XtWinLib/hxprops.h"
 #include "vynor/XtWinLib/hxval.h"
 #include "vynor/XtWinLib/hxwin.h"
@@ -74,11 +77,15 @@ class Table : public CXTableRezept {
   // The keyboard screen the table would open, with its filter, instead of opening it.
   BOOL RunKeyboardScreen(CFktBild& function, FKT_QUEUE_ENTRY& entry) override {
     keyboardScreen = function.GetBildumschaltung().GetPicture();
+    keyboardProject = function.GetBildumschaltung().GetProjectName();
+    keyboardMonitor = function.GetBildumschaltung().GetMonitor();
     keyboard = std::make_unique<QV_CKeyboardFilter>(*static_cast<QV_CKeyboardFilter*>(function.GetFilter()));
     keyboardAt = entry.Rect;
     return TRUE;
   }
   CString keyboardScreen;
+  CString keyboardProject;
+  SHORT keyboardMonitor = 0;
   std::unique_ptr<QV_CKeyboardFilter> keyboard;
   CRect keyboardAt;
   int beeps = 0;
@@ -346,6 +353,71 @@ TEST_F(TableTest, EachColumnShowsItsItemAndOnlyValuesWithAnActionMayBeChanged) {
   EXPECT_TRUE(t.OnCellChanged(kAction, 2));
   EXPECT_EQ(Number(kValue, 2), 0.0);
   EXPECT_EQ(Attribute(kValue, 2, kHXPropLocked), 0);
+}
+
+// The action cells are drop-list cells: they show the action's text, and the operator's choice
+// in the opened list is the recipe value's new action.
+TEST_F(TableTest, AnActionCellShowsItsActionsTextAndTheChosenItemIsItsNewAction) {
+  Table& t = Shown();
+  HXTblInfo* pInfo = HXTGetInfo(H());
+  const auto shown = [&](int col, int row) {
+    LPWSTR text = nullptr;
+    HXTGetProp(pInfo->lpT, col, row, kHXPropText, &text);
+    return std::u16string(text != nullptr ? text : u"");
+  };
+  const auto actionText = [&](int nPosition) {
+    char16_t buffer[128] = {};
+    EXPECT_EQ(t.SelectDropList(CXTableRezept::kActionList), 0);
+    t.GetListItemText(nPosition, buffer, 128);
+    return std::u16string(buffer);
+  };
+  // Level and Speed set their values (action 2), Flag has none (action 0).
+  EXPECT_EQ(shown(kAction, 0), actionText(2));
+  EXPECT_EQ(shown(kAction, 2), actionText(0));
+  EXPECT_NE(shown(kAction, 0), u"2");
+  t.SendMessage(WM_RGM_TABLE_LANGUAGE, 0, 0);
+  EXPECT_EQ(shown(kAction, 1), actionText(2));
+
+  // The operator opens Flag's action cell and chooses "User status" (position 9, action 10).
+  t.SetFocus();
+  t.GoToCell(kAction, 2, FALSE);
+  ASSERT_EQ(HXCtlSetState(pInfo, 5, TRUE), 0);
+  HWND control = pInfo->hWndCtl;
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(SendMessage(control, HLM_GETCARET, 0, 0), 0);
+  EXPECT_EQ(SendMessage(control, HLM_GETCOUNT, 0, 0), 11);
+  SendMessage(control, HLM_SETCARET, 9, 0);
+  SendMessage(control, HCM_SETBYUSER, 1, 0);
+  HXCtlAcceptEdit(pInfo);
+  EXPECT_EQ(Number(kAction, 2), 10.0);
+  EXPECT_EQ(shown(kAction, 2), actionText(9));
+  // The value cell now takes the user status text.
+  EXPECT_EQ(Attribute(kValue, 2, kHXPropLocked), 0);
+  EXPECT_NE(t.GetModified(), 0);
+}
+
+// The value cells are entry cells: what the operator types into the opened cell is checked as
+// an operator's entry; the recipe keeps its value until the table is saved.
+TEST_F(TableTest, ANumberTypedIntoAValueCellIsTakenWithinTheLimitsAndRefusedBeyondThem) {
+  Table& t = Shown();
+  HXTblInfo* pInfo = HXTGetInfo(H());
+  struct Case {
+    const char16_t* typed;
+    double shown;
+    int beeps;
+  } cases[] = {{u"50", 50.0, 0}, {u"500", 25.0, 1}};  // refused: the recipe's value again
+  t.SetFocus();
+  for (const Case& c : cases) {
+    t.GoToCell(kValue, 0, FALSE);
+    ASSERT_EQ(HXCtlSetState(pInfo, 5, TRUE), 0) << vyn::Utf16ToUtf8(c.typed);
+    for (const char16_t* p = c.typed; *p != 0; ++p) t.SendMessage(WM_CHAR, *p, 0);
+    HXCtlAcceptEdit(pInfo);
+    uiwin_test::Drain();
+    EXPECT_EQ(Number(kValue, 0), c.shown) << vyn::Utf16ToUtf8(c.typed);
+    EXPECT_EQ(t.beeps, c.beeps) << vyn::Utf16ToUtf8(c.typed);
+    HXCtlSetState(pInfo, 1, TRUE);
+  }
+  EXPECT_NE(t.GetModified(), 0);
 }
 
 // A recipe of a level the user lacks is shown with every cell locked.
@@ -1012,6 +1084,9 @@ TEST_F(TableTest, ASingleValueCellOpensItsVariablesKeyboardScreenBesideItAndTheS
   t.OnSelectionChanged();
   ASSERT_NE(t.keyboard, nullptr);
   EXPECT_EQ(t.keyboardScreen, CString(kKeys));
+  EXPECT_EQ(t.keyboardProject, CString(Projekt().GetName()));
+  // The setting after the screen name: 0xFFFE, the monitor of the window that opens it.
+  EXPECT_EQ(static_cast<WORD>(t.keyboardMonitor), 0xFFFE);
   EXPECT_EQ(t.keyboard->m_pTable, &t.GetKeyboardCells());
   EXPECT_EQ(t.keyboard->m_nColumn, kValue);
   EXPECT_EQ(t.keyboard->m_nRow, 0);

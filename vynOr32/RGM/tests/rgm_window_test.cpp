@@ -56,6 +56,12 @@ class Screen : public CRezeptWnd {
     input.name = nextName;
     return nameAnswer;
   }
+  BOOL InputParameters(CPropertySheet&) override {
+    ++parameterSheets;
+    return onParameters ? onParameters() : FALSE;
+  }
+  int parameterSheets = 0;
+  std::function<BOOL()> onParameters;
   int AskFile(BOOL bOpen, const CString& fileName, CString& path) override {
     fileRequests.push_back((bOpen ? u"open " : u"save ") + std::u16string(fileName));
     path = chosenFile;
@@ -260,6 +266,14 @@ TEST_F(WindowTest, TheProgressBarStandsWhenItsElementIsHigherThanWide) {
   }
 }
 
+// The height of the font the table's cells are drawn with.
+LONG CellFontHeight(CXTable& table) {
+  XTSelectCell(table.GetSafeHwnd(), 0, 0);
+  LOGFONTW lf{};
+  const HFONT hFont = XTGetFont(table.GetSafeHwnd());
+  return hFont != nullptr && ::GetObjectW(hFont, sizeof lf, &lf) != 0 ? lf.lfHeight : 0;
+}
+
 TEST_F(WindowTest, TheTableTakesTheElementsFontOnlyWhenTheProjectAsksForIt) {
   struct Case {
     const char* project;
@@ -291,6 +305,14 @@ TEST_F(WindowTest, TheTableTakesTheElementsFontOnlyWhenTheProjectAsksForIt) {
     const auto hFont = reinterpret_cast<HFONT>(pWnd->GetTable().SendMessage(WM_GETFONT, 0, 0));
     EXPECT_EQ(hFont == hElementFont, c.bElementFont) << c.project;
     EXPECT_EQ(element.GetWindowClass(), ELEFENST_BUTTON) << c.project;
+    // The cells are drawn with it, and the element's own setting of its font, as a running
+    // screen's element does it, changes nothing without the project's setting.
+    pWnd->GetTable().SetRows(1);
+    pWnd->GetTable().SetCols(1);
+    EXPECT_EQ(CellFontHeight(pWnd->GetTable()) == -30, c.bElementFont) << c.project;
+    pWnd->GetTable().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hElementFont), TRUE);
+    const auto hAfter = reinterpret_cast<HFONT>(pWnd->GetTable().SendMessage(WM_GETFONT, 0, 0));
+    EXPECT_EQ(hAfter == hElementFont, c.bElementFont) << c.project;
     pWnd->DestroyWindow();
   }
 }
@@ -369,15 +391,25 @@ TEST_F(WindowTest, ACommandArrivingWhileAnotherRunsOnlyBeepsAndTheFirstResultSta
   EXPECT_GE(StoredSpeed(u"G", u"A"), 0.0);
 }
 
-TEST_F(WindowTest, ACommandTheScreenDoesNotOfferBeepsAndReportsNothing) {
+// The parameter sheet edits the screen's own parameters; only a confirmed sheet loads them.
+TEST_F(WindowTest, TheScreensParametersSheetLoadsWhatTheOperatorConfirmed) {
   Screen& s = Make(false);
-  StoreGroup(u"G", {u"A"});
-  Load(u"G", u"A");
-  PublishedValues published(Projekt());
-  s.RunCommand(RGM_ID_PARAMETERS);
-  EXPECT_EQ(s.beeps, 1);
-  EXPECT_EQ(PublishedValues::Values().count(181), 0u);
-  EXPECT_EQ(PublishedValues::Values().count(182), 0u);
+  StoreGroup(u"G", {u"A", u"B"});
+  for (const bool bConfirm : {false, true}) {
+    Load(u"G", u"A");
+    PublishedValues published(Projekt());
+    s.onParameters = [&s, bConfirm] {
+      s.GetParameters().m_strRecipe = u"B";
+      return bConfirm;
+    };
+    s.RunCommand(RGM_ID_PARAMETERS);
+    uiwin_test::Drain();
+    EXPECT_EQ(s.parameterSheets, 1) << bConfirm;
+    s.parameterSheets = 0;
+    EXPECT_EQ(s.beeps, 0) << bConfirm;
+    EXPECT_EQ(PublishedValues::Values()[181], "0") << bConfirm;
+    EXPECT_EQ(s.GetRecipeName(), CString(bConfirm ? u"B" : u"A")) << bConfirm;
+  }
 }
 
 // ---- recipes ----

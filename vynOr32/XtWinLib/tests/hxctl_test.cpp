@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "HXTblFixture.h"
+#include "vynor/XtWinLib/HComb.h"
 #include "vynor/XtWinLib/HEdit.h"
+#include "vynor/XtWinLib/HList.h"
 #include "vynor/XtWinLib/HTool.h"
+#include "vynor/XtWinLib/hxapi.h"
 #include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxlist.h"
 #include "vynor/XtWinLib/hxprops.h"
@@ -297,3 +300,181 @@ TEST_F(HXCtlTest, TheStandardCellHandsTableKeysAndRightClicksToTheTable) {
 }
 
 }  // namespace
+
+// Drop-list cells: a table with the list "Farben" (texts with data numbers 10, 7, 3, 20, 30, 40,
+// 50, 60) and drop cells in row 0 whose value the mode reads as text, data number or index.
+class HXDropCellTest : public HXCtlTest {
+ protected:
+  void SetUp() override {
+    HXCtlTest::SetUp();
+    Make();
+    Attach(5, 6);
+    ASSERT_EQ(XTCreateDropList(table, u"Farben", TRUE, 0), 0);
+    ASSERT_EQ(XTSelectDropList(table, u"Farben"), 0);
+    const std::pair<LPCWSTR, DWORD> items[] = {{u"rot", 10},  {u"blau", 7},  {u"gelb", 3},  {u"weiss", 20},
+                                               {u"grau", 30}, {u"lila", 40}, {u"gruen", 50}, {u"braun", 60}};
+    for (const auto& [text, data] : items) ASSERT_EQ(XTAddListItem(table, text, data, -1), 0);
+  }
+  // A drop cell of the list in the mode.
+  void DropCell(SHORT col, SHORT row, int mode) {
+    XTSelectCell(table, col, row);
+    ASSERT_EQ(XTSetCellKind(table, kHXKindDrop), 0);
+    ASSERT_EQ(XTSetDropList(table, u"Farben"), 0);
+    ASSERT_EQ(XTSetRangeValue(table, 63, mode), 0);
+  }
+  std::u16string Shown(int col, int row) const {
+    LPWSTR text = nullptr;
+    HXTGetProp(T(), col, row, kHXPropText, &text);
+    return text ? text : u"";
+  }
+  int Caret() const { return static_cast<int>(SendMessage(Control(), HLM_GETCARET, 0, 0)); }
+};
+
+TEST_F(HXDropCellTest, ACellShowsTheItemItsValueNamesInItsMode) {
+  const INT seven = 7, two = 2, ninety = 90;
+  struct Case {
+    int mode;
+    int type;
+    const void* datum;
+    std::u16string shown;
+  } cases[] = {
+      {1, HXV_INTEGER, &seven, u"blau"},  // the item whose data number is 7
+      {2, HXV_INTEGER, &seven, u"braun"},  // the eighth item
+      {2, HXV_INTEGER, &two, u"gelb"},
+      {1, HXV_INTEGER, &ninety, u"90"},  // no item: the number itself
+      {1, HXV_TEXT, u"frei", u"frei"},
+      {0, HXV_INTEGER, &two, u"2"},
+  };
+  for (const Case& c : cases) {
+    DropCell(1, 0, c.mode);
+    ASSERT_EQ(XTSetValue(table, c.type, c.datum), 0);
+    EXPECT_EQ(Shown(1, 0), c.shown) << c.mode;
+  }
+}
+
+TEST_F(HXDropCellTest, TheControlSelectsTheCellsItemAndStoresTheChosenOneInTheCellsMode) {
+  const INT seven = 7;
+  struct Case {
+    int mode;
+    int type;
+    const void* datum;
+    int selected;  // the item the opened control selects
+    int chosen;    // the item the operator chooses
+    SHORT storedType;
+    double storedNumber;
+    std::u16string storedText;
+  } cases[] = {
+      {1, HXV_INTEGER, &seven, 1, 3, HXV_INTEGER, 20, u"weiss"},
+      {2, HXV_INTEGER, &seven, 7, 0, HXV_INTEGER, 0, u"rot"},
+      {0, HXV_TEXT, u"gelb", 2, 4, HXV_TEXT, 0, u"grau"},
+      {1, HXV_TEXT, u"gelb", -1, 5, HXV_INTEGER, 40, u"lila"},
+  };
+  SetFocus(table);
+  for (const Case& c : cases) {
+    DropCell(2, 1, c.mode);
+    ASSERT_EQ(XTSetValue(table, c.type, c.datum), 0);
+    Select(2, 1);
+    ASSERT_EQ(HXCtlSetState(I(), 5, TRUE), 0) << c.mode;
+    ASSERT_EQ(HXEditState(I()), 5);
+    EXPECT_NE(HCombGetList(Control()), nullptr);
+    EXPECT_EQ(Caret(), c.selected) << c.mode;
+    EXPECT_EQ(SendMessage(Control(), HLM_GETCOUNT, 0, 0), 8);
+    SendMessage(Control(), HLM_SETCARET, static_cast<WPARAM>(c.chosen), 0);
+    SendMessage(Control(), HCM_SETBYUSER, 1, 0);
+    parent->codes.clear();
+    HXCtlAcceptEdit(I());
+    EXPECT_EQ(HXEditState(I()), 4);
+    EXPECT_EQ(Value(2, 1).type, c.storedType) << c.mode;
+    if (c.storedType == HXV_INTEGER) EXPECT_EQ(Number(2, 1), c.storedNumber) << c.mode;
+    EXPECT_EQ(Shown(2, 1), c.storedText) << c.mode;
+    EXPECT_GE(Position(XTN_VALUECHANGED), 0);
+    HXCtlSetState(I(), 1, TRUE);
+  }
+}
+
+TEST_F(HXDropCellTest, NothingChosenStoresAnEmptyValue) {
+  const INT seven = 7;
+  DropCell(0, 2, 1);
+  ASSERT_EQ(XTSetValue(table, HXV_INTEGER, &seven), 0);
+  SetFocus(table);
+  Select(0, 2);
+  ASSERT_EQ(HXCtlSetState(I(), 5, TRUE), 0);
+  SendMessage(Control(), HLM_SETCARET, static_cast<WPARAM>(-1), 0);
+  SendMessage(Control(), HCM_SETBYUSER, 1, 0);
+  HXCtlAcceptEdit(I());
+  EXPECT_EQ(Value(0, 2).type, HXV_EMPTY);
+  EXPECT_EQ(Shown(0, 2), u"");
+}
+
+// Reading the cell commits an open edit first; a parent that reads it while it hears of the
+// change reads the stored value and does not store the control's content again.
+TEST_F(HXDropCellTest, AParentReadingTheCellWhileItHearsOfTheChangeGetsTheStoredValue) {
+  const INT seven = 7;
+  DropCell(1, 1, 1);
+  ASSERT_EQ(XTSetValue(table, HXV_INTEGER, &seven), 0);
+  SetFocus(table);
+  Select(1, 1);
+  ASSERT_EQ(HXCtlSetState(I(), 5, TRUE), 0);
+  std::vector<double> read;
+  parent->veto = [&](int code) {
+    if (code != XTN_VALUECHANGED) return false;
+    XTSelectCell(table, 1, 1);
+    INT number = -1;
+    XTGetValue(table, HXV_INTEGER, &number, sizeof number);
+    read.push_back(number);
+    return false;
+  };
+  SendMessage(Control(), HLM_SETCARET, 2, 0);
+  SendMessage(Control(), HCM_SETBYUSER, 1, 0);
+  parent->codes.clear();
+  HXCtlAcceptEdit(I());
+  EXPECT_EQ(read, std::vector<double>{3});
+  EXPECT_EQ(parent->Count(XTN_VALUECHANGING), 1);
+}
+
+// Entry cells: the control edits the cell's typed value, limited to the cell's length, and the
+// typed value goes into the cell.
+TEST_F(HXCtlTest, AnEntryCellEditsItsTypedValueWithinItsLength) {
+  Make();
+  Attach(5, 6);
+  SetFocus(table);
+  struct Case {
+    SHORT col;
+    int maxLen;  // -1: the kind's default (none)
+    std::u16string typed;
+    std::u16string stored;
+  } cases[] = {
+      {1, -1, u"abcdefghijkl", u"abcdefghijkl"},
+      {2, 4, u"abcdefgh", u"abcd"},
+  };
+  for (const Case& c : cases) {
+    XTSelectCell(table, c.col, 1);
+    ASSERT_EQ(XTSetCellKind(table, kHXKindEntry), 0);
+    if (c.maxLen >= 0) ASSERT_EQ(XTSetRangeValue(table, 64, c.maxLen), 0);
+    ASSERT_EQ(XTSetValue(table, HXV_TEXT, u""), 0);
+    Select(c.col, 1);
+    Type(c.typed);
+    EXPECT_EQ(GetDlgCtrlID(Control()), 101);
+    HXCtlAcceptEdit(I());
+    ASSERT_EQ(Value(c.col, 1).type, HXV_TEXT) << c.col;
+    EXPECT_EQ(std::u16string(Value(c.col, 1).data.text), c.stored) << c.col;
+    HXCtlSetState(I(), 1, TRUE);
+  }
+}
+
+// Typing over an entry cell's number in its display format gives the typed number.
+TEST_F(HXCtlTest, AnEntryCellTypedOverItsNumberTakesTheTypedNumber) {
+  Make();
+  Attach(5, 6);
+  SetFocus(table);
+  XTSelectCell(table, 1, 1);
+  ASSERT_EQ(XTSetCellKind(table, kHXKindEntry), 0);
+  XTSetFormat(table, u"*0.00");
+  const double five = 5;
+  ASSERT_EQ(XTSetValue(table, HXV_NUMBER, &five), 0);
+  Select(1, 1);
+  Type(u"42");
+  HXCtlAcceptEdit(I());
+  EXPECT_EQ(Value(1, 1).type, HXV_NUMBER);
+  EXPECT_EQ(Number(1, 1), 42.0);
+}

@@ -59,6 +59,9 @@ class CKeyboardWnd : public CBildView {
   void OnCellCommand(UINT nId);
   // 10015 to 10046: the value of the variable's matrix state id - 10014.
   void OnValueButton(UINT nId);
+  // The table whose cell the screen edits is going: nothing is written into it any more, and the
+  // screen closes once the table has gone.
+  void DropRecipeTable(const CRecipeTableWnd* pTable);
 
   QV_CKeyboardFilter& GetKeyboardFilter() { return m_Filter; }
   CKeyboardVarEdit* GetEntryField() const { return m_pEdit.get(); }

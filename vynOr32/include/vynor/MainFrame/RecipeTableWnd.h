@@ -9,6 +9,8 @@ class CVariableRT;
 
 class CRecipeTableWnd : public CWnd {
  public:
+  // A keyboard screen still editing one of the table's cells drops the table and closes.
+  ~CRecipeTableWnd() override;
   // FALSE while the table shows no recipe.
   virtual BOOL HasRecipe() const = 0;
   // The variable of the cell's column; null when none.

@@ -19,6 +19,7 @@
 #include "vynor/Screens/BildView.h"
 
 class CEleFenst;
+class CPropertySheet;
 class CObRezept;
 class CObRezepturenBase;
 class CVynorEdit;
@@ -171,8 +172,7 @@ class CRezeptWnd : public CBildView {
   // Saves the current recipe with its header and the table's entries.
   void SaveCurrentRecipe(BOOL bCheckRights);
   // The command of the element or combo box; a command that arrives while another one runs
-  // (through the message pump of a running operation), and one the screen does not offer, is
-  // refused with a beep.
+  // (through the message pump of a running operation) is refused with a beep.
   void RunCommand(UINT nId);
 
   CRezeptFilter& GetParameters() { return m_parameters; }
@@ -209,6 +209,9 @@ class CRezeptWnd : public CBildView {
   // The file dialog of the export (save) and import (open) in the project's export folder,
   // preset with the file name: IDOK with the chosen path, or IDCANCEL.
   virtual int AskFile(BOOL bOpen, const CString& fileName, CString& path);
+  // The run-time input of the screen's parameters on the sheet; TRUE when the operator
+  // confirmed it.
+  virtual BOOL InputParameters(CPropertySheet& sheet);
 
  private:
   // The commands (RezeptWndCommands.cpp).
@@ -230,6 +233,7 @@ class CRezeptWnd : public CBildView {
   void OnArithmetic(UINT nId, CRezeptWndBusy& busy);
   void OnByNumber(CRezeptWndBusy& busy);
   void OnComboSelection(UINT nId);
+  void OnParameters();
   // Reading from and writing to the controller, export and import (RezeptWndTransfer.cpp).
   BOOL RunTransfer(UINT nId, CRezeptWndBusy& busy);
   void OnReadSelected(CRezeptWndBusy& busy);
@@ -264,6 +268,7 @@ class CRezeptWnd : public CBildView {
   CString ShownFilterText() const;
   CComboBox* Combo(UINT nId) const;
   HFONT TableFont(CEleFenst& element) const;
+  CWnd* CreateTable(CEleFenst& element, const CRect& rect);
   CWnd* Control(UINT nId) const;
   void TakeRecipeOfVariable();
   void ReleaseGroup();

@@ -114,6 +114,9 @@ class CXTableRezept : public CXTable {
   // Held by the screen while it refills the table, and by the redraws of the watches.
   CCriticalSection& GetLock() { return m_lock; }
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
+  // Whether a font set on the table's window (its element's font) is taken; without, the table
+  // keeps the font it was made with.
+  void SetTakesWindowFont(BOOL b) { m_bTakesWindowFont = b ? 1 : 0; }
 
   // ---- layout, reload and save ----
   // The project as user data, a progress window, the watches, then FillTable; without a group
@@ -235,6 +238,7 @@ class CXTableRezept : public CXTable {
   // The keyboard screen's function runs with the table as its parent window (the test's seam).
   virtual BOOL RunKeyboardScreen(CFktBild& function, FKT_QUEUE_ENTRY& entry);
   LRESULT OnLanguageSwitch(WPARAM, LPARAM);
+  LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
   LRESULT OnContextMenuMessage(WPARAM, LPARAM lParam);
   void OnRButtonDown(UINT, POINT) {}
   void OnActionCommand(UINT nID);
@@ -327,4 +331,5 @@ class CXTableRezept : public CXTable {
   DWORD m_dwConnectedGeneration = 0;
   // Set while a reload waits for the first visibility values.
   BOOL m_bWaitingForFirstValues = FALSE;
+  BYTE m_bTakesWindowFont = 0;
 };

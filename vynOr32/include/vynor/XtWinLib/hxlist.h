@@ -1,6 +1,8 @@
 // The spreadsheet table's drop lists: named lists of item texts (and, for lists with data,
 // a data number per item) kept by the table record and stored with the table file; and the
-// per-cell data of the drop-list cells (kind 100) and the entry cells (kind 101).
+// drop-list cells (kind 100: a drop-list combo of the cell's list, the display text of the item
+// the value names) and the entry cells (kind 101: an edit with a length limit), with their
+// per-cell data.
 #pragma once
 
 #include "platform/types.h"
@@ -34,7 +36,7 @@ struct HXEntryData {
 };
 
 struct HXCtlOps;
-// The operations of the drop-list and the entry cells.
+// The operations of the drop-list and the entry cells: their controls and per-cell data.
 const HXCtlOps* HXDropOps();
 const HXCtlOps* HXEntryOps();
 

@@ -1,9 +1,8 @@
 // The reload of a running driver: the driver object is asked whether it takes the changes as
 // it runs; if not, it is rebuilt from scratch with its values, names and advised variables.
-#include <algorithm>
-
 #include "DrvKit32/DrvKitApp.h"
 #include "DrvKit32/DrvLog.h"
+#include "DrvKit32/DrvReloadKeep.h"
 #include "DrvKit32/TreiberObj.h"
 #include "qvtools/DrvCmdCtl.h"
 #include "qvtools/QV_ObjectFile.h"
@@ -16,13 +15,6 @@ enum RELOAD_LISTs { RELOAD_MODIFIED = 0, RELOAD_DELETED = 1, RELOAD_NEW = 2 };
 
 void LogCheck(LPCTSTR pszCheck, BOOL bAnswer) {
   CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Text(1037, pszCheck).Number(1035, bAnswer ? 1 : 0);
-}
-
-using VariableRefs = std::vector<CDrvVariableRef>;
-
-VariableRefs::iterator FindRef(VariableRefs& variables, DWORD dwPvID) {
-  return std::find_if(variables.begin(), variables.end(),
-                      [&](const CDrvVariableRef& v) { return v.GetPvID() == dwPvID; });
 }
 
 // The init command's mode that keeps the driver's run mode across the rebuild.
@@ -77,8 +69,7 @@ BOOL CDrvKitApp::CanHotReload(CDrvCmdReLoad* pCmd) {
 
 BOOL CDrvKitApp::FullReload(CDrvCmdReLoad* pCmd) {
   CTreiberObj& old = *m_pDriver;
-  std::vector<CDrvVariableRef> variables = old.Variables();
-  std::map<CString, DWORD> names = old.GetNameMap();
+  CDrvReloadKeep keep(old.Variables(), old.GetNameMap());
   CTrbInfo info;
   old.FillTrbInfo(&info);
   const CString strPrjName = old.GetProjectName();
@@ -105,7 +96,7 @@ BOOL CDrvKitApp::FullReload(CDrvCmdReLoad* pCmd) {
   old.SaveImage(nullptr, image, 3);
 
   // Each list in its order: deleted, modified, then new variables.
-  using Handler = void (CDrvKitApp::*)(const CDrvVariable&, const CTrbInfo&, VariableRefs&, std::map<CString, DWORD>&);
+  using Handler = void (CDrvKitApp::*)(const CDrvVariable&, const CTrbInfo&, CDrvReloadKeep&);
   const std::pair<int, Handler> lists[] = {{RELOAD_DELETED, &CDrvKitApp::OnReloadDeletedVariable},
                                            {RELOAD_MODIFIED, &CDrvKitApp::OnReloadModifiedVariable},
                                            {RELOAD_NEW, &CDrvKitApp::OnReloadNewVariable}};
@@ -114,7 +105,7 @@ BOOL CDrvKitApp::FullReload(CDrvCmdReLoad* pCmd) {
     for (INT_PTR i = 0; i < list.GetSize(); ++i) {
       CDrvVariable& variable = *list[i];
       variable.SetAddressInfo(old.CloneAddressInfo(variable.GetAddressInfo()));
-      (this->*handler)(variable, info, variables, names);
+      (this->*handler)(variable, info, keep);
     }
   }
 
@@ -136,40 +127,35 @@ BOOL CDrvKitApp::FullReload(CDrvCmdReLoad* pCmd) {
     typeCmd.SetReLoad(true);
     driver.SetTypeInfo(&typeCmd);
   }
-  driver.SetNameMap(std::move(names));
+  driver.SetNameMap(keep.TakeNames());
   image.SeekToBegin();
   driver.LoadImage(image, 3);
   driver.ApplyVariableChanges(pCmd->GetList(RELOAD_DELETED), pCmd->GetList(RELOAD_MODIFIED), pCmd->GetList(RELOAD_NEW));
   driver.AfterReload(dwState);
+  std::vector<CDrvVariableRef> variables = keep.TakeVariables();
   driver.AdviseAgain(variables, u"<ReLoad>", TRUE);
   return TRUE;
 }
 
-void CDrvKitApp::OnReloadDeletedVariable(const CDrvVariable& variable, const CTrbInfo&, VariableRefs& variables,
-                                         std::map<CString, DWORD>& names) {
+void CDrvKitApp::OnReloadDeletedVariable(const CDrvVariable& variable, const CTrbInfo&, CDrvReloadKeep& keep) {
   CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Variable(variable);
-  if (auto it = FindRef(variables, variable.GetPvID()); it != variables.end()) variables.erase(it);
-  names.erase(variable.GetName());
+  keep.RemoveVariable(variable.GetPvID());
+  keep.RemoveName(variable.GetName());
 }
 
-void CDrvKitApp::OnReloadModifiedVariable(const CDrvVariable& variable, const CTrbInfo& info, VariableRefs& variables,
-                                          std::map<CString, DWORD>& names) {
+void CDrvKitApp::OnReloadModifiedVariable(const CDrvVariable& variable, const CTrbInfo& info, CDrvReloadKeep& keep) {
   CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Variable(variable);
-  if (auto it = FindRef(variables, variable.GetPvID()); it != variables.end()) {
-    const LONG lCount = it->GetRefCount();
-    it->Assign(variable);
-    it->SetRefCount(lCount);
+  if (CDrvVariableRef* pKept = keep.FindVariable(variable.GetPvID())) {
+    const LONG lCount = pKept->GetRefCount();
+    pKept->Assign(variable);
+    pKept->SetRefCount(lCount);
   }
-  if (!info.GetNeedVarByStart()) return;
-  auto named = std::find_if(names.begin(), names.end(), [&](const auto& e) { return e.second == variable.GetPvID(); });
-  if (named != names.end() && named->first != variable.GetName()) names.erase(named);
-  names[variable.GetName()] = variable.GetPvID();
+  if (info.GetNeedVarByStart()) keep.Rename(variable.GetName(), variable.GetPvID());
 }
 
-void CDrvKitApp::OnReloadNewVariable(const CDrvVariable& variable, const CTrbInfo& info, VariableRefs&,
-                                     std::map<CString, DWORD>& names) {
+void CDrvKitApp::OnReloadNewVariable(const CDrvVariable& variable, const CTrbInfo& info, CDrvReloadKeep& keep) {
   CDrvLogRecord(DRV_LOG_TRACE, __LINE__).Variable(variable);
-  if (info.GetNeedVarByStart()) names[variable.GetName()] = variable.GetPvID();
+  if (info.GetNeedVarByStart()) keep.SetName(variable.GetName(), variable.GetPvID());
 }
 
 BOOL CDrvKitApp::RecreateDriverObject() {

@@ -616,12 +616,29 @@ void WriteProjectCmpContent(const CDemoProject& project, CArchive& ar) {
 
 }  // namespace
 
+namespace {
+
+void WriteDriverTypeInfo(CArchive& ar, const CDemoDriver& driver) {
+  ar << static_cast<BYTE>(driver.typeInfo.empty() ? 0 : 1);
+  if (driver.typeInfo.empty()) return;
+  QV_CDrvTypeInfo types(true, 10);
+  for (const auto& [name, ids] : driver.typeInfo) {
+    auto* pEntries = new QV_CDrvTypeArray(true, RUNTIME_CLASS(CDrvType));
+    for (DWORD dwId : ids) pEntries->Add(new CDrvType(dwId));
+    types.SetAt(name, pEntries);
+  }
+  types.Serialize(ar);
+}
+
+}  // namespace
+
 void WriteDemoDriver(CArchive& ar, const CDemoDriver& driver, const CObject& token) {
   ar.WriteClass(RUNTIME_CLASS(CTrb));
   ar.MapObject(&token);
   // The version tag of class version 6 and the property holder with its modification count.
   ar << QV_VERSION_CURRENT << static_cast<WORD>(6) << QV_VERSION_CURRENT << static_cast<WORD>(1) << driver.dwModCount;
-  ar << driver.fileName << driver.name << driver.wKind << driver.dwId << static_cast<BYTE>(0);
+  ar << driver.fileName << driver.name << driver.wKind << driver.dwId;
+  WriteDriverTypeInfo(ar, driver);
   ar.WriteObject(nullptr);  // no driver information
   ar << driver.wSimulPort << driver.simulName << driver.wSimulEvPort;
   ar << static_cast<DWORD>(driver.configuration.size());

@@ -9,6 +9,7 @@
 
 #include "DrvTestRuntime.h"
 #include "DrvKit32/DrvLog.h"
+#include "DrvKit32/DrvReloadKeep.h"
 #include "TestDriver.h"
 #include "qvtools/DrvCmdCtl.h"
 #include "qvtools/DrvCmdInit.h"
@@ -504,6 +505,55 @@ TEST(DrvKitReload, ListsAreModifiedDeletedAndNewEachRecordedInThatOrder) {
   EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 3), (std::vector<std::string>{"2", "1", "3"}));
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
             (std::vector<std::string>{"Gone", "Renamed", "Added"}));
+}
+
+// What a full reload keeps: variables found and removed by id, and renames that take out the
+// first name the id held unless it is the new one, also after a name changed its id.
+TEST(DrvKitReload, TheKeptVariablesAndNamesFollowTheListsById) {
+  std::vector<CDrvVariableRef> variables;
+  for (DWORD dwId : {1u, 2u, 3u}) {
+    CDrvVariableRef& variable = variables.emplace_back();
+    variable.SetPvID(dwId);
+    variable.SetRefCount(static_cast<LONG>(dwId));
+  }
+  CDrvReloadKeep keep(std::move(variables), {{u"A", 1}, {u"B", 2}, {u"B2", 2}, {u"C", 3}});
+  keep.Rename(u"A1", 1);  // A leaves
+  keep.Rename(u"B", 2);   // B is the first name of 2 and stays, so does B2
+  keep.SetName(u"C", 4);  // C now names 4
+  keep.Rename(u"C3", 3);  // 3 holds no name any more: C stays with 4
+  keep.SetName(u"N", 5);
+  keep.RemoveName(u"B2");
+  keep.RemoveVariable(2);
+  keep.RemoveVariable(9);
+  EXPECT_EQ(keep.FindVariable(2), nullptr);
+  ASSERT_NE(keep.FindVariable(3), nullptr);
+  EXPECT_EQ(keep.FindVariable(3)->GetRefCount(), 3);
+  EXPECT_EQ(keep.TakeNames(), (std::map<CString, DWORD>{{u"A1", 1}, {u"B", 2}, {u"C", 4}, {u"C3", 3}, {u"N", 5}}));
+  std::vector<std::pair<DWORD, LONG>> kept;
+  for (const CDrvVariableRef& variable : keep.TakeVariables()) kept.emplace_back(variable.GetPvID(), variable.GetRefCount());
+  EXPECT_EQ(kept, (std::vector<std::pair<DWORD, LONG>>{{1, 1}, {3, 3}}));
+}
+
+// A driver that wants its variables at start finds a renamed variable by its new name after a
+// full reload, a deleted one by none, and a new one by its name.
+TEST(DrvKitReload, ADriverThatWantsItsVariablesAtStartKnowsThemByTheirNewNames) {
+  struct NamingDriver : CountingDriver {
+    void FillTrbInfo(CTrbInfo* pInfo) override {
+      CountingDriver::FillTrbInfo(pInfo);
+      pInfo->SetNeedVarByStart(true);
+    }
+  };
+  struct NamingApp : CDrvKitApp {
+    CTreiberObj* CreateDriverObject() override { return new NamingDriver; }
+  } app;
+  app.SetDriverObject(new NamingDriver, TRUE);
+  app.GetDriverObject()->SetNameMap({{u"Old", 1}, {u"Gone", 2}});
+  CDrvCmdReLoad reload;
+  reload.GetList(0).Add(ReloadVariable(1, u"Renamed"));
+  reload.GetList(1).Add(ReloadVariable(2, u"Gone"));
+  reload.GetList(2).Add(ReloadVariable(3, u"Added"));
+  EXPECT_TRUE(app.ReloadDriver(&reload));
+  EXPECT_EQ(app.GetDriverObject()->GetNameMap(), (std::map<CString, DWORD>{{u"Added", 3}, {u"Renamed", 1}}));
 }
 
 TEST(DrvKitReload, AcceptedHotReloadKeepsTheDriverAndWaitsForItsUpdatePass) {

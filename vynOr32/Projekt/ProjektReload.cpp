@@ -147,6 +147,10 @@ void CReloadContext::ReAdviseValues() {
   if (CVerbindungsListe* pListe = GetProjekt()->GetVerbindungsListe()) pListe->ReAdviseValues(m_reAdviseValues);
 }
 
+void CReloadContext::ReAdviseStandby() {
+  if (CVerbindungsListe* pListe = GetProjekt()->GetVerbindungsListe()) pListe->ReAdviseStandby(m_reAdviseValues);
+}
+
 // ---- the orders of the reload ----
 
 // A reload of the global project raises its counter; the projects that share its lists (frames,
@@ -446,7 +450,10 @@ void CProjektRT::NachladenAnstossen(LONG nRequest) {
     TellNetwork(M().network.pfnSendReload, m_pNetSystem);
   m_bReAdvising = 1;
   std::unique_ptr<CReloadContext> pContext = std::move(m_pReloadContext);
-  if (m_pVerbindung != nullptr) pContext->ReAdviseValues();
+  if (m_pVerbindung != nullptr && !IsServerReloading()) {
+    pContext->ReAdviseValues();
+    if (IsStandbyServer()) pContext->ReAdviseStandby();
+  }
   pContext.reset();
   m_bReAdvising = 0;
   SetAllServerModulesOnline(bModulesOnline);

@@ -7,15 +7,10 @@
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
 
-namespace {
-
-// TRUE when a's time stamp lies before b's.
-bool IsEarlier(const W& a, const W& b) {
+bool IsStampEarlier(const W& a, const W& b) {
   if (a.GetTimeSek() != b.GetTimeSek()) return a.GetTimeSek() < b.GetTimeSek();
   return a.GetTimeMilliSek() < b.GetTimeMilliSek();
 }
-
-}  // namespace
 
 CVarValueSnapshot::CVarValueSnapshot(CVarVerw& verw, SL* pReAdvise) : m_verw(verw), m_pReAdvise(pReAdvise) {
   POSITION pos = nullptr;
@@ -46,7 +41,7 @@ CVarValueSnapshot::Entry CVarValueSnapshot::Take(CVariableRT& variable) {
 BOOL CVarValueSnapshot::Execute() {
   for (const Entry& entry : m_entries) {
     CVariableRT* pVariable = m_verw.FindVariableRT(entry.dwId);
-    if (pVariable != nullptr && IsEarlier(pVariable->GetStoredValue(), entry.value)) Restore(entry, *pVariable);
+    if (pVariable != nullptr && IsStampEarlier(pVariable->GetStoredValue(), entry.value)) Restore(entry, *pVariable);
   }
   return TRUE;
 }

@@ -230,11 +230,12 @@ BOOL CVarVerw::MergeNewTypes(CVarVerw& temp, std::set<DWORD>& added, std::set<DW
     if (!TakeType(temp, pType)) return FALSE;
     added.insert(pType->GetId());
   }
+  // The new list's variables looked their types up here while they were read, before the new
+  // types moved in: their type ids tell.
   POSITION pos = nullptr;
   for (CVariableRT* pVariable = temp.GetFirstVariableRT(pos); pVariable != nullptr && !added.empty();
        pVariable = temp.GetNextVariableRT(pos)) {
-    if (const CBaseType* pType = pVariable->GetDataTyp(); pType != nullptr && added.count(pType->GetId()) != 0)
-      typeChanges.insert(pVariable->GetTrbId());
+    if (added.count(pVariable->GetTypeRef().GetTypeId()) != 0) typeChanges.insert(pVariable->GetTrbId());
   }
   return TRUE;
 }

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarValueSnapshot.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Netz/NetModule.h"
@@ -137,6 +140,32 @@ void CSBWerteListe::PurgeOld() {
       delete pValue;
     }
   }
+}
+
+void CSBWerteListe::MergeValues(const SL& values) {
+  CSingleLock lock(&m_lock, TRUE);
+  std::unordered_map<DWORD, ChannelPositions> byChannel;
+  for (POSITION pos = m_pValues->GetHeadPosition(); pos != nullptr;) {
+    const POSITION at = pos;
+    if (const WS* pValue = AsValue(m_pValues->GetNext(pos))) byChannel[pValue->GetKanalNummer()].push_back(at);
+  }
+  for (POSITION pos = values.GetHeadPosition(); pos != nullptr;) {
+    const WS* pValue = AsValue(values.GetNext(pos));
+    if (pValue == nullptr) continue;
+    const CVariableRT* pVariable = FindVariable(m_pProjekt, pValue->GetKanalNummer());
+    if (pVariable != nullptr && !pVariable->GetFlag(VARPAR_STANDBY))
+      MergeValue(*pValue, byChannel[pValue->GetKanalNummer()]);
+  }
+}
+
+void CSBWerteListe::MergeValue(const WS& value, ChannelPositions& channel) {
+  auto stamped = [&](POSITION at) -> const WS& { return *static_cast<const WS*>(m_pValues->GetAt(at)); };
+  const auto later = std::find_if(channel.begin(), channel.end(),
+                                  [&](POSITION at) { return !IsStampEarlier(stamped(at), value); });
+  if (later != channel.end() && !IsStampEarlier(value, stamped(*later))) return;
+  auto* pCopy = new WS(value);
+  const POSITION at = later != channel.end() ? m_pValues->InsertBefore(*later, pCopy) : m_pValues->AddTail(pCopy);
+  channel.insert(later, at);
 }
 
 // ---- the list ----
@@ -411,6 +440,10 @@ void CVerbindungsListe::ReAdviseValues(const SL& values) {
       DistributeValue(pVariable);
   }
   NotifyAdvisedConnections();
+}
+
+void CVerbindungsListe::ReAdviseStandby(const SL& values) {
+  if (m_pSBWerte) m_pSBWerte->MergeValues(values);
 }
 
 void CVerbindungsListe::DeliverDeferred() {

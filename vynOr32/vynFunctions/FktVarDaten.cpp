@@ -123,8 +123,11 @@ void CFktVarDatenExport::Assign(const CFktBase* pSource) {
 BOOL CFktVarDatenExport::Execute(HWND, FKT_QUEUE_ENTRY*) {
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
   if (pProjekt == nullptr) return TRUE;
-  if (CVarVerw* pVerw = pProjekt->GetVarVerw(); pVerw != nullptr && pVerw->GetHistory() != nullptr)
+  // The dump reads the blocks: the entries due up to now are recorded into them first.
+  if (CVarVerw* pVerw = pProjekt->GetVarVerw(); pVerw != nullptr && pVerw->GetHistory() != nullptr) {
+    pVerw->GetHistory()->Record();
     pVerw->GetHistory()->SaveAll();
+  }
   CHDDumpParameter parameter;
   parameter.strFileName = m_Export.GetFileName();
   parameter.wFormat = static_cast<WORD>(m_Export.GetFormat());

@@ -16,7 +16,7 @@
 class CTreiberObj;
 class CDrvCmdReLoad;
 class CDrvVariable;
-class CDrvVariableRef;
+class CDrvReloadKeep;
 class CTrbInfo;
 
 // The framework's default class identifier {78AFCE94-F393-11D1-A4E6-080009B3ACAC}.
@@ -53,12 +53,9 @@ class CDrvKitApp : public CWinApp {
   virtual BOOL FullReload(CDrvCmdReLoad* pCmd);
   // What a full reload keeps of the old driver, changed one variable at a time: its advised
   // variables and, when the driver wants its variables at start, its names.
-  virtual void OnReloadDeletedVariable(const CDrvVariable& variable, const CTrbInfo& info,
-                                       std::vector<CDrvVariableRef>& variables, std::map<CString, DWORD>& names);
-  virtual void OnReloadModifiedVariable(const CDrvVariable& variable, const CTrbInfo& info,
-                                        std::vector<CDrvVariableRef>& variables, std::map<CString, DWORD>& names);
-  virtual void OnReloadNewVariable(const CDrvVariable& variable, const CTrbInfo& info,
-                                   std::vector<CDrvVariableRef>& variables, std::map<CString, DWORD>& names);
+  virtual void OnReloadDeletedVariable(const CDrvVariable& variable, const CTrbInfo& info, CDrvReloadKeep& keep);
+  virtual void OnReloadModifiedVariable(const CDrvVariable& variable, const CTrbInfo& info, CDrvReloadKeep& keep);
+  virtual void OnReloadNewVariable(const CDrvVariable& variable, const CTrbInfo& info, CDrvReloadKeep& keep);
   // Stops and deletes the driver object and makes a new one on the same COM object.
   virtual BOOL RecreateDriverObject();
 

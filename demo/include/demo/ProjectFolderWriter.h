@@ -104,6 +104,9 @@ struct CDemoDriver {
   DWORD dwModCount = 0;
   // The configuration record the plug-in receives.
   std::vector<BYTE> configuration;
+  // The type information the plug-in receives: per data type name, the ids of its entries;
+  // none when empty.
+  std::vector<std::pair<CString, std::vector<DWORD>>> typeInfo;
 };
 
 struct CDemoProject {

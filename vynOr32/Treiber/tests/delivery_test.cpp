@@ -12,6 +12,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Bilder/UsageCounter.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Projekt/ProjektReload.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Treiber/DrvAdviseSink.h"
 #include "vynor/ZeitFkt/ZeitFkt.h"
@@ -337,6 +338,69 @@ TEST_F(DeliveryTest, ATakeOverSchedulesTheTimeFunctionsAnewAfterItsReplay) {
   projekt->SetTimeFunctionModule(nullptr);
   EXPECT_GE(pCyclic->GetNextExecution(), dwNow);
   EXPECT_LE(pCyclic->GetNextExecution(), dwNow + 120);
+}
+
+namespace {
+
+WS* ValueAtMs(DWORD dwKanal, double dValue, DWORD dwSeconds, WORD wMilliSeconds) {
+  WS* pValue = Value(dwKanal, dValue, dwSeconds);
+  pValue->SetTimeMilliSek(wMilliSeconds);
+  return pValue;
+}
+
+// The buffer's channels and values, oldest first.
+std::vector<std::pair<DWORD, double>> Buffered(CSBWerteListe& buffer) {
+  std::vector<std::pair<DWORD, double>> values;
+  for (POSITION pos = buffer.GetValues().GetHeadPosition(); pos != nullptr;) {
+    const auto* pValue = static_cast<const WS*>(buffer.GetValues().GetNext(pos));
+    values.emplace_back(pValue->GetKanalNummer(), pValue->COleVariantToDouble());
+  }
+  return values;
+}
+
+}  // namespace
+
+// A reload's written-back values join the standby buffer so that the replay never ends a channel
+// on an older value: each goes in front of its channel's first later value, else to the end; one
+// of a time stamp already buffered for its channel, of an unknown or of a Standby variable stays
+// out. The given list keeps its values.
+TEST_F(DeliveryTest, AReloadsValuesJoinTheStandbyBufferWithoutPassingAFresherValueOfTheirChannel) {
+  for (DWORD dwId : {1u, 2u, 3u, 4u}) Advised(dwId);
+  Advised(6)->SetFlag(VARPAR_STANDBY, TRUE);
+  CSBWerteListe buffer(projekt.get());
+  const DWORD t = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  for (WS* pValue : {ValueAtMs(1, 10, t - 5, 0), ValueAtMs(2, 20, t - 3, 0), ValueAtMs(1, 11, t - 1, 0),
+                     ValueAtMs(3, 30, t - 2, 500)})
+    buffer.GetValues().AddTail(pValue);
+
+  std::unique_ptr<SL> pReload = List({
+      ValueAtMs(1, 12, t - 3, 0),    // between 10 and 11
+      ValueAtMs(2, 21, t - 3, 0),    // the time stamp of 20
+      ValueAtMs(3, 31, t - 2, 100),  // 400 ms before 30
+      ValueAtMs(4, 40, t - 4, 0),    // nothing buffered
+      ValueAtMs(1, 13, t, 0),        // later than every value of its channel
+      ValueAtMs(99, 9, t, 0),        // unknown
+      ValueAtMs(6, 60, t, 0),        // a Standby variable
+  });
+  buffer.MergeValues(*pReload);
+  const std::vector<std::pair<DWORD, double>> expected = {{1, 10}, {2, 20}, {1, 12}, {1, 11}, {3, 31},
+                                                          {3, 30}, {4, 40}, {1, 13}};
+  EXPECT_EQ(Buffered(buffer), expected);
+  EXPECT_EQ(pReload->GetCount(), 7);
+}
+
+// At the end of a reload the context hands its values to the standby buffer of the project's
+// connection list; a list without one (no standby) takes nothing.
+TEST_F(DeliveryTest, TheReloadContextHandsItsValuesToTheStandbyBufferWhenThereIsOne) {
+  Advised(1);
+  CReloadContext context(projekt.get());
+  context.GetReAdviseValues().AddTail(Value(1, 5.0));
+  context.ReAdviseStandby();
+  EXPECT_EQ(liste->GetSBWerteListe(), nullptr);
+  liste->CreateSBWerteListe();
+  context.ReAdviseStandby();
+  ASSERT_EQ(Buffered(*liste->GetSBWerteListe()), (std::vector<std::pair<DWORD, double>>{{1, 5.0}}));
+  EXPECT_EQ(context.GetReAdviseValues().GetCount(), 1);
 }
 
 TEST_F(DeliveryTest, StandbyVariablesShowThatNoServerDeliversThem) {

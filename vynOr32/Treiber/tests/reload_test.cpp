@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "RecDrvTesting.h"
@@ -486,4 +487,44 @@ TEST_F(ReloadTest, AVariableChangedInPlaceKeepsTheManagersOwnType) {
   ASSERT_TRUE(verw->Reload(bChanged));
   EXPECT_EQ(verw->FindVariableRT(10), pKept);
   EXPECT_EQ(pKept->GetDataTyp(), verw->GetType(1));
+}
+
+// A kept driver takes the new list's type information when data types changed and hands it to
+// its plug-in with the reload command; a reload that changes no type sends none.
+TEST_F(ReloadTest, AKeptDriversPluginReceivesTheNewTypeInformationWhenTypesChanged) {
+  using Types = std::map<CString, std::vector<DWORD>>;
+  // UINT edited.
+  CDemoProject edited = demo;
+  const std::shared_ptr<CSimpleType> pUint = Type(1, u"UINT", QV_TYPE_UINT, 1);
+  edited.types = {pUint};
+  edited.variables = {VariableOf(10, 1, pUint), VariableOf(11, 1, pUint), VariableOf(12, 1, pUint)};
+  edited.drivers[0].typeInfo = {{u"UINT", {10, 11, 12}}};
+  Rewrite(edited);
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(verw->Reload(bChanged));
+  ASSERT_EQ(plugin.record().reloads.size(), 1u);
+  EXPECT_EQ(plugin.record().reloads[0].types, (Types{{u"UINT", {10, 11, 12}}}));
+
+  // REAL new, for the new variable 14.
+  CDemoProject added = edited;
+  const std::shared_ptr<CSimpleType> pReal = Type(2, u"REAL", QV_TYPE_LREAL, 0);
+  added.types = {pUint, pReal};
+  added.variables.push_back(VariableOf(14, 1, pReal));
+  added.drivers[0].typeInfo = {{u"UINT", {10, 11, 12}}, {u"REAL", {14}}};
+  Rewrite(added);
+  plugin.record().reloads.clear();
+  ASSERT_TRUE(verw->Reload(bChanged));
+  ASSERT_EQ(plugin.record().reloads.size(), 1u);
+  EXPECT_EQ(plugin.record().reloads[0].types, (Types{{u"REAL", {14}}, {u"UINT", {10, 11, 12}}}));
+  EXPECT_EQ(plugin.record().reloads[0].lists[2], Ids{14});
+
+  // Only a variable's configuration changes.
+  CDemoProject same = added;
+  same.variables[1]->SetModCount(1);
+  Rewrite(same);
+  plugin.record().reloads.clear();
+  ASSERT_TRUE(verw->Reload(bChanged));
+  ASSERT_EQ(plugin.record().reloads.size(), 1u);
+  EXPECT_EQ(plugin.record().reloads[0].lists[0], Ids{11});
+  EXPECT_EQ(plugin.record().reloads[0].types, Types{});
 }

@@ -2,7 +2,16 @@
 // parameter text.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
+#include "../../Sy_Ma32/tests/SysMathTesting.h"
 #include "FktTypeTesting.h"
+#include "platform/kernel_paths.h"
+#include "qvtools/QV_TimeFunctions.h"
+#include "vynor/Treiber/HDWerte.h"
+#include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktVarDaten.h"
 
 namespace {
@@ -72,6 +81,35 @@ TEST_F(FktVarDatenTest, TheDBaseChoiceKeepsAFileOfTheExportFolderByItsName) {
   EXPECT_EQ(read.GetFileName(), CString(u"\\other\\data.dbf"));
   EXPECT_FALSE(read.TakeChoice(u"\\other\\data.txt"));
   EXPECT_EQ(read.GetFileName(), CString(u"\\other\\data.txt"));
+}
+
+// The export first records the history entries that are due, so that the dump holds the values
+// up to now and not only those of the last tick.
+TEST(FktVarDatenExportRun, TheDumpHoldsTheValuesDueUpToNow) {
+  sysmath_test::Plant plant("[PATH]\r\nEXPORTPFAD=exp\r\n");
+  CVariableRT* pRamp = plant.System(0x2A, 0, QV_TYPE_LREAL);
+  pRamp->SetHDUpdate(1.0f);
+  pRamp->SetHDSize(10);
+  CHDWerteMap& store = *plant.verw().GetHistory();
+  ASSERT_EQ(store.Init(nullptr), 1);
+  store.SetActiveFlag(TRUE);
+  const DWORD dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  CHDWerte* pEntry = nullptr;
+  ASSERT_TRUE(store.Lookup(pRamp->GetId(), pEntry));
+  pEntry->SetLast(dwNow - 3, 0);
+  W value(QV_TYPE_LREAL, 1.5);
+  value.SetTimeSek(dwNow - 3);
+  *pRamp->GetWert() = value;
+
+  CFktVarDatenExport exported(&plant.projekt());
+  exported.GetExport().SetFileName(u"Dump");
+  exported.GetExport().SetFormat(2);
+  exported.GetExport().GetVars().Add(new CProjektVariable(&plant.projekt(), pRamp));
+  EXPECT_TRUE(exported.Execute(nullptr, nullptr));
+  std::ifstream in(vyn::MapPath(u"\\P\\exp\\Dump.TXT"), std::ios::binary);
+  const std::string dump((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(dump.find("[V42, "), std::string::npos) << dump;
+  EXPECT_NE(dump.find("<< 1.5000 ; "), std::string::npos) << dump;
 }
 
 }  // namespace

@@ -51,12 +51,14 @@ struct RecDrvRecord {
     ULONGLONG ullStatusMaske;
   };
   std::vector<std::vector<Poke>> poked;
-  // The reload commands: whether each brought settings, its driver name, and the variable
-  // ids of its changed, deleted and new lists.
+  // The reload commands: whether each brought settings, its driver name, the variable ids of
+  // its changed, deleted and new lists, and its type information (per data type name the ids
+  // of its entries; empty when it carried none).
   struct Reload {
     bool bNewSettings;
     CString strName;
     std::vector<DWORD> lists[3];
+    std::map<CString, std::vector<DWORD>> types;
   };
   std::vector<Reload> reloads;
   // Objects alive and sinks advised.

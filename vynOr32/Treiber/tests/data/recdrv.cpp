@@ -170,6 +170,13 @@ class CRecDriver : public vyn::ComObject<CRecDriver, IDriverServer, vyn::Connect
           reload.strName = cmd.Text1();
           for (int i = 0; i < 3; ++i)
             for (INT_PTR j = 0; j < cmd.GetList(i).GetSize(); ++j) reload.lists[i].push_back(cmd.GetList(i)[j]->GetPvID());
+          if (const QV_CDrvTypeInfo* pTypes = cmd.GetDrvTypen()) {
+            for (const auto* pType = pTypes->PGetFirstAssoc(); pType != nullptr; pType = pTypes->PGetNextAssoc(pType)) {
+              std::vector<DWORD>& ids = reload.types[pType->key];
+              for (INT_PTR j = 0; pType->value != nullptr && j < pType->value->GetSize(); ++j)
+                ids.push_back(pType->value->GetAt(j)->GetPvID());
+            }
+          }
         });
         break;
       case CCmdDrv::CMD_TERMINATE:

@@ -52,7 +52,10 @@ class CReloadContext : public CObList {
   void BeforeReload();
   BOOL Reload();
   void AfterReload();
+  // The values the reload wrote back reach the connections; on a standby they also join its
+  // value buffer, behind none of their channel's fresher values.
   void ReAdviseValues();
+  void ReAdviseStandby();
 
   // Takes the step over; it runs after the lists have been reloaded.
   void AddStep(CReloadStep* pStep) { AddTail(pStep); }

@@ -15,6 +15,9 @@ class CVarVerw;
 class CVariableRT;
 class SL;
 
+// TRUE when a's time stamp lies before b's (seconds, then milliseconds).
+bool IsStampEarlier(const W& a, const W& b);
+
 class CVarValueSnapshot : public CReloadStep {
  public:
   // The variable's state bits held in an entry's flags.

@@ -232,6 +232,12 @@ class CSBWerteListe {
   BOOL AddValues(SL* pValues);
   // Drops every value older than the keep period.
   void PurgeOld();
+  // Copies of a reload's written-back values join the buffer without a fresher value of their
+  // channel being replayed before them: each goes in front of the first buffered value of its
+  // channel with a later time stamp, else to the end. A value whose channel holds one of the
+  // same time stamp stays out, and so does one of an unknown or a Standby variable (those went
+  // to the server when they came).
+  void MergeValues(const SL& values);
   // The buffer itself, oldest first.
   SL& GetValues() { return *m_pValues; }
   DWORD GetKeepSeconds() const { return m_dwKeepSeconds; }
@@ -242,6 +248,10 @@ class CSBWerteListe {
   void Replay(CVerbindungsListe& liste);
 
  private:
+  // The buffer's positions of each channel's values, oldest first.
+  using ChannelPositions = std::vector<POSITION>;
+  void MergeValue(const class WS& value, ChannelPositions& channel);
+
   CProjektRT* m_pProjekt;
   std::unique_ptr<SL> m_pValues;
   DWORD m_dwKeepSeconds;
@@ -325,6 +335,8 @@ class CVerbindungsListe : public QV_CObListSync {
   // After a reload: the values its snapshot wrote back, already stored in their variables,
   // reach the variables' screen objects and connections.
   void ReAdviseValues(const SL& values);
+  // After a reload on a standby: the same values join the standby buffer (MergeValues).
+  void ReAdviseStandby(const SL& values);
   // The standby's road: the values move into the standby buffer. Always TRUE.
   BOOL BufferValuesSB(SL* pValues);
   BOOL IsReplayingSB() const { return m_pSBWerte && m_pSBWerte->IsReplaying(); }

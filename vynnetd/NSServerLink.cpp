@@ -16,6 +16,7 @@ constexpr DWORD kRemoteLifetime = 30000;
 constexpr DWORD kAgainStep = 11;
 constexpr DWORD kNoticeWait = 500;
 constexpr BYTE kPrioCount = 3;
+constexpr UINT kBodyGrowBytes = 1024;
 
 // A multithreaded apartment for the life of a link thread.
 class CApartment {
@@ -314,6 +315,16 @@ bool CNSRemoteClient::CheckDeadline(int nReason) {
          nReason);
   m_pListener->Remove(this);
   return false;
+}
+
+BOOL CNSRemoteClient::QueueSend(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel,
+                                DWORD dwModulTyp, QV_CMemFile* pData, BYTE byPrio) {
+  if (!IsConnected() || !IsTransmitQueueEmpty())
+    return QV_CNetAdviseSink::QueueSend(pQuelle, pProjekt, pZiel, dwModulTyp, pData, byPrio);
+  if (pData == nullptr) pData = new QV_CMemFile(kBodyGrowBytes);
+  // A full receive queue drops the message, as SendeDaten's refusal did on the transmit worker.
+  m_pListener->Service()->Submit(new QV_CNetSendeBuffer(pQuelle, pProjekt, pZiel, dwModulTyp, pData, byPrio, TRUE));
+  return TRUE;
 }
 
 void CNSRemoteClient::EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel,

@@ -98,6 +98,11 @@ class CNSRemoteClient : public QV_CNetAdviseSink {
   bool IsWan() const { return m_bWan; }
   const CString& Name() const { return m_strName; }
 
+  // A message from the client for the service: with the transmit queue empty and the service
+  // held, straight into the service's receive queue, body and all; else through the
+  // transmit queue.
+  BOOL QueueSend(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
+                 QV_CMemFile* pData, BYTE byPrio) override;
   // A message for the client, from the service.
   void EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                      QV_CMemFile* pData, BYTE byPrio) override;

@@ -90,16 +90,6 @@ bool CNSClientLink::Queue(QV_CNetSendeBuffer& envelope, bool bHead) {
   return true;
 }
 
-BOOL CNSClientLink::QueueSend(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel,
-                              DWORD dwModulTyp, QV_CMemFile* pData, BYTE byPrio) {
-  if (IsTransmitQueueEmpty()) {
-    QV_CNetSendeBuffer envelope(pQuelle, pProjekt, pZiel, dwModulTyp, pData, byPrio, TRUE);
-    if (TransmitEnvelope(&envelope)) return TRUE;
-    pData = envelope.TakeData();
-  }
-  return QV_CNetAdviseSink::QueueSend(pQuelle, pProjekt, pZiel, dwModulTyp, pData, byPrio);
-}
-
 BOOL CNSClientLink::TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope) {
   if (m_bClosing) return TRUE;
   const size_t nQueued = m_io.QueuedCount();

@@ -428,6 +428,11 @@ int RunSide(int argc, char** argv) {
   if (peer == 0) {
     dup2(toPeer[0], 0);
     dup2(fromPeer[1], 1);
+    // Only the side holds the pipe's write end, so that closing it ends the peer's input.
+    close(toPeer[0]);
+    close(toPeer[1]);
+    close(fromPeer[0]);
+    close(fromPeer[1]);
     setenv("VYN_DEVICE_ROOT", peerDir.c_str(), 1);
     setenv("VYN_COMPUTERNAME", "VYNBB", 1);
     const std::string program = (peerDir / fs::read_symlink("/proc/self/exe").filename()).string();

@@ -89,7 +89,8 @@ void QV_CMsgQ::SendeListeLeeren(QV_CThread* pThread) {
       Sleep(10);
     }
   }
-  Sleep(1);
+  // No pause once the list is empty: the worker waits on its event, so a message queued now
+  // is delivered at once instead of a scheduler tick later.
 }
 
 bool QV_CMsgQ::Deliver(CObject* pMessage) {

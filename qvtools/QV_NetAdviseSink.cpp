@@ -119,7 +119,14 @@ void QV_CNetAdviseSink::StopQueues() {
   m_receiveQueue.ExitMsgQ();
 }
 
-BOOL QV_CNetAdviseSink::QueueReceived(QV_CNetSendeBuffer* pEnvelope) { return m_receiveQueue.AddTail(pEnvelope); }
+BOOL QV_CNetAdviseSink::QueueReceived(QV_CNetSendeBuffer* pEnvelope) {
+  if (ReceivesDirectly() && m_receiveQueue.IsMsgQRun() && m_receiveQueue.IsMsgQEmpty()) {
+    const std::unique_ptr<QV_CNetSendeBuffer> pDone(pEnvelope);
+    ReceiveCallback(this, pEnvelope);
+    return TRUE;
+  }
+  return m_receiveQueue.AddTail(pEnvelope);
+}
 
 void QV_CNetAdviseSink::InitQueues(LPCWSTR pszProjekt, LPCWSTR pszServer1, LPCWSTR pszServer2, DWORD dwQueSize,
                                    DWORD dwTimeout) {
@@ -147,8 +154,11 @@ void QV_CNetAdviseSink::LogLinkFailure(LPCWSTR pszFormat) {
 
 BOOL QV_CNetAdviseSink::QueueSend(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel,
                                   DWORD dwModulTyp, QV_CMemFile* pData, BYTE byPrio) {
-  auto* pEnvelope = new QV_CNetSendeBuffer(pQuelle, pProjekt, pZiel, dwModulTyp, pData, byPrio, TRUE);
-  if (m_transmitQueue.AddTail(pEnvelope)) return TRUE;
+  auto pEnvelope = std::make_unique<QV_CNetSendeBuffer>(pQuelle, pProjekt, pZiel, dwModulTyp, pData, byPrio, TRUE);
+  if (m_transmitQueue.IsMsgQRun() && m_transmitQueue.IsMsgQEmpty() && TransmitsDirectly() &&
+      TransmitEnvelope(pEnvelope.get()))
+    return TRUE;
+  if (m_transmitQueue.AddTail(pEnvelope.release())) return TRUE;
   SetStatus(NETLINK_TRANSMIT_OVERFLOW, nullptr);
   CString text;
   text.Format(u"Transmit queue overflow. Prj:%s", m_strProjekt.GetString());
@@ -198,7 +208,7 @@ HRESULT QV_CNetAdviseSink::OnSendeDaten(const VARIANT* pQuelle, const VARIANT* p
   QV_CMemFile* pBody = BodyCopy(pData);
   if (pBody == nullptr) pBody = new QV_CMemFile(kBodyGrowBytes);
   auto* pEnvelope = new QV_CNetSendeBuffer(pQuelle, pProjekt, pZiel, dwType, pBody, byPrio, TRUE);
-  if (!m_receiveQueue.AddTail(pEnvelope)) {
+  if (!QueueReceived(pEnvelope)) {
     SetStatus(NETLINK_RECEIVE_OVERFLOW, nullptr);
     CString project;
     if (pProjekt && pProjekt->vt == VT_BSTR && pProjekt->bstrVal) project = pProjekt->bstrVal;

@@ -8,8 +8,6 @@ IMPLEMENT_DYNAMIC(CNSBlockingSocket, CObject)
 
 namespace {
 
-constexpr int kCreateBufferSize = 65536;
-constexpr int kAcceptBufferSize = 32768;
 constexpr DWORD kConnectStep = 100;
 
 void SetIntOption(SOCKET s, int level, int name, int value) {
@@ -33,8 +31,6 @@ CNSBlockingSocket::~CNSBlockingSocket() { Close(); }
 bool CNSBlockingSocket::Create(int nType) {
   m_hSocket = socket(AF_INET, nType, 0);
   if (m_hSocket == INVALID_SOCKET) return false;
-  SetIntOption(m_hSocket, SOL_SOCKET, SO_RCVBUF, kCreateBufferSize);
-  SetIntOption(m_hSocket, SOL_SOCKET, SO_SNDBUF, kCreateBufferSize);
   SetIntOption(m_hSocket, SOL_SOCKET, SO_REUSEADDR, 1);
   SetIntOption(m_hSocket, SOL_SOCKET, SO_KEEPALIVE, 0);
   if (nType == SOCK_STREAM) SetIntOption(m_hSocket, IPPROTO_TCP, TCP_NODELAY, 1);
@@ -54,8 +50,6 @@ bool CNSBlockingSocket::Accept(CNSBlockingSocket& newSocket, SOCKADDR_IN* pPeer)
   const SOCKET hNew = accept(m_hSocket, reinterpret_cast<sockaddr*>(&peer), &nLength);
   if (hNew == INVALID_SOCKET) return false;
   newSocket.m_hSocket = hNew;
-  SetIntOption(hNew, SOL_SOCKET, SO_RCVBUF, kAcceptBufferSize);
-  SetIntOption(hNew, SOL_SOCKET, SO_SNDBUF, kAcceptBufferSize);
   SetIntOption(hNew, SOL_SOCKET, SO_KEEPALIVE, 0);
   SetIntOption(hNew, IPPROTO_TCP, TCP_NODELAY, 1);
   if (pPeer) *pPeer = peer;

@@ -22,11 +22,14 @@ class CNSBlockingSocket : public CObject {
   CNSBlockingSocket(const CNSBlockingSocket&) = delete;
   CNSBlockingSocket& operator=(const CNSBlockingSocket&) = delete;
 
-  // An IPv4 socket with 64 KiB buffers, address reuse on, keep-alive off.
+  // An IPv4 socket with address reuse on, keep-alive off and TCP_NODELAY on. Its buffers keep
+  // the system's automatic sizing: fixed small ones hold a link to a fraction of the path's
+  // throughput.
   bool Create(int nType = SOCK_STREAM);
   bool Bind(const SOCKADDR_IN& address);
   bool Listen();
-  // False when this socket is closed or the accept failed; the new socket gets 32 KiB buffers.
+  // False when this socket is closed or the accept failed; the new socket is set up alike
+  // (keep-alive off, TCP_NODELAY on).
   bool Accept(CNSBlockingSocket& newSocket, SOCKADDR_IN* pPeer);
   // Waits at most dwTimeout ms for the connection, and stops early when bAbort() holds.
   bool Connect(const SOCKADDR_IN& address, DWORD dwTimeout, const std::function<bool()>& bAbort);

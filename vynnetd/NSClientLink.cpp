@@ -85,7 +85,8 @@ bool CNSClientLink::Queue(QV_CNetSendeBuffer& envelope, bool bHead) {
     m_io.QueueHead(std::move(pFile));
   else
     m_io.QueueTail(std::move(pFile));
-  m_thread.SetEvent();
+  // A link that is up sends at once from this thread; else its own thread is woken for it.
+  if (!m_io.SendNow([this] { return m_bInitSent.load(); })) m_thread.SetEvent();
   return true;
 }
 
@@ -173,9 +174,10 @@ void CNSClientLink::Run() {
     }
     if (!bLost && m_bClosing && !IsLinkUp()) bLost = true;
     if (bLost) {
+      m_bInitSent = false;  // no queuing thread sends on the lost socket any more
       m_thread.WaitEvent(kLostWait);
       bConnected = false;
-      m_io.Socket().Close();
+      m_io.CloseSocket();
       if (!m_bWan) bWaitFirst = true;
       continue;
     }
@@ -187,15 +189,15 @@ void CNSClientLink::Run() {
     }
     m_io.Wait(hEvent, std::min(kIdleRound, dwInterval - dwSince + 1));
   }
-  m_io.Socket().Close();
+  m_bInitSent = false;
+  m_io.CloseSocket();
 }
 
 bool CNSClientLink::DoConnect() {
   if (m_bClosing) return false;
-  m_io.State().Reset();
   m_bInitSent = false;
+  m_io.Restart();
   CNSBlockingSocket& socket = m_io.Socket();
-  socket.Close();
   if (!socket.Create()) return false;
   SOCKADDR_IN local{};
   local.sin_family = AF_INET;
@@ -205,7 +207,7 @@ bool CNSClientLink::DoConnect() {
   m_thread.ResetEvent();
   const DWORD dwTimeout = std::max<DWORD>(m_settings.dwWatchdogTimeout / 3, 1);
   if (!socket.Connect(m_address, dwTimeout, [this] { return !AskedToRun(); })) {
-    socket.Close();
+    m_io.CloseSocket();
     return false;
   }
   if (m_bClosing) return false;

@@ -33,6 +33,11 @@ class CNSClientLink : public QV_CNetAdviseSink {
   // A client link does not register with the service.
   BOOL Connect() override { return TRUE; }
   void Disconnect() override {}
+  // Queuing in the send list never blocks: with the transmit queue empty a message goes there
+  // on the caller's thread.
+  BOOL TransmitsDirectly() const override { return TRUE; }
+  // What the link receives goes to the service's delivery on the link thread.
+  BOOL ReceivesDirectly() const override { return TRUE; }
   BOOL TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope) override;
   void EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                      QV_CMemFile* pData, BYTE byPrio) override;

@@ -60,12 +60,36 @@ void CNSLinkIo::PopHead() {
 }
 
 bool CNSLinkIo::Watch() {
+  const std::lock_guard lock(m_sendLock);
   m_bWaitWritable = false;
   m_nChunkDone = 0;
   return m_socket.Watch(m_hSocketEvent, false);
 }
 
+void CNSLinkIo::CloseSocket() {
+  const std::lock_guard lock(m_sendLock);
+  m_socket.Close();
+}
+
+void CNSLinkIo::Restart() {
+  const std::lock_guard lock(m_sendLock);
+  m_state.Reset();
+  m_socket.Close();
+}
+
+bool CNSLinkIo::SendNow(const std::function<bool()>& bReady) {
+  const std::unique_lock lock(m_sendLock, std::try_to_lock);
+  if (!lock.owns_lock() || !bReady() || !m_socket.IsOpen()) return false;
+  CNSSendResult result;
+  return SendPendingLocked(result);
+}
+
 bool CNSLinkIo::SendPending(CNSSendResult& result) {
+  const std::lock_guard lock(m_sendLock);
+  return SendPendingLocked(result);
+}
+
+bool CNSLinkIo::SendPendingLocked(CNSSendResult& result) {
   while (QV_CMemFile* pMessage = Head()) {
     bool bBlocked = false;
     if (!SendOne(pMessage, result, bBlocked)) return false;

@@ -1,9 +1,12 @@
 // The socket side of one link, shared by client and server links: the socket, the send list
 // of serialised messages (the head being sent), the block state, and a link thread's round of
-// receiving, sending and waiting for the socket or the thread's event.
+// receiving, sending and waiting for the socket or the thread's event. Sending, closing and
+// restarting the socket hold the send lock, so that a queuing thread may send in the link
+// thread's stead.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -44,6 +47,16 @@ class CNSLinkIo {
   // goes in a later round, from the byte where the socket stopped). False with the result
   // filled on a socket error.
   bool SendPending(CNSSendResult& result);
+  // The calling thread sends what the send list holds, when no other thread is sending and
+  // bReady holds under the send lock; true when the list went out whole or up to a full
+  // socket (whose writability then wakes the link thread), false when it did not try or the
+  // socket failed (the link thread's own round then finds the failure).
+  bool SendNow(const std::function<bool()>& bReady);
+  // Closes the socket under the send lock.
+  void CloseSocket();
+  // Drops the block state's message in both directions and closes the socket, under the send
+  // lock; before a new connect.
+  void Restart();
   // Reads what has arrived and feeds it to the block state. False on a receive error or the
   // stream's end (nError set), or when the block state closed the link (nError 0).
   bool ReceivePending(const CNSBlockState::Handler& handler, int& nError, int& nSize);
@@ -51,12 +64,14 @@ class CNSLinkIo {
   void Wait(HANDLE hThreadEvent, DWORD dwMilliseconds);
 
  private:
+  bool SendPendingLocked(CNSSendResult& result);
   bool SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlocked);
   QV_CMemFile* Head();
   void PopHead();
 
   CNSBlockingSocket m_socket;
   CNSBlockState m_state;
+  std::mutex m_sendLock;
   std::mutex m_listLock;
   std::deque<std::unique_ptr<QV_CMemFile>> m_sendList;
   HANDLE m_hSocketEvent;

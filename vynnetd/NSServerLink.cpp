@@ -16,6 +16,7 @@ constexpr DWORD kRemoteLifetime = 30000;
 constexpr DWORD kAgainStep = 11;
 constexpr DWORD kNoticeWait = 500;
 constexpr BYTE kPrioCount = 3;
+constexpr UINT kBodyGrowBytes = 1024;
 
 // A multithreaded apartment for the life of a link thread.
 class CApartment {
@@ -64,7 +65,8 @@ CNSServerLink::~CNSServerLink() {
   m_pRemote = nullptr;
   RequestEnd();
   m_thread.EndThread(INFINITE);
-  m_io.Socket().Close();
+  m_bGranted = false;
+  m_io.CloseSocket();
   m_io.Flush();
 }
 
@@ -120,7 +122,8 @@ void CNSServerLink::Run() {
     NSLogF(NSLOG_INFO, u"NetSrv %s:%s Prio:%d Dummy Connection closed Autom.!", StandbyText(), m_strName.GetString(),
            m_byPrio);
   }
-  m_io.Socket().Close();
+  m_bGranted = false;
+  m_io.CloseSocket();
   m_pListener->LinkEnded(this);
 }
 
@@ -168,15 +171,18 @@ void CNSServerLink::OnInitBlock(QV_CNetSendeBuffer& envelope) {
   // A WAN reverse link serves the service of this device directly.
   if (m_bWan && !m_bServerLink) {
     QueueControl(NETMSG_ACCESS_TO_WRITE);
+    m_bGranted = true;
     return;
   }
   CNSRemoteClient* pRemote = m_strName.IsEmpty() || m_byPrio >= kPrioCount ? nullptr : m_pListener->FindOrCreate(m_strName);
   const bool bAccepted = pRemote && pRemote->Attach(this);
   if (pRemote) pRemote->Release();
-  if (bAccepted)
-    QueueControl(NETMSG_ACCESS_TO_WRITE);
-  else
+  if (!bAccepted) {
     m_bRefused = true;
+    return;
+  }
+  QueueControl(NETMSG_ACCESS_TO_WRITE);
+  m_bGranted = true;
 }
 
 void CNSServerLink::OnForward(QV_CNetSendeBuffer& envelope) {
@@ -224,7 +230,8 @@ void CNSServerLink::QueueForClient(const VARIANT* pQuelle, const VARIANT* pProje
     return;
   }
   m_io.QueueTail(std::move(pFile));
-  m_thread.SetEvent();
+  // Once access is granted the queuing thread sends at once; else the link thread is woken.
+  if (!m_io.SendNow([this] { return m_bGranted.load(); })) m_thread.SetEvent();
 }
 
 // ---- remote client ----
@@ -314,6 +321,17 @@ bool CNSRemoteClient::CheckDeadline(int nReason) {
          nReason);
   m_pListener->Remove(this);
   return false;
+}
+
+BOOL CNSRemoteClient::TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope) {
+  if (!IsConnected()) return QV_CNetAdviseSink::TransmitEnvelope(pEnvelope);
+  QV_CMemFile* pData = pEnvelope->TakeData();
+  if (pData == nullptr) pData = new QV_CMemFile(kBodyGrowBytes);
+  // A full receive queue drops the message, as a refusing SendeDaten does.
+  m_pListener->Service()->Submit(new QV_CNetSendeBuffer(&pEnvelope->m_vQuelle, &pEnvelope->m_vProjekt,
+                                                        &pEnvelope->m_vZiel, pEnvelope->m_dwModulTyp, pData,
+                                                        pEnvelope->m_byPrio, TRUE));
+  return TRUE;
 }
 
 void CNSRemoteClient::EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel,

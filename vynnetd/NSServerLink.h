@@ -66,6 +66,8 @@ class CNSServerLink {
   std::atomic<bool> m_bEndReceived{false};
   bool m_bRefused = false;
   std::atomic<bool> m_bStop{false};
+  // The client was granted access (that block queued first): other threads may send then.
+  std::atomic<bool> m_bGranted{false};
   CString m_strName;
   CNSLinkIo m_io;
   BOOL m_bWan = FALSE;
@@ -98,6 +100,12 @@ class CNSRemoteClient : public QV_CNetAdviseSink {
   bool IsWan() const { return m_bWan; }
   const CString& Name() const { return m_strName; }
 
+  // A message from the client for the service: with the service held, its body goes into the
+  // service's receive queue as it is, without the copies of a SendeDaten call.
+  BOOL TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope) override;
+  // A message for a LAN client only goes into a server link's send list; a WAN client's may
+  // start a reverse link or end the client.
+  BOOL ReceivesDirectly() const override { return !m_bWan; }
   // A message for the client, from the service.
   void EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                      QV_CMemFile* pData, BYTE byPrio) override;

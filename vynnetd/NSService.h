@@ -8,6 +8,8 @@
 #include "platform/framework.h"
 #include "platform/oaidl.h"
 
+class QV_CNetSendeBuffer;
+
 class CNSService {
  public:
   virtual ~CNSService() = default;
@@ -18,6 +20,9 @@ class CNSService {
   // Hands a message to the sink of the cookie, or (0) to every sink that should have it.
   virtual void Deliver(DWORD dwCookie, VARIANT* pQuelle, VARIANT* pProjekt, VARIANT* pZiel, DWORD dwModulTyp,
                        VARIANT* pBody, BYTE byPrio, BOOL bRouting) = 0;
+  // Queues a message for the routing as SendeDaten does, without copying its body; takes the
+  // envelope over. FALSE when the receive queue is full (the envelope is then deleted).
+  virtual BOOL Submit(QV_CNetSendeBuffer* pEnvelope) = 0;
   virtual BOOL RoutingNode() = 0;
   // A server refused this computer's link (client count full).
   virtual void NotifyLinkRefused(const CString& strServer, BYTE byPrio, DWORD dwError) = 0;

@@ -68,11 +68,16 @@ CNetSrv::~CNetSrv() {
 STDMETHODIMP CNetSrv::SendeDaten(VARIANT* pvQuellComputer, VARIANT* pvProjektname, VARIANT* pvComputername,
                                  ULONG dwType, VARIANT* bvData, UCHAR cPrio) {
   std::unique_ptr<QV_CMemFile> pBody = NSBodyFile(bvData);
-  NSLogF(NSLOG_INFO, u"NetSrv RT side. Send from %s to %s. Prio:%d Prj:%s Type:%u", NSText(*pvQuellComputer).GetString(),
-         NSText(*pvComputername).GetString(), cPrio, NSText(*pvProjektname).GetString(), dwType);
   auto* pEnvelope =
       new QV_CNetSendeBuffer(pvQuellComputer, pvProjektname, pvComputername, dwType, pBody.release(), cPrio, TRUE);
-  return m_receiveQueue.AddTail(pEnvelope) ? S_OK : S_FALSE;
+  return Submit(pEnvelope) ? S_OK : S_FALSE;
+}
+
+BOOL CNetSrv::Submit(QV_CNetSendeBuffer* pEnvelope) {
+  NSLogF(NSLOG_INFO, u"NetSrv RT side. Send from %s to %s. Prio:%d Prj:%s Type:%u",
+         NSText(pEnvelope->m_vQuelle).GetString(), NSText(pEnvelope->m_vZiel).GetString(), pEnvelope->m_byPrio,
+         NSText(pEnvelope->m_vProjekt).GetString(), pEnvelope->m_dwModulTyp);
+  return m_receiveQueue.AddTail(pEnvelope);
 }
 
 STDMETHODIMP CNetSrv::AdviseProjekt(VARIANT* pvProjektname, VARIANT* pvComputername, VARIANT* pvServer1,

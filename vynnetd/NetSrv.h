@@ -43,6 +43,7 @@ class CNetSrv : public vyn::ComObject<CNetSrv, vyn::DispatchImpl<CNetSrv, INetSr
   CString HostName() const override { return m_strHost; }
   void Deliver(DWORD dwCookie, VARIANT* pQuelle, VARIANT* pProjekt, VARIANT* pZiel, DWORD dwModulTyp, VARIANT* pBody,
                BYTE byPrio, BOOL bRouting) override;
+  BOOL Submit(QV_CNetSendeBuffer* pEnvelope) override;
   BOOL RoutingNode() override { return m_registry.RoutingNode(); }
   void NotifyLinkRefused(const CString& strServer, BYTE byPrio, DWORD dwError) override;
   std::vector<CString> NoticeProjects() override { return m_registry.NoticeProjects(); }

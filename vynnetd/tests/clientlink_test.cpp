@@ -25,6 +25,10 @@ class FakeService : public CNSService {
   CString ComputerName() const override { return u"TESTPC"; }
   CString HostName() const override { return u"TESTPC"; }
   void Deliver(DWORD, VARIANT*, VARIANT*, VARIANT*, DWORD, VARIANT*, BYTE, BOOL) override {}
+  BOOL Submit(QV_CNetSendeBuffer* pEnvelope) override {
+    delete pEnvelope;
+    return TRUE;
+  }
   BOOL RoutingNode() override { return FALSE; }
   void NotifyLinkRefused(const CString& strServer, BYTE, DWORD) override {
     const std::lock_guard guard(lock);

@@ -4,6 +4,7 @@
 
 #include "ErrorLogCapture.h"
 #include "NetSrvTesting.h"
+#include "qvtools/QV_NetSendeBuffer.h"
 
 using namespace netsrv_test;
 
@@ -16,6 +17,10 @@ class NoService : public CNSService {
   CString ComputerName() const override { return u"TESTPC"; }
   CString HostName() const override { return u"TESTPC"; }
   void Deliver(DWORD, VARIANT*, VARIANT*, VARIANT*, DWORD, VARIANT*, BYTE, BOOL) override {}
+  BOOL Submit(QV_CNetSendeBuffer* pEnvelope) override {
+    delete pEnvelope;
+    return TRUE;
+  }
   BOOL RoutingNode() override { return FALSE; }
   void NotifyLinkRefused(const CString&, BYTE, DWORD) override {}
   std::vector<CString> NoticeProjects() override { return {}; }

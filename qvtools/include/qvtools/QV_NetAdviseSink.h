@@ -36,10 +36,15 @@ class QV_CNetAdviseSink : public CCmdTarget {
   virtual BOOL Connect();
   virtual void Disconnect();
   // Queues an envelope that takes the body over; FALSE (status 4097, logged) when the queue
-  // is full, which deletes the body.
+  // is full, which deletes the body. While the queue's worker runs with nothing queued and
+  // TransmitsDirectly holds, the envelope is transmitted at once on the caller's thread, and
+  // queued only when that did not take it.
   virtual BOOL QueueSend(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                          QV_CMemFile* pData, BYTE byPrio);
   virtual BOOL IsConnected() const { return m_pNetSrv != nullptr; }
+  // Whether TransmitEnvelope may run on a caller's thread now: with a service held, as its
+  // SendeDaten only queues.
+  virtual BOOL TransmitsDirectly() const { return IsConnected(); }
   // The node-server flag passed when advising.
   virtual BYTE GetKnotenServer() const { return 0; }
   // Asks the service to switch the project's server; text in: the request, out: the active
@@ -48,6 +53,10 @@ class QV_CNetAdviseSink : public CCmdTarget {
   // A received message, on the receive queue's worker; takes the body over. The base drops it.
   virtual void EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                              QV_CMemFile* pData, BYTE byPrio);
+  // Whether a received message may go to EmpfangsDaten on the thread that received it, while
+  // the receive queue's worker runs with nothing queued: only for an EmpfangsDaten that passes
+  // the message on without blocking.
+  virtual BOOL ReceivesDirectly() const { return FALSE; }
   // The transmit worker's step: TRUE when the envelope is done with.
   virtual BOOL TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope);
   virtual CString GetServer1() const { return m_strServer1; }
@@ -72,8 +81,8 @@ class QV_CNetAdviseSink : public CCmdTarget {
  protected:
   // Ends both queue workers; what they still hold is deleted.
   void StopQueues();
-  // Hands a received envelope to the receive worker (EmpfangsDaten); a full queue deletes it
-  // and answers FALSE.
+  // Hands a received envelope to EmpfangsDaten, on the receive worker or (ReceivesDirectly)
+  // at once; a full queue deletes it and answers FALSE.
   BOOL QueueReceived(QV_CNetSendeBuffer* pEnvelope);
 
   BYTE m_byAdviseKind = 0;

@@ -21,6 +21,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorAdmin.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 #include "vynor/Screens/ScreensTexts.h"
 #include "vynor/Screens/TemplateList.h"
 #include "vynor/Sollwert/SetValueWrite.h"
@@ -429,8 +430,34 @@ BOOL CBildDoc::Compile(BOOL bStore) { return SerializeFile(bStore, FALSE, u"Comp
 
 BOOL CBildDoc::LoadBild(BOOL bHeaderOnly) { return SerializeFile(FALSE, bHeaderOnly, u"Lade Bild:%s"); }
 
+namespace {
+
+// The rules of the screen switch that opened the screen, asked while its elements connect.
+class CSwitchParamsSubstitution : public CScreenSubstitution {
+ public:
+  explicit CSwitchParamsSubstitution(const QV_CBildumschaltung& params) : m_params(params) {}
+  CVariableRT* SubstituteVariable(CVariableRT* pVariable) override {
+    CVariableBase* pSubstitute = m_params.SubstituteVariable(pVariable);
+    auto* pRT = dynamic_cast<CVariableRT*>(pSubstitute);
+    return pRT != nullptr ? pRT : pVariable;
+  }
+  CString TranslateName(const CString& strName) override { return m_params.SubstituteALC(strName); }
+  DWORD SubstituteFunction(DWORD dwFktNr, int /*nIndex*/) override { return m_params.SubstituteFunction(dwFktNr); }
+
+ private:
+  const QV_CBildumschaltung& m_params;
+};
+
+}  // namespace
+
 void CBildDoc::InitAfterCreate() {
   m_bBusy = TRUE;
+  // Rules set by the caller win; otherwise the screen switch's own rules apply.
+  std::unique_ptr<CSwitchParamsSubstitution> pSwitchRules;
+  if (m_pSubstitution == nullptr && m_pSwitchParams != nullptr && m_pSwitchParams->HasSubstitution()) {
+    pSwitchRules = std::make_unique<CSwitchParamsSubstitution>(*m_pSwitchParams);
+    m_pSubstitution = pSwitchRules.get();
+  }
   if (m_ScreenRecord.dwWordE == BILD_TYPE_HTML) {
     CEleList controls;
     for (POSITION pos = m_EleList.GetHeadPosition(); pos != nullptr;) {

@@ -12,6 +12,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
 #include "vynor/vynFunctions/FktVar.h"
@@ -301,6 +302,64 @@ TEST_F(SwitchParams, SubstituteTheScreensOpenAndCloseFunctionsAndItsVariable) {
   EXPECT_EQ(plain.m_FktOpen.GetFktNr(), 0u);
   EXPECT_EQ(plain.m_FktClose.GetFktNr(), 0u);
   EXPECT_EQ(plain.m_ScreenVar.GetVariableRT(), nullptr);
+}
+
+// An element that asks the screen's substitution, while it connects, for a variable, function
+// 1 and the line name "Line1".
+class AskingElement : public screens_test::TestElement {
+ public:
+  explicit AskingElement(CVariableRT* pAsked) : TestElement(1), m_pAsked(pAsked) {}
+  BOOL ConnectVariables() override {
+    CScreenSubstitution* pRules = GetDocument()->GetSubstitution();
+    m_bHadRules = pRules != nullptr;
+    if (pRules != nullptr) {
+      m_pGot = pRules->SubstituteVariable(m_pAsked);
+      m_dwFkt = pRules->SubstituteFunction(1, 0);
+      m_strLine = pRules->TranslateName(u"Line1");
+    }
+    return TRUE;
+  }
+  CVariableRT* m_pAsked;
+  CVariableRT* m_pGot = nullptr;
+  DWORD m_dwFkt = 0;
+  CString m_strLine;
+  bool m_bHadRules = false;
+};
+
+TEST_F(SwitchParams, TheSwitchsRulesReachTheElementsWhileTheyConnect) {
+  CVariableRT& motor = Variable(1, u"Motor1", u"Motor1");
+  CVariableRT& second = Variable(2, u"Motor2", u"Motor2");
+  QV_CBildumschaltung params(plant.get(), nullptr);
+  params.AddSubstiVar(1, 2);
+  params.AddSubstiFkt(1, 5);
+  params.AddALCSubstitution(u"Line1", u"Line2");
+  QV_CBildumschaltung empty(plant.get(), nullptr);
+  struct Fall {
+    const char* pszCase;
+    const QV_CBildumschaltung* pParams;
+    bool bRules;
+    CVariableRT* pVariable;
+    DWORD dwFkt;
+    const char16_t* pszLine;
+  };
+  const Fall faelle[] = {
+      {"no switch", nullptr, false, nullptr, 0, u""},
+      {"a switch without rules", &empty, false, nullptr, 0, u""},
+      {"a switch with rules", &params, true, &second, 5, u"Line2"},
+  };
+  for (const Fall& fall : faelle) {
+    CBildDoc doc(plant.get(), nullptr, nullptr);
+    auto* pElement = new AskingElement(&motor);
+    pElement->SetDocument(&doc);
+    doc.m_EleList.AddTail(pElement);
+    doc.ApplySwitchParams(fall.pParams);
+    doc.InitAfterCreate();
+    EXPECT_EQ(pElement->m_bHadRules, fall.bRules) << fall.pszCase;
+    EXPECT_EQ(pElement->m_pGot, fall.pVariable) << fall.pszCase;
+    EXPECT_EQ(pElement->m_dwFkt, fall.dwFkt) << fall.pszCase;
+    EXPECT_EQ(pElement->m_strLine, CString(fall.pszLine)) << fall.pszCase;
+    EXPECT_EQ(doc.GetSubstitution(), nullptr) << fall.pszCase;
+  }
 }
 
 TEST_F(ScreenVariable, OpeningPostsTheValueOneAndClosingTheValueZeroWithTheOldText) {

@@ -80,6 +80,9 @@ TEST(NetNodesRun, TheStandbyTakesOverTheTokenAndClockFollowTheServerAndTheDomina
   EXPECT_GT(llServerClock, 3590000);
   EXPECT_TRUE(Eventually([&] { return std::llabs(Status(*rt3).Number("clock") - llServerClock) < 5000; }))
       << rt3->Output();
+  // The hour is no silence of the holder: RT3 keeps the token.
+  EXPECT_EQ(Status(*rt2)["v73"], "VYNRT3");
+  EXPECT_EQ(Status(*rt3)["v74"], "1");
 
   // RT2 asks the holder's operator for the token: a refusal pulses 75 on RT2, the requester;
   // a grant makes RT2 the holder.

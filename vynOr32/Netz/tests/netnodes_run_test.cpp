@@ -3,9 +3,9 @@
 // RT2 its standby and RT3 a client that starts without its module files. The others check in,
 // RT3 fetches its files from RT1; when RT1 is killed RT2 takes over and RT3 follows; RT3 takes
 // the token through RT2, RT2's clock reaches RT3, and RT2 asks RT3's operator for the token,
-// refused and then granted; RT1 comes back as standby and, asked for
-// its online-data compare, takes the server role back, and RT3 follows it; RT2's dominant
-// switch then makes RT2 the server again.
+// refused and then granted; RT1 comes back as standby and, asked for its online-data compare,
+// takes the server role back, and RT3 follows it; RT2's dominant switch then makes RT2 the
+// server again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -41,11 +41,13 @@ TEST(NetNodesRun, TheStandbyTakesOverTheTokenAndClockFollowTheServerAndTheDomina
   auto rt3 = Node(computers, 2, {"nomodulefiles"});
 
   // Both others check in; RT3 runs on the module files it fetched from RT1.
-  ASSERT_TRUE(Eventually([&] { return Has(*rt1, "v47", "2"); })) << rt1->Output();
+  ASSERT_TRUE(Eventually([&] {
+    const Status server(*rt1);
+    return server["v47"] == "2" && server["v55"] == "VYNRT2";
+  })) << rt1->Output();
   ASSERT_TRUE(Eventually([&] { return Has(*rt2, "role", "standby"); })) << rt2->Output();
   const Status server(*rt1);
   EXPECT_EQ(server["role"], "server");
-  EXPECT_EQ(server["v55"], "VYNRT2");
   EXPECT_EQ(server["standby"], "VYNRT2");
   EXPECT_NE(server["v48"].find("VYNRT3"), std::string::npos) << server["v48"];
   ASSERT_TRUE(Eventually([&] { return Has(*rt3, "v46", "VYNRT1"); })) << rt3->Output();

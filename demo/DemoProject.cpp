@@ -100,17 +100,6 @@ std::shared_ptr<CVariableBase> SimVariable(DWORD dwId, LPCWSTR pszName, CSimpleT
   return pVariable;
 }
 
-// A variable of the system driver: its system variable type lies in the address's offset.
-std::shared_ptr<CVariableBase> SystemVariable(DWORD dwId, LPCWSTR pszName, WORD wSystemType, BYTE byDataType) {
-  auto pVariable = std::make_shared<CVariableRT>(nullptr, dwId, nullptr, DEMO_SYSTEM_DRIVER_ID, 0);
-  pVariable->SetDataType(byDataType);
-  pVariable->SetName(pszName);
-  CAddressInfo address;
-  address.SetOffset(wSystemType);
-  pVariable->SetAddressInfo(&address);
-  return pVariable;
-}
-
 // SimCounterChange: a difference on SimCounter, sampled each second into a ring of 5 samples.
 std::shared_ptr<CVariableBase> CounterChangeVariable() {
   auto pVariable = std::make_shared<CMathVariableRT>(nullptr, DEMO_COUNTER_CHANGE_VARIABLE_ID, nullptr,
@@ -183,8 +172,9 @@ void AddSetValueDemo(CDemoProject& demo, CSimpleType* pInteger) {
   pSetpoint->SetRangeMax(DEMO_SETPOINT_MAX);
   pSetpoint->SetSignalMax(DEMO_SETPOINT_MAX);
   demo.variables.push_back(pSetpoint);
-  demo.variables.push_back(SystemVariable(DEMO_RECIPE_STATUS_VARIABLE_ID, u"SysRecipeStatus", 89, QV_TYPE_UDINT));
-  demo.variables.push_back(SystemVariable(DEMO_RECIPE_NAME_VARIABLE_ID, u"SysRecipeName", 90, QV_TYPE_STRING));
+  demo.variables.push_back(
+      MakeDemoSystemVariable(DEMO_RECIPE_STATUS_VARIABLE_ID, u"SysRecipeStatus", 89, QV_TYPE_UDINT));
+  demo.variables.push_back(MakeDemoSystemVariable(DEMO_RECIPE_NAME_VARIABLE_ID, u"SysRecipeName", 90, QV_TYPE_STRING));
   demo.recipes = [](CRezepturVerw& verw) {
     auto* pRecipe = new CRezeptur(verw.GetProjekt(), DEMO_SETPOINT_RECIPE);
     pRecipe->SetSyncWrite(TRUE);
@@ -717,8 +707,8 @@ CDemoProject MakeDemoProject(const CString& directory) {
   demo.variables = {SimVariable(1, u"SimRamp", pInteger.get(), 10, 0),
                     SimVariable(2, u"SimCounter", pWord.get(), 20, 0),
                     pSimBit,
-                    SystemVariable(4, u"SysUptime", kSystemTypeUptime, BYTE{QV_TYPE_UDINT}),
-                    SystemVariable(5, u"SysProject", kSystemTypeProject, BYTE{QV_TYPE_STRING})};
+                    MakeDemoSystemVariable(4, u"SysUptime", kSystemTypeUptime, BYTE{QV_TYPE_UDINT}),
+                    MakeDemoSystemVariable(5, u"SysProject", kSystemTypeProject, BYTE{QV_TYPE_STRING})};
   AddSetValueDemo(demo, pInteger.get());
   AddClockDemo(demo, pString.get());
   AddAllocationAndTimeFunctionDemo(demo, pBit.get());
@@ -727,9 +717,9 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddDemoMatrices(demo, pWord.get());
   AddDemoUsers(demo);
   AddDemoArchive(demo);
-  demo.variables.push_back(SystemVariable(DEMO_USER_NAME_VARIABLE_ID, u"SysUserName", kSystemTypeUserName,
+  demo.variables.push_back(MakeDemoSystemVariable(DEMO_USER_NAME_VARIABLE_ID, u"SysUserName", kSystemTypeUserName,
                                           BYTE{QV_TYPE_STRING}));
-  demo.variables.push_back(SystemVariable(DEMO_USER_ID_VARIABLE_ID, u"SysUserId", kSystemTypeUserId,
+  demo.variables.push_back(MakeDemoSystemVariable(DEMO_USER_ID_VARIABLE_ID, u"SysUserId", kSystemTypeUserId,
                                           BYTE{QV_TYPE_STRING}));
   demo.variables.push_back(CounterChangeVariable());
   AddValuesScreen(demo);
@@ -768,4 +758,15 @@ bool WriteDemoSettings(const std::string& settingsFile, const CString& directory
   for (const auto& entry : entries)
     if (!QV_WritePrivateProfileString(entry.pszSection, entry.pszKey, entry.value, file)) return false;
   return true;
+}
+
+// Its system variable type lies in the address's offset.
+std::shared_ptr<CVariableBase> MakeDemoSystemVariable(DWORD dwId, LPCWSTR pszName, WORD wSystemType, BYTE byDataType) {
+  auto pVariable = std::make_shared<CVariableRT>(nullptr, dwId, nullptr, DEMO_SYSTEM_DRIVER_ID, 0);
+  pVariable->SetDataType(byDataType);
+  pVariable->SetName(pszName);
+  CAddressInfo address;
+  address.SetOffset(wSystemType);
+  pVariable->SetAddressInfo(&address);
+  return pVariable;
 }

@@ -306,6 +306,10 @@ void QV_CNetSystem::TakeTokenFromServer() {
   if (pToken && !m_pProjekt->IsStandbyServer()) pToken->SetToken(CString());
 }
 
+void QV_CNetSystem::TokenFollowsRole() {
+  if (QV_CToken* pToken = m_pProjekt->GetToken()) pToken->FollowRole();
+}
+
 void QV_CNetSystem::RequestTokenInfo() {
   if (m_pProjekt->GetToken() == nullptr) return;
   QV_CTokenInfoAnfordern ask(m_pProjekt);

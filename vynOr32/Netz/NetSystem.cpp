@@ -225,6 +225,7 @@ int QV_CNetSystem::Net_System_Status_SB(void* pOwner, QV_CNetStatus& status) {
       PostServerValid(pThis->m_pProjekt, u"Net_System_Status_SB");
       pThis->GiveUpTimeClient(u"SysMod Timeclient Deactivate Sb is switch to Server Project:%s!");
       pThis->SetConnectionStatus(kStandbyBecameServer);
+      pThis->TokenFollowsRole();
       break;
     case Status_ServerToSb_End:
       pThis->RemoveAllClients();
@@ -233,6 +234,7 @@ int QV_CNetSystem::Net_System_Status_SB(void* pOwner, QV_CNetStatus& status) {
       pThis->m_dwSwitchUnderWay = 0;
       pThis->SetConnectionStatus(kStandbyRunning);
       pThis->m_pServerRecord->Refresh();
+      pThis->TokenFollowsRole();
       pThis->StartSupervision();
       Sleep(500);
       pThis->m_supervision.SetEvent();

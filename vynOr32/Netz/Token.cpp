@@ -84,7 +84,7 @@ QV_CToken::~QV_CToken() {
 
 CString QV_CToken::OwnName() { return c_toolsGetHostname(nullptr, FALSE); }
 
-DWORD QV_CToken::Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
+DWORD QV_CToken::Now() { return static_cast<DWORD>(GetTickCount64() / 1000); }
 
 BOOL QV_CToken::IsServer() const { return m_pProjekt->IsServer(); }
 
@@ -191,6 +191,19 @@ void QV_CToken::Release() {
   if (!IsServer() && IsHolder()) {
     QV_CNetTokenSetzen giveBack(m_pProjekt, CString());
     SendToServer(m_pProjekt, giveBack);
+  }
+}
+
+void QV_CToken::FollowRole() {
+  EndThread();
+  if (IsServer()) {
+    {
+      CSingleLock lock(&m_lock, TRUE);
+      m_dwAcknowledged = Now();
+    }
+    StartThread(QuitThread, u"TokenQuit");
+  } else if (IsHolder()) {
+    StartThread(TokenThread, u"Token");
   }
 }
 

@@ -19,6 +19,7 @@
 // tests run it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "demo/ProjectFolderWriter.h"
@@ -134,6 +135,9 @@ inline constexpr DWORD DEMO_FKT_SEND_RECIPE_HIGH = 93;
 
 // The demo project in the folder (a device path or a full Linux path ending with its separator).
 CDemoProject MakeDemoProject(const CString& directory);
+
+// A variable of the demo's system driver showing the system variable of that type.
+std::shared_ptr<CVariableBase> MakeDemoSystemVariable(DWORD dwId, LPCWSTR pszName, WORD wSystemType, BYTE byDataType);
 
 // The settings that start the demo project from that folder: [DEFAULT] DEFANWENDUNG30=DEMO,
 // [VBF30] PATH=<folder>, the simulation driver's ramps in section [SIM] and the online alarm

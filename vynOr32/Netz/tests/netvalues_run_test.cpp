@@ -5,31 +5,13 @@
 // and the client's acknowledgement reaches the server, the standby and the client again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
-#include <thread>
 
-#include "HostTesting.h"
+#include "NetRunTesting.h"
 
-using namespace host_test;
+using namespace net_run_test;
 
 namespace {
-
-struct Computers {
-  TestNet net;
-  std::vector<std::string> names;
-  std::map<std::string, std::string> addresses;
-  explicit Computers(std::vector<std::string> computers) : names(std::move(computers)) {
-    for (size_t i = 0; i < names.size(); ++i) addresses[names[i]] = net.Address(static_cast<int>(i) + 1);
-  }
-  std::unique_ptr<TestHost> Runtime(size_t i, const std::string& server1, const std::string& server2) {
-    std::string clients = "NET_CLIENTS=";
-    for (const std::string& name : names) clients += (&name == &names.front() ? "" : ",") + name;
-    std::vector<std::string> settings = {clients, "NET_TIMEOUT_MSEC=6000"};
-    return std::make_unique<TestHost>(net, names[i], static_cast<int>(i) + 1, settings, addresses,
-                                      "vynnetapphost", std::vector<std::string>{server1, server2});
-  }
-};
 
 struct Value {
   double d = 0;
@@ -43,17 +25,6 @@ Value Ask(TestHost& host, const std::string& variable) {
   Value value;
   in >> word >> name >> value.d >> value.seconds >> std::hex >> value.status;
   return value;
-}
-
-// Asks until the condition holds, at most a minute.
-template <class FN>
-bool Eventually(FN condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
 }
 
 TEST(NetValuesRun, TheClientsVariablesFollowTheServersDriverAndItsWriteComesBack) {

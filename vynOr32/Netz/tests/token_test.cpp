@@ -1,14 +1,16 @@
 // The operating token: its messages' bytes, the feature switched off, the first request, the
 // quit thread that takes the token from a silent holder but never from the server, the
-// acknowledgement cycle, a refusal, and the question dialog on the headless display.
+// threads following a role switch, a set clock, the acknowledgement cycle, a refusal, and the question
+// dialog on the headless display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
-
 #include <thread>
 
 #include "ArchiveBytes.h"
 #include "NetzTesting.h"
+#include "platform/kernel_time.h"
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Netz/Token.h"
 #include "vynor/Netz/TokenDlg.h"
@@ -145,6 +147,72 @@ TEST_F(Token, ASilentHolderLosesTheTokenButTheServerItselfNever) {
   EXPECT_EQ(events.back().second, CString(u"PC5"));
 }
 
+// The events the project entered, text and computer, oldest first.
+std::vector<std::pair<CString, CString>> TakeEvents(CProjektRT& projekt) {
+  std::vector<std::pair<CString, CString>> events;
+  while (CObject* pEvent = projekt.TakePendingSystemEvent()) {
+    std::unique_ptr<CObject> owned(pEvent);
+    if (auto* pCel = dynamic_cast<CCelSystem*>(pEvent)) events.emplace_back(pCel->m_strText, pCel->m_strUser);
+  }
+  return events;
+}
+
+class TokenSwitch : public Token {
+ protected:
+  void BecomeServer() {
+    record.SetSwitchAnswer(std::u16string(OwnHost().GetString()));
+    netSystem()->SwitchServer();
+    ASSERT_TRUE(m_pProjekt->IsServer());
+  }
+  void BecomeStandby() {
+    record.SetSwitchAnswer(u"SRVB");
+    CString server;
+    connection()->OnSwitchServer(server, FALSE);
+    ASSERT_TRUE(m_pProjekt->IsStandbyServer());
+  }
+};
+
+TEST_F(TokenSwitch, AStandbyThatBecomesServerGivesTheHolderTheTimeOutFromTheSwitchAndThenWatchesIt) {
+  Settings("QUIT_TIMEOUT=1\r\n");
+  JoinAsStandby();
+  QV_CToken* pToken = Install();
+  QV_CTokenInfoSchicken(m_pProjekt.get(), u"PC5").Execute(m_pProjekt.get());
+  ASSERT_EQ(pToken->GetHolder(), CString(u"PC5"));
+  const DWORD dwBefore = QV_CToken::Now();
+  BecomeServer();
+  EXPECT_GE(pToken->GetAcknowledgementTime(), dwBefore);
+  EXPECT_TRUE(WaitFor([&] { return pToken->GetHolder().IsEmpty(); }));
+  const auto events = TakeEvents(*m_pProjekt);
+  EXPECT_NE(std::find(events.begin(), events.end(),
+                      std::pair<CString, CString>(u"@Acknowledgement of authorization failed", u"PC5")),
+            events.end());
+}
+
+TEST_F(TokenSwitch, AServerThatBecomesStandbyStopsWatchingAndAcknowledgesTheTokenItHolds) {
+  Settings("QUIT_TIMEOUT=1\r\n");
+  Join(u"", u"SRVB");
+  BecomeServer();
+  QV_CToken* pToken = Install();
+  QV_CNetTokenSetzen(m_pProjekt.get(), u"PC5").Execute(m_pProjekt.get());
+  BecomeStandby();
+  TakeEvents(*m_pProjekt);
+  // The new server watches PC5; this standby's view keeps the holder and enters nothing.
+  Sleep(2500);
+  EXPECT_EQ(pToken->GetHolder(), CString(u"PC5"));
+  EXPECT_TRUE(TakeEvents(*m_pProjekt).empty());
+
+  // Holding the token itself, a former server acknowledges to its new server.
+  BecomeServer();
+  QV_CNetTokenSetzen(m_pProjekt.get(), CString()).Execute(m_pProjekt.get());
+  pToken->Request();
+  ASSERT_TRUE(pToken->IsHolder());
+  BecomeStandby();
+  // Its acknowledgements go out once the new server has answered.
+  netSystem()->SetState(QV_CNetSystem::kOnline);
+  ASSERT_TRUE(WaitFor([&] { return !Sent<QV_CNetTokenQuit>(u"S").empty(); }));
+  EXPECT_EQ(Sent<QV_CNetTokenQuit>(u"S")[0]->m_strComputer, OwnHost());
+}
+
 TEST_F(Token, ARefusalGoesToTheRequesterOnly) {
   Settings("");
   JoinAsServer();
@@ -195,6 +263,39 @@ TEST_F(Token, AnUnansweredQuestionIsGrantedOnTheFirstTickAndTheDialogCloses) {
   // The operator's window has the focus again.
   EXPECT_EQ(GetFocus(), hOperator);
   DestroyWindow(hOperator);
+}
+
+// Moves the clock an hour ahead while it lives.
+struct HourAhead {
+  HourAhead() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const ULONGLONG ullAhead = ((static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime) +
+                               3600ULL * 10000000ULL;
+    const FILETIME ahead{static_cast<DWORD>(ullAhead), static_cast<DWORD>(ullAhead >> 32)};
+    SYSTEMTIME utc;
+    FileTimeToSystemTime(&ahead, &utc);
+    EXPECT_TRUE(SetSystemTime(&utc));
+  }
+  ~HourAhead() { vyn::ResetClockOffset(); }
+};
+
+TEST_F(Token, SettingTheClockNeitherTakesTheTokenFromItsHolderNorAnswersAQuestion) {
+  Settings("");
+  JoinAsServer();
+  QV_CToken* pToken = Install();
+  QV_CNetTokenSetzen(m_pProjekt.get(), u"PC5").Execute(m_pProjekt.get());
+  ASSERT_TRUE(QV_CTokenDlg::Ask(m_pProjekt.get(), u"PC6"));
+  const HourAhead ahead;
+  // The quit thread and the question's timer look every second.
+  const DWORD dwStart = GetTickCount();
+  while (GetTickCount() - dwStart < 2500) {
+    Pump();
+    Sleep(10);
+  }
+  EXPECT_EQ(pToken->GetHolder(), CString(u"PC5"));
+  ASSERT_NE(QV_CTokenDlg::GetOpen(), nullptr);
+  EXPECT_EQ(QV_CTokenDlg::GetOpen()->GetList().GetItemCount(), 1);
 }
 
 TEST_F(Token, QuestionsOfTwoProjectsAreListedNewestFirst) {

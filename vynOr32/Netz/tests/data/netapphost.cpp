@@ -2,19 +2,36 @@
 // project, configured for the network with the servers given, on the real network service.
 // It writes the demo project into its device root, copies the simulation driver and the
 // resource libraries of the build's program folder beside itself and starts the application.
-// stdin takes, one per line: "online" (answers "online 1" once the network lets messages go to
-// the server, else "online 0"), "advise <variable>" (a connection of its own advises it; answers
-// "advised <connection class>"), "value <variable>" (answers "value <name> <value> <seconds>
-// <status in hex>"), "write <variable> <value>" (answers "written <result>"), "alarms" (answers
-// "alarms <listed> <acknowledged>" for the alarm module's list), "ack" (acknowledges the listed
-// alarms that are not; answers "acked <how many>"), "role" (answers "role server", "role
-// standby" or "role client") and "quit".
-// Arguments: the service library, server 1 and server 2 ("-" for none).
+// Its project has the system variables of the network and the operating token (SysNet<type>).
+// stdin takes, one per line:
+// - "online": "online 1" once the network lets messages go to the server, else "online 0";
+// - "advise <variable>": a connection of its own advises it; "advised <connection class>";
+// - "value <variable>": "value <name> <value> <seconds> <status in hex>";
+// - "seen <variable>": "seen <name>" and the values the host's connections delivered, in order;
+// - "write <variable> <value>": "written <result>";
+// - "alarms": "alarms <listed> <acknowledged>" for the alarm module's list;
+// - "ack": acknowledges the listed alarms that are not; "acked <how many>";
+// - "role": "role server", "role standby" or "role client";
+// - "status": "status" and key=value words: role, state, server, standby, clients, files (1
+//   while the module files are all there), clock (the process clock's offset from the
+//   machine's, in ms) and v<type> for each of the network system variables;
+// - "token request", "token release": "token 1" with a token; "token asked": "token 1" while
+//   the question to the holder's operator is open; "token grant", "token refuse": answer the
+//   open question, "token 1" when one was open;
+// - "compare": posts the standby's online-data compare; "compare <1 when posted>";
+// - "dominant": starts the dominant switch; "dominant <result>";
+// - "setclock <ms>": moves the clock by that much; "setclock <result>";
+// - "quit".
+// Arguments: the service library, server 1 and server 2 ("-" for none), then any of "token"
+// ([TOKEN] ACTIVE 1) and "nomodulefiles" (the project's module files are removed before the
+// start, so that the runtime fetches them from its server).
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -34,6 +51,8 @@
 #include "platform/wstring.h"
 #include "qvtools/QV_Library.h"
 #include "qvtools/QV_Profile.h"
+#include "qvtools/QV_SysOp.h"
+#include "qvtools/QV_Variant.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Alarme/DlgAllg.h"
@@ -41,7 +60,13 @@
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Netz/NetSystem.h"
+#include "vynor/Netz/Token.h"
+#include "vynor/Netz/TokenDlg.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/SysMathGlobal.h"
+#include "vynor/Sy_Ma32/SysVar.h"
+#include "vynor/Sy_Ma32/SystemTreiber.h"
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -110,7 +135,41 @@ void Pump() {
   }
 }
 
-bool PrepareFolder(const fs::path& buildFolder, const std::string& server1, const std::string& server2) {
+// The system variables the host reports: the network's and the operating token's.
+constexpr WORD kNetTypes[] = {46, 47, 48, 55, 65, 66, 67, 68, 69, 70, 73, 74, 75};
+constexpr WORD kTextTypes[] = {46, 48, 55, 73};
+constexpr DWORD kNetVariableIds = 900;
+
+bool IsTextType(WORD wType) {
+  return std::find(std::begin(kTextTypes), std::end(kTextTypes), wType) != std::end(kTextTypes);
+}
+
+void AddNetSystemVariables(CDemoProject& demo) {
+  for (WORD wType : kNetTypes) {
+    const CString name(vyn::Utf8ToUtf16("SysNet" + std::to_string(wType)).c_str());
+    demo.variables.push_back(MakeDemoSystemVariable(kNetVariableIds + wType, name, wType,
+                                                    IsTextType(wType) ? BYTE{QV_TYPE_STRING} : BYTE{QV_TYPE_UDINT}));
+  }
+}
+
+// False when there were none.
+bool RemoveModuleFiles(const CDemoProject& demo) {
+  const fs::path folder(vyn::MapPath(DemoSystemFile(demo, u"").GetString()));
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".cmp") files.push_back(entry.path());
+  for (const fs::path& file : files) fs::remove(file);
+  return !files.empty();
+}
+
+bool HasFlag(int argc, char** argv, const std::string& flag) {
+  for (int i = 4; i < argc; ++i)
+    if (argv[i] == flag) return true;
+  return false;
+}
+
+bool PrepareFolder(const fs::path& buildFolder, int argc, char** argv) {
+  const std::string server1 = argv[2], server2 = argv[3];
   const fs::path own = fs::path(vyn::ProgramFolder());
   for (const char* pszFile : {"emudrv.so", "OEM.so", "RENGLICE.so"})
     fs::copy_file(buildFolder / pszFile, own / pszFile, fs::copy_options::overwrite_existing);
@@ -118,7 +177,10 @@ bool PrepareFolder(const fs::path& buildFolder, const std::string& server1, cons
   demo.settings.emplace_back(u"NETZ", u"SERVER", u"1");
   demo.settings.emplace_back(u"NETZ", u"SERVER1", CString(vyn::Utf8ToUtf16(server1).c_str()));
   demo.settings.emplace_back(u"NETZ", u"SERVER2", server2 == "-" ? CString() : CString(vyn::Utf8ToUtf16(server2).c_str()));
-  return WriteProjectFolder(demo) && WriteDemoSettings((own / "VYNOR6.INI").string(), u"\\DEMO\\");
+  if (HasFlag(argc, argv, "token")) demo.settings.emplace_back(u"TOKEN", u"ACTIVE", u"1");
+  AddNetSystemVariables(demo);
+  if (!WriteProjectFolder(demo) || !WriteDemoSettings((own / "VYNOR6.INI").string(), u"\\DEMO\\")) return false;
+  return !HasFlag(argc, argv, "nomodulefiles") || RemoveModuleFiles(demo);
 }
 
 // The alarms of the alarm module's list; none without list.
@@ -146,6 +208,24 @@ void RunAlarmCommand(CProjektRT& projekt, const std::string& command) {
   Say("acked " + std::to_string(open.GetCount()));
 }
 
+// The values that the host's connections delivered, per variable.
+std::mutex g_seenLock;
+std::map<const CVariableRT*, std::vector<double>> g_seen;
+
+void OnNewValue(DWORD_PTR, CVariableRT* pVariable) {
+  double d = 0;
+  pVariable->GetValue(d, -1);
+  const std::lock_guard lock(g_seenLock);
+  g_seen[pVariable].push_back(d);
+}
+
+std::string Seen(const CVariableRT* pVariable) {
+  const std::lock_guard lock(g_seenLock);
+  std::ostringstream out;
+  for (double d : g_seen[pVariable]) out << ' ' << d;
+  return out.str();
+}
+
 CVariableRT* Find(CProjektRT& projekt, const std::string& name) {
   CVarVerw* pVerw = projekt.GetVarVerw();
   return pVerw != nullptr ? dynamic_cast<CVariableRT*>(
@@ -153,16 +233,107 @@ CVariableRT* Find(CProjektRT& projekt, const std::string& name) {
                           : nullptr;
 }
 
+std::string Utf8(const CString& text) { return vyn::Utf16ToUtf8(text.GetString()); }
+
+std::string SystemValue(CProjektRT& projekt, WORD wType) {
+  CSysVar* pSysVar = projekt.GetSysMath() ? projekt.GetSysMath()->GetSystemTreiber().FindByTypeNr(wType) : nullptr;
+  if (pSysVar == nullptr) return "?";
+  QV_CVariant value;
+  pSysVar->GetValue(value);
+  if (IsTextType(wType)) return Utf8(c_funktionVariantToCString(&value));
+  return std::to_string(static_cast<long long>(c_funktionVariantToDouble(&value)));
+}
+
+// The process clock's offset from the machine's, in ms.
+long long ClockOffsetMs() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const long long process = ((static_cast<long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime) / 10000 -
+                            11644473600000LL;
+  const long long machine = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+  return process - machine;
+}
+
+std::string Role(CProjektRT& projekt) {
+  return projekt.IsServer() ? "server" : projekt.IsStandbyServer() ? "standby" : "client";
+}
+
+void SayStatus(CProjektRT& projekt) {
+  std::ostringstream out;
+  out << "status role=" << Role(projekt);
+  if (QV_CNetSystem* pNet = projekt.GetNetSystem()) {
+    CString clients;
+    pNet->GetClientList(clients);
+    out << " state=" << pNet->GetState() << " server=" << Utf8(pNet->GetServerHostName())
+        << " standby=" << Utf8(pNet->GetSbHostName()) << " clients=" << Utf8(clients);
+  }
+  out << " files=" << (projekt.CheckModuleFiles(FALSE) ? 1 : 0) << " clock=" << ClockOffsetMs();
+  for (WORD wType : kNetTypes) out << " v" << wType << "=" << SystemValue(projekt, wType);
+  Say(out.str());
+}
+
+// Requests or releases the token (true with a token), tells whether the holder's question is
+// open, or grants or refuses the question (true when one was open).
+bool RunTokenCommand(CProjektRT& projekt, const std::string& action) {
+  QV_CToken* pToken = projekt.GetToken();
+  if (pToken == nullptr) return false;
+  if (action == "request") pToken->Request();
+  if (action == "release") pToken->GiveBack();
+  if (action == "request" || action == "release") return true;
+  // An answered dialog may stay open a moment without questions.
+  QV_CTokenDlg* pQuestion = QV_CTokenDlg::GetOpen();
+  const bool bAsked = pQuestion != nullptr && pQuestion->GetList().GetItemCount() > 0;
+  if (!bAsked || action == "asked") return bAsked;
+  pQuestion->AnswerSelected(action == "grant" ? 1 : 0);
+  return true;
+}
+
+BOOL MoveClock(long long llMs) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const ULONGLONG ullAt = ((static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime) +
+                         static_cast<ULONGLONG>(llMs * 10000);
+  const FILETIME moved{static_cast<DWORD>(ullAt), static_cast<DWORD>(ullAt >> 32)};
+  SYSTEMTIME utc;
+  FileTimeToSystemTime(&moved, &utc);
+  return CAF_SetSystemTime().SetSystemTime(&utc);
+}
+
+// The commands of the network's own operations; false for any other.
+bool RunNetCommand(CProjektRT& projekt, const std::string& command, const std::string& argument) {
+  if (command == "status") {
+    SayStatus(projekt);
+  } else if (command == "token") {
+    Say("token " + std::to_string(RunTokenCommand(projekt, argument) ? 1 : 0));
+  } else if (command == "compare") {
+    CWnd* pMainWnd = AfxGetMainWnd();
+    const BOOL bPosted =
+        pMainWnd && pMainWnd->PostMessage(WM_PROJEKT_SB_ABGLEICHSTART, 0, reinterpret_cast<LPARAM>(&projekt));
+    Say("compare " + std::to_string(bPosted ? 1 : 0));
+  } else if (command == "dominant") {
+    QV_CNetSystem* pNet = projekt.GetNetSystem();
+    Say("dominant " + std::to_string(pNet != nullptr && pNet->StartDominantSwitch() ? 1 : 0));
+  } else if (command == "setclock") {
+    Say("setclock " + std::to_string(MoveClock(std::stoll(argument)) ? 1 : 0));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void Run(CProjektRT& projekt, const std::string& line) {
   std::istringstream in(line);
   std::string command, name, value;
   in >> command >> name >> value;
+  if (RunNetCommand(projekt, command, name)) return;
   if (command == "online") {
     Say(std::string("online ") + (projekt.IsNetStateReady() && !projekt.IsServerReloading() ? "1" : "0"));
     return;
   }
   if (command == "role") {
-    Say(std::string("role ") + (projekt.IsServer() ? "server" : projekt.IsStandbyServer() ? "standby" : "client"));
+    Say("role " + Role(projekt));
     return;
   }
   if (command == "alarms" || command == "ack") {
@@ -176,7 +347,8 @@ void Run(CProjektRT& projekt, const std::string& line) {
   }
   if (command == "advise") {
     CVerbindung* pVerbindung =
-        CVerbindung::CreateVerbindung(projekt.GetVerbindungsListe(), VERB_KIND_GENERAL, u"host", 0, nullptr, nullptr);
+        CVerbindung::CreateVerbindung(projekt.GetVerbindungsListe(), VERB_KIND_GENERAL, u"host", 0, OnNewValue,
+                                      nullptr);
     CVarRTArray variables;
     variables.Add(pVariable);
     pVerbindung->Advise(&variables, TRUE);
@@ -188,6 +360,8 @@ void Run(CProjektRT& projekt, const std::string& line) {
     std::ostringstream out;
     out << "value " << name << ' ' << d << ' ' << stored.GetTimeSek() << ' ' << std::hex << stored.GetStatus();
     Say(out.str());
+  } else if (command == "seen") {
+    Say("seen " + name + Seen(pVariable));
   } else if (command == "write") {
     auto* pWrite = new WP(pVariable->GetDataType(), pVariable->GetId(), &pVariable->GetAddressInfo(),
                           pVariable->GetIdDriverTyp(), 0, 0, pVariable->GetUpdatePriority(), 1);
@@ -209,7 +383,7 @@ int main(int argc, char** argv) {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   const fs::path service(argv[1]);
   if (!c_toolsRegDllSrv(CString(vyn::Utf8ToUtf16(service.string()).c_str()))) return 1;
-  if (!PrepareFolder(service.parent_path(), argv[2], argv[3])) return 1;
+  if (!PrepareFolder(service.parent_path(), argc, argv)) return 1;
   if (!theApp.InitInstance()) {
     Say("not started");
     return 1;

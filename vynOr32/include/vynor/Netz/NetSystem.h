@@ -158,6 +158,8 @@ class QV_CNetSystem {
   void TakeTokenFrom(const CString& computer);
   void TakeTokenFromServer();
   void RequestTokenInfo();
+  // The token's thread follows this computer's new role.
+  void TokenFollowsRole();
   // Tells the server that this standby's file comparison begins or ends.
   void SendDateiAbgleich(BOOL bBegin);
 

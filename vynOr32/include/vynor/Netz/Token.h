@@ -33,6 +33,9 @@ class QV_CToken {
   void Acknowledge(const CString& name);
   // Ends the thread; a client holder gives the token back to the server.
   void Release();
+  // After a role switch the thread follows the role: a new server watches the holder, who has
+  // QUIT_TIMEOUT from now to acknowledge; a former server that holds the token acknowledges.
+  void FollowRole();
   CString GetHolder() const;
   DWORD GetAcknowledgementTime() const;
 
@@ -48,7 +51,8 @@ class QV_CToken {
     return dwNow - dwAcknowledged > dwQuitTimeout;
   }
   static CString OwnName();
-  // Seconds of the calendar clock.
+  // Seconds of the steady clock, which setting the time does not move: acknowledgements and
+  // questions last as long however the clock is set meanwhile.
   static DWORD Now();
 
  private:

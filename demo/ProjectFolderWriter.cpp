@@ -25,6 +25,7 @@
 #include "vynor/Dynele32/EleSymb.h"
 #include "vynor/Dynele32/EleVectTxt.h"
 #include "vynor/Dynele32/VectPaint.h"
+#include "vynor/Energy/ALCEngine.h"
 #include "vynor/App/HtmlWnd.h"
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/MainFrame/KeyboardWnd.h"
@@ -38,6 +39,7 @@
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
 #include "vynor/Rezeptur/RezepturVerw.h"
@@ -580,6 +582,28 @@ void WriteArchivesContent(const CDemoProject& project, CArchive& ar) {
   ar.m_pDocument = nullptr;
 }
 
+void WriteInterlockingsContent(const CDemoProject& project, CArchive& ar) {
+  CProjekt projekt(project.name, project.directory, project.bTyp2);
+  BOOL bOut = FALSE;
+  projekt.CheckVersion(FALSE, bOut);
+  CVerriegVerw list(&projekt);
+  project.interlockings(list);
+  QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
+  list.SerializeContent(ar);
+  ar.m_pDocument = nullptr;
+}
+
+void WriteLineColouringContent(const CDemoProject& project, CArchive& ar) {
+  CProjekt projekt(project.name, project.directory, project.bTyp2);
+  BOOL bOut = FALSE;
+  projekt.CheckVersion(FALSE, bOut);
+  CALCEngine engine(&projekt, nullptr, FALSE);
+  project.lineColouring(engine);
+  QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
+  engine.Serialize(ar);
+  ar.m_pDocument = nullptr;
+}
+
 void WriteMenusContent(const CDemoProject& project, CArchive& ar) {
   CProjekt projekt(project.name, project.directory, project.bTyp2);
   BOOL bOut = FALSE;
@@ -737,6 +761,8 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
       content = [&project](CArchive& ar) { WriteProjectListContent<CRezepturVerw>(project, project.recipes, ar); };
     if (CString(pszFile) == u"password.cmp" && project.users)
       content = [&project](CArchive& ar) { WriteUsersContent(project, ar); };
+    if (CString(pszFile) == u"verriegel.cmp" && project.interlockings)
+      content = [&project](CArchive& ar) { WriteInterlockingsContent(project, ar); };
     if (!WriteModuleFile(DemoSystemFile(project, pszFile), project.GetVersion(), 0, content)) return FALSE;
   }
   if (project.counterGroups &&
@@ -747,6 +773,10 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
   if (project.archives &&
       !WriteModuleFile(DemoSystemFile(project, u"archiv.cmp"), project.GetVersion(), 0,
                        [&project](CArchive& ar) { WriteArchivesContent(project, ar); }))
+    return FALSE;
+  if (project.lineColouring &&
+      !WriteModuleFile(DemoSystemFile(project, u"alc.cmp"), project.GetVersion(), 0,
+                       [&project](CArchive& ar) { WriteLineColouringContent(project, ar); }))
     return FALSE;
   std::function<void(CArchive&)> menus = ContentOf(GetProjektModules().menus);
   if (project.menus) menus = [&project](CArchive& ar) { WriteMenusContent(project, ar); };

@@ -21,6 +21,7 @@
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Sollwert/SetValueElementInput.h"
 #include "vynor/Users/UserDialogsRT.h"
+#include "vynor/Verrieg/VarSelection.h"
 
 namespace {
 
@@ -278,6 +279,8 @@ int CVynorApp::ExitInstance() {
     GetBaVerw().SetProjekt(nullptr);
     m_pKestrinVMs.reset();
     DeleteProjects();
+    // The reservations that the closed screens released waited for the main frame's timer.
+    CVarSelection::ClearList();
     CSetValueElementInput::Uninstall();
     CUserDialogsRT::Uninstall();
     CKeyToolWnd::Uninstall();

@@ -1,9 +1,9 @@
 // The project folder writer: a project directory as the runtime loads it, with project.ini,
 // the folders of the run-time file folder, the module files that a project needs (each with its
 // header, and the content of the modules this build holds; "templates.cmp" with the project's
-// frames), "project.cmp" with the records of the modules this build holds and the project's own
-// record, "Monitor.mon" with one profile of one monitor and one virtual screen, and a screen
-// file for each screen.
+// frames), "alc.cmp" when the project has a line colouring, "project.cmp" with the records of the
+// modules this build holds and the project's own record, "Monitor.mon" with one profile of one
+// monitor and one virtual screen, and a screen file for each screen.
 #pragma once
 
 #include <array>
@@ -17,12 +17,14 @@
 #include "platform/framework.h"
 #include "vynor/Alarme/AmlCelDatei.h"
 
+class CALCEngine;
 class CArchivVerw;
 class CVynMenuStorage;
 class CBaseType;
 class CBildDoc;
 class CFktListe;
 class CZeitFktVerw;
+class CVerriegVerw;
 class CZuweisListe;
 class CZWRemaMap;
 class CRezepturVerw;
@@ -188,6 +190,12 @@ struct CDemoProject {
   // The tables of "\vynor\custom\reports", written into that folder (a device path); without it
   // none.
   std::function<BOOL(const CString& folder)> reportTables;
+  // "verriegel.cmp": puts the project's general interlockings and command groups into the list
+  // (a project made as for the functions); without it the file of a new project.
+  std::function<void(CVerriegVerw& list)> interlockings;
+  // "alc.cmp": puts the line colouring's nodes and edges into the engine (a project made as for
+  // the functions); without it no such file, and the project runs with an empty topology.
+  std::function<void(CALCEngine& engine)> lineColouring;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

@@ -565,11 +565,23 @@ struct CheckEnder {
 
 }  // namespace
 
+namespace {
+
+// The demo project with an empty topology and a source table of 11 entries, for a test that
+// builds its own net.
+CDemoProject DemoWithOwnNet() {
+  CDemoProject demo = MakeDemoProject(u"\\DEMO\\");
+  demo.lineColouring = nullptr;
+  std::erase_if(demo.settings, [](const auto& entry) { return std::get<0>(entry) == CString(u"ALC"); });
+  demo.settings.emplace_back(u"ALC", u"SOURCE_CNT", u"11");
+  return demo;
+}
+
+}  // namespace
+
 TEST(ALCProject, TheInterlockingCheckOfACommandAsksTheTopologyAndTheUnlockedAnswerGoesOn) {
   projekt_test::RTRoot root;
-  CDemoProject demo = MakeDemoProject(u"\\DEMO\\");
-  demo.settings.emplace_back(u"ALC", u"SOURCE_CNT", u"11");
-  auto projekt = root.Make(demo);
+  auto projekt = root.Make(DemoWithOwnNet());
   ASSERT_TRUE(projekt_test::LoadAsApplication(*projekt));
   CALCEngine& engine = *projekt->GetALCEngine();
   // SimBit is the breaker, SimRamp (held at 1) closes the feeders.
@@ -647,9 +659,7 @@ TEST(ALCProject, TheSourceColourFunctionChangesTheTableInsideItsBoundsAndRecolou
 
 TEST(ALCProject, TheFaultFunctionsSearchForEarthFaultsAndAcknowledgeTheLinkedIndicators) {
   projekt_test::RTRoot root;
-  CDemoProject demo = MakeDemoProject(u"\\DEMO\\");
-  demo.settings.emplace_back(u"ALC", u"SOURCE_CNT", u"11");
-  auto projekt = root.Make(demo);
+  auto projekt = root.Make(DemoWithOwnNet());
   ASSERT_TRUE(projekt_test::LoadAsApplication(*projekt));
   CALCEngine& engine = *projekt->GetALCEngine();
   EXPECT_TRUE(engine.HasFaultProcessing());

@@ -1,6 +1,7 @@
 // The command process flow and the command menu: the screen's parameters and the operator's
-// entries laid out by hand, the flow's command group, action, reservation and check, and what a
-// menu command executes, logs or hands to the command-input screen.
+// entries laid out by hand, the flow's command group, action, reservation and check, what a
+// menu command executes, logs or hands to the command-input screen, and the command-input
+// screen an element's command input opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
+#include "../../Projekt/tests/TestMainWindow.h"
 #include "../../Verrieg/tests/VerriegTesting.h"
 #include "ArchiveBytes.h"
 #include "PowerFlowTesting.h"
@@ -20,6 +22,8 @@
 #include "vynor/Energy/PowerMDIReload.h"
 #include "vynor/Energy/PowerProcessFlow.h"
 #include "vynor/Energy/PwrMenuHandler.h"
+#include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Sollwert/SetValueInput.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Verrieg/BefPara.h"
@@ -28,6 +32,7 @@
 #include "vynor/Verrieg/VerriegCheck.h"
 #include "vynor/Verrieg/VerriegCommandServices.h"
 #include "vynor/VynMenus/VynMenuItemBase.h"
+#include "vynor/vynFunctions/FktBild.h"
 
 using archive_bytes::Lay;
 using power_test::PowerFlowTest;
@@ -433,6 +438,119 @@ TEST_F(PowerMenuTest, AnIndexBeyondTheGroupsActionsDoesNothing) {
   EXPECT_EQ(Written(), dwBefore);
   EXPECT_EQ(nSelects, 0);
   EXPECT_TRUE(log.Field(39).empty());
+}
+
+}  // namespace
+
+// An element's command input: the command-input screen of the variable's command group opens
+// through the main window, with a filter on the variable in the start mode that asks for no
+// command; the screen's flow then reserves, checks and executes.
+namespace {
+
+struct OpenedScreen {
+  CString picture, project;
+  DWORD dwWndType = 0;
+  bool bPowerFilter = false;
+  CVariableBase* pResponse = nullptr;
+  DWORD dwMode = 99, dwCommandType = 0;
+  POINT point{};
+};
+std::vector<OpenedScreen> g_opened;
+
+LRESULT CALLBACK CommandInputMain(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  if (nMsg == WM_COMMAND && wParam == ID_FKT_OPEN_PICTURE && lParam != 0) {
+    auto& function = *reinterpret_cast<CFktBild*>(lParam);
+    OpenedScreen opened;
+    opened.picture = function.GetBildumschaltung().GetPicture();
+    opened.project = function.GetBildumschaltung().GetProjectName();
+    opened.dwWndType = function.GetBildumschaltung().GetWndType();
+    if (const auto* pFilter = dynamic_cast<const CPowerFilter*>(function.GetFilter())) {
+      opened.bPowerFilter = true;
+      opened.pResponse = pFilter->m_response.GetVariable();
+      opened.dwMode = pFilter->m_dwMode;
+      opened.dwCommandType = pFilter->m_dwCommandType;
+    }
+    if (function.GetPopupPoint() != nullptr) opened.point = *function.GetPopupPoint();
+    g_opened.push_back(opened);
+    return 1;
+  }
+  return DefWindowProc(hWnd, nMsg, wParam, lParam);
+}
+
+class CommandInputTest : public PowerFlowTest {
+ protected:
+  void SetUp() override {
+    PowerFlowTest::SetUp();
+    g_opened.clear();
+    group->m_strPicture = u"BreakerCommands";
+    group->m_response = CProjektVariable(plant.get(), pBreaker);
+    app.m_pMainWnd = &main.wnd();
+    pPreviousProjekt = CProjektListe::Get().GetCurrentProjekt();
+    CProjektListe::Get().SetCurrentProjekt(plant.get());
+  }
+  void TearDown() override {
+    CProjektListe::Get().SetCurrentProjekt(pPreviousProjekt);
+    app.m_pMainWnd = nullptr;
+    PowerFlowTest::TearDown();
+  }
+  SETVALUE_ELEMENT_INPUT Input(CVariableRT* pVariable) {
+    SETVALUE_ELEMENT_INPUT element;
+    element.pVariable = pVariable;
+    element.byInputMode = SETVALUE_INPUT_COMMAND;
+    element.strElementName = u"Switch";
+    element.strScreenName = u"Start";
+    return element;
+  }
+
+  CProjekt* pPreviousProjekt = nullptr;
+  CWinApp app{u"commandinputtest"};
+  projekt_test::TestMainWindow main{u"CommandInputMain", CommandInputMain};
+};
+
+TEST_F(CommandInputTest, TheGroupsCommandInputScreenOpensOnTheVariableInTheStartMode) {
+  qvtest::ErrorLogCapture log;
+  const DWORD dwBefore = Written();
+  OpenCommandInput(nullptr, Input(pBreaker), 120, 80);
+  ASSERT_EQ(g_opened.size(), 1u);
+  const OpenedScreen& opened = g_opened[0];
+  EXPECT_EQ(Utf8(opened.picture), "BreakerCommands");
+  EXPECT_EQ(opened.project, CString(plant->GetName()));
+  EXPECT_EQ(opened.dwWndType, DWORD{BILD_TYPE_POWERMDI});
+  ASSERT_TRUE(opened.bPowerFilter);
+  EXPECT_EQ(opened.pResponse, pBreaker);
+  EXPECT_EQ(opened.dwMode, DWORD{POWERMDI_MODE_START});
+  EXPECT_EQ(opened.dwCommandType, POWERFILTER_NO_COMMAND);
+  EXPECT_EQ(opened.point.x, 120);
+  EXPECT_EQ(opened.point.y, 80);
+  // Nothing is reserved or written before the operator chooses a command on the screen.
+  EXPECT_EQ(nSelects, 0);
+  EXPECT_EQ(Written(), dwBefore);
+  EXPECT_TRUE(log.Field(39).empty());
+}
+
+TEST_F(CommandInputTest, WithoutGroupOrResponseVariableOnlyTheDiagnosisRecordIsWritten) {
+  struct Case {
+    const char* name;
+    CVariableRT* pVariable;
+    bool bResponse;
+    const char* pszText;
+    const char* pszLine;
+  };
+  const Case cases[] = {
+      {"no command group", pA, true, "No command group linked to variable of the screen element!", "542"},
+      {"no response variable", pBreaker, false, "Response variable does not exist!", "527"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qvtest::ErrorLogCapture log;
+    group->m_response = c.bResponse ? CProjektVariable(plant.get(), pBreaker) : CProjektVariable(plant.get());
+    OpenCommandInput(nullptr, Input(c.pVariable), 0, 0);
+    EXPECT_TRUE(g_opened.empty());
+    EXPECT_EQ(log.Field(39), std::vector<std::string>{c.pszText});
+    EXPECT_EQ(log.Field(58), std::vector<std::string>{Utf8(CString(c.pVariable->GetName()))});
+    EXPECT_EQ(log.Field(1035), std::vector<std::string>{"Switch"});
+    EXPECT_EQ(log.Field(4), std::vector<std::string>{c.pszLine});
+  }
 }
 
 }  // namespace

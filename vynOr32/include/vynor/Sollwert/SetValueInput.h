@@ -71,9 +71,12 @@ BOOL OpenKeyboardScreen(CProjekt* pProjekt, CVariableRT* pVariable, LPCWSTR pszD
                         double dMin, double dMax, WORD wNumberFormat, const SETVALUE_ELEMENT_INPUT* pElement,
                         WPARAM wPosition1, LPARAM lPosition2, SHORT nMonitor);
 
-// The command input of the element's variable. Without command groups in this runtime the
-// variable has none: a diagnosis record (text 6945) names the variable, the screen and the
-// element.
+// The command input of the element's variable: the command-input screen of its command group
+// (the group's screen in the group's project) opens at the position on the input window's
+// monitor, with a filter on the variable in the start mode and no command asked for; the
+// screen's process flow reserves, checks and executes. A variable without command group, or a
+// group whose response variable does not resolve, gives a diagnosis record (texts 6945, 6944)
+// naming the variable, the screen and the element.
 void OpenCommandInput(CWnd* pInputWnd, const SETVALUE_ELEMENT_INPUT& element, WPARAM wPosition1,
                       LPARAM lPosition2);
 

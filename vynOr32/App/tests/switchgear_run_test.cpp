@@ -1,0 +1,160 @@
+// The demo project's switchgear in the running application: SimBreaker's command group from
+// "verriegel.cmp" refuses the start screen's switch while SimBit is 1, and the start screen's
+// button "Commands" opens the command-input screen "BreakerCommands" on SimBreaker, which
+// reserves the breaker at the simulation driver. The line colouring of "alc.cmp" colours the
+// start screen's line "Line1" red while the closed breaker connects it to the fed bus, and gives
+// it its own colour back when the breaker opens.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../../Projekt/tests/ProjektRTTesting.h"
+#include "AppTesting.h"
+#include "RunTesting.h"
+#include "demo/DemoProject.h"
+#include "demo/SwitchgearDemo.h"
+#include "platform/kernel_paths.h"
+#include "platform/ui_display.h"
+#include "qvtools/QV_Profile.h"
+#include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Alarme/Eintrag.h"
+#include "vynor/Alarme/EintragListe.h"
+#include "vynor/App/VynorApp.h"
+#include "vynor/Dynele32/EleShapes.h"
+#include "vynor/Energy/ALCEngine.h"
+#include "vynor/Energy/PowerMDI.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Treiber/ValueWrite.h"
+#include "vynor/Variablen/VariableRT.h"
+#include "vynor/Verrieg/Verrieg.h"
+
+namespace {
+
+using app_test::PumpUntil;
+using projekt_test::Display;
+using projekt_test::RTRoot;
+
+class SwitchgearRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Without the start screen's open function no other frame covers the start screen.
+    CDemoProject demo = MakeDemoProject(m_folder);
+    demo.screens.front().dwOpenFunction = 0;
+    ASSERT_TRUE(WriteProjectFolder(demo));
+    const std::string ini = vyn::ProgramFolder() + "/VYNOR6.INI";
+    ASSERT_TRUE(WriteDemoSettings(ini, m_folder));
+    // The ramps are off, so that SimBit keeps what the test writes.
+    ASSERT_TRUE(QV_WritePrivateProfileString(u"SIM", u"Rampe", u"0", CString(vyn::Utf8ToUtf16(ini).c_str())));
+    ASSERT_TRUE(m_app.InitInstance());
+    m_pProjekt = m_app.GetMainMember();
+    ASSERT_NE(m_pProjekt, nullptr);
+    for (auto [ppVariable, pszName] : {std::pair{&m_pBit, u"SimBit"}, std::pair{&m_pBreaker, u"SimBreaker"},
+                                       std::pair{&m_pFeed, u"SimFeed"}}) {
+      *ppVariable = app_test::FindVariableRT(*m_pProjekt, pszName);
+      ASSERT_NE(*ppVariable, nullptr) << vyn::Utf16ToUtf8(pszName);
+      ASSERT_TRUE(app_test::WatchVariable(*m_pProjekt, **ppVariable));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return (m_pStart = app_test::FindScreenView(u"Start")) != nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return Read(*m_pBit) && Read(*m_pBreaker) && Read(*m_pFeed); }));
+    // The feeder feeds the bus.
+    ASSERT_TRUE(Write(*m_pFeed, u"1", 1));
+  }
+  void TearDown() override {
+    if (m_app.m_pMainWnd) m_app.m_pMainWnd->SendMessage(WM_CLOSE);
+    app_test::TakeQuitRequest();
+    EXPECT_EQ(m_app.ExitInstance(), 0);
+  }
+
+  static bool Read(CVariableRT& variable) { return variable.GetWert()->GetTimeSek() != 0; }
+  static bool HasValue(CVariableRT& variable, double dValue) { return Read(variable) && app_test::ValueOf(variable) == dValue; }
+  bool Write(CVariableRT& variable, const char16_t* pszValue, double dValue) {
+    return WriteValueFromText(VALUE_TEXT_SET, pszValue, variable, 0, 0, 0, FALSE, FALSE) &&
+           PumpUntil([&] { return HasValue(variable, dValue); });
+  }
+  // The events entered for SimBreaker.
+  size_t BreakerEvents() const {
+    size_t nEvents = 0;
+    CEintragListeAllg* pList = m_pProjekt->GetEvents()->GetListe();
+    for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
+      auto* pEvent = dynamic_cast<CCel*>(pList->GetNext(pos));
+      if (pEvent != nullptr && pEvent->GetVariable() == m_pBreaker) ++nEvents;
+    }
+    return nEvents;
+  }
+  CEleLinie* Line() const {
+    for (POSITION pos = m_pStart->GetDoc()->m_EleList.GetHeadPosition(); pos != nullptr;)
+      if (auto* pLine = dynamic_cast<CEleLinie*>(m_pStart->GetDoc()->m_EleList.GetNext(pos));
+          pLine != nullptr && pLine->m_strTopologyName == DEMO_LINE_NAME)
+        return pLine;
+    return nullptr;
+  }
+  // The line's colour as it draws it.
+  COLORREF LineColour() const {
+    CEleLinie* pLine = Line();
+    if (pLine == nullptr) return CLR_INVALID;
+    COLORREF colour = pLine->m_attr.ForeColor();
+    pLine->GetVectLineColor(colour, FALSE);
+    return colour;
+  }
+  // The command-input screen, opened by the start screen's button, once it shows its choice.
+  CPowerMDI* OpenCommands() {
+    app_test::ClickScreenRect(*m_pStart, DEMO_COMMANDS_BUTTON_RECT);
+    CPowerMDI* pScreen = nullptr;
+    PumpUntil([&] {
+      pScreen = dynamic_cast<CPowerMDI*>(app_test::FindScreenView(DEMO_COMMAND_SCREEN));
+      return pScreen != nullptr && pScreen->IsScreenMode(POWERMDI_MODE_CHOOSE);
+    });
+    return pScreen;
+  }
+  // VYN_TEST_SCREENSHOTS=<folder> keeps a picture of the screen.
+  static void Screenshot(const char* pszName) {
+    if (const char* pszFolder = std::getenv("VYN_TEST_SCREENSHOTS")) {
+      app_test::PumpFor(std::chrono::milliseconds(500));
+      vyn::SaveFramePng((std::string(pszFolder) + "/" + pszName).c_str());
+    }
+  }
+
+  Display m_display;
+  RTRoot m_root;
+  const CString m_folder = u"\\DEMO\\";
+  app_test::ProgramSettings m_settings{"[TERMINAL]\r\nCLIENT=1\r\n"};
+  CVynorApp m_app;
+  CProjektRT* m_pProjekt = nullptr;
+  CBildView* m_pStart = nullptr;
+  CVariableRT* m_pBit = nullptr;
+  CVariableRT* m_pBreaker = nullptr;
+  CVariableRT* m_pFeed = nullptr;
+};
+
+TEST_F(SwitchgearRun, WhileSimBitIsOneTheSwitchIsRefusedAndTheButtonOpensTheCommandInputScreenReserved) {
+  ASSERT_NE(m_pBreaker->GetInterlock(), nullptr) << "verriegel.cmp gives SimBreaker its command group";
+  ASSERT_TRUE(Write(*m_pBit, u"1", 1));
+  ASSERT_TRUE(HasValue(*m_pBreaker, 0));
+  app_test::ClickScreenRect(*m_pStart, DEMO_BREAKER_SWITCH_RECT);
+  app_test::PumpFor(std::chrono::seconds(2));
+  EXPECT_TRUE(HasValue(*m_pBreaker, 0)) << "the switch's value is refused and not written";
+
+  CPowerMDI* pScreen = OpenCommands();
+  ASSERT_NE(pScreen, nullptr);
+  EXPECT_EQ(pScreen->GetResponseVariable(), m_pBreaker);
+  EXPECT_EQ(pScreen->GetCommandGroup(), m_pBreaker->GetInterlock());
+  EXPECT_TRUE(pScreen->IsSelected()) << "the driver reserved the breaker for this station";
+  Screenshot("command-input-screen.png");
+}
+
+TEST_F(SwitchgearRun, TheClosedBreakerColoursTheLineRedAndTheOpenOneGivesItsOwnColourBack) {
+  ASSERT_NE(m_pProjekt->GetALCEngine(), nullptr);
+  ASSERT_NE(Line(), nullptr);
+  ASSERT_NE(Line()->GetTopologyLink(), nullptr) << "the line is the topology's node \"Line1\"";
+  EXPECT_TRUE(PumpUntil([&] { return LineColour() == DEMO_LINE_COLOR; })) << "the open breaker leaves the line dead";
+  ASSERT_TRUE(Write(*m_pBreaker, u"1", 1));
+  EXPECT_TRUE(PumpUntil([&] { return LineColour() == DEMO_FEED_COLOR; })) << "the fed line is red";
+  Screenshot("line-fed.png");
+  ASSERT_TRUE(Write(*m_pBreaker, u"0", 0));
+  EXPECT_TRUE(PumpUntil([&] { return LineColour() == DEMO_LINE_COLOR; })) << "the dead line has its own colour";
+  Screenshot("line-dead.png");
+}
+
+}  // namespace

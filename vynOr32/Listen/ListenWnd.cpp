@@ -13,7 +13,7 @@
 #include "vynor/Dynele32/EleFenst.h"
 #include "vynor/Listen/ListenFilter.h"
 #include "vynor/Listen/ListenTexts.h"
-#include "vynor/Listen/SaveTxtDlg.h"
+#include "vynor/Listen/SaveAsTxtDlg.h"
 #include "vynor/MainFrame/EditKbd.h"
 #include "vynor/MainFrame/FileDlg.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -178,7 +178,7 @@ BOOL CListenWnd::LoadFile() {
 }
 
 BOOL CListenWnd::AskSaveName(CString& strPath) {
-  CSaveTxtDlg dialog(this, GetProjekt());
+  CSaveAsTxtDlg dialog(this, GetProjekt());
   CString ordner = QV_FileSystem::GetPath(m_strPath, 1);
   if (ordner.IsEmpty()) {
     GetProjekt()->MakeFilePath(ordner, kListenOrdner, u"");

@@ -1,7 +1,7 @@
 // The notepad's save dialog and list file page on the headless display: the proposed name, the
 // path that follows the typed name, the question before a file is replaced, names that would
 // leave the folder, and the page's exchange with the notepad filter.
-#include "vynor/Listen/SaveTxtDlg.h"
+#include "vynor/Listen/SaveAsTxtDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ using sollwert_test::Script;
 
 namespace {
 
-class SaveTxtDlgTest : public ::testing::Test {
+class SaveAsTxtDlgTest : public ::testing::Test {
  protected:
   static CString Text(CWnd& dialog, int nId) {
     CString text;
@@ -33,14 +33,14 @@ class SaveTxtDlgTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SaveTxtDlgTest, TheProposedNameGivesTheBaseAndThePathFollowsTheTypedName) {
+TEST_F(SaveAsTxtDlgTest, TheProposedNameGivesTheBaseAndThePathFollowsTheTypedName) {
   struct Fall {
     const char16_t* pszProposed;
     const char16_t* pszBase;
     const char16_t* pszPath;
   } faelle[] = {{u"Report.QRF", u"Report", u"\\Lists\\Report.TXT"}, {u"a.b.c", u"a", u"\\Lists\\a.TXT"}};
   for (const Fall& fall : faelle) {
-    CSaveTxtDlg dialog(nullptr);
+    CSaveAsTxtDlg dialog(nullptr);
     dialog.SetFolder(u"\\Lists\\");
     dialog.SetProposedName(fall.pszProposed);
     CString strBase, strPath, strTyped;
@@ -57,14 +57,14 @@ TEST_F(SaveTxtDlgTest, TheProposedNameGivesTheBaseAndThePathFollowsTheTypedName)
     EXPECT_EQ(strTyped, CString(u"\\Lists\\Night.TXT"));
     EXPECT_EQ(dialog.GetFullPath(), CString(u"\\Lists\\Night.TXT"));
   }
-  CSaveTxtDlg leer(nullptr);
+  CSaveAsTxtDlg leer(nullptr);
   leer.SetProposedName(u"x.txt");
   EXPECT_EQ(leer.DoModal(), 0);
 }
 
-TEST_F(SaveTxtDlgTest, AnExistingFileIsReplacedOnlyOnYesAndANameLeavingTheFolderIsRefused) {
+TEST_F(SaveAsTxtDlgTest, AnExistingFileIsReplacedOnlyOnYesAndANameLeavingTheFolderIsRefused) {
   temp.write("Lists/Old.TXT", "text");
-  CSaveTxtDlg dialog(nullptr);
+  CSaveAsTxtDlg dialog(nullptr);
   dialog.SetFolder(u"\\Lists\\");
   dialog.SetProposedName(u"Old.QRF");
   bool bStayedAfterNo = false, bStayedAfterEscape = false;
@@ -93,7 +93,7 @@ TEST_F(SaveTxtDlgTest, AnExistingFileIsReplacedOnlyOnYesAndANameLeavingTheFolder
   EXPECT_EQ(dialog.GetFullPath(), CString(u"\\Lists\\Old.TXT"));
 }
 
-TEST_F(SaveTxtDlgTest, TheListFilePageExchangesTheNotepadFilter) {
+TEST_F(SaveAsTxtDlgTest, TheListFilePageExchangesTheNotepadFilter) {
   CListenFilter filter;
   filter.m_strFileName = u"Shift.txt";
   CListenFilterPage page(nullptr, &filter);

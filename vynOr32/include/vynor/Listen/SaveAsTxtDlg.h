@@ -1,4 +1,4 @@
-// The notepad screen's two small dialogs: CSaveTxtDlg confirms or changes the name under which
+// The notepad screen's two small dialogs: CSaveAsTxtDlg confirms or changes the name under which
 // the window's text is saved as a ".TXT" file of a folder, CListenFilterPage edits the notepad
 // filter (its list file and whether it is shown read-only).
 #pragma once
@@ -8,9 +8,9 @@
 #include "vynor/MainFrame/vynOrSheet.h"
 #include "vynor/Projekt/ProjektBase.h"
 
-class CSaveTxtDlg : public CVynDlg {
+class CSaveAsTxtDlg : public CVynDlg {
  public:
-  explicit CSaveTxtDlg(CWnd* pOwner, CProjekt* pProjekt = nullptr);
+  explicit CSaveAsTxtDlg(CWnd* pOwner, CProjekt* pProjekt = nullptr);
 
   void SetFolder(const CString& strFolder) { m_strFolder = strFolder; }
   void SetProposedName(const CString& strName) { m_strProposed = strName; }
@@ -25,7 +25,7 @@ class CSaveTxtDlg : public CVynDlg {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  void OnBaseNameChanged();
+  void OnChangeFileName();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -1,4 +1,4 @@
-#include "vynor/Listen/SaveTxtDlg.h"
+#include "vynor/Listen/SaveAsTxtDlg.h"
 
 #include "../Projekt/ProjektPaths.h"
 
@@ -9,16 +9,16 @@
 #include "vynor/Listen/AmlCelExport.h"
 #include "vynor/Listen/FilterPageTexts.h"
 
-// ---- CSaveTxtDlg ----
+// ---- CSaveAsTxtDlg ----
 
-BEGIN_MESSAGE_MAP(CSaveTxtDlg, CVynDlg)
-  ON_EN_CHANGE(IDC_SAVE_TXT_BASE, OnBaseNameChanged)
+BEGIN_MESSAGE_MAP(CSaveAsTxtDlg, CVynDlg)
+  ON_EN_CHANGE(IDC_SAVE_TXT_BASE, OnChangeFileName)
 END_MESSAGE_MAP()
 
-CSaveTxtDlg::CSaveTxtDlg(CWnd* pOwner, CProjekt* pProjekt)
+CSaveAsTxtDlg::CSaveAsTxtDlg(CWnd* pOwner, CProjekt* pProjekt)
     : CVynDlg(pProjekt, IDD_SAVE_TXT, pOwner), m_pOwner(pOwner), m_pProjekt(pProjekt) {}
 
-BOOL CSaveTxtDlg::OnInitDialog() {
+BOOL CSaveAsTxtDlg::OnInitDialog() {
   if (HWND hHelp = ::GetDlgItem(m_hWnd, IDC_SAVE_TXT_HELP)) ::ShowWindow(hHelp, SW_HIDE);
   if (m_strFolder.IsEmpty() || m_strProposed.IsEmpty()) {
     EndDialog(0);
@@ -36,19 +36,19 @@ BOOL CSaveTxtDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CSaveTxtDlg::DoDataExchange(CDataExchange* pDX) {
+void CSaveAsTxtDlg::DoDataExchange(CDataExchange* pDX) {
   CVynDlg::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_SAVE_TXT_BASE, m_strBaseName);
   DDX_Text(pDX, IDC_SAVE_TXT_PATH, m_strFullPath);
 }
 
-void CSaveTxtDlg::OnBaseNameChanged() {
+void CSaveAsTxtDlg::OnChangeFileName() {
   UpdateData(TRUE);
   m_strFullPath = m_strFolder + m_strBaseName + u".TXT";
   if (HWND hPath = ::GetDlgItem(m_hWnd, IDC_SAVE_TXT_PATH)) ::SetWindowText(hPath, m_strFullPath);
 }
 
-void CSaveTxtDlg::OnOK() {
+void CSaveAsTxtDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
   m_strFullPath = m_strFolder + m_strBaseName + u".TXT";
   if (!IsPlainNamePart(m_strBaseName)) {

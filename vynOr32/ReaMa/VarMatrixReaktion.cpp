@@ -55,7 +55,7 @@ int CVarMatrixState::OnValue(const W& value, BOOL bLocal, int nFlag) {
   if (m_bStatusFirst && m_pMatrix != nullptr) {
     m_nStatusPrevious = m_nStatusCurrent;
     if (m_pMatrix->EvaluateStatus(*this, value) & kMelden) m_nStatusReported = m_nStatusCurrent;
-    if (m_pMatrix->IsReady()) m_bStatusFirst = FALSE;
+    if (m_pMatrix->IsReady()) m_bStatusFirst = false;
   }
   // The matrix may date the change later than the value (a variable limit's own time stamp);
   // without a time of its own the value's counts, and 0 seconds are read as 1.
@@ -87,12 +87,12 @@ int CVarMatrixState::OnValue(const W& value, BOOL bLocal, int nFlag) {
       delayed.Add(this, m_nCurrent, dwSeconds, wMilliseconds);
       return nResult;
     }
-    m_bPending = FALSE;
+    m_bPending = false;
   }
-  if (m_bFirst && m_pMatrix != nullptr && m_pMatrix->IsReady() && !delayed.HasEntry(this)) m_bFirst = FALSE;
+  if (m_bFirst && m_pMatrix != nullptr && m_pMatrix->IsReady() && !delayed.HasEntry(this)) m_bFirst = false;
   if (m_bPending && m_nCurrent != MATRIX_STATE_NONE) {
     ExecuteStateFunction(m_nCurrent);
-    m_bPending = FALSE;
+    m_bPending = false;
   }
   return nResult;
 }
@@ -122,7 +122,7 @@ int CVarMatrixState::OnStatus(const W& value) {
     m_nStatusReported = m_nStatusCurrent;
     if (!(nResult & kErneutMelden)) ReportStatusState(m_nStatusReported);
   }
-  m_bStatusFirst = FALSE;
+  m_bStatusFirst = false;
   return nResult;
 }
 
@@ -143,8 +143,8 @@ void CVarMatrixState::ChangeState(LONG nStateId, BOOL bNoEnter, DWORD dwSeconds,
 
 void CVarMatrixState::EnterDelayedState(LONG nStateId, DWORD dwSeconds, WORD wMilliseconds) {
   ChangeState(nStateId, FALSE, dwSeconds, wMilliseconds, FALSE);
-  m_bPending = FALSE;
-  m_bFirst = FALSE;
+  m_bPending = false;
+  m_bFirst = false;
   if (m_pVariable != nullptr) m_pVariable->NotifyConnectedObjects();
 }
 
@@ -154,7 +154,7 @@ void CVarMatrixState::LeaveState(LONG nStateId, DWORD dwSeconds, WORD wMilliseco
   if (!VerarbeitetAlarme(pProjekt)) return;
   if (m_bHeld) {
     // The alarm was never raised.
-    m_bHeld = FALSE;
+    m_bHeld = false;
     CHeldAlarms::Get().Release(this);
     return;
   }
@@ -173,7 +173,7 @@ void CVarMatrixState::EnterState(LONG nStateId, DWORD dwSeconds, WORD wMilliseco
         RaiseAlarm(nStateId, dwSeconds, wMilliseconds);
         break;
       case 1:
-        m_bHeld = TRUE;
+        m_bHeld = true;
         CHeldAlarms::Get().Hold(this, nStateId);
         break;
       default:
@@ -242,7 +242,7 @@ void CVarMatrixState::SetzeBlinken(const CZustand& state, CProjektRT* pProjekt, 
 }
 
 void CVarMatrixState::RaiseHeldAlarm(LONG nStateId) {
-  m_bHeld = FALSE;
+  m_bHeld = false;
   if (CEintragListe* pListe = AlarmListe(ProjektRTOf(m_pVariable)))
     pListe->Melde(m_pVariable, static_cast<DWORD>(nStateId), 0, 0);
 }

@@ -61,7 +61,7 @@ CVarMatrixState::CVarMatrixState(CVariableRT* pVariable) : m_pVariable(pVariable
 }
 
 CVarMatrixState::CVarMatrixState(CVariableRT* pVariable, CMatrix* pShared)
-    : m_pVariable(pVariable), m_pMatrix(pShared), m_bShared(TRUE) {
+    : m_pVariable(pVariable), m_pMatrix(pShared), m_bShared(true) {
   InitAutomationPart();
 }
 
@@ -89,7 +89,7 @@ void CVarMatrixState::InitAutomationPart() {
 void CVarMatrixState::ReleaseMatrix() {
   if (!m_bShared && m_pMatrix != &NoLimitsMatrix()) delete m_pMatrix;
   m_pMatrix = nullptr;
-  m_bShared = FALSE;
+  m_bShared = false;
 }
 
 void CVarMatrixState::AttachMatrix(CVariableRT* pVariable) {
@@ -128,7 +128,7 @@ CString CVarMatrixState::QueryStateText(const W& value, int nChars) const {
 
 void CVarMatrixState::ResetEvaluation() {
   m_nCurrent = MATRIX_STATE_NONE;
-  m_bFirst = TRUE;
+  m_bFirst = true;
 }
 
 void CVarMatrixState::AssignFrom(const CVarMatrixState& other) {
@@ -176,7 +176,7 @@ void CVarMatrixState::StelleAlarmZustandWiederHer(LONG nStateId) {
   m_nCurrent = nStateId;
   m_nReported = nStateId;
   m_nPrevious = MATRIX_STATE_NONE;
-  m_bFirst = FALSE;
+  m_bFirst = false;
 }
 
 LPDISPATCH CVarMatrixState::GetParent() { return m_pVariable != nullptr ? m_pVariable->GetIDispatch(TRUE) : nullptr; }

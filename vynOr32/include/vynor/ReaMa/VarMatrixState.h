@@ -70,7 +70,7 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
     m_nCurrent = nCurrent;
     m_nPrevious = nPrevious;
     m_nReported = nReported;
-    m_bFirst = FALSE;
+    m_bFirst = false;
   }
   // The variable's value as the matrix last evaluated it.
   void CacheValue(const W& value) { m_lastValue = value; }
@@ -120,7 +120,7 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   // a network only where the state says.
   void ExecuteStateFunction(LONG nStateId);
   // The next value evaluation runs the current state's function once more.
-  void SetPending(BOOL bPending) { m_bPending = bPending; }
+  void SetPending(BOOL bPending) { m_bPending = bPending != FALSE; }
   BOOL IsPending() const { return m_bPending; }
   LONG GetCurrentStatusState() const { return m_nStatusCurrent; }
   LONG GetPreviousStatusState() const { return m_nStatusPrevious; }
@@ -167,14 +167,15 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   LONG m_nCurrent = MATRIX_STATE_NONE;
   LONG m_nPrevious = MATRIX_STATE_NONE;
   LONG m_nReported = MATRIX_STATE_NONE;
-  BOOL m_bFirst = TRUE;
-  BOOL m_bPending = FALSE;
-  BOOL m_bShared = FALSE;
-  BOOL m_bHeld = FALSE;
+  // One byte each: every variable holds a state, so its size counts at plant scale.
+  bool m_bFirst = true;
+  bool m_bPending = false;
+  bool m_bShared = false;
+  bool m_bHeld = false;
   LONG m_nStatusCurrent = MATRIX_STATE_NONE;
   LONG m_nStatusPrevious = MATRIX_STATE_NONE;
   LONG m_nStatusReported = MATRIX_STATE_NONE;
-  BOOL m_bStatusFirst = TRUE;
+  bool m_bStatusFirst = true;
   W m_lastValue;
   W m_lastStatusValue;
 };

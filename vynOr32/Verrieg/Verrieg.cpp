@@ -165,6 +165,10 @@ void CVerrieg::Serialize(CArchive& ar) {
     else
       version.SetVersion(kOldVersion, kOldSubVersion);
   } else {
+    // A read interlocking belongs to the project whose file it comes from: its actions and
+    // variables, its list and its value connection are that project's.
+    if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar); pContext != nullptr && GetProjekt() == nullptr)
+      SetProjekt(pContext->GetProjekt());
     ar >> wSub;
     if (wSub <= kOldSubVersion)
       version.SetVersion(kOldVersion, wSub);

@@ -29,6 +29,7 @@
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/Verrieg.h"
+#include "vynor/Verrieg/VerriegCheck.h"
 
 namespace {
 
@@ -135,6 +136,13 @@ TEST_F(SwitchgearRun, WhileSimBitIsOneTheSwitchIsRefusedAndTheButtonOpensTheComm
   app_test::ClickScreenRect(*m_pStart, DEMO_BREAKER_SWITCH_RECT);
   app_test::PumpFor(std::chrono::seconds(2));
   EXPECT_TRUE(HasValue(*m_pBreaker, 0)) << "the switch's value is refused and not written";
+  // The refusal comes from the condition on SimBit's current value, not from missing values.
+  auto* pCheck = new CVerriegCheck(WORD{1}, m_pBreaker, 1.0, nullptr);
+  EXPECT_TRUE(pCheck->Check());
+  EXPECT_EQ(pCheck->GetState(), 21u);
+  ASSERT_NE(pCheck->GetBlockingCondition(), nullptr);
+  EXPECT_EQ(vyn::Utf16ToUtf8(pCheck->GetBlockingCondition()->m_strText.GetString()), "SimBit is 1");
+  pCheck->Destroy();
 
   CPowerMDI* pScreen = OpenCommands();
   ASSERT_NE(pScreen, nullptr);

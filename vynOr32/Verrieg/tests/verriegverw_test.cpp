@@ -104,6 +104,9 @@ TEST_F(VerriegVerwTest, TheFileReadsIntoTheMapsGivesTheGroupsToTheirVariablesAnd
   EXPECT_EQ(m_list.GetAt(0), nullptr);
   EXPECT_EQ(m_list.GetHighestId(), 0u);
   EXPECT_EQ(pGeneral->GetList(), &m_list);
+  // Every interlocking read belongs to the file's project, so that it can connect its variables.
+  for (DWORD dwId : {21u, 22u}) EXPECT_EQ(m_list.FindByVariable(dwId)->GetProjekt(), m_projekt.get()) << dwId;
+  EXPECT_EQ(pGeneral->GetProjekt(), m_projekt.get());
   EXPECT_EQ(Variable(21)->GetInterlock(), m_list.FindByVariable(21));
   EXPECT_EQ(Variable(22)->GetInterlock(), m_list.FindByVariable(22));
   EXPECT_EQ(Variable(23)->GetInterlock(), nullptr);
@@ -234,6 +237,7 @@ TEST_F(VerriegVerwTest, AReloadKeepsTheObjectsAndForgetsTheRemovedOnesEverywhere
   EXPECT_EQ(m_list.FindByVariable(22), nullptr);
   EXPECT_EQ(Variable(22)->GetInterlock(), nullptr);
   EXPECT_EQ(Variable(23)->GetInterlock(), m_list.FindByVariable(23));
+  for (DWORD dwId : {21u, 23u}) EXPECT_EQ(m_list.FindByVariable(dwId)->GetProjekt(), m_projekt.get()) << dwId;
   EXPECT_EQ(m_list.LookupValueInMemberMap(5), pGeneral);
   EXPECT_EQ(projekt_test::Utf8(pGeneral->GetName()), "G2");
   // The interlocking added by name is not in the file: it goes from the name map and the index.

@@ -275,6 +275,9 @@ void CVynorApp::DeleteProjects() {
 int CVynorApp::ExitInstance() {
   try {
     if (VYN_STARTUPINFO* pInfo = GetStartupInfo()) pInfo->dwTerminating = 1;
+    // Screens still open (the main window's close may have waited for a busy runtime) draw and
+    // blink on their own threads from their projects' variables: they go before the projects.
+    GetMonitorRTMap().CloseAllFrames();
     for (CProjektRT* pProjekt : RunningProjects()) pProjekt->PrepareExit();
     GetBaVerw().SetProjekt(nullptr);
     m_pKestrinVMs.reset();

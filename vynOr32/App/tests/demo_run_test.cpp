@@ -124,6 +124,24 @@ TEST_F(DemoRun, TheStartScreenOpensInItsFrameAndGoesWithTheMainWindow) {
   EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// The application may end while its main window is still open (its close waited for a busy
+// runtime): the screens close and their drawing threads end before the projects go, so that no
+// element draws or blinks on a variable of a deleted project.
+TEST_F(DemoRun, TheEndClosesTheScreensThatAreStillOpenBeforeTheProjectsGo) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CMonitorRTMap& screens = GetMonitorRTMap();
+  CBildView* pView = dynamic_cast<CBildView*>(screens.FindWindowOf(MONITOR_ID_BASE, u"Start", FIND_BILD_VIEW));
+  ASSERT_NE(pView, nullptr);
+  ASSERT_TRUE(pView->IsDrawingThreadRunning());
+
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_TRUE(screens.AllFrames().empty());
+  EXPECT_TRUE(CProjektListe::Get().GetProjekte().empty());
+  if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
+  app_test::TakeQuitRequest();
+}
+
 // The running demo reads its string table, which translates its information screen's title.
 TEST_F(DemoRun, TheInformationScreensTitleComesFromTheStringTable) {
   CVynorApp app;

@@ -303,10 +303,18 @@ TEST_F(EleBefehlTest, AScreenCommandRunsAfterTheRightsAndTheSettingDecidesWhatFo
     EXPECT_TRUE(element->OnLButtonUp(0, CPoint(20, 20)));
     EXPECT_EQ(Messages(), c.messages);
     for (const Call& call : g_calls) {
-      if (call.nMsg == WM_BEF_AKTIVIERUNG) EXPECT_EQ(call.wParam, 0u);
-      if (call.nMsg == WM_COMMAND) EXPECT_EQ(call.wParam, static_cast<WPARAM>(ID_FKT_OPEN_PICTURE));
-      if (call.nMsg == WM_COMMAND) EXPECT_TRUE(call.bWithPoint);
-      if (call.nMsg == WM_USER) EXPECT_EQ(call.wParam, BEF_MAIN_COMMAND);
+      if (call.nMsg == WM_BEF_AKTIVIERUNG) {
+        EXPECT_EQ(call.wParam, 0u);
+      }
+      if (call.nMsg == WM_COMMAND) {
+        EXPECT_EQ(call.wParam, static_cast<WPARAM>(ID_FKT_OPEN_PICTURE));
+      }
+      if (call.nMsg == WM_COMMAND) {
+        EXPECT_TRUE(call.bWithPoint);
+      }
+      if (call.nMsg == WM_USER) {
+        EXPECT_EQ(call.wParam, BEF_MAIN_COMMAND);
+      }
     }
     EXPECT_EQ(element->GetActiveIndex(), c.nActiveAfter);
     EXPECT_FALSE(element->IsExecuting());

@@ -540,18 +540,28 @@ void WriteVariableList(const CDemoProject& project, CArchive& ar) {
   if (version.IstVersion(6500, 3)) CUnitMgr(nullptr).Serialize(ar);
 }
 
-// The functions, allocations and time functions are made for a project read from the folder's
-// settings, so that their records carry its version.
+// The module lists are made for a project read from the folder's settings, so that their records
+// carry its version.
+void ReadDemoVersion(CProjekt& projekt) {
+  BOOL bOut = FALSE;
+  projekt.CheckVersion(FALSE, bOut);
+}
+
+// Stores a module list in the project's serialisation context.
+template <class Serialize>
+void StoreForProjekt(CProjekt& projekt, CArchive& ar, Serialize serialize) {
+  QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
+  serialize();
+  ar.m_pDocument = nullptr;
+}
+
 template <class List>
 void WriteProjectListContent(const CDemoProject& project, const std::function<void(List&)>& fill, CArchive& ar) {
   CProjekt projekt(project.name, project.directory, project.bTyp2);
-  BOOL bOut = FALSE;
-  projekt.CheckVersion(FALSE, bOut);
+  ReadDemoVersion(projekt);
   List list(&projekt);
   fill(list);
-  QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
-  list.Serialize(ar);
-  ar.m_pDocument = nullptr;
+  StoreForProjekt(projekt, ar, [&] { list.Serialize(ar); });
 }
 
 void WriteFunctionsContent(const CDemoProject& project, CArchive& ar) {
@@ -573,47 +583,35 @@ void WriteAlarmContent(const CDemoProject& project, CArchive& ar) {
 
 void WriteArchivesContent(const CDemoProject& project, CArchive& ar) {
   CProjekt projekt(project.name, project.directory, project.bTyp2);
-  BOOL bOut = FALSE;
-  projekt.CheckVersion(FALSE, bOut);
+  ReadDemoVersion(projekt);
   CArchivVerw verw(nullptr);
   project.archives(verw, projekt);
-  QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
-  verw.Serialize(ar);
-  ar.m_pDocument = nullptr;
+  StoreForProjekt(projekt, ar, [&] { verw.Serialize(ar); });
 }
 
 void WriteInterlockingsContent(const CDemoProject& project, CArchive& ar) {
   CProjekt projekt(project.name, project.directory, project.bTyp2);
-  BOOL bOut = FALSE;
-  projekt.CheckVersion(FALSE, bOut);
+  ReadDemoVersion(projekt);
   CVerriegVerw list(&projekt);
   project.interlockings(list);
-  QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
-  list.SerializeContent(ar);
-  ar.m_pDocument = nullptr;
+  StoreForProjekt(projekt, ar, [&] { list.SerializeContent(ar); });
 }
 
 void WriteLineColouringContent(const CDemoProject& project, CArchive& ar) {
   CProjekt projekt(project.name, project.directory, project.bTyp2);
-  BOOL bOut = FALSE;
-  projekt.CheckVersion(FALSE, bOut);
+  ReadDemoVersion(projekt);
   CALCEngine engine(&projekt, nullptr, FALSE);
   project.lineColouring(engine);
-  QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
-  engine.Serialize(ar);
-  ar.m_pDocument = nullptr;
+  StoreForProjekt(projekt, ar, [&] { engine.Serialize(ar); });
 }
 
 void WriteMenusContent(const CDemoProject& project, CArchive& ar) {
   CProjekt projekt(project.name, project.directory, project.bTyp2);
-  BOOL bOut = FALSE;
-  projekt.CheckVersion(FALSE, bOut);
+  ReadDemoVersion(projekt);
   CVynMenuStorage storage(&projekt);
   projekt.SetMenus(&storage);
   project.menus(storage, projekt);
-  QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
-  storage.Serialize(ar);
-  ar.m_pDocument = nullptr;
+  StoreForProjekt(projekt, ar, [&] { storage.Serialize(ar); });
   storage.ClearMenus();
   projekt.SetMenus(nullptr);
 }
@@ -723,14 +721,11 @@ BOOL WriteReportTables(const CDemoProject& project) {
 // The screen alarm cache, written as the runtime writes it.
 BOOL WriteScreenAlarms(const CDemoProject& project) {
   CProjekt projekt(project.name, project.directory, project.bTyp2);
-  BOOL bOut = FALSE;
-  projekt.CheckVersion(FALSE, bOut);
+  ReadDemoVersion(projekt);
   CBaProjektBilder cache(&projekt);
   project.screenAlarms(cache, projekt);
   return SaveRemanentFile(DemoSystemFile(project, u"BAlarm.bin"), [&](CArchive& ar) {
-    QV_CSerialize context(&ar, &projekt, projekt.GetGuid(), projekt.GetVersion());
-    cache.Serialize(ar);
-    ar.m_pDocument = nullptr;
+    StoreForProjekt(projekt, ar, [&] { cache.Serialize(ar); });
   });
 }
 
@@ -787,8 +782,7 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
   if (project.screenAlarms && !WriteScreenAlarms(project)) return FALSE;
   if (project.recipeGroups) {
     CProjekt projekt(project.name, project.directory, project.bTyp2);
-    BOOL bOut = FALSE;
-    projekt.CheckVersion(FALSE, bOut);
+    ReadDemoVersion(projekt);
     project.recipeGroups(projekt);
   }
   return WriteModuleFile(DemoSystemFile(project, u"project.cmp"), project.GetVersion(), project.dwStampWord,

@@ -130,12 +130,22 @@ class VaterMDIViewTest : public PowerFlowTest {
   TestView<View>& Screen(std::initializer_list<DWORD> ids) {
     return *new TestView<View>(frame, plant.get(), ids);
   }
+  // The command screen on the parameters, told of the lock's and the response's values.
+  TestView<CSollMDIView>& CommandScreen(const CSollMDIFilter& filter);
 };
 
 const std::initializer_list<DWORD> kCommandIds = {MDI_ID_CMD_ON, MDI_ID_CMD_OFF, MDI_ID_NAME,
                                                   MDI_ID_IDENTIFICATION, MDI_ID_RESPONSE_TEXT, MDI_ID_EXECUTE,
                                                   MDI_ID_LOCK_TEXT, MDI_ID_UNLOCK, MDI_ID_CANCEL,
                                                   MDI_ID_COMMAND_LINE};
+
+TestView<CSollMDIView>& VaterMDIViewTest::CommandScreen(const CSollMDIFilter& filter) {
+  auto& screen = Screen<CSollMDIView>(kCommandIds);
+  screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+  screen.Changed(pLock);
+  screen.Changed(pResponse);
+  return screen;
+}
 
 TEST(CommandKey, TheKeyOfTheSettingFromATable) {
   const std::pair<const char16_t*, UINT> cases[] = {
@@ -265,11 +275,8 @@ TEST_F(VaterMDIViewTest, TheLockOfACommandFollowsItsDetailWord) {
 TEST_F(VaterMDIViewTest, ATwoStepCommandIsSelectedThenCancelledBackToTheStart) {
   SetValue(*pResponse, 0);
   SetValue(*pLock, 0);
-  auto& screen = Screen<CSollMDIView>(kCommandIds);
   CSollMDIFilter filter = Parameters(MDI_CMD_TWO_STEP);
-  screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
-  screen.Changed(pLock);
-  screen.Changed(pResponse);
+  auto& screen = CommandScreen(filter);
   ASSERT_TRUE(screen.Operable(MDI_ID_CMD_ON));
   screen.Click(MDI_ID_CMD_ON);
   EXPECT_EQ(screen.GetViewState(), 2);
@@ -299,11 +306,8 @@ TEST_F(VaterMDIViewTest, ADirectCommandIsWrittenOnThePressUnlessItIsInterlocked)
   for (bool bInterlocked : {false, true}) {
     SCOPED_TRACE(bInterlocked);
     if (bInterlocked) Interlock(*pOn, 1);
-    auto& screen = Screen<CSollMDIView>(kCommandIds);
     CSollMDIFilter filter = Parameters(0, MDI_DETAIL_BACK_TO_START | MDI_DETAIL_DIRECT);
-    screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
-    screen.Changed(pLock);
-    screen.Changed(pResponse);
+    auto& screen = CommandScreen(filter);
     ASSERT_TRUE(screen.Operable(MDI_ID_CMD_ON));
     const DWORD dwBefore = Written();
     screen.Click(MDI_ID_CMD_ON, 0x201);
@@ -452,11 +456,8 @@ TEST_F(VaterMDIViewTest, AStatusBitIsWrittenOrItsRefusalShown) {
 TEST_F(VaterMDIViewTest, ALanguageSwitchWritesTheCommandLineAgain) {
   SetValue(*pResponse, 0);
   SetValue(*pLock, 0);
-  auto& screen = Screen<CSollMDIView>(kCommandIds);
   CSollMDIFilter filter = Parameters(MDI_CMD_TWO_STEP);
-  screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
-  screen.Changed(pLock);
-  screen.Changed(pResponse);
+  auto& screen = CommandScreen(filter);
   screen.Click(MDI_ID_CMD_ON);
   ASSERT_EQ(screen.GetViewState(), 2);
   EXPECT_EQ(screen.Text(MDI_ID_COMMAND_LINE), "? ? ?");

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "NetzTesting.h"
 #include "platform/kernel_paths.h"
@@ -46,19 +47,22 @@ class NetSystem : public NetzTest {
   QV_CThread idle;  // a supervision thread that is not running: waits end at once
 };
 
-// [NETZ] WAN=1 in the program's settings while it lives; the file goes again when the test
-// made it.
+// [NETZ] WAN=1 in the program's settings while it lives. A file that is missing or empty (the
+// settings never fill an empty file) is written whole; afterwards the file holds its old bytes.
 class WanSetting {
  public:
-  WanSetting() : m_path(vyn::ProgramFolder() + "/VYNOR6.INI"), m_bExisted(std::filesystem::exists(m_path)) {
-    if (m_bExisted)
-      EXPECT_TRUE(QV_WritePrivateProfileString(u"NETZ", u"WAN", u"1", kFile));
+  WanSetting() : m_path(vyn::ProgramFolder() + "/VYNOR6.INI") {
+    std::ifstream in(m_path, std::ios::binary);
+    m_bExisted = in.good();
+    if (m_bExisted) m_original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (m_original.empty())
+      std::ofstream(m_path, std::ios::binary | std::ios::trunc) << "[NETZ]\r\nWAN=1\r\n";
     else
-      std::ofstream(m_path) << "[NETZ]\r\nWAN=1\r\n";
+      EXPECT_TRUE(QV_WritePrivateProfileString(u"NETZ", u"WAN", u"1", kFile));
   }
   ~WanSetting() {
     if (m_bExisted)
-      QV_WritePrivateProfileString(u"NETZ", u"WAN", nullptr, kFile);
+      std::ofstream(m_path, std::ios::binary | std::ios::trunc) << m_original;
     else
       std::filesystem::remove(m_path);
   }
@@ -66,7 +70,8 @@ class WanSetting {
  private:
   static constexpr char16_t kFile[] = u"VYNOR6.INI";
   std::string m_path;
-  bool m_bExisted;
+  bool m_bExisted = false;
+  std::string m_original;
 };
 
 // A project with an allocation list, so that a take-over as server has a list to reach.

@@ -217,6 +217,12 @@ CGrenzWert::CGrenzWert(CProjekt* pProjekt, CVariableRT* pVariable) : CMatrix(pPr
 
 LONG CGrenzWert::FindState(CVariableRT& variable, const W& value, LONG nCurrent, DWORD* pdwSeconds,
                            WORD* pwMilliseconds) {
+  // Without states no limit is violated and no state dates the change: the value need not be
+  // read (the shared matrix of every variable without active limits).
+  if (GetStateCount() == 0) {
+    StoreTime(Violation{}, pdwSeconds, pwMilliseconds);
+    return MATRIX_STATE_NONE;
+  }
   double x = value.COleVariantToDouble(0);
   if (variable.IsRangeCompare()) x = variable.RawToValue(x);
   // Scans the states from nFirst in steps of nStep while they are of the kind (maximum or

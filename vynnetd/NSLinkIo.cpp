@@ -128,12 +128,18 @@ bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlo
 bool CNSLinkIo::ReceivePending(const CNSBlockState::Handler& handler, int& nError, int& nSize) {
   m_bReadMore = false;
   for (int i = 0; i < kReadsPerRound; ++i) {
+    // The rest of a message being assembled is read straight into its memory.
+    UINT nRoom = 0;
+    BYTE* pRoom = m_state.ReceiveRoom(static_cast<UINT>(m_readBuffer.size()), nRoom);
     int nReceived = 0;
-    nError = m_socket.Receive(m_readBuffer.data(), static_cast<int>(m_readBuffer.size()), nReceived);
+    nError = pRoom ? m_socket.Receive(pRoom, static_cast<int>(nRoom), nReceived)
+                   : m_socket.Receive(m_readBuffer.data(), static_cast<int>(m_readBuffer.size()), nReceived);
     nSize = nReceived;
     if (nError != 0) return false;
     if (nReceived == 0) return true;
-    if (!m_state.Feed(static_cast<UINT>(nReceived), m_readBuffer.data(), handler)) return false;
+    const UINT nCount = static_cast<UINT>(nReceived);
+    if (!(pRoom ? m_state.ReceivedIntoRoom(nCount, handler) : m_state.Feed(nCount, m_readBuffer.data(), handler)))
+      return false;
   }
   // More may be waiting: come round again at once.
   m_bReadMore = true;

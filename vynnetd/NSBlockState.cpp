@@ -117,10 +117,28 @@ bool CNSBlockState::Feed(UINT nCount, const BYTE* pBytes, const Handler& handler
     pBytes += nTake;
     nCount -= nTake;
     if (m_dwReceived < m_dwExpected) return true;
-    std::unique_ptr<QV_CMemFile> pDone = std::move(m_pMessage);
-    m_dwExpected = m_dwReceived = 0;
-    pDone->SeekToBegin();
-    if (!handler(*pDone)) return false;
+    if (!Deliver(handler)) return false;
   }
   return true;
+}
+
+BYTE* CNSBlockState::ReceiveRoom(UINT nMax, UINT& nRoom) {
+  nRoom = 0;
+  if (!m_pMessage) return nullptr;
+  void* pStart = nullptr;
+  nRoom = m_pMessage->GetBufferPtr(CFile::bufferWrite, std::min<UINT>(nMax, m_dwExpected - m_dwReceived), &pStart);
+  return static_cast<BYTE*>(pStart);
+}
+
+bool CNSBlockState::ReceivedIntoRoom(UINT nCount, const Handler& handler) {
+  m_pMessage->GetBufferPtr(CFile::bufferCommit, nCount);
+  m_dwReceived += nCount;
+  return m_dwReceived < m_dwExpected || Deliver(handler);
+}
+
+bool CNSBlockState::Deliver(const Handler& handler) {
+  std::unique_ptr<QV_CMemFile> pDone = std::move(m_pMessage);
+  m_dwExpected = m_dwReceived = 0;
+  pDone->SeekToBegin();
+  return handler(*pDone);
 }

@@ -42,6 +42,12 @@ class CNSBlockState {
   // Processes one read: calls the handler once for each completed message, in order. False
   // when the link must close (a length beyond the limit, or the handler said so).
   bool Feed(UINT nCount, const BYTE* pBytes, const Handler& handler);
+  // Room for the next bytes of the message being assembled, straight in its memory: at most
+  // nMax bytes and never beyond its announced length. Null when no message is being
+  // assembled; the next read then goes through Feed.
+  BYTE* ReceiveRoom(UINT nMax, UINT& nRoom);
+  // nCount bytes were received into that room; completes the message as Feed does.
+  bool ReceivedIntoRoom(UINT nCount, const Handler& handler);
 
   // Whether the writer has begun this message.
   bool IsSending(const QV_CMemFile* pMessage) const { return m_pSending == pMessage && m_bHeaderSent; }
@@ -53,6 +59,8 @@ class CNSBlockState {
  private:
   // Finds the header at the start of the bytes; false when the bytes were used up without one.
   bool StartMessage(const BYTE*& pBytes, UINT& nCount, bool& bTooLong);
+  // Hands the completed message to the handler.
+  bool Deliver(const Handler& handler);
 
   const DWORD m_dwMaxBlockSize;
 

@@ -2,6 +2,7 @@
 
 #include "NSSettings.h"
 #include "platform/kernel.h"
+#include "platform/net_wait.h"
 #include "qvtools/QV_Profile.h"
 
 IMPLEMENT_DYNAMIC(CNSBlockingSocket, CObject)
@@ -110,14 +111,13 @@ int CNSBlockingSocket::Receive(BYTE* pBuffer, int nSize, int& nReceived) {
   return 0;
 }
 
-bool CNSBlockingSocket::Watch(HANDLE hEvent, bool bWrite) {
-  return WSAEventSelect(m_hSocket, hEvent, FD_READ | FD_CLOSE | (bWrite ? FD_WRITE : 0)) == 0;
+bool CNSBlockingSocket::SetNonBlocking() {
+  ULONG ulOn = 1;
+  return ioctlsocket(m_hSocket, FIONBIO, &ulOn) == 0;
 }
 
-LONG CNSBlockingSocket::TakeEvents(HANDLE hEvent) {
-  WSANETWORKEVENTS events{};
-  if (WSAEnumNetworkEvents(m_hSocket, hEvent, &events) != 0) return 0;
-  return events.lNetworkEvents;
+void CNSBlockingSocket::Wait(HANDLE hEvent, bool bWrite, DWORD dwMilliseconds) {
+  vyn::WaitForSocketAndObjects(m_hSocket, bWrite, hEvent ? 1 : 0, &hEvent, dwMilliseconds);
 }
 
 void CNSBlockingSocket::Close() {
@@ -169,11 +169,6 @@ SOCKADDR_IN ResolveAddress(const CString& strName, WORD wPort) {
   const std::vector<ULONG> addresses = ResolveAllAddresses(strName);
   address.sin_addr.s_addr = addresses.empty() ? INADDR_NONE : addresses.front();
   return address;
-}
-
-void NSWaitAny(HANDLE hFirst, HANDLE hSecond, DWORD dwMilliseconds) {
-  const HANDLE handles[2] = {hFirst, hSecond};
-  WaitForMultipleObjects(hSecond ? 2 : 1, handles, FALSE, dwMilliseconds);
 }
 
 CNSWinsock::CNSWinsock() {

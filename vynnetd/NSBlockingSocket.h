@@ -1,4 +1,4 @@
-// The service's TCP socket, address resolution with the [IPADDR] fallback, and the waits of a
+// The service's TCP socket, address resolution with the [IPADDR] fallback, and the wait of a
 // link thread on its socket and its own event at once.
 #pragma once
 
@@ -38,11 +38,12 @@ class CNSBlockingSocket : public CObject {
   // NSSOCK_END_OF_STREAM.
   int Send(const BYTE* pBytes, int nCount, int& nSent);
   int Receive(BYTE* pBuffer, int nSize, int& nReceived);
-  // From now on the socket sets hEvent when bytes arrive or the partner closes, and, with
-  // bWrite, when it can take bytes again. Makes the socket non-blocking.
-  bool Watch(HANDLE hEvent, bool bWrite);
-  // The events since the last call; resets hEvent.
-  LONG TakeEvents(HANDLE hEvent);
+  // Sends and receives return at once from now on.
+  bool SetNonBlocking();
+  // Waits until bytes arrive or the partner closes, with bWrite until the socket can take
+  // bytes again, until hEvent (when given) is set, or until the time passed. The calling
+  // thread polls the socket itself, so nothing stands between the socket and the wait.
+  void Wait(HANDLE hEvent, bool bWrite, DWORD dwMilliseconds);
   // Takes the other's handle over; the other is closed afterwards.
   void Adopt(CNSBlockingSocket& other) {
     Close();
@@ -71,9 +72,6 @@ std::vector<ULONG> ResolveAllAddresses(const CString& strName);
 // A dotted address, or INADDR_NONE.
 ULONG NSDottedAddress(const CString& strText);
 CString NSDottedText(ULONG addrNet);
-
-// Waits until one of the handles is set or the time passed.
-void NSWaitAny(HANDLE hFirst, HANDLE hSecond, DWORD dwMilliseconds);
 
 // The socket library for the life of the object.
 class CNSWinsock {

@@ -9,12 +9,9 @@ constexpr int kReadsPerRound = 16;
 }  // namespace
 
 CNSLinkIo::CNSLinkIo(DWORD dwMaxBlockSize, UINT nReadSize)
-    : m_state(dwMaxBlockSize), m_hSocketEvent(CreateEvent(nullptr, TRUE, FALSE, nullptr)), m_readBuffer(nReadSize) {}
+    : m_state(dwMaxBlockSize), m_readBuffer(nReadSize) {}
 
-CNSLinkIo::~CNSLinkIo() {
-  m_socket.Close();
-  CloseHandle(m_hSocketEvent);
-}
+CNSLinkIo::~CNSLinkIo() { m_socket.Close(); }
 
 void CNSLinkIo::QueueTail(std::unique_ptr<QV_CMemFile> pMessage) {
   const std::lock_guard lock(m_listLock);
@@ -62,8 +59,9 @@ void CNSLinkIo::PopHead() {
 bool CNSLinkIo::Watch() {
   const std::lock_guard lock(m_sendLock);
   m_bWaitWritable = false;
+  m_bReadMore = false;
   m_nChunkDone = 0;
-  return m_socket.Watch(m_hSocketEvent, false);
+  return m_socket.SetNonBlocking();
 }
 
 void CNSLinkIo::CloseSocket() {
@@ -81,7 +79,7 @@ bool CNSLinkIo::SendNow(const std::function<bool()>& bReady) {
   const std::unique_lock lock(m_sendLock, std::try_to_lock);
   if (!lock.owns_lock() || !bReady() || !m_socket.IsOpen()) return false;
   CNSSendResult result;
-  return SendPendingLocked(result);
+  return SendPendingLocked(result) && !m_bWaitWritable;
 }
 
 bool CNSLinkIo::SendPending(CNSSendResult& result) {
@@ -96,7 +94,7 @@ bool CNSLinkIo::SendPendingLocked(CNSSendResult& result) {
     if (bBlocked) return true;
     PopHead();
   }
-  if (m_bWaitWritable) m_bWaitWritable = !m_socket.Watch(m_hSocketEvent, false);
+  m_bWaitWritable = false;
   return true;
 }
 
@@ -112,7 +110,7 @@ bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlo
     if (nError == WSAEWOULDBLOCK) {
       // The same chunk goes on once the socket takes bytes again.
       bBlocked = true;
-      if (!m_bWaitWritable) m_bWaitWritable = m_socket.Watch(m_hSocketEvent, true);
+      m_bWaitWritable = true;
       return true;
     }
     if (nError != 0) {
@@ -128,18 +126,30 @@ bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlo
 }
 
 bool CNSLinkIo::ReceivePending(const CNSBlockState::Handler& handler, int& nError, int& nSize) {
-  m_socket.TakeEvents(m_hSocketEvent);
+  m_bReadMore = false;
   for (int i = 0; i < kReadsPerRound; ++i) {
+    // The rest of a message being assembled is read straight into its memory.
+    UINT nRoom = 0;
+    BYTE* pRoom = m_state.ReceiveRoom(static_cast<UINT>(m_readBuffer.size()), nRoom);
     int nReceived = 0;
-    nError = m_socket.Receive(m_readBuffer.data(), static_cast<int>(m_readBuffer.size()), nReceived);
+    nError = pRoom ? m_socket.Receive(pRoom, static_cast<int>(nRoom), nReceived)
+                   : m_socket.Receive(m_readBuffer.data(), static_cast<int>(m_readBuffer.size()), nReceived);
     nSize = nReceived;
     if (nError != 0) return false;
     if (nReceived == 0) return true;
-    if (!m_state.Feed(static_cast<UINT>(nReceived), m_readBuffer.data(), handler)) return false;
+    const UINT nCount = static_cast<UINT>(nReceived);
+    if (!(pRoom ? m_state.ReceivedIntoRoom(nCount, handler) : m_state.Feed(nCount, m_readBuffer.data(), handler)))
+      return false;
   }
-  // More is waiting: come round again at once.
-  SetEvent(m_hSocketEvent);
+  // More may be waiting: come round again at once.
+  m_bReadMore = true;
   return true;
 }
 
-void CNSLinkIo::Wait(HANDLE hThreadEvent, DWORD dwMilliseconds) { NSWaitAny(m_hSocketEvent, hThreadEvent, dwMilliseconds); }
+void CNSLinkIo::Wait(HANDLE hThreadEvent, DWORD dwMilliseconds) {
+  if (m_bReadMore) return;
+  if (m_socket.IsOpen())
+    m_socket.Wait(hThreadEvent, m_bWaitWritable, dwMilliseconds);
+  else
+    WaitForSingleObject(hThreadEvent, dwMilliseconds);
+}

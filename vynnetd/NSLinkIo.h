@@ -5,6 +5,7 @@
 // thread's stead.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -41,15 +42,16 @@ class CNSLinkIo {
   // Deletes every queued message; the count.
   size_t Flush();
 
-  // Starts the socket's events; called after each connect or accept.
+  // Readies the socket for the link thread's rounds (non-blocking, nothing waiting to be
+  // written); called after each connect or accept.
   bool Watch();
   // Sends what the send list holds, until it is empty or the socket takes no more (the rest
   // goes in a later round, from the byte where the socket stopped). False with the result
   // filled on a socket error.
   bool SendPending(CNSSendResult& result);
   // The calling thread sends what the send list holds, when no other thread is sending and
-  // bReady holds under the send lock; true when the list went out whole or up to a full
-  // socket (whose writability then wakes the link thread), false when it did not try or the
+  // bReady holds under the send lock; true when the list went out whole, false when it did
+  // not try, the socket took no more (the link thread then waits for its writability) or the
   // socket failed (the link thread's own round then finds the failure).
   bool SendNow(const std::function<bool()>& bReady);
   // Closes the socket under the send lock.
@@ -60,7 +62,8 @@ class CNSLinkIo {
   // Reads what has arrived and feeds it to the block state. False on a receive error or the
   // stream's end (nError set), or when the block state closed the link (nError 0).
   bool ReceivePending(const CNSBlockState::Handler& handler, int& nError, int& nSize);
-  // Waits until the socket has news, the thread's event is set, or the time passed.
+  // Waits until the socket has news, the thread's event is set, or the time passed; returns
+  // at once when the last round left bytes unread. Called by the link thread only.
   void Wait(HANDLE hThreadEvent, DWORD dwMilliseconds);
 
  private:
@@ -74,8 +77,8 @@ class CNSLinkIo {
   std::mutex m_sendLock;
   std::mutex m_listLock;
   std::deque<std::unique_ptr<QV_CMemFile>> m_sendList;
-  HANDLE m_hSocketEvent;
   std::vector<BYTE> m_readBuffer;
-  bool m_bWaitWritable = false;
+  std::atomic<bool> m_bWaitWritable{false};  // a send stopped at a full socket
+  bool m_bReadMore = false;                  // the last round stopped with bytes unread
   UINT m_nChunkDone = 0;  // bytes of the prepared chunk that the socket took already
 };

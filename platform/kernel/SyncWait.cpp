@@ -3,10 +3,19 @@
 // waits on; whoever changes an object's state then satisfies the registered waiters it can,
 // taking the objects on their behalf, so that an auto-reset event or a semaphore count goes
 // only to a thread that is really released and a wait for all takes every object at once.
+// A waiter that also watches a descriptor is woken through its thread's eventfd instead, so
+// that one poll covers the descriptor and the objects.
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 
+#include "SyncDescriptorWait.h"
 #include "SyncObjects.h"
 
 namespace vyn {
@@ -22,6 +31,7 @@ struct Waiter {
   bool waitAll;
   DWORD result = kPending;
   std::condition_variable wake;
+  int wakeFd = -1;  // written instead of notifying wake, for a waiter in poll
 };
 
 struct WaitEngine {
@@ -62,7 +72,12 @@ struct WaitEngine {
     for (Waiter* w : waiters) {
       if (w->result != kPending || !TrySatisfy(*w)) continue;
       Detach(*w);
-      w->wake.notify_one();
+      if (w->wakeFd < 0) {
+        w->wake.notify_one();
+      } else {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = write(w->wakeFd, &one, sizeof one);
+      }
     }
   }
 
@@ -83,7 +98,81 @@ struct WaitEngine {
     }
     return w.result;
   }
+
+  static DWORD WaitOrDescriptor(const std::vector<Waitable*>& objects, int fd, short events, DWORD milliseconds) {
+    Waiter w(ThreadObject::Current(), objects, false);
+    w.wakeFd = ThreadWakeFd();
+    if (w.wakeFd < 0) return WAIT_FAILED;
+    {
+      std::unique_lock<std::mutex> lock(Lock());
+      if (TrySatisfy(w)) return w.result;
+      Attach(w);
+    }
+    const short revents = PollPair(fd, events, w.wakeFd, milliseconds);
+    std::unique_lock<std::mutex> lock(Lock());
+    if (w.result != kPending) {
+      // Taken on this thread's behalf: the wake-up was written under the lock, so it is there.
+      std::uint64_t count;
+      [[maybe_unused]] const ssize_t n = read(w.wakeFd, &count, sizeof count);
+      return w.result;
+    }
+    Detach(w);
+    return revents != 0 ? kDescriptorReady : WAIT_TIMEOUT;
+  }
+
+ private:
+  // The calling thread's eventfd for waits in poll; -1 when none can be made.
+  static int ThreadWakeFd() {
+    struct Fd {
+      int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+      ~Fd() {
+        if (fd >= 0) close(fd);
+      }
+    };
+    thread_local const Fd wakeFd;
+    return wakeFd.fd;
+  }
+
+  // Polls the descriptor and the wake-up until either has news or the time passed; the
+  // descriptor's events (0 when only the wake-up or the time ended the poll).
+  static short PollPair(int fd, short events, int wakeFd, DWORD milliseconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+      pollfd items[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+      int timeout = -1;
+      if (milliseconds != INFINITE) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+      }
+      const int n = poll(items, 2, timeout);
+      if (n < 0 && errno == EINTR) continue;
+      return n > 0 ? items[0].revents : 0;
+    }
+  }
 };
+
+namespace {
+
+// The objects behind the handles, kept alive in held; false with the last error set for a
+// bad handle, or one object twice in a wait for all.
+bool CollectObjects(DWORD nCount, const HANDLE* lpHandles, bool waitAll, std::vector<std::shared_ptr<Waitable>>& held,
+                    std::vector<Waitable*>& objects) {
+  for (DWORD i = 0; i < nCount; ++i) {
+    held.push_back(LookupWaitable(lpHandles[i]));
+    if (!held.back()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return false;
+    }
+    if (waitAll && std::find(objects.begin(), objects.end(), held.back().get()) != objects.end()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return false;
+    }
+    objects.push_back(held.back().get());
+  }
+  return true;
+}
+
+}  // namespace
 
 std::unique_lock<std::mutex> Waitable::LockWaits() { return std::unique_lock<std::mutex>(WaitEngine::Lock()); }
 
@@ -113,6 +202,23 @@ std::shared_ptr<Waitable> LookupWaitable(HANDLE handle) {
   return LookupHandleAs<Waitable>(handle);
 }
 
+DWORD WaitForObjectsOrDescriptor(DWORD nCount, const HANDLE* lpHandles, int fd, bool bWritable, DWORD dwMilliseconds) {
+  if (nCount > MAXIMUM_WAIT_OBJECTS - 1 || (nCount != 0 && !lpHandles) || fd < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  for (DWORD i = 0; i < nCount; ++i)
+    if (LookupHandleAs<SharedMutexObject>(lpHandles[i])) {
+      SetLastError(ERROR_NOT_SUPPORTED);
+      return WAIT_FAILED;
+    }
+  std::vector<std::shared_ptr<Waitable>> held;
+  std::vector<Waitable*> objects;
+  if (!CollectObjects(nCount, lpHandles, false, held, objects)) return WAIT_FAILED;
+  const short events = static_cast<short>(POLLIN | (bWritable ? POLLOUT : 0));
+  return WaitEngine::WaitOrDescriptor(objects, fd, events, dwMilliseconds);
+}
+
 }  // namespace vyn
 
 DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds) {
@@ -130,18 +236,7 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
   }
   std::vector<std::shared_ptr<vyn::Waitable>> held;  // keeps the objects alive during the wait
   std::vector<vyn::Waitable*> objects;
-  for (DWORD i = 0; i < nCount; ++i) {
-    held.push_back(vyn::LookupWaitable(lpHandles[i]));
-    if (!held.back()) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return WAIT_FAILED;
-    }
-    if (bWaitAll && std::find(objects.begin(), objects.end(), held.back().get()) != objects.end()) {
-      SetLastError(ERROR_INVALID_PARAMETER);  // one object twice in a wait for all
-      return WAIT_FAILED;
-    }
-    objects.push_back(held.back().get());
-  }
+  if (!vyn::CollectObjects(nCount, lpHandles, bWaitAll != FALSE, held, objects)) return WAIT_FAILED;
   return vyn::WaitEngine::Wait(objects, bWaitAll != FALSE, dwMilliseconds);
 }
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "../kernel/SyncDescriptorWait.h"
 #include "PosixSocket.h"
 #include "SocketEvents.h"
 #include "platform/net.h"
+#include "platform/net_wait.h"
 #include "platform/winerror.h"
 
 namespace vyn {
@@ -202,6 +204,14 @@ int WSAEnumNetworkEvents(SOCKET s, HANDLE hEventObject, LPWSANETWORKEVENTS lpNet
   std::memset(lpNetworkEvents, 0, sizeof *lpNetworkEvents);
   lpNetworkEvents->lNetworkEvents = vyn::socketevents::Take(fd, hEventObject);
   return 0;
+}
+
+DWORD vyn::WaitForSocketAndObjects(SOCKET s, bool bWritable, DWORD nCount, const HANDLE* lpHandles,
+                                   DWORD dwMilliseconds) {
+  const int fd = Started() ? Fd(s) : -1;
+  if (fd < 0) return WAIT_FAILED;
+  const DWORD dwResult = WaitForObjectsOrDescriptor(nCount, lpHandles, fd, bWritable, dwMilliseconds);
+  return dwResult == kDescriptorReady ? WAIT_OBJECT_0 + nCount : dwResult;
 }
 
 int shutdown(SOCKET s, int how) {

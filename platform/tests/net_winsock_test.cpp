@@ -10,6 +10,7 @@
 
 #include "platform/kernel.h"
 #include "platform/net.h"
+#include "platform/net_wait.h"
 
 namespace {
 
@@ -412,4 +413,67 @@ TEST(NetWinsock, AnEventObjectReportsBytesWritabilityAndThePartnersClose) {
   EXPECT_EQ(events.lNetworkEvents, FD_CLOSE);
   EXPECT_EQ(recv(pair.server, buffer, sizeof buffer, 0), 0);
   CloseHandle(hEvent);
+}
+
+TEST(NetWinsock, AWaitOnASocketAndObjectsEndsForTheFirstThatHasNews) {
+  Winsock ws;
+  Pair pair;
+  ULONG ulOn = 1;
+  ASSERT_EQ(ioctlsocket(pair.server, FIONBIO, &ulOn), 0);
+  HANDLE hAuto = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  HANDLE hManual = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE handles[2] = {hAuto, hManual};
+  const DWORD kSocket = WAIT_OBJECT_0 + 2;
+
+  // Nothing yet; a connected socket can take bytes at once.
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(pair.server, false, 2, handles, 30), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(pair.server, true, 2, handles, 20000), kSocket);
+
+  // A set object comes first and is taken as a wait takes it: the auto-reset event is consumed.
+  ASSERT_EQ(send(pair.client, "abc", 3, 0), 3);
+  SetEvent(hAuto);
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(pair.server, false, 2, handles, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(hAuto, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  SetEvent(hManual);
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(pair.server, false, 2, handles, 20000), WAIT_OBJECT_0 + 1);
+  EXPECT_EQ(WaitForSingleObject(hManual, 0), WAIT_OBJECT_0);
+  ResetEvent(hManual);
+
+  // The bytes stay until they are read; the wait takes nothing from the socket.
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(pair.server, false, 2, handles, 20000), kSocket);
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(pair.server, false, 0, nullptr, 20000), WAIT_OBJECT_0);
+  char buffer[16];
+  EXPECT_EQ(recv(pair.server, buffer, sizeof buffer, 0), 3);
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(pair.server, false, 2, handles, 30), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  // The partner's end makes the socket readable.
+  closesocket(pair.client);
+  pair.client = INVALID_SOCKET;
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(pair.server, false, 2, handles, 20000), kSocket);
+  EXPECT_EQ(recv(pair.server, buffer, sizeof buffer, 0), 0);
+  CloseHandle(hAuto);
+  CloseHandle(hManual);
+}
+
+TEST(NetWinsock, AnObjectSetByAnotherThreadEndsAWaitOnASocket) {
+  Winsock ws;
+  Pair pair;
+  HANDLE hEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  std::thread setter([hEvent] { SetEvent(hEvent); });
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(pair.server, false, 1, &hEvent, 20000), WAIT_OBJECT_0);
+  setter.join();
+  // The wake-up was taken with the event: the thread's next wait is not woken by it.
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(pair.server, false, 1, &hEvent, 30), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(WaitForSingleObject(hEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  CloseHandle(hEvent);
+}
+
+TEST(NetWinsock, AWaitOnAnInvalidSocketOrBadHandleFails) {
+  Winsock ws;
+  Pair pair;
+  HANDLE hBad = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x7fff1234));
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(INVALID_SOCKET, false, 0, nullptr, 0), WAIT_FAILED);
+  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+  EXPECT_EQ(vyn::WaitForSocketAndObjects(pair.server, false, 1, &hBad, 0), WAIT_FAILED);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }

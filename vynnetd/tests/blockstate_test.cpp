@@ -32,6 +32,30 @@ struct Reader {
       return true;
     });
   }
+  // As a link reads: the rest of a message being assembled straight into its room, other
+  // bytes through Feed, at most nRead bytes a read.
+  bool Receive(const Bytes& wire, UINT nRead) {
+    const auto handler = [this](QV_CMemFile& message) {
+      messages.push_back(MemBytes(message));
+      return true;
+    };
+    for (std::size_t at = 0; at < wire.size();) {
+      const UINT nLeft = static_cast<UINT>(std::min<std::size_t>(nRead, wire.size() - at));
+      UINT nRoom = 0;
+      BYTE* pRoom = state.ReceiveRoom(nRead, nRoom);
+      if (pRoom == nullptr) {
+        if (!state.Feed(nLeft, wire.data() + at, handler)) return false;
+        at += nLeft;
+        continue;
+      }
+      EXPECT_LE(nRoom, nRead);
+      const UINT nTake = std::min(nRoom, nLeft);
+      std::copy_n(wire.data() + at, nTake, pRoom);
+      if (!state.ReceivedIntoRoom(nTake, handler)) return false;
+      at += nTake;
+    }
+    return true;
+  }
 };
 
 }  // namespace
@@ -134,6 +158,32 @@ TEST(BlockState, EveryCutOfAStreamGivesTheSameMessages) {
     }
     EXPECT_EQ(reader.messages, (std::vector<Bytes>{big, small, Bytes{}, big}));
   }
+}
+
+TEST(BlockState, ReadingTheRestOfAMessageStraightIntoItsRoomGivesTheSameMessages) {
+  const Bytes big = Counting(70000, 7), small = Counting(3, 9);
+  const Bytes wire = Join({Block(big), Block(small), Block(Bytes{}), Block(big), Block(Counting(40000, 3))});
+  for (UINT nRead : {1u, 13u, 4096u, 32756u, 32768u, 100000u}) {
+    SCOPED_TRACE(nRead);
+    Reader reader;
+    ASSERT_TRUE(reader.Receive(wire, nRead));
+    EXPECT_EQ(reader.messages, (std::vector<Bytes>{big, small, Bytes{}, big, Counting(40000, 3)}));
+    EXPECT_FALSE(reader.state.IsAssembling());
+  }
+}
+
+TEST(BlockState, TheRoomOfAMessageNeverReachesBeyondItsAnnouncedLength) {
+  Reader reader;
+  UINT nRoom = 7;
+  EXPECT_EQ(reader.state.ReceiveRoom(32768, nRoom), nullptr);
+  EXPECT_EQ(nRoom, 0u);
+  const Bytes block = Block(Counting(100));
+  reader.Feed(Bytes(block.begin(), block.begin() + 40));  // the header and 28 bytes
+  ASSERT_NE(reader.state.ReceiveRoom(32768, nRoom), nullptr);
+  EXPECT_EQ(nRoom, 72u);
+  ASSERT_NE(reader.state.ReceiveRoom(10, nRoom), nullptr);
+  EXPECT_EQ(nRoom, 10u);
+  EXPECT_TRUE(reader.messages.empty());
 }
 
 TEST(BlockState, ALengthBeyondTheLimitClosesTheLinkAndAHandlerCanCloseIt) {

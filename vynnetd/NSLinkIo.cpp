@@ -78,6 +78,9 @@ void CNSLinkIo::Restart() {
 bool CNSLinkIo::SendNow(const std::function<bool()>& bReady) {
   const std::unique_lock lock(m_sendLock, std::try_to_lock);
   if (!lock.owns_lock() || !bReady() || !m_socket.IsOpen()) return false;
+  // The link thread waits for the socket to take bytes and sends this message with the rest,
+  // while the queuing thread goes on with its own work.
+  if (m_bWaitWritable) return true;
   CNSSendResult result;
   return SendPendingLocked(result) && !m_bWaitWritable;
 }

@@ -50,9 +50,10 @@ class CNSLinkIo {
   // filled on a socket error.
   bool SendPending(CNSSendResult& result);
   // The calling thread sends what the send list holds, when no other thread is sending and
-  // bReady holds under the send lock; true when the list went out whole, false when it did
-  // not try, the socket took no more (the link thread then waits for its writability) or the
-  // socket failed (the link thread's own round then finds the failure).
+  // bReady holds under the send lock; true when the list went out whole or the link thread
+  // already waits for the socket to take the rest, false when it did not try, the socket took
+  // no more (the link thread then waits for its writability) or the socket failed (the link
+  // thread's own round then finds the failure).
   bool SendNow(const std::function<bool()>& bReady);
   // Closes the socket under the send lock.
   void CloseSocket();

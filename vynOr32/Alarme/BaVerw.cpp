@@ -57,7 +57,7 @@ void SpieleListe(CProjekt* pProjekt) {
 
 std::vector<WORD> GetAlarmKlassen(const CVariableRT& variable) {
   std::vector<WORD> klassen;
-  const CVarGrenzeList& grenzen = const_cast<CVariableRT&>(variable).GetLimitList();
+  const CVarGrenzeList& grenzen = variable.GetLimitList();
   for (POSITION pos = grenzen.GetHeadPosition(); pos != nullptr;) {
     const CVarGrenze* pGrenze = grenzen.GetNext(pos);
     const WORD wKlasse = pGrenze != nullptr ? pGrenze->GetClass() : 0;

@@ -204,7 +204,7 @@ BOOL CVarGrenzZustand::IsReady() {
 
 CGrenzWert::CGrenzWert(CProjekt* pProjekt, CVariableRT* pVariable) : CMatrix(pProjekt, pVariable) {
   std::vector<CGrenzZustand*> states;
-  const CVarGrenzeList& limits = pVariable->GetLimitList();
+  const CVarGrenzeList& limits = std::as_const(*pVariable).GetLimitList();
   for (POSITION pos = limits.GetHeadPosition(); pos != nullptr;) {
     const CVarGrenze* pLimit = limits.GetNext(pos);
     if (pLimit != nullptr && pLimit->GetActive())

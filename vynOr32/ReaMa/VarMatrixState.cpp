@@ -21,7 +21,7 @@ CMatrix& NoLimitsMatrix() {
   return *pMatrix;
 }
 
-bool HasActiveLimit(CVariableRT& variable) {
+bool HasActiveLimit(const CVariableRT& variable) {
   const CVarGrenzeList& limits = variable.GetLimitList();
   for (POSITION pos = limits.GetHeadPosition(); pos != nullptr;)
     if (const CVarGrenze* pLimit = limits.GetNext(pos); pLimit != nullptr && pLimit->GetActive()) return true;

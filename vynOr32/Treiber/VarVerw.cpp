@@ -1,5 +1,6 @@
 #include "vynor/Treiber/VarVerw.h"
 
+#include <string_view>
 #include <type_traits>
 
 #include "platform/kernel.h"
@@ -96,7 +97,7 @@ void CVarVerw::Clear() {
   m_variables.RemoveAll();
   m_variablesRT.RemoveAll();
   m_variablesRTById.clear();
-  m_names.RemoveAll();
+  m_names.Clear();
   for (CBaseType* pType = GetFirstType(pos); pType != nullptr; pType = GetNextType(pos)) delete pType;
   m_types.RemoveAll();
   for (CVariableBase* pVariable : m_parkedVariables) delete pVariable;
@@ -129,7 +130,7 @@ void CVarVerw::RemoveVariable(CVariableBase* pVariable) {
   m_variables.RemoveKey(dwId);
   RemoveVariableRT(dwId);
   m_standby.RemoveKey(dwId);
-  m_names.RemoveKey(pVariable->GetName());
+  m_names.Remove(pVariable);
   if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr) pTrb->RemoveVariable(dwId);
 }
 
@@ -171,16 +172,15 @@ DWORD CVarVerw::SetCurrentTrb(LPCWSTR pszFileName, LPCWSTR pszName) {
 void CVarVerw::AddVariable(CVariableBase* pVariable) {
   CVariableBase* pOld = nullptr;
   if (m_variables.Lookup(pVariable->GetId(), pOld) && pOld != pVariable) {
-    m_names.RemoveKey(pOld->GetName());
+    m_names.Remove(pOld);
     RemoveVariableRT(pOld->GetId());
     m_standby.RemoveKey(pOld->GetId());
     if (CTrb* pTrb = GetTrb(pOld->GetTrbId()); pTrb != nullptr) pTrb->RemoveVariable(pOld->GetId());
     delete pOld;
   }
   m_variables.SetAt(pVariable->GetId(), pVariable);
-  m_names.SetAt(pVariable->GetName(), pVariable);
+  m_names.Set(pVariable);
   GrowHashTable(m_variables);
-  GrowHashTable(m_names);
   auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
   if (pRuntime != nullptr) {
     SetVariableRT(pVariable->GetId(), pRuntime);
@@ -464,7 +464,7 @@ INT_PTR CVarVerw::LoadVariables(CArchive& ar) {
   variables.Serialize(ar);
   SizeHashTable(m_variables, variables.GetSize());
   SizeHashTable(m_variablesRT, variables.GetSize());
-  SizeHashTable(m_names, variables.GetSize());
+  m_names.Reserve(static_cast<std::size_t>(variables.GetSize()));
   INT_PTR nEmpty = 0;
   for (INT_PTR i = 0; i < variables.GetSize(); ++i) {
     CVariableBase* pVariable = variables.GetAt(i);
@@ -506,13 +506,15 @@ CVariableBase* CVarVerw::FindVariable(LPCWSTR pszName, int* pnIndex, BOOL bFast)
       if (pVariable->GetName().CompareNoCase(pszName) == 0) return pVariable;
     return nullptr;
   }
-  // Looked up by the caller's text itself: a found name costs no copy.
-  CVariableBase* pVariable = nullptr;
-  if (m_names.Lookup(pszName, pVariable)) return pVariable;
+  // Looked up by the caller's text itself: a found name costs no copy, nor does a missing one
+  // that cannot be "name[i]".
+  if (CVariableBase* pVariable = m_names.Find(pszName)) return pVariable;
+  if (std::u16string_view(pszName).find(u'[') == std::u16string_view::npos) return nullptr;
   const CString name(pszName);
   CString baseName;
   int nIndex = -1;
-  if (!SplitIndexedName(name, baseName, nIndex) || !m_names.Lookup(baseName, pVariable)) return nullptr;
+  CVariableBase* pVariable = nullptr;
+  if (!SplitIndexedName(name, baseName, nIndex) || (pVariable = m_names.Find(baseName)) == nullptr) return nullptr;
   if (pVariable->GetDataTyp() != nullptr && pVariable->GetDataTyp()->IsComplex()) return nullptr;
   if (pnIndex != nullptr) *pnIndex = nIndex;
   return pVariable;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <utility>
 
 #include "qvtools/QV_NumberParse.h"
 #include "qvtools/QV_Serialize.h"
@@ -79,22 +80,23 @@ CVarGrenze* CVarGrenzeList::CreateType(const CVarGrenze* pSource) {
   return pCopy;
 }
 
-CVarPar::CVarPar() : m_limits(true, 10, RUNTIME_CLASS(CVarGrenze)) { SetDefaults(); }
+CVarPar::CVarPar() { SetDefaults(); }
 
-CVarPar::CVarPar(CProjekt* pProjekt, BOOL bStructElement)
-    : m_pProjekt(pProjekt), m_limits(true, 50, RUNTIME_CLASS(CVarGrenze)) {
+CVarPar::CVarPar(CProjekt* pProjekt, BOOL bStructElement) : m_pProjekt(pProjekt), m_byLimitBlockSize(50) {
   SetDefaults();
   if (bStructElement) ClearForStructElement();
 }
 
-CVarPar::~CVarPar() { DeleteOwnedLinks(); }
+CVarPar::~CVarPar() {
+  DeleteOwnedLinks();
+  m_pRareTexts.reset();
+  delete m_pLimits.load(std::memory_order_acquire);
+}
 
 void CVarPar::SetDefaults() {
   m_strName.Empty();
-  m_strTagname.Empty();
-  SetRareText(&CRareTexts::strRecourceslabel, CString());
-  m_strUnit.Empty();
-  SetRareText(&CRareTexts::strAlternateValueString, CString());
+  for (RareText id : {RareText::Tagname, RareText::Recourceslabel, RareText::Unit, RareText::AlternateValueString})
+    SetRareText(id, CString());
   m_dAlternateValue = m_dRawAlternateValue = 0.0;
   m_dRangeMin = m_dSignalMin = 0.0;
   m_dRangeMax = m_dSignalMax = 1.0;
@@ -112,7 +114,7 @@ void CVarPar::SetDefaults() {
   m_bySetValueProtocol = 1;
   m_wAlarmDomain = 0;
   m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
-  m_limits.RemoveAll();
+  if (CVarGrenzeList* pLimits = m_pLimits.load(std::memory_order_acquire)) pLimits->RemoveAll();
   m_pAlarmQuitPV = nullptr;
   for (CProjektVariable*& pSlot : m_pAlarmPV) pSlot = nullptr;
 }
@@ -147,7 +149,8 @@ void CVarPar::OnSetProjekt(CProjekt* pProjekt) {
   if (IsLinkObject(m_pAlarmQuitPV)) m_pAlarmQuitPV->SetProjekt(pProjekt);
   for (CProjektVariable* pSlot : m_pAlarmPV)
     if (IsLinkObject(pSlot)) pSlot->SetProjekt(pProjekt);
-  for (POSITION pos = m_limits.GetHeadPosition(); pos != nullptr;) m_limits.GetNext(pos)->SetProjekt(pProjekt);
+  const CVarGrenzeList& limits = std::as_const(*this).GetLimitList();
+  for (POSITION pos = limits.GetHeadPosition(); pos != nullptr;) limits.GetNext(pos)->SetProjekt(pProjekt);
 }
 
 void CVarPar::GetDumpText(CString& text) { text.AppendFormat(IDS_VARPAR_DUMP_NAME, GetName().GetString()); }
@@ -157,10 +160,8 @@ void CVarPar::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepDataType) {
   CProjekt* pSourceProjekt = src.m_pProjekt != nullptr ? src.m_pProjekt : CProjektListe::Get().GetCurrentProjekt();
   SetProjekt(pSourceProjekt);
   m_strName = src.m_strName;
-  m_strTagname = src.m_strTagname;
-  SetRareText(&CRareTexts::strRecourceslabel, src.GetRecourceslabel());
-  m_strUnit = src.m_strUnit;
-  SetRareText(&CRareTexts::strAlternateValueString, src.GetAlternateValueString());
+  for (RareText id : {RareText::Tagname, RareText::Recourceslabel, RareText::Unit, RareText::AlternateValueString})
+    SetRareText(id, src.GetRareText(id));
   m_dAlternateValue = src.m_dAlternateValue;
   m_dRawAlternateValue = src.m_dRawAlternateValue;
   m_dRangeMin = src.m_dRangeMin;
@@ -194,7 +195,10 @@ void CVarPar::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepDataType) {
   CopySlot(m_pAlarmQuitPV, src.m_pAlarmQuitPV);
   for (int n = 0; n < VARPAR_ALARM_PV_COUNT; ++n) CopySlot(m_pAlarmPV[n], src.m_pAlarmPV[n]);
   m_dwFlags = src.m_dwFlags;
-  if (bWithLimits) m_limits = src.m_limits;
+  // A record without a list of its own copies an empty one by keeping none.
+  if (bWithLimits && (src.m_pLimits.load(std::memory_order_acquire) != nullptr ||
+                      m_pLimits.load(std::memory_order_acquire) != nullptr))
+    GetLimitList() = src.GetLimitList();
 }
 
 // Afterwards the slot holds its own copy of the source's link, the marker, or nothing.
@@ -248,22 +252,43 @@ void CVarPar::SetAlternateValue(double d) {
   if (!GetIsStructElement()) m_dRawAlternateValue = ValueToRaw(d);
 }
 
+CVarGrenzeList& CVarPar::GetLimitList() {
+  if (CVarGrenzeList* pLimits = m_pLimits.load(std::memory_order_acquire)) return *pLimits;
+  auto pNew = std::make_unique<CVarGrenzeList>(true, m_byLimitBlockSize, RUNTIME_CLASS(CVarGrenze));
+  CVarGrenzeList* pExpected = nullptr;
+  if (m_pLimits.compare_exchange_strong(pExpected, pNew.get(), std::memory_order_acq_rel)) return *pNew.release();
+  return *pExpected;
+}
+
+const CVarGrenzeList& CVarPar::GetLimitList() const {
+  static const CVarGrenzeList* const pNoLimits = new CVarGrenzeList(true, 10, RUNTIME_CLASS(CVarGrenze));
+  const CVarGrenzeList* pLimits = m_pLimits.load(std::memory_order_acquire);
+  return pLimits != nullptr ? *pLimits : *pNoLimits;
+}
+
+CVarGrenzeList CVarPar::MakeEmptyLimitList() const {
+  return CVarGrenzeList(true, m_byLimitBlockSize, RUNTIME_CLASS(CVarGrenze));
+}
+
 BOOL CVarPar::RemoveLimit(short n) {
-  POSITION pos = n >= 0 ? m_limits.FindIndex(n) : nullptr;
+  CVarGrenzeList* pLimits = m_pLimits.load(std::memory_order_acquire);
+  POSITION pos = n >= 0 && pLimits != nullptr ? pLimits->FindIndex(n) : nullptr;
   if (pos == nullptr) return FALSE;
-  m_limits.RemoveAt(pos);
+  pLimits->RemoveAt(pos);
   return TRUE;
 }
 
 CVarGrenze* CVarPar::GetLimit(int n) const {
-  POSITION pos = n >= 0 ? m_limits.FindIndex(n) : nullptr;
-  return pos != nullptr ? m_limits.GetAt(pos) : nullptr;
+  const CVarGrenzeList& limits = GetLimitList();
+  POSITION pos = n >= 0 ? limits.FindIndex(n) : nullptr;
+  return pos != nullptr ? limits.GetAt(pos) : nullptr;
 }
 
 int CVarPar::IndexOfLimit(CVarGrenze* pLimit) const {
+  const CVarGrenzeList& limits = GetLimitList();
   int n = 0;
-  for (POSITION pos = m_limits.GetHeadPosition(); pos != nullptr; ++n)
-    if (m_limits.GetNext(pos) == pLimit) return n;
+  for (POSITION pos = limits.GetHeadPosition(); pos != nullptr; ++n)
+    if (limits.GetNext(pos) == pLimit) return n;
   return -1;
 }
 
@@ -354,36 +379,65 @@ void CVarPar::Serialize(CArchive& ar) {
   Exchange(ar, m_byDataType);
   Exchange(ar, m_dAlternateValue);
   Exchange(ar, m_dRawAlternateValue);
-  if (version.IstVersion(6200, 7)) ExchangeRareText(ar, &CRareTexts::strAlternateValueString);
+  if (version.IstVersion(6200, 7)) ExchangeRareText(ar, RareText::AlternateValueString);
   Exchange(ar, m_dwRema);
   Exchange(ar, m_wDigits);
   SerializeNames(ar, version);
   SerializeFlags(ar, version);
   SerializeAlarmLinks(ar, version);
-  m_limits.Serialize(ar);
+  SerializeLimits(ar);
 }
 
-const CString& CVarPar::RareText(CString CRareTexts::*pText) const {
-  static const CString empty;
-  return m_pRareTexts ? (*m_pRareTexts).*pText : empty;
-}
-
-void CVarPar::SetRareText(CString CRareTexts::*pText, const CString& text) {
-  if (!m_pRareTexts) {
-    if (text.IsEmpty()) return;
-    m_pRareTexts = std::make_unique<CRareTexts>();
+// A record without a list stores an empty one as a new record has it, and keeps none after
+// loading a list that reads the same.
+void CVarPar::SerializeLimits(CArchive& ar) {
+  if (CVarGrenzeList* pLimits = m_pLimits.load(std::memory_order_acquire)) {
+    pLimits->Serialize(ar);
+    return;
   }
-  (*m_pRareTexts).*pText = text;
+  CVarGrenzeList loaded = MakeEmptyLimitList();
+  loaded.Serialize(ar);
+  if (ar.IsStoring() || (loaded.IsEmpty() && loaded.IsOwner())) return;
+  CVarGrenzeList& limits = GetLimitList();
+  limits.SetOwner(loaded.IsOwner());
+  limits.SetStaticSerial(loaded.GetStaticSerial());
+  for (POSITION pos = loaded.GetHeadPosition(); pos != nullptr;) limits.AddTail(loaded.GetNext(pos));
+  loaded.SetOwner(false);
 }
 
-void CVarPar::ExchangeRareText(CArchive& ar, CString CRareTexts::*pText) {
+CVarPar::CRareTextNode* CVarPar::FindRareText(RareText id) const {
+  for (CRareTextNode* pNode = m_pRareTexts.get(); pNode != nullptr; pNode = pNode->pNext.get())
+    if (pNode->id == id) return pNode;
+  return nullptr;
+}
+
+const CString& CVarPar::GetRareText(RareText id) const {
+  static const CString empty;
+  const CRareTextNode* pNode = FindRareText(id);
+  return pNode != nullptr ? pNode->text : empty;
+}
+
+void CVarPar::SetRareText(RareText id, const CString& text) {
+  if (CRareTextNode* pNode = FindRareText(id)) {
+    pNode->text = text;
+    return;
+  }
+  if (text.IsEmpty()) return;
+  auto pNode = std::make_unique<CRareTextNode>();
+  pNode->text = text;
+  pNode->id = id;
+  pNode->pNext = std::move(m_pRareTexts);
+  m_pRareTexts = std::move(pNode);
+}
+
+void CVarPar::ExchangeRareText(CArchive& ar, RareText id) {
   if (ar.IsStoring()) {
-    ar << RareText(pText);
+    ar << GetRareText(id);
     return;
   }
   CString text;
   ar >> text;
-  SetRareText(pText, text);
+  SetRareText(id, text);
 }
 
 void CVarPar::SerializeRanges(CArchive& ar) {
@@ -394,9 +448,9 @@ void CVarPar::SerializeRanges(CArchive& ar) {
 
 void CVarPar::SerializeNames(CArchive& ar, const QV_CVersion& version) {
   Exchange(ar, m_strName);
-  Exchange(ar, m_strTagname);
-  ExchangeRareText(ar, &CRareTexts::strRecourceslabel);
-  Exchange(ar, m_strUnit);
+  ExchangeRareText(ar, RareText::Tagname);
+  ExchangeRareText(ar, RareText::Recourceslabel);
+  ExchangeRareText(ar, RareText::Unit);
   Exchange(ar, m_dHystNeg);
   Exchange(ar, m_dHystPos);
   Exchange(ar, m_byUpdatePriority);

@@ -1,5 +1,7 @@
 #include "vynor/Variablen/VariableBase.h"
 
+#include <utility>
+
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "qvtools/QV_Variant.h"
@@ -64,13 +66,11 @@ void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBindi
   }
   m_byExternVisible = pOther->m_byExternVisible;
   m_byReadWrite = pOther->m_byReadWrite;
-  SetRareText(&CRareTexts::strInitialValue, pOther->RareText(&CRareTexts::strInitialValue));
-  SetRareText(&CRareTexts::strProfilename, pOther->RareText(&CRareTexts::strProfilename));
-  SetRareText(&CRareTexts::strAdressparam, pOther->RareText(&CRareTexts::strAdressparam));
-  SetRareText(&CRareTexts::strVargroup, pOther->RareText(&CRareTexts::strVargroup));
+  for (RareText id : {RareText::InitialValue, RareText::Profilename, RareText::Adressparam, RareText::Vargroup})
+    SetRareText(id, pOther->GetRareText(id));
   SetAddressInfo(pOther->m_pAddress.get());
   if (!bWithLimits) return;
-  CVarGrenzeList& limits = GetLimitList();
+  const CVarGrenzeList& limits = std::as_const(*this).GetLimitList();
   for (POSITION pos = limits.GetHeadPosition(); pos != nullptr;) {
     CVarGrenze* pLimit = limits.GetNext(pos);
     pLimit->SetIdParent(m_dwPvID);
@@ -122,7 +122,7 @@ void CVariableBase::InheritTypeLimits(CBaseType* pType) {
   const CSimpleType* pSimple = GetSimpleDataTyp();
   if (pSimple == nullptr) return;
   const INT_PTR nTypeLimits = pSimple->GetParam().GetLimitList().GetCount();
-  for (INT_PTR n = GetLimitList().GetCount(); n < nTypeLimits; ++n) {
+  for (INT_PTR n = GetLimitCount(); n < nTypeLimits; ++n) {
     auto pLimit = std::make_unique<CVarGrenzeOwner>();
     pLimit->SetProjekt(GetProjekt());
     pLimit->Assign(*pSimple->GetParam().GetLimit(static_cast<int>(n)));
@@ -159,7 +159,7 @@ CString& CVariableBase::GetDisplayName(CString& out, int nMode) const {
 }
 
 void CVariableBase::GetLimitsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam* pParam) {
-  const CVarGrenzeList& limits = GetLimitList();
+  const CVarGrenzeList& limits = std::as_const(*this).GetLimitList();
   dwCount = nIndex < 0 ? static_cast<DWORD>(limits.GetCount()) : 0;
   pChild = nIndex >= 0 ? GetLimit(nIndex) : nullptr;
   if (pParam == nullptr) return;
@@ -227,7 +227,7 @@ void CVariableBase::GetDumpText(CString& text) {
   text.AppendFormat(u"var %s id:%u type:%s typeid:%u drvid:%u net:%u db:%u ofs:%u bit:%hu gw's:%u ",
                     par.GetString(), m_dwPvID, typeName.GetString(), m_dwTypeId, m_dwIdDriver,
                     m_pAddress->GetNetAddr(), m_pAddress->GetDb(), m_pAddress->GetOffset(), m_pAddress->GetBit(),
-                    static_cast<UINT>(GetLimitList().GetCount()));
+                    static_cast<UINT>(GetLimitCount()));
   CString mod;
   FormatModCount(mod);
   text += mod;
@@ -247,9 +247,8 @@ void CVariableBase::Serialize(CArchive& ar) {
     ar >> m_dwPvID >> m_dwIdComplexVariable >> m_dwIdDriver >> m_wIdDriverTyp;
   variablen::ExchangeFlag(ar, m_byExternVisible);
   variablen::ExchangeFlag(ar, m_byReadWrite);
-  for (CString CRareTexts::*pText : {&CRareTexts::strInitialValue, &CRareTexts::strProfilename,
-                                      &CRareTexts::strAdressparam, &CRareTexts::strVargroup})
-    ExchangeRareText(ar, pText);
+  for (RareText id : {RareText::InitialValue, RareText::Profilename, RareText::Adressparam, RareText::Vargroup})
+    ExchangeRareText(ar, id);
   m_pAddress->Serialize(ar);
   CProjektType typeRef = GetTypeRef();
   typeRef.Serialize(ar);

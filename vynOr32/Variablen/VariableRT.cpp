@@ -140,7 +140,6 @@ void CVariableRT::Initialise() {
   m_dwHistoryPosition = 0;
   SetHistoryValues(nullptr);
   m_wHistoryBlockSize = 0;
-  m_dwSpare = 0;
   m_byFlags = 0;
   m_pDependents.reset();
   m_pInterlock = nullptr;

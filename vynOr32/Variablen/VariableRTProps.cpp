@@ -33,7 +33,7 @@ CPropStatic CVariableRT::m_cStatic(u"CVariableRT");
 
 BOOL CVariableRT::PropertiesDiffer(CVariableRT& other) {
   if (HoldersDiffer(*this, other)) return TRUE;
-  for (int n = static_cast<int>(GetLimitList().GetCount()) - 1; n >= 0; --n) {
+  for (int n = static_cast<int>(GetLimitCount()) - 1; n >= 0; --n) {
     CVarGrenze* pOwn = GetLimit(n);
     CVarGrenze* pOther = other.GetLimit(n);
     if (pOwn == nullptr || pOther == nullptr || HoldersDiffer(*pOwn, *pOther)) return TRUE;

@@ -219,3 +219,68 @@ TEST_F(VarParRecord, ProjectChangesReachLinksAndLimits) {
   EXPECT_EQ(shared.GetProjekt(), plant.get());
   element.SetAlarmPV(0, nullptr);
 }
+
+// A record without limit values stores the empty list it read: an owning one as a new record
+// stores it, a plain one (whose entries are dropped) in the plain form.
+TEST_F(VarParRecord, ARecordWithoutLimitsStoresTheEmptyListItRead) {
+  CVarPar fresh(plant.get(), FALSE);
+  const Bytes stored = Store(fresh);
+  Lay owning;
+  EmptyLimits(owning);
+  const std::size_t nLimits = owning.get().size();
+  ASSERT_GE(stored.size(), nLimits);
+  ASSERT_EQ(Bytes(stored.end() - static_cast<std::ptrdiff_t>(nLimits), stored.end()), owning.get());
+  const Bytes head(stored.begin(), stored.end() - static_cast<std::ptrdiff_t>(nLimits));
+  Lay plainEmpty;
+  plainEmpty.w(1).b(0).w(0);
+  Lay plainTwo;
+  plainTwo.w(1).b(0).w(2).dw(7).dw(8);
+  struct Case {
+    const Lay& limits;
+    const Lay& expected;
+  };
+  for (const Case& c : {Case{owning, owning}, Case{plainEmpty, plainEmpty}, Case{plainTwo, plainEmpty}}) {
+    CVarPar par;
+    Lay bytes;
+    Load(par, bytes.bytes(head).bytes(c.limits.get()));
+    EXPECT_EQ(par.GetLimitCount(), 0);
+    EXPECT_TRUE(par.GetLimitList().IsEmpty());
+    Lay expected;
+    EXPECT_EQ(Store(par), expected.bytes(head).bytes(c.expected.get()).get());
+  }
+}
+
+// The limits of a record without any, copied, empty the target's list as an empty list's copy does.
+TEST_F(VarParRecord, AssigningTheLimitsOfARecordWithoutAnyEmptiesTheTargetsList) {
+  CVarPar source(plant.get(), FALSE);
+  CVarPar target(plant.get(), FALSE);
+  target.AddLimit(new CVarGrenze(plant.get(), 1, nullptr, 1));
+  target.Assign(source, FALSE);
+  EXPECT_EQ(target.GetLimitCount(), 1);
+  target.Assign(source);
+  EXPECT_EQ(target.GetLimitCount(), 0);
+  EXPECT_EQ(target.GetLimit(0), nullptr);
+  EXPECT_FALSE(target.RemoveLimit(0));
+  EXPECT_EQ(Store(target), Store(source));
+}
+
+// Texts that few records carry read back as set, in any order, and a reference to one stays
+// valid while the others are set.
+TEST_F(VarParRecord, SeldomSetTextsReadBackAndKeepTheirPlace) {
+  CVarPar par;
+  par.SetUnit(u"");
+  EXPECT_TRUE(par.GetUnit().IsEmpty());
+  par.SetUnit(u"bar");
+  const CString& unit = par.GetUnit();
+  par.SetTagname(u"P1");
+  par.SetRecourceslabel(u"R");
+  par.SetAlternateValueString(u"off");
+  par.SetTagname(u"P2");
+  EXPECT_EQ(unit, CString(u"bar"));
+  EXPECT_EQ(&unit, &par.GetUnit());
+  EXPECT_EQ(par.GetTagname(), CString(u"P2"));
+  EXPECT_EQ(par.GetRecourceslabel(), CString(u"R"));
+  EXPECT_EQ(par.GetAlternateValueString(), CString(u"off"));
+  par.SetUnit(u"");
+  EXPECT_TRUE(par.GetUnit().IsEmpty());
+}

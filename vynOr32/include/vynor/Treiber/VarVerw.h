@@ -18,6 +18,7 @@
 #include "vynor/Treiber/VBADriverObj.h"
 #include "vynor/Treiber/VBAVarTypesObj.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/VarNameIndex.h"
 
 // The class version of the variable list's tag.
 inline constexpr WORD VARVERW_SUBVERSION = 3;
@@ -280,7 +281,7 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_variablesRT;
   std::vector<CVariableRT*> m_variablesRTById;
   CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_standby;
-  CMap<CString, LPCTSTR, CVariableBase*, CVariableBase*> m_names;
+  CVarNameIndex m_names;
   CMap<DWORD, DWORD, CBaseType*, CBaseType*> m_types;
   CMap<CString, LPCTSTR, CBaseType*, CBaseType*> m_typeNames;
   CArray<CBaseType*, CBaseType*> m_typeOrder;

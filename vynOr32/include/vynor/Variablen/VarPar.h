@@ -7,6 +7,7 @@
 // data type embeds one that holds its variables' defaults.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "platform/framework.h"
@@ -109,9 +110,9 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual DWORD GetRema() const { return m_dwRema; }
   virtual WORD GetDigits() const { return m_wDigits; }
   virtual const CString& GetName() const { return m_strName; }
-  virtual const CString& GetTagname() const { return m_strTagname; }
-  virtual const CString& GetRecourceslabel() const { return RareText(&CRareTexts::strRecourceslabel); }
-  virtual const CString& GetUnit() const { return m_strUnit; }
+  virtual const CString& GetTagname() const { return GetRareText(RareText::Tagname); }
+  virtual const CString& GetRecourceslabel() const { return GetRareText(RareText::Recourceslabel); }
+  virtual const CString& GetUnit() const { return GetRareText(RareText::Unit); }
   // 0 for bit and string variables.
   virtual double GetHystNeg() const { return IsStringValue() || IsBit() ? 0.0 : m_dHystNeg; }
   virtual double GetHystPos() const { return IsStringValue() || IsBit() ? 0.0 : m_dHystPos; }
@@ -122,7 +123,9 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual DWORD GetAdjustHardware() const { return m_dwAdjustHardware; }
   virtual DWORD GetAdjustVynor() const { return m_dwAdjustVynor; }
   virtual WORD GetSpareWord() const { return m_wSpareWord; }
-  virtual const CString& GetAlternateValueString() const { return RareText(&CRareTexts::strAlternateValueString); }
+  virtual const CString& GetAlternateValueString() const {
+    return GetRareText(RareText::AlternateValueString);
+  }
   virtual BYTE GetSetValueProtocol() const { return m_bySetValueProtocol; }
   virtual WORD GetAlarmDomain() const { return m_wAlarmDomain; }
   virtual DWORD GetArraySizeOld() const { return m_dwArraySizeOld; }
@@ -169,9 +172,9 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual void SetRema(DWORD dw) { m_dwRema = dw; }
   virtual void SetDigits(WORD w) { m_wDigits = w; }
   virtual void SetName(const CString& s) { m_strName = s; }
-  virtual void SetTagname(const CString& s) { m_strTagname = s; }
-  virtual void SetRecourceslabel(const CString& s) { SetRareText(&CRareTexts::strRecourceslabel, s); }
-  virtual void SetUnit(const CString& s) { m_strUnit = s; }
+  virtual void SetTagname(const CString& s) { SetRareText(RareText::Tagname, s); }
+  virtual void SetRecourceslabel(const CString& s) { SetRareText(RareText::Recourceslabel, s); }
+  virtual void SetUnit(const CString& s) { SetRareText(RareText::Unit, s); }
   virtual void SetHystNeg(double d) { m_dHystNeg = d; }
   virtual void SetHystPos(double d) { m_dHystPos = d; }
   virtual void SetUpdatePriority(BYTE by) { m_byUpdatePriority = by; }
@@ -183,16 +186,19 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual void SetAdjustHardware(DWORD dw) { m_dwAdjustHardware = dw; }
   virtual void SetAdjustVynor(DWORD dw) { m_dwAdjustVynor = dw; }
   virtual void SetSpareWord(WORD w) { m_wSpareWord = w; }
-  virtual void SetAlternateValueString(const CString& s) { SetRareText(&CRareTexts::strAlternateValueString, s); }
+  virtual void SetAlternateValueString(const CString& s) { SetRareText(RareText::AlternateValueString, s); }
   virtual void SetSetValueProtocol(BYTE by) { m_bySetValueProtocol = by; }
   virtual void SetAlarmDomain(WORD w) { m_wAlarmDomain = w; }
 
-  // Limit values.
-  virtual CVarGrenzeList& GetLimitList() { return m_limits; }
-  virtual const CVarGrenzeList& GetLimitList() const { return m_limits; }
-  virtual void SetLimitList(const CVarGrenzeList& other) { m_limits = other; }
+  // Limit values. Most records have none, so the list is made on the first use of the
+  // writable list (also from several threads at once); until then the record reads as an
+  // empty list.
+  virtual CVarGrenzeList& GetLimitList();
+  virtual const CVarGrenzeList& GetLimitList() const;
+  INT_PTR GetLimitCount() const { return GetLimitList().GetCount(); }
+  virtual void SetLimitList(const CVarGrenzeList& other) { GetLimitList() = other; }
   // The list owns the limit from then on.
-  virtual void AddLimit(CVarGrenze* pLimit) { m_limits.AddTail(pLimit); }
+  virtual void AddLimit(CVarGrenze* pLimit) { GetLimitList().AddTail(pLimit); }
   // Removes and deletes the limit at position n; FALSE when there is none.
   virtual BOOL RemoveLimit(short n);
   virtual CVarGrenze* GetLimit(int n) const;
@@ -230,20 +236,24 @@ class CVarPar : public QV_VBABaseCmdTarget {
   void Serialize(CArchive& ar) override;
 
  protected:
-  // The texts that few variables carry, held apart so that the others do not pay for them;
-  // none while all are empty. The configured variable keeps its own rare texts here too.
-  struct CRareTexts {
-    CString strRecourceslabel;
-    CString strAlternateValueString;
-    CString strInitialValue;
-    CString strProfilename;
-    CString strExternVisibleFor;
-    CString strAdressparam;
-    CString strVargroup;
+  // The texts that few variables carry, held apart so that the others do not pay for them:
+  // a text gets a node of its own when it is first set to a non-empty text and keeps it, so
+  // that a reference to it stays valid; before, it reads as empty. The configured variable
+  // keeps its own rare texts here too.
+  enum class RareText : BYTE {
+    Tagname,
+    Unit,
+    Recourceslabel,
+    AlternateValueString,
+    InitialValue,
+    Profilename,
+    ExternVisibleFor,
+    Adressparam,
+    Vargroup,
   };
-  const CString& RareText(CString CRareTexts::*pText) const;
-  void SetRareText(CString CRareTexts::*pText, const CString& text);
-  void ExchangeRareText(CArchive& ar, CString CRareTexts::*pText);
+  const CString& GetRareText(RareText id) const;
+  void SetRareText(RareText id, const CString& text);
+  void ExchangeRareText(CArchive& ar, RareText id);
 
  private:
   void SetDefaults();
@@ -257,11 +267,20 @@ class CVarPar : public QV_VBABaseCmdTarget {
   void SerializeAlarmLinks(CArchive& ar, const QV_CVersion& version);
   void SerializeLink(CArchive& ar, CProjektVariable*& pSlot);
   void SerializeFlagBit(CArchive& ar, DWORD dwBit);
+  void SerializeLimits(CArchive& ar);
 
+  struct CRareTextNode {
+    std::unique_ptr<CRareTextNode> pNext;
+    CString text;
+    RareText id;
+  };
+  CRareTextNode* FindRareText(RareText id) const;
+  // An empty list as a new record has it: its stored form and its settings.
+  CVarGrenzeList MakeEmptyLimitList() const;
+
+  // The fields lie by size, so that the record has no gaps.
   CProjekt* m_pProjekt = nullptr;
   CString m_strName;
-  CString m_strTagname;
-  CString m_strUnit;
   double m_dAlternateValue = 0.0;
   double m_dRawAlternateValue = 0.0;
   double m_dRangeMin = 0.0;
@@ -280,20 +299,22 @@ class CVarPar : public QV_VBABaseCmdTarget {
   DWORD m_dwRema = 0;
   DWORD m_dwCounterGroup = 0;
   DWORD m_dwAlarmQuitPVValue = 0;
-  CProjektVariable* m_pAlarmQuitPV = nullptr;
   DWORD m_dwAdjustHardware = 0;
   DWORD m_dwAdjustVynor = 0;
   DWORD m_dwMaxGradient = 0;
   DWORD m_dwLocking = 0;
-  CProjektVariable* m_pAlarmPV[VARPAR_ALARM_PV_COUNT] = {};
   DWORD m_dwArraySizeOld = 1;
+  DWORD m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
   WORD m_wDigits = 0;
   WORD m_wSpareWord = 5;
+  WORD m_wAlarmDomain = 0;
   BYTE m_byUpdatePriority = 0;
   BYTE m_byDataType = 0;
   BYTE m_bySetValueProtocol = 1;
-  WORD m_wAlarmDomain = 0;
-  DWORD m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
-  CVarGrenzeList m_limits;
-  std::unique_ptr<CRareTexts> m_pRareTexts;
+  // The node block size of the limit list once it is made.
+  BYTE m_byLimitBlockSize = 10;
+  CProjektVariable* m_pAlarmQuitPV = nullptr;
+  CProjektVariable* m_pAlarmPV[VARPAR_ALARM_PV_COUNT] = {};
+  std::atomic<CVarGrenzeList*> m_pLimits = nullptr;
+  std::unique_ptr<CRareTextNode> m_pRareTexts;
 };

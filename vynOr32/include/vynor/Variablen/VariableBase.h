@@ -64,16 +64,16 @@ class CVariableBase : public CVarPar, public CPropBase {
   virtual void SetExternVisible(BOOL b) { m_byExternVisible = b ? 1 : 0; }
   virtual BOOL GetReadWrite() const { return m_byReadWrite; }
   virtual void SetReadWrite(BOOL b) { m_byReadWrite = b ? 1 : 0; }
-  virtual const CString& GetInitialValue() const { return RareText(&CRareTexts::strInitialValue); }
-  virtual void SetInitialValue(const CString& s) { SetRareText(&CRareTexts::strInitialValue, s); }
-  virtual const CString& GetProfilename() const { return RareText(&CRareTexts::strProfilename); }
-  virtual void SetProfilename(const CString& s) { SetRareText(&CRareTexts::strProfilename, s); }
-  virtual const CString& GetExternVisibleFor() const { return RareText(&CRareTexts::strExternVisibleFor); }
-  virtual void SetExternVisibleFor(const CString& s) { SetRareText(&CRareTexts::strExternVisibleFor, s); }
-  virtual const CString& GetAdressparam() const { return RareText(&CRareTexts::strAdressparam); }
-  virtual void SetAdressparam(const CString& s) { SetRareText(&CRareTexts::strAdressparam, s); }
-  virtual const CString& GetVargroup() const { return RareText(&CRareTexts::strVargroup); }
-  virtual void SetVargroup(const CString& s) { SetRareText(&CRareTexts::strVargroup, s); }
+  virtual const CString& GetInitialValue() const { return GetRareText(RareText::InitialValue); }
+  virtual void SetInitialValue(const CString& s) { SetRareText(RareText::InitialValue, s); }
+  virtual const CString& GetProfilename() const { return GetRareText(RareText::Profilename); }
+  virtual void SetProfilename(const CString& s) { SetRareText(RareText::Profilename, s); }
+  virtual const CString& GetExternVisibleFor() const { return GetRareText(RareText::ExternVisibleFor); }
+  virtual void SetExternVisibleFor(const CString& s) { SetRareText(RareText::ExternVisibleFor, s); }
+  virtual const CString& GetAdressparam() const { return GetRareText(RareText::Adressparam); }
+  virtual void SetAdressparam(const CString& s) { SetRareText(RareText::Adressparam, s); }
+  virtual const CString& GetVargroup() const { return GetRareText(RareText::Vargroup); }
+  virtual void SetVargroup(const CString& s) { SetRareText(RareText::Vargroup, s); }
   CSystemModelGroupLinkList& GetSystemModelGroups() { return m_groups; }
 
   virtual DWORD GetSubItemCount() const { return 0; }
@@ -258,15 +258,16 @@ class CVariableBase : public CVarPar, public CPropBase {
   void InitAutomationPart();
   void SetTypeRef(const CProjektType& ref);
 
+  // The fields lie by size, so that the variable has no gaps.
   CSystemModelGroupLinkList m_groups;
-  DWORD m_dwPvID = 0xFFFFFFFF;
   CBaseType* m_pDataType = nullptr;
   // The data type reference in the fields its record holds, not as an automation object of
   // its own (which would cost every variable some 190 bytes).
   CProjekt* m_pTypeProjekt = nullptr;
+  std::unique_ptr<CAddressInfo> m_pAddress = std::make_unique<CAddressInfo>();
+  DWORD m_dwPvID = 0xFFFFFFFF;
   DWORD m_dwTypeId = TYPE_ID_NONE;
   DWORD m_dwTypeRefModCount = 0;
-  std::unique_ptr<CAddressInfo> m_pAddress = std::make_unique<CAddressInfo>();
   DWORD m_dwIdComplexVariable = 0;
   DWORD m_dwIdDriver = VARIABLE_NO_DRIVER;
   WORD m_wIdDriverTyp = VARIABLE_NO_DRIVER_TYPE;

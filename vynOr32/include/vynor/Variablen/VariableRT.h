@@ -231,10 +231,10 @@ class CVariableRT : public CVariableBase {
   void SetHasConnections(BOOL b) { SetRunFlag(VARRT_HAS_CONNECTIONS, b); }
   // The connection list holds blanked entries, removed once the variable is no longer used.
   BOOL IsPurgePending() const { return m_bPurgePending; }
-  void SetPurgePending(BOOL b) { m_bPurgePending = b; }
+  void SetPurgePending(BOOL b) { m_bPurgePending = b ? TRUE : FALSE; }
   // A state text of a matrix shows the variable's value.
   BOOL IsShownInStateText() const { return m_bShownInStateText; }
-  void SetShownInStateText(BOOL b) { m_bShownInStateText = b; }
+  void SetShownInStateText(BOOL b) { m_bShownInStateText = b ? TRUE : FALSE; }
   BOOL GetRemaBlink() const { return (m_byFlags & VARRT_REMA_BLINK) != 0; }
   void SetRemaBlink(BOOL b) { SetRunFlag(VARRT_REMA_BLINK, b); }
   BOOL IsOptionBit5() const { return (m_byFlags & VARRT_BLINK_ACK) != 0; }
@@ -345,6 +345,7 @@ class CVariableRT : public CVariableBase {
   // Deletes the own text records and copies the other's, record by record.
   void CopyTextRecords(const CVariableRT& other);
 
+  // The fields lie by size, so that the variable has no gaps.
   QV_CVariant m_userValue;
   W m_value;
   QV_CVariant m_scaled;
@@ -352,18 +353,17 @@ class CVariableRT : public CVariableBase {
   std::unique_ptr<QV_CObListSync> m_pConnected;
   std::unique_ptr<QV_CEintraege> m_pTextRecords;
   std::unique_ptr<QV_CObListSync> m_pAdvise;
-  DWORD m_dwConnectionState = 0;
-  DWORD m_dwHistoryPosition = 0;
+  std::unique_ptr<CArray<CVariableRT*, CVariableRT*>> m_pDependents;
   CSecondaryUnit* m_pSecondaryUnit = nullptr;
   _SWERT* m_pHistory = nullptr;
+  CVarMatrixState* m_pMatrixState = nullptr;
+  CVerrieg* m_pInterlock = nullptr;
+  CUsageCounter m_usageCounter;
+  DWORD m_dwConnectionState = 0;
+  DWORD m_dwHistoryPosition = 0;
   WORD m_wHistoryBlockSize = 0;
   BYTE m_byFlags = 0;
   BYTE m_bPlcVariable = 0;
-  DWORD m_dwSpare = 0;
-  CVarMatrixState* m_pMatrixState = nullptr;
-  std::unique_ptr<CArray<CVariableRT*, CVariableRT*>> m_pDependents;
-  CUsageCounter m_usageCounter;
-  BOOL m_bPurgePending = FALSE;
-  BOOL m_bShownInStateText = FALSE;
-  CVerrieg* m_pInterlock = nullptr;
+  BYTE m_bPurgePending = FALSE;
+  BYTE m_bShownInStateText = FALSE;
 };

@@ -1,0 +1,103 @@
+#include "vynor/Treiber/VarNameIndex.h"
+
+#include <bit>
+#include <string_view>
+
+#include "vynor/Variablen/VariableBase.h"
+
+namespace {
+
+constexpr std::size_t kMinSlots = 16;
+
+// The table is kept at most three quarters full.
+std::size_t SlotsFor(std::size_t nNames) {
+  std::size_t nSlots = kMinSlots;
+  while (nSlots / 4 * 3 < nNames) nSlots *= 2;
+  return nSlots;
+}
+
+std::u16string_view Text(LPCWSTR pszText) { return pszText != nullptr ? std::u16string_view(pszText) : u""; }
+
+}  // namespace
+
+BOOL CVarNameIndex::HasName(const Slot& slot, UINT nHash, LPCWSTR pszName) {
+  return slot.nHash == nHash && Text(slot.pVariable->GetName()) == Text(pszName);
+}
+
+std::size_t CVarNameIndex::Home(UINT nHash) const {
+  // The names' hashes differ mostly in their low bits; the multiplication spreads them.
+  return static_cast<std::size_t>((static_cast<unsigned long long>(nHash) * 0x9E3779B97F4A7C15ull) >> m_nShift);
+}
+
+std::size_t CVarNameIndex::Probe(UINT nHash, LPCWSTR pszName) const {
+  std::size_t nSlot = Home(nHash);
+  while (m_slots[nSlot].pVariable != nullptr && !HasName(m_slots[nSlot], nHash, pszName)) nSlot = Next(nSlot);
+  return nSlot;
+}
+
+void CVarNameIndex::Reserve(std::size_t nNames) {
+  if (SlotsFor(nNames) > m_slots.size()) Rehash(SlotsFor(nNames));
+}
+
+CVariableBase* CVarNameIndex::Find(LPCWSTR pszName) const {
+  if (m_nCount == 0) return nullptr;
+  return m_slots[Probe(vyn::HashText(Text(pszName).data()), pszName)].pVariable;
+}
+
+void CVarNameIndex::Set(CVariableBase* pVariable) {
+  Reserve(m_nCount + 1);
+  const LPCWSTR pszName = pVariable->GetName();
+  const UINT nHash = vyn::HashText(Text(pszName).data());
+  Slot& slot = m_slots[Probe(nHash, pszName)];
+  if (slot.pVariable == nullptr) ++m_nCount;
+  slot.pVariable = pVariable;
+  slot.nHash = nHash;
+}
+
+void CVarNameIndex::Remove(const CVariableBase* pVariable) {
+  if (m_nCount == 0) return;
+  const LPCWSTR pszName = pVariable->GetName();
+  std::size_t nSlot = Probe(vyn::HashText(Text(pszName).data()), pszName);
+  if (m_slots[nSlot].pVariable == nullptr) nSlot = SlotOf(pVariable);
+  if (nSlot == m_slots.size()) return;
+  CloseGap(nSlot);
+  --m_nCount;
+}
+
+std::size_t CVarNameIndex::SlotOf(const CVariableBase* pVariable) const {
+  for (std::size_t nSlot = 0; nSlot < m_slots.size(); ++nSlot)
+    if (m_slots[nSlot].pVariable == pVariable) return nSlot;
+  return m_slots.size();
+}
+
+void CVarNameIndex::CloseGap(std::size_t nSlot) {
+  m_slots[nSlot] = Slot{};
+  for (std::size_t nNext = Next(nSlot); m_slots[nNext].pVariable != nullptr; nNext = Next(nNext)) {
+    // An entry may fill the gap when its home does not lie cyclically between the gap and it.
+    const std::size_t nHome = Home(m_slots[nNext].nHash);
+    const bool bHomeAfterGap = nSlot < nNext ? nHome > nSlot && nHome <= nNext : nHome > nSlot || nHome <= nNext;
+    if (bHomeAfterGap) continue;
+    m_slots[nSlot] = m_slots[nNext];
+    m_slots[nNext] = Slot{};
+    nSlot = nNext;
+  }
+}
+
+void CVarNameIndex::Rehash(std::size_t nSlots) {
+  std::vector<Slot> old(nSlots);
+  old.swap(m_slots);
+  m_nShift = 64 - std::countr_zero(nSlots);
+  for (const Slot& entry : old) {
+    if (entry.pVariable == nullptr) continue;
+    std::size_t nSlot = Home(entry.nHash);
+    while (m_slots[nSlot].pVariable != nullptr) nSlot = Next(nSlot);
+    m_slots[nSlot] = entry;
+  }
+}
+
+void CVarNameIndex::Clear() {
+  m_slots.clear();
+  m_slots.shrink_to_fit();
+  m_nCount = 0;
+  m_nShift = 64;
+}

@@ -493,9 +493,24 @@ void CKanalObj::SendValueListToAdvisers(DWORD dwChannel, SL& values) {
 }
 
 void CKanalObj::SendAnswer(WP* pRecord) {
+  TakeAnswerStatus(*pRecord);
   SL list;
   list.AddTail(pRecord);
   SendValueListToAdvisers(pRecord->GetKanalNummer(), list);
+}
+
+BOOL CKanalObj::TakeMaskedStatus(WS& channel, const W& record, ULONGLONG mask) {
+  if (((channel.GetStatus() ^ record.GetStatus()) & mask) == 0) return FALSE;
+  channel.SetStatus((channel.GetStatus() & ~mask) | (record.GetStatus() & mask));
+  return TRUE;
+}
+
+void CKanalObj::TakeAnswerStatus(const WP& record) {
+  CSingleLock lock(&m_csChannels, TRUE);
+  WS* pChannel = FindChannel(record.GetKanalNummer());
+  if (pChannel == nullptr || !TakeMaskedStatus(*pChannel, record, record.GetStatusMaske())) return;
+  pChannel->SetDrvTime();
+  MarkChanged(pChannel);
 }
 
 void CKanalObj::SendQueuedValues() {
@@ -790,10 +805,7 @@ int CKanalObj::PokeInternal(WP* pValue) {
   if (dwCommand & (DRV_POKE_STATUS | DRV_POKE_STATUS64)) {
     ULONGLONG mask = pValue->GetStatusMaske();
     if (!(dwCommand & DRV_POKE_STATUS64)) mask &= 0xFFFF;
-    if ((pChannel->GetStatus() ^ pValue->GetStatus()) & mask) {
-      pChannel->SetStatus((pChannel->GetStatus() & ~mask) | (pValue->GetStatus() & mask));
-      bChanged = true;
-    }
+    if (TakeMaskedStatus(*pChannel, *pValue, mask)) bChanged = true;
   }
   if (bChanged) {
     pChannel->SetDrvTime();

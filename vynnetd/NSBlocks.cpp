@@ -1,5 +1,8 @@
 #include "NSBlocks.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/safearray.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
@@ -15,8 +18,8 @@ constexpr DWORD kLinkNoticeTimeout = 30000;
 
 QV_CSerialize NetContext() { return QV_CSerialize(nullptr, QV_CSerialize::NilUuid, kNetProjectVersion); }
 
-std::unique_ptr<QV_CMemFile> WriteObject(CObject& object) {
-  auto pFile = std::make_unique<QV_CMemFile>(kGrowBytes);
+std::unique_ptr<QV_CMemFile> WriteObject(CObject& object, UINT nGrowBytes = kGrowBytes) {
+  auto pFile = std::make_unique<QV_CMemFile>(nGrowBytes);
   QV_CSerialize context = NetContext();
   if (!c_funktionSerializeObjectInFile(pFile.get(), &object, &context)) return nullptr;
   pFile->SeekToBegin();
@@ -60,7 +63,12 @@ bool CNSInitRecord::Read(QV_CMemFile& data) {
   return true;
 }
 
-std::unique_ptr<QV_CMemFile> NSWriteEnvelope(QV_CNetSendeBuffer& envelope) { return WriteObject(envelope); }
+std::unique_ptr<QV_CMemFile> NSWriteEnvelope(QV_CNetSendeBuffer& envelope) {
+  // The file grows once to hold the body and the fields around it, not in small steps that
+  // each copy what it holds.
+  const ULONGLONG nBody = envelope.m_pData ? envelope.m_pData->GetLength() : 0;
+  return WriteObject(envelope, static_cast<UINT>(std::min<ULONGLONG>(nBody + kGrowBytes, UINT_MAX)));
+}
 
 std::unique_ptr<QV_CNetSendeBuffer> NSReadEnvelope(QV_CMemFile& block) {
   if (block.GetLength() == 0) return nullptr;

@@ -1,6 +1,7 @@
 // The driver's status variables (object type 35) and the 1-of-N object selections.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "DrvTestRuntime.h"
@@ -275,6 +276,67 @@ TEST(DrvKitSelect, AcceptedReleasedAndExpiredSelectionsGoToTheChannelsClients) {
     driver.SendCycle(nullptr);
     // Accepted and released on channel 5, accepted and expired on channel 6.
     EXPECT_EQ(SentSelections(sink.Sink()), (std::vector<std::vector<DWORD>>{{5, 4, 1}, {5, 4, 1}, {6, 4, 2}, {6, 4, 2}}));
+  }
+  app.SetDriverObject(nullptr, FALSE);
+  pServer->Release();
+}
+
+// Whether the last value of the channel that reached the sink showed it selected in the
+// network: 1 or 0, -1 when no value of the channel came.
+int HeardSelected(drvtest::RecordingSink& sink, DWORD dwChannel) {
+  int nSelected = -1;
+  for (const auto& call : sink.Calls())
+    if (call.lCode == DRIVER_CODE_VALUE_LIST)
+      for (const WS& value : drvtest::ValueList(call.payload))
+        if (value.GetKanalNummer() == dwChannel) nSelected = (value.GetStatus() & DrvBit(DRV_BIT_NET_SEL)) != 0;
+  return nSelected;
+}
+
+// An accepted selection marks its channel selected in the network until its release or its
+// expiry; the clients hear each change with the channel's value, and the other status bits stay.
+TEST(DrvKitSelect, ASelectedChannelShowsItUntilItsReleaseOrExpiry) {
+  drvtest::TestApp app;
+  StatusDriver driver;
+  app.SetDriverObject(&driver, FALSE);
+  driver.SetRT();
+  auto* pServer = new CDriverServer;
+  {
+    drvtest::AdvisedSink sink(pServer->GetUnknown());
+    driver.AdviseWords(sink.Cookie(), {10, 11}, 5);  // channels 5 and 6
+    driver.SendCycle(nullptr);
+    std::map<DWORD, ULONGLONG> before;
+    for (DWORD dwChannel : {5u, 6u}) {
+      WS value;
+      ASSERT_TRUE(driver.CopyChannel(dwChannel, value));
+      before[dwChannel] = value.GetStatus();
+    }
+    // The step's name, its channel, whether the channel is selected afterwards and what the
+    // clients heard of it.
+    auto step = [&](const char* pszName, DWORD dwChannel, auto&& action, bool bSelected, int nHeard) {
+      sink.Sink().Clear();
+      action();
+      driver.UpdatePass();
+      driver.SendCycle(nullptr);
+      EXPECT_EQ(HeardSelected(sink.Sink(), dwChannel), nHeard) << pszName;
+      WS value;
+      ASSERT_TRUE(driver.CopyChannel(dwChannel, value)) << pszName;
+      // A change stamps the driver's time.
+      const ULONGLONG ullStatus = value.GetStatus() & ~DrvBit(DRV_BIT_T_STD);
+      EXPECT_EQ(ullStatus, before[dwChannel] | (bSelected ? DrvBit(DRV_BIT_NET_SEL) : 0)) << pszName;
+    };
+    std::unique_ptr<CDSelect_1_N> answer;
+    step("selected", 5, [&] { answer.reset(driver.SelectObject(Select(5, 0))); }, true, 1);
+    step("refreshed", 5, [&] { answer.reset(driver.SelectObject(Select(5, 1, 1))); }, true, -1);
+    step("refused", 5, [&] { answer.reset(driver.SelectObject(Select(5, 0))); }, true, -1);
+    step("released", 5, [&] { answer.reset(driver.SelectObject(Select(5, 2, 1))); }, false, 0);
+    step("selected briefly", 6, [&] { answer.reset(driver.SelectObject(Select(6, 0, 0, 1))); }, true, 1);
+    step(
+        "expired", 6,
+        [&] {
+          Sleep(20);
+          driver.ExpireSelections();
+        },
+        false, 0);
   }
   app.SetDriverObject(nullptr, FALSE);
   pServer->Release();

@@ -218,9 +218,10 @@ void CEleDyn::ReleaseLockPictures() {
 }
 
 CVerrieg* CEleDyn::FindLockObject() const {
-  CProjekt* pProjekt = GetProjekt();
-  CVerriegVerw* pInterlockings = pProjekt != nullptr ? pProjekt->GetInterlockingModule() : nullptr;
-  return pInterlockings != nullptr && m_dwLockObjectId != 0 ? pInterlockings->FindLockObject(m_dwLockObjectId) : nullptr;
+  if (m_dwLockObjectId == 0) return nullptr;
+  // The screen's own copy first: a screen opened with substitution rules remaps it.
+  if (CBildDoc* pDoc = GetDocument()) return pDoc->FindLockObject(GetProjekt(), m_dwLockObjectId);
+  return CVerriegVerw::FindLockObject(GetProjekt(), m_dwLockObjectId);
 }
 
 void CEleLockObserver::AttachTo(CVerrieg* pVerrieg) {

@@ -27,6 +27,8 @@
 #include "vynor/Sollwert/SetValueWrite.h"
 #include "vynor/vynFunctions/FktBase.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/Verrieg/Verrieg.h"
+#include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/vynFunctions/QV_Bildumschaltung.h"
 #include "vynor/vynFunctions/FktQueue.h"
 
@@ -488,6 +490,20 @@ void CBildDoc::InitAfterCreate() {
   m_pSubstitution = nullptr;
   m_bBusy = FALSE;
   if (m_bDeletePending) delete this;
+}
+
+CVerrieg* CBildDoc::FindLockObject(CProjekt* pProjekt, DWORD dwId) {
+  CVerrieg* pOwn = CVerriegVerw::FindLockObject(pProjekt, dwId);
+  if (pOwn == nullptr) return nullptr;
+  const auto key = std::make_pair(pProjekt, dwId);
+  auto it = m_lockCopies.find(key);
+  if (it == m_lockCopies.end()) {
+    if (m_pSubstitution == nullptr) return pOwn;
+    auto pCopy = std::make_unique<CVerrieg>(*pOwn);
+    if (!pCopy->RemapVariables(*m_pSubstitution)) pCopy.reset();
+    it = m_lockCopies.emplace(key, std::move(pCopy)).first;
+  }
+  return it->second != nullptr ? it->second.get() : pOwn;
 }
 
 BOOL CBildDoc::DeleteOrDefer() {

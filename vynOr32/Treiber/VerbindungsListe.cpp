@@ -112,10 +112,12 @@ BOOL CSBWerteListe::AddValues(SL* pValues) {
   CSingleLock lock(&m_lock, TRUE);
   QV_CVariablenSBWerte forServer(m_pProjekt);
   while (!pValues->IsEmpty()) {
-    auto* pValue = static_cast<WS*>(pValues->RemoveHead());
-    CVariableRT* pVariable = FindVariable(m_pProjekt, pValue->GetKanalNummer());
+    // Only values are kept; a driver's answer record (a value to write) is dropped.
+    CObject* pEntry = static_cast<CObject*>(pValues->RemoveHead());
+    auto* pValue = dynamic_cast<WS*>(pEntry);
+    CVariableRT* pVariable = pValue != nullptr ? FindVariable(m_pProjekt, pValue->GetKanalNummer()) : nullptr;
     if (pVariable == nullptr)
-      delete pValue;
+      delete pEntry;
     else if (pVariable->GetFlag(VARPAR_STANDBY))
       forServer.AddValue(pValue);
     else

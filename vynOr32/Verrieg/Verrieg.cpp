@@ -7,6 +7,7 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/Screens/ScreenSubstitution.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/VerriegVerw.h"
 
@@ -266,6 +267,36 @@ void CVerrieg::LoadVariables(CArchive& ar, BOOL bRuntime) {
 }
 
 CVariableRT* CVerrieg::GetResponseVariable() const { return RunningVariable(m_response); }
+
+namespace {
+
+// The variable that a screen's rules put in place of the link's; null when the link does not
+// resolve or the rules keep it or name a variable that does not exist.
+CVariableRT* Replacement(CScreenSubstitution& rules, const CProjektVariable& link) {
+  CVariableRT* pVariable = RunningVariable(link);
+  CVariableRT* pReplacement = pVariable != nullptr ? rules.SubstituteVariable(pVariable) : nullptr;
+  return pReplacement != pVariable ? pReplacement : nullptr;
+}
+
+}  // namespace
+
+BOOL CVerrieg::RemapVariables(CScreenSubstitution& rules) {
+  const BOOL bRuntime = IsVerriegRuntime();
+  BOOL bChanged = FALSE;
+  for (size_t n = 0; n < m_variables.size(); ++n) {
+    CVariableRT* pReplacement = Replacement(rules, m_variables[n]->m_link);
+    if (pReplacement == nullptr) continue;
+    m_variables[n]->m_link.SetVariable(pReplacement);
+    if (bRuntime && static_cast<INT_PTR>(n) < m_snapshots.GetSize()) m_snapshots.ElementAt(n).m_pVar = pReplacement;
+    bChanged = TRUE;
+  }
+  if (CVariableRT* pReplacement = Replacement(rules, m_valueVariable)) {
+    m_valueVariable.SetVariable(pReplacement);
+    if (bRuntime && IsValueWriterTarget(*pReplacement)) AddValueWriter();
+    bChanged = TRUE;
+  }
+  return bChanged;
+}
 
 CBefPara* CVerrieg::FindAction(CVariableRT* pVariable, int nKind, ULONGLONG ullValue) const {
   for (const auto& pAction : m_actions) {

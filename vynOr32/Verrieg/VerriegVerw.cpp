@@ -138,6 +138,11 @@ void CVerriegVerw::LogAll() const {
   }
 }
 
+CVerrieg* CVerriegVerw::FindLockObject(CProjekt* pProjekt, DWORD dwId) {
+  CVerriegVerw* pList = pProjekt != nullptr ? pProjekt->GetInterlockingModule() : nullptr;
+  return pList != nullptr ? pList->FindLockObject(dwId) : nullptr;
+}
+
 void CVerriegVerw::StartValueWriters() {
   for (const auto& [dwId, pVerrieg] : m_ids) {
     auto* pVariable = dynamic_cast<CVariableRT*>(pVerrieg->m_valueVariable.GetVariable());

@@ -23,6 +23,7 @@
 
 // Status bits of a process value.
 enum DRV_STATUS_BITs : int {
+  DRV_BIT_NET_SEL = 8,
   DRV_BIT_GI = 16,
   DRV_BIT_SPONT = 17,
   DRV_BIT_INVALID = 18,
@@ -140,8 +141,10 @@ class CKanalObj : public CSrvObj {
   virtual void QueueValueList(SL& values, DWORD dwCookie);
   // Queues one list of the values for every client that advised the channel.
   void SendValueListToAdvisers(DWORD dwChannel, SL& values);
-  // The answer path towards the runtime: the record, which it takes, goes as a list of its
-  // own to the clients that advised its channel.
+  // The answer path towards the runtime: the channel takes the record's status bits under the
+  // record's mask (a selection's "Select in the network"), and a change goes to the clients
+  // with the channel's next values; the record, which it takes, goes as a list of its own to
+  // the clients that advised its channel.
   virtual void SendAnswer(WP* pRecord);
   // One pass of the send thread: alive message, then the queued blocks.
   void SendCycle(const QV_CThread* pThread);
@@ -235,6 +238,10 @@ class CKanalObj : public CSrvObj {
   WS* EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL bAdvise);
   // Returns -1 no channel, 0 for the protocol part, 1 handled here.
   int PokeInternal(WP* pValue);
+  // The channel's status takes the record's bits under the mask; TRUE when that changed it.
+  static BOOL TakeMaskedStatus(WS& channel, const W& record, ULONGLONG mask);
+  // What an answer record says of its channel's status; a change is marked for sending.
+  void TakeAnswerStatus(const WP& record);
   void AnswerRequest(CDrvCmdReq* pCmd);
   // The diagnosis texts of requests and their answers: the request code's name, a TA answer's
   // status ("status:%s") and a selection's channel and command; the last two false, with

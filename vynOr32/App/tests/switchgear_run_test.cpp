@@ -1,13 +1,15 @@
 // The demo project's switchgear in the running application: SimBreaker's command group from
 // "verriegel.cmp" refuses the start screen's switch while SimBit is 1, and the start screen's
 // button "Commands" opens the command-input screen "BreakerCommands" on SimBreaker, which
-// reserves the breaker at the simulation driver. The line colouring of "alc.cmp" colours the
-// start screen's line "Line1" red while the closed breaker connects it to the fed bus, and gives
-// it its own colour back when the breaker opens.
+// reserves the breaker at the simulation driver; with SimBit 0 its double command closes the
+// breaker. The line colouring of "alc.cmp" colours the start screen's line "Line1" red while the
+// closed breaker connects it to the fed bus, and gives it its own colour back when the breaker
+// opens.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
@@ -74,15 +76,16 @@ class SwitchgearRun : public ::testing::Test {
     return WriteValueFromText(VALUE_TEXT_SET, pszValue, variable, 0, 0, 0, FALSE, FALSE) &&
            PumpUntil([&] { return HasValue(variable, dValue); });
   }
-  // The events entered for SimBreaker.
-  size_t BreakerEvents() const {
-    size_t nEvents = 0;
+  // The texts of the events entered for SimBreaker.
+  std::vector<std::string> BreakerEvents() const {
+    std::vector<std::string> texts;
     CEintragListeAllg* pList = m_pProjekt->GetEvents()->GetListe();
     for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
       auto* pEvent = dynamic_cast<CCel*>(pList->GetNext(pos));
-      if (pEvent != nullptr && pEvent->GetVariable() == m_pBreaker) ++nEvents;
+      if (pEvent != nullptr && pEvent->GetVariable() == m_pBreaker)
+        texts.push_back(vyn::Utf16ToUtf8(pEvent->m_strText.GetString()));
     }
-    return nEvents;
+    return texts;
   }
   CEleLinie* Line() const {
     for (POSITION pos = m_pStart->GetDoc()->m_EleList.GetHeadPosition(); pos != nullptr;)
@@ -149,7 +152,55 @@ TEST_F(SwitchgearRun, WhileSimBitIsOneTheSwitchIsRefusedAndTheButtonOpensTheComm
   EXPECT_EQ(pScreen->GetResponseVariable(), m_pBreaker);
   EXPECT_EQ(pScreen->GetCommandGroup(), m_pBreaker->GetInterlock());
   EXPECT_TRUE(pScreen->IsSelected()) << "the driver reserved the breaker for this station";
+  CEleObj* pOn = pScreen->GetDoc()->FindElementById(DEMO_BREAKER_ON_BUTTON);
+  ASSERT_NE(pOn, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return pOn->IsOperable() != FALSE; })) << "the double command may be chosen";
   Screenshot("command-input-screen.png");
+}
+
+// The screen reserves the breaker; the driver's answer marks it selected in the network, which
+// enables the double command "On". While SimBit is 0 the command is free: it closes the breaker,
+// enters its events and the line colours.
+TEST_F(SwitchgearRun, WithSimBitZeroTheScreensDoubleCommandClosesTheBreakerAndEntersItsEvents) {
+  constexpr ULONGLONG kSelectedInTheNetwork = 1ull << 8;
+  ASSERT_TRUE(Write(*m_pBit, u"0", 0));
+  ASSERT_TRUE(HasValue(*m_pBreaker, 0));
+  EXPECT_EQ(m_pBreaker->GetWert()->GetStatus() & kSelectedInTheNetwork, 0u);
+  CPowerMDI* pScreen = OpenCommands();
+  ASSERT_NE(pScreen, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return (m_pBreaker->GetWert()->GetStatus() & kSelectedInTheNetwork) != 0; }))
+      << "the driver's selection reaches the breaker's status";
+  CEleObj* pOn = pScreen->GetDoc()->FindElementById(DEMO_BREAKER_ON_BUTTON);
+  ASSERT_NE(pOn, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return pOn->IsOperable() != FALSE; })) << "the double command may be given";
+  ASSERT_TRUE(BreakerEvents().empty());
+  pScreen->SendMessage(WM_COMMAND, MAKEWPARAM(DEMO_BREAKER_ON_BUTTON, BN_CLICKED), 0);
+  EXPECT_TRUE(PumpUntil([&] { return HasValue(*m_pBreaker, 1); })) << "the command closes the breaker";
+  EXPECT_TRUE(PumpUntil([&] { return !BreakerEvents().empty(); }));
+  EXPECT_EQ(BreakerEvents(), std::vector<std::string>{"Command: ON"}) << "the command enters its event";
+  EXPECT_TRUE(PumpUntil([&] { return LineColour() == DEMO_FEED_COLOR; })) << "the fed line is red";
+}
+
+// While SimBit is 1 the double command is interlocked; the screen shows the condition, and the
+// operator's unlock gives the command, which enters the unlocking's event.
+TEST_F(SwitchgearRun, WhileSimBitIsOneTheUnlockedDoubleCommandClosesTheBreaker) {
+  ASSERT_TRUE(Write(*m_pBit, u"1", 1));
+  ASSERT_TRUE(HasValue(*m_pBreaker, 0));
+  CPowerMDI* pScreen = OpenCommands();
+  ASSERT_NE(pScreen, nullptr);
+  CEleObj* pOn = pScreen->GetDoc()->FindElementById(DEMO_BREAKER_ON_BUTTON);
+  CEleObj* pUnlock = pScreen->GetDoc()->FindElementById(PWRMDI_ID_UNLOCK);
+  ASSERT_NE(pOn, nullptr);
+  ASSERT_NE(pUnlock, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return pOn->IsOperable() != FALSE; }));
+  ASSERT_TRUE(BreakerEvents().empty());
+  pScreen->SendMessage(WM_COMMAND, MAKEWPARAM(DEMO_BREAKER_ON_BUTTON, BN_CLICKED), 0);
+  ASSERT_TRUE(PumpUntil([&] { return pUnlock->IsOperable() != FALSE; })) << "the interlocked command may be unlocked";
+  EXPECT_TRUE(HasValue(*m_pBreaker, 0)) << "nothing is written before the unlock";
+  pScreen->SendMessage(WM_COMMAND, MAKEWPARAM(PWRMDI_ID_UNLOCK, BN_CLICKED), 0);
+  EXPECT_TRUE(PumpUntil([&] { return HasValue(*m_pBreaker, 1); })) << "the unlocked command closes the breaker";
+  EXPECT_TRUE(PumpUntil([&] { return BreakerEvents().size() >= 2; }));
+  EXPECT_EQ(BreakerEvents(), (std::vector<std::string>{"No interlocking: Command: ON : SimBit is 1", "Command: ON"}));
 }
 
 TEST_F(SwitchgearRun, TheClosedBreakerColoursTheLineRedAndTheOpenOneGivesItsOwnColourBack) {

@@ -525,6 +525,63 @@ TEST_F(EleDynTest, TheGeneralInterlockingLocksAndFreesTheElementUntilItGoes) {
   EXPECT_EQ(pLock->GetClientCount(), 0);
 }
 
+// On a screen opened with substitution rules the element watches the screen's own copy of the
+// general interlocking, which reads the replacement; the project's interlocking keeps its
+// variable and gets no client. The copy stays the screen's after the rules are gone. On a screen
+// whose rules change none of its variables the element watches the project's interlocking.
+TEST_F(EleDynTest, OnAScreenWithSubstitutionRulesTheElementWatchesTheScreensRemappedInterlocking) {
+  InterlockedProjekt projekt;
+  CVariableRT& replacement = Variable(4, u"Tank02_Level", u"TK-02");
+  auto* pLock = new CVerrieg(&projekt, TRUE);
+  pLock->SetName(u"Lock");
+  pLock->AddVariable()->m_link = CProjektVariable(plant.get(), pVariable);
+  pLock->AddAction()->AddCondition()->SetFormula(u"X01.00");
+  pLock->PrepareSnapshots();
+  pLock->GetSnapshots().ElementAt(0).m_pVar = pVariable;
+  ASSERT_TRUE(projekt.interlockings.Add(pLock));
+  auto deliver = [](CVerrieg& target, CVariableRT& variable, double dValue) {
+    W value(QV_TYPE_INT, dValue);
+    variable.SetValueW(&value);
+    target.OnValues(&variable);
+  };
+  Substitution rules;
+  rules.pFrom = pVariable;
+  rules.pTo = &replacement;
+  CBildDoc screen(&projekt, nullptr, nullptr);
+  screen.SetSubstitution(&rules);
+  {
+    CEleDyn locked;
+    locked.SetDocument(&screen);
+    locked.m_dwLockObjectId = pLock->GetId();
+    ASSERT_TRUE(locked.ConnectVariables());
+    CVerrieg* pCopy = screen.FindLockObject(&projekt, pLock->GetId());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_NE(pCopy, pLock);
+    EXPECT_EQ(pCopy->GetVariable(0)->m_link.GetVariable(), &replacement);
+    EXPECT_EQ(pCopy->GetSnapshots().ElementAt(0).m_pVar, &replacement);
+    EXPECT_EQ(pLock->GetVariable(0)->m_link.GetVariable(), pVariable);
+    EXPECT_EQ(pCopy->GetClientCount(), 1);
+    EXPECT_EQ(pLock->GetClientCount(), 0);
+    deliver(*pCopy, replacement, 1);
+    EXPECT_EQ(locked.GetLockState(), ELE_LOCK_LOCKED);
+    deliver(*pCopy, replacement, 0);
+    EXPECT_EQ(locked.GetLockState(), ELE_LOCK_FREE);
+    screen.SetSubstitution(nullptr);
+    EXPECT_EQ(screen.FindLockObject(&projekt, pLock->GetId()), pCopy);
+    EXPECT_EQ(screen.FindLockObject(&projekt, pLock->GetId() + 1), nullptr);
+  }
+  Substitution keepAll;
+  CBildDoc plain(&projekt, nullptr, nullptr);
+  plain.SetSubstitution(&keepAll);
+  CEleDyn watching;
+  watching.SetDocument(&plain);
+  watching.m_dwLockObjectId = pLock->GetId();
+  ASSERT_TRUE(watching.ConnectVariables());
+  EXPECT_EQ(plain.FindLockObject(&projekt, pLock->GetId()), pLock);
+  EXPECT_EQ(pLock->GetClientCount(), 1);
+  plain.SetSubstitution(nullptr);
+}
+
 TEST_F(EleDynTest, SubstitutionRebindsTheLinksAndCarriesTheirValueOver) {
   CVariableRT& from = Scaled(2, 1000);
   CVariableRT& to = Scaled(3, 100);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../../Dynele32/tests/ProcessTesting.h"
-#include "SubstitutionTesting.h"
+#include "../../Screens/tests/SubstitutionTesting.h"
 #include "qvtools/QV_Variant.h"
 #include "vynor/Energy/BefSkript.h"
 #include "vynor/Prop/PropEntryNode.h"
@@ -293,7 +293,7 @@ TEST_F(DQuelmParameterTest, TheLinksTakeTheReplacementsOfTheScreensRules) {
   set.m_variables[14] = CProjektVariable(plant.get(), &missing);
   set.m_variables[7] = CProjektVariable(plant.get(), 999, static_cast<const GUID*>(nullptr));
   for (int i = 0; i < DQUELM_FUNCTIONS; ++i) set.m_functions[i].SetFktNr(static_cast<DWORD>(i == 4 ? 7 : 0));
-  energy_test::TableRules rules;
+  screens_test::TableRules rules;
   rules.variables = {{&a, &b}, {&missing, nullptr}};
   rules.functions = {{7, 70}};
   EXPECT_TRUE(set.RemapIdentifiers(rules));

@@ -10,7 +10,7 @@
 #include "../../Dynele32/tests/PictureTesting.h"
 #include "../../Dynele32/tests/ProcessTesting.h"
 #include "../../Projekt/tests/TestMainWindow.h"
-#include "SubstitutionTesting.h"
+#include "../../Screens/tests/SubstitutionTesting.h"
 #include "vynor/Energy/Befehlsgabe.h"
 #include "vynor/Energy/DQuelmParameter.h"
 #include "vynor/Energy/FktQOXBefAktivierung.h"
@@ -245,7 +245,7 @@ TEST_F(EleBefehlTest, OnAScreenWithSubstitutionRulesTheCommandsTakeTheReplacemen
     pSet->m_functions[1].SetFktNr(5);
     element->m_entries[1]->function.SetFktNr(5);
     element->m_entries[2]->function.SetFktNr(6);
-    energy_test::TableRules rules;
+    screens_test::TableRules rules;
     rules.variables = {{&from, &to}};
     rules.functions = {{5, 50}};
     doc.SetSubstitution(bRules ? &rules : nullptr);

@@ -6,6 +6,7 @@
 #include "../../ReaMa/tests/TestMatrix.h"
 #include "ArchiveBytes.h"
 #include "VerbindungTesting.h"
+#include "qvtools/DSelect_1_N.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_SafeArray.h"
@@ -263,6 +264,14 @@ TEST_F(DeliveryTest, TheStandbyBufferKeepsValuesForTheWatchdogTimeOutAndAThird) 
   ASSERT_EQ(buffer.GetValues().GetCount(), 1);
   EXPECT_EQ(static_cast<WS*>(buffer.GetValues().GetHead())->COleVariantToDouble(), 4.0);
   EXPECT_NE(Stored(pKept), 4.0);  // kept, not stored
+
+  // A driver's answer to a selection is no value to keep.
+  CAddressInfo address;
+  SL records;
+  records.AddTail(new CDSelect_1_N(QV_TYPE_BOOL, 1, &address, 0, 0, 0));
+  EXPECT_TRUE(buffer.AddValues(&records));
+  EXPECT_TRUE(records.IsEmpty());
+  EXPECT_EQ(buffer.GetValues().GetCount(), 1);
 
   // A project that is no standby has no buffer: its values stay with the caller.
   std::unique_ptr<SL> pOther = List({Value(1, 5.0)});

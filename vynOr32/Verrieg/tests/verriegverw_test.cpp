@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "../../Screens/tests/SubstitutionTesting.h"
 #include "ErrorLogCapture.h"
 #include "VerriegTesting.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -265,6 +266,55 @@ TEST_F(VerriegVerwTest, AssignCopiesEveryInterlockingUnderItsKeys) {
   EXPECT_EQ(copy.GetAt(0)->GetList(), &copy);
   // The copy's groups are not given to the variables: they keep the list's.
   EXPECT_EQ(Variable(21)->GetInterlock(), m_list.FindByVariable(21));
+}
+
+// A screen's rules on a copy of a general interlocking: a resolved interlocking variable takes a
+// different replacement that exists, at run time in its snapshot too; one the rules keep or
+// replace by a missing variable, and an unresolved link, stay. A new value variable gets its
+// value writer at run time. Rules that change nothing answer FALSE.
+TEST_F(VerriegVerwTest, RemappingTakesTheRulesVariablesIntoTheLinksAndAtRunTimeIntoTheSnapshots) {
+  CVerrieg original(m_projekt.get(), TRUE);
+  for (DWORD dwId : {21u, 22u, 23u, 99u}) {
+    original.AddVariable()->m_link = CProjektVariable(m_projekt.get(), dwId, nullptr);
+    original.GetSnapshots().ElementAt(original.GetVariableCount() - 1).m_pVar = dwId != 99 ? Variable(dwId) : nullptr;
+  }
+  original.m_valueVariable = CProjektVariable(m_projekt.get(), 21, nullptr);
+  screens_test::TableRules rules;
+  rules.variables = {{Variable(21), Variable(23)}, {Variable(22), nullptr}};
+  screens_test::TableRules missing;
+  missing.variables = {{Variable(22), nullptr}};
+  struct Case {
+    const char* name;
+    BYTE byKind;
+    screens_test::TableRules* pRules;
+    BOOL bChanged;
+    std::vector<DWORD> links;      // the interlocking variables' ids afterwards (0: unresolved)
+    std::vector<DWORD> snapshots;  // their snapshots' variables
+    DWORD dwValue;
+    INT_PTR nWriters;
+  } cases[] = {
+      {"run time", APPLICATION_KIND_RUNTIME, &rules, TRUE, {23, 22, 23, 0}, {23, 22, 23, 0}, 23, 1},
+      {"configuration", 1, &rules, TRUE, {23, 22, 23, 0}, {21, 22, 23, 0}, 23, 0},
+      {"a missing replacement", APPLICATION_KIND_RUNTIME, &missing, FALSE, {21, 22, 23, 0}, {21, 22, 23, 0}, 21, 0},
+  };
+  for (const Case& c : cases) {
+    ApplicationKind kind(c.byKind);
+    CVerrieg copy(original);
+    EXPECT_EQ(copy.RemapVariables(*c.pRules), c.bChanged) << c.name;
+    std::vector<DWORD> links, snapshots;
+    for (INT_PTR n = 0; n < copy.GetVariableCount(); ++n) {
+      const CVariableBase* pLinked = copy.GetVariable(n)->m_link.GetVariable();
+      links.push_back(pLinked != nullptr ? pLinked->GetId() : 0);
+      const CVariableRT* pSnapshot = copy.GetSnapshots().ElementAt(n).m_pVar;
+      snapshots.push_back(pSnapshot != nullptr ? pSnapshot->GetId() : 0);
+    }
+    EXPECT_EQ(links, c.links) << c.name;
+    EXPECT_EQ(snapshots, c.snapshots) << c.name;
+    EXPECT_EQ(copy.m_valueVariable.GetVariable()->GetId(), c.dwValue) << c.name;
+    EXPECT_EQ(copy.GetClientCount(), c.nWriters) << c.name;
+  }
+  EXPECT_EQ(original.GetVariable(0)->m_link.GetVariable(), Variable(21));
+  EXPECT_EQ(original.m_valueVariable.GetVariable(), Variable(21));
 }
 
 TEST_F(VerriegVerwTest, ALoadLogsEveryCommandGroupAndADamagedFileOneLineNamingIt) {

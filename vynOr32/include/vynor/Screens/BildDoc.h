@@ -6,7 +6,9 @@
 // LoadBild reads it, CompileDatei writes or reads it for the compiled-file mechanism.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/afx_document.h"
@@ -29,6 +31,7 @@ class CVariableRT;
 class QV_CThread;
 class CVerbindung;
 class CScreenSubstitution;
+class CVerrieg;
 class QV_CImage;
 class QV_CBildumschaltung;
 
@@ -239,8 +242,11 @@ class CBildDoc : public CDocument, public CDateiCompile {
   // connect; not owned; null for a screen opened without substitution rules.
   CScreenSubstitution* GetSubstitution() const { return m_pSubstitution; }
   void SetSubstitution(CScreenSubstitution* pSubstitution) { m_pSubstitution = pSubstitution; }
-  // The interlocking of the key; this build holds no interlocking, so no key names one.
-  CObject* GetInterlocking(LPCWSTR) const { return nullptr; }
+  // The general interlocking of the project's id as this screen's elements see it: on a screen
+  // with substitution rules a copy of the project's one that takes the rules' variables, made
+  // once and kept with the screen, or the project's own when the rules change none of them.
+  // Null when the project has no such interlocking.
+  CVerrieg* FindLockObject(CProjekt* pProjekt, DWORD dwId);
 
   // The screen's name from its record.
   CString GetBildName() const { return RecordText(m_ScreenRecord.szName); }
@@ -283,6 +289,8 @@ class CBildDoc : public CDocument, public CDateiCompile {
   TemplateRecord m_ScreenRecord{};
   CVerbindung* m_pConnection = nullptr;
   CScreenSubstitution* m_pSubstitution = nullptr;
+  // The screen's copies of interlockings by project and id; null: the project's own serves.
+  std::map<std::pair<CProjekt*, DWORD>, std::unique_ptr<CVerrieg>> m_lockCopies;
   CMapPtrToPtr m_ChangedEle{10};
   CCriticalSection m_csUpdate;
   CCriticalSection m_csDraw;

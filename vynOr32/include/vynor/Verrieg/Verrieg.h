@@ -17,6 +17,7 @@
 #include "vynor/Verrieg/BefPara.h"
 #include "vynor/Verrieg/VerriegClient.h"
 
+class CScreenSubstitution;
 class CVerbindung;
 class CVerriegVerw;
 class CVariableRT;
@@ -78,6 +79,11 @@ class CVerrieg : public CObject {
   UINT CheckActionConflict(INT_PTR n) const;
   // The variable the response link resolves to; null when it does not.
   CVariableRT* GetResponseVariable() const;
+  // A screen's substitution rules on this interlocking (a screen document's own copy): each
+  // interlocking variable and the value variable whose link resolves takes a different
+  // replacement that exists; at run time the variable's snapshot takes it too, and a new value
+  // variable gets its value writer where one may write it. TRUE when a variable changed.
+  BOOL RemapVariables(CScreenSubstitution& rules);
 
   // ---- run time ----
   // Joins the client (unless listed; null joins nobody) and makes the connection when there is

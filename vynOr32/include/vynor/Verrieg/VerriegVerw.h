@@ -75,6 +75,8 @@ class CVerriegVerw : public CDateiCompile {
 
   // The general interlocking of that id, whose state locks the screen elements that name it.
   CVerrieg* FindLockObject(DWORD dwId) const { return dwId != 0 ? LookupValueInMemberMap(dwId) : nullptr; }
+  // The same in the project's interlockings; null without project or interlockings.
+  static CVerrieg* FindLockObject(CProjekt* pProjekt, DWORD dwId);
 
  private:
   void RemoveAllCommandGroups();

@@ -8,7 +8,7 @@
 
 #include "vynor/Screens/ScreenSubstitution.h"
 
-namespace energy_test {
+namespace screens_test {
 
 class TableRules : public CScreenSubstitution {
  public:
@@ -29,4 +29,4 @@ class TableRules : public CScreenSubstitution {
   std::vector<std::pair<DWORD, int>> asked;
 };
 
-}  // namespace energy_test
+}  // namespace screens_test

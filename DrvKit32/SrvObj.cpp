@@ -175,21 +175,26 @@ void CSrvObj::Advise(DWORD dwCookie, CDrvCmdAdviseVar* pCmd) {
 }
 
 void CSrvObj::AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables) {
+  const bool bTakeOver = variables.IsOwner();
   std::vector<CDrvVariableRef*> advised;
+  advised.reserve(static_cast<size_t>(variables.GetSize()));
   {
     CSingleLock lock(&m_csVariables, TRUE);
     for (INT_PTR i = 0; i < variables.GetSize(); ++i) {
-      const CDrvVariable& variable = *variables[i];
+      CDrvVariable& variable = *variables[i];
       auto& entry = MapSlot(m_Variables, variable.GetPvID());
       if (!entry)
-        entry.reset(CreateVariable(variable));
+        entry.reset(bTakeOver ? AdoptVariable(std::move(variable)) : CreateVariable(variable));
       else if (entry->GetRefCount() == 0)
         entry->Assign(variable);
       entry->IncRefCount();
       advised.push_back(entry.get());
     }
   }
-  if (AdviseChannels(dwCookie, advised)) UpdatePass();
+  const int nValuesReady = AdviseChannels(dwCookie, advised);
+  // What the mirrors did not take over goes with the decoded variables.
+  if (bTakeOver) variables.RemoveAll();
+  if (nValuesReady) UpdatePass();
   if (MarkFirstStart()) StartSendThread();
 }
 
@@ -404,6 +409,13 @@ CAddressInfo* CSrvObj::CloneAddressInfo(const CAddressInfo* pAddress) {
 
 CDrvVariableRef* CSrvObj::CreateVariable(const CDrvVariable& variable) {
   return new CDrvVariableRef(variable, CloneAddressInfo(variable.GetAddressInfo()));
+}
+
+CDrvVariableRef* CSrvObj::AdoptVariable(CDrvVariable&& variable) {
+  auto* pVariable = new CDrvVariableRef(std::move(variable));
+  // An own form replaces the taken description, which then goes.
+  pVariable->SetAddressInfo(AdoptAddressInfo(pVariable->GetAddressInfo()));
+  return pVariable;
 }
 
 BOOL CSrvObj::GetVariableName(DWORD dwPvID, CString& strName) {

@@ -1,5 +1,7 @@
 #include "qvtools/DrvVariable.h"
 
+#include <utility>
+
 #include "qvtools/WP_WS.h"
 
 IMPLEMENT_SERIAL(CDrvVariable, CObject, 0)
@@ -27,6 +29,26 @@ CDrvVariable::CDrvVariable(const CDrvVariable& source, CAddressInfo* pAddress) :
   CopyFields(source);
   if (m_pAddressInfo == nullptr)
     m_pAddressInfo = source.m_pAddressInfo != nullptr ? source.m_pAddressInfo->GetDuplicate() : new CAddressInfo;
+}
+
+CDrvVariable::CDrvVariable(CDrvVariable&& source) noexcept
+    : CObject(),
+      m_strName(std::move(source.m_strName)),
+      m_strErsatzwertString(std::move(source.m_strErsatzwertString)),
+      m_dRHystMinus(source.m_dRHystMinus),
+      m_dRHystPlus(source.m_dRHystPlus),
+      m_dRErsatzWert(source.m_dRErsatzWert),
+      m_pAddressInfo(std::exchange(source.m_pAddressInfo, nullptr)),
+      m_dwPvID(source.m_dwPvID),
+      m_dwArrSize(source.m_dwArrSize),
+      m_wKanalTyp(source.m_wKanalTyp),
+      m_byDatenart(source.m_byDatenart),
+      m_byUpdatePrioritaet(source.m_byUpdatePrioritaet),
+      m_bKdaAktiv(source.m_bKdaAktiv),
+      m_byNormalZustand(source.m_byNormalZustand) {
+  // A moved text keeps its length: the source's become empty texts again.
+  source.m_strName.Empty();
+  source.m_strErsatzwertString.Empty();
 }
 
 CDrvVariable& CDrvVariable::operator=(const CDrvVariable& source) {

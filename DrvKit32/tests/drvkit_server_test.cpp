@@ -314,6 +314,73 @@ TEST(DrvKitServer, RestartAdvisesAgainInBatchesOf1024) {
   EXPECT_EQ(driver.m_Batches, (std::vector<INT_PTR>{1024, 1024, 452}));
 }
 
+// A driver whose taken address descriptions become copies of its own, as a driver with its own
+// address class makes them.
+class CopyingAddressDriver : public TestDriver {
+ public:
+  CopyingAddressDriver() : TestDriver(2, 32) {}
+  CAddressInfo* AdoptAddressInfo(CAddressInfo* pAddress) override {
+    m_Given.push_back(pAddress);
+    return CloneAddressInfo(pAddress);
+  }
+  std::vector<const CAddressInfo*> m_Given;
+};
+
+// The mirrors of an owning advise list take its variables over (the texts and the address
+// description itself, or the driver's own form of it) and the list is empty afterwards; a list
+// that does not own its variables keeps them as they were and the mirrors are copies.
+TEST(DrvKitServer, MirrorsTakeTheVariablesOfAnOwningAdviseListOver) {
+  struct Case {
+    bool bOwner;
+    bool bOwnAddressForm;
+  };
+  for (const Case& c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+    SCOPED_TRACE(testing::Message() << "owner " << c.bOwner << " own address form " << c.bOwnAddressForm);
+    std::unique_ptr<TestDriver> pDriver(c.bOwnAddressForm ? new CopyingAddressDriver : new TestDriver(2, 32));
+    CDrvCmdAdviseVar owning;
+    std::vector<const CAddressInfo*> decoded;
+    for (DWORD dwId : {7u, 9u}) {
+      auto* pVar = new CDrvVariable;
+      pVar->SetPvID(dwId);
+      pVar->SetName(dwId == 7 ? CString(u"Boiler.Temperature.Actual") : CString(u"P9"));
+      pVar->SetErsatzwertString(u"substitute text of the variable");
+      pVar->SetDatenart(QV_TYPE_UINT);
+      pVar->SetArrSize(1);
+      pVar->SetAddressInfo(new CAddressInfo(4, 0, dwId * 2, 0, nullptr));
+      decoded.push_back(pVar->GetAddressInfo());
+      owning.Add(pVar);
+    }
+    CDrvCmdAdviseVar view;
+    view.GetArrDefVar().SetOwner(false);
+    for (INT_PTR i = 0; i < owning.GetArrDefVar().GetSize(); ++i) view.Add(owning.GetArrDefVar()[i]);
+    pDriver->Advise(1, c.bOwner ? &owning : &view);
+
+    EXPECT_EQ(owning.GetArrDefVar().GetSize(), c.bOwner ? 0 : 2);
+    for (INT_PTR i = 0; i < owning.GetArrDefVar().GetSize(); ++i) {
+      const CDrvVariable& kept = *owning.GetArrDefVar()[i];
+      EXPECT_EQ(kept.GetAddressInfo(), decoded[i]);
+      EXPECT_EQ(kept.GetErsatzwertString(), CString(u"substitute text of the variable"));
+    }
+    if (auto* pCopying = dynamic_cast<CopyingAddressDriver*>(pDriver.get())) {
+      EXPECT_EQ(pCopying->m_Given.size(), c.bOwner ? 2u : 0u);
+    }
+    for (DWORD dwId : {7u, 9u}) {
+      SCOPED_TRACE(dwId);
+      const CDrvVariableRef* pMirror = pDriver->FindVariable(dwId);
+      ASSERT_NE(pMirror, nullptr);
+      EXPECT_EQ(pMirror->GetRefCount(), 1);
+      EXPECT_EQ(pMirror->GetName(), dwId == 7 ? CString(u"Boiler.Temperature.Actual") : CString(u"P9"));
+      EXPECT_EQ(pMirror->GetErsatzwertString(), CString(u"substitute text of the variable"));
+      EXPECT_EQ(pMirror->GetDatenart(), QV_TYPE_UINT);
+      ASSERT_NE(pMirror->GetAddressInfo(), nullptr);
+      EXPECT_EQ(pMirror->GetAddressInfo()->GetNetAddr(), 4u);
+      EXPECT_EQ(pMirror->GetAddressInfo()->GetOffset(), dwId * 2);
+      const bool bSameDescription = pMirror->GetAddressInfo() == decoded[dwId == 7 ? 0 : 1];
+      EXPECT_EQ(bSameDescription, c.bOwner && !c.bOwnAddressForm);
+    }
+  }
+}
+
 TEST(DrvKitServer, InitModeSetsDriverModeAndConfiguration) {
   struct Case {
     CCmdDrv::RUN_STATEs mode;

@@ -40,6 +40,8 @@ class CNGBeckhoffObj : public CTreiberObj {
   BOOL Init(CDrvInit* pCmd) override;
   CDrvCfg* CreateConfiguration() override { return new CNGBeckhoffDrvCfg; }
   CAddressInfo* CloneAddressInfo(const CAddressInfo* pAddress) override;
+  // A taken address description becomes the driver's own class, as a clone does.
+  CAddressInfo* AdoptAddressInfo(CAddressInfo* pAddress) override { return CloneAddressInfo(pAddress); }
   void FillTrbInfo(CTrbInfo* pInfo) override;
   // The topic made a file name, with ".ini": the settings file with the runtime systems.
   virtual CString GetSettingsFileName() const;

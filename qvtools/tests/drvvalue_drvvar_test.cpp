@@ -130,6 +130,30 @@ TEST(DrvVariable, ACopyTakesOverTheAddressGivenOrDuplicatesTheSources) {
   EXPECT_EQ(Stored([&](CArchive& ar) { duplicating.Serialize(ar); }), stored);
 }
 
+// A moved variable stores the same record as its source did, holding the source's texts and
+// address description; the source is left with empty texts and without a description.
+TEST(DrvVariable, AMoveTakesTheTextsAndTheAddressOver) {
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  const WP wp(CString(u"Boiler.Temperature.Actual"), 0x0106, 0x42, &address, 34, 0, 0, 2.0, 7, 3);
+  CDrvVariable source(wp);
+  source.SetErsatzwertString(CString(u"substitute text of the boiler"));
+  source.SetNormalZustand(1);
+  source.SetKdaAktiv(true);
+  source.SetRErsatzWert(12.5);
+  const Bytes stored = Stored([&](CArchive& ar) { source.Serialize(ar); });
+  const CAddressInfo* pAddress = source.GetAddressInfo();
+  const char16_t* pName = source.GetName().GetString();
+
+  CDrvVariable moved(std::move(source));
+  EXPECT_EQ(moved.GetAddressInfo(), pAddress);
+  EXPECT_EQ(moved.GetName().GetString(), pName);  // the text's units themselves
+  EXPECT_EQ(Stored([&](CArchive& ar) { moved.Serialize(ar); }), stored);
+  EXPECT_EQ(source.GetAddressInfo(), nullptr);
+  EXPECT_TRUE(source.GetName().IsEmpty());
+  EXPECT_EQ(source.GetName().GetLength(), 0);
+  EXPECT_EQ(source.GetErsatzwertString().GetLength(), 0);
+}
+
 TEST(DrvVariable, ArrayOfVariablesStoresItsItems) {
   CArrayDrvVariable vars(true, RUNTIME_CLASS(CDrvVariable));
   vars.Add(new CDrvVariable);

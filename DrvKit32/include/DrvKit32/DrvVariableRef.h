@@ -2,6 +2,8 @@
 // that variable over all clients.
 #pragma once
 
+#include <utility>
+
 #include "qvtools/DrvVariable.h"
 
 class CDrvVariableRef : public CDrvVariable {
@@ -11,6 +13,8 @@ class CDrvVariableRef : public CDrvVariable {
   CDrvVariableRef() = default;
   // A copy of the variable, count 0; a given address replaces the copied one (taken over).
   explicit CDrvVariableRef(const CDrvVariable& variable, CAddressInfo* pAddress = nullptr);
+  // The variable taken over (its texts and address description), count 0.
+  explicit CDrvVariableRef(CDrvVariable&& variable) noexcept : CDrvVariable(std::move(variable)) {}
   CDrvVariableRef(const CDrvVariableRef& source);
   CDrvVariableRef& operator=(const CDrvVariableRef& source);
   ~CDrvVariableRef() override = default;

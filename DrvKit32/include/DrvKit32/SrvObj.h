@@ -77,7 +77,14 @@ class CSrvObj : public CObject {
   BOOL LoadAndApplyConfiguration(QV_CMemFile& file);
   BOOL StoreConfiguration(QV_CMemFile& file, DWORD dwDate);
   virtual CAddressInfo* CloneAddressInfo(const CAddressInfo* pAddress);
+  // The driver's own form of an address description it takes over: by default the description
+  // itself. A driver whose CloneAddressInfo makes a class of its own answers a new object, and
+  // the given one stays the caller's.
+  virtual CAddressInfo* AdoptAddressInfo(CAddressInfo* pAddress) { return pAddress; }
   virtual CDrvVariableRef* CreateVariable(const CDrvVariable& variable);
+  // A mirror that takes the variable over: its texts, and its address description in the
+  // driver's own form.
+  CDrvVariableRef* AdoptVariable(CDrvVariable&& variable);
   virtual BOOL GetVariableName(DWORD dwPvID, CString& strName);
   virtual BOOL GetErrorText(CString& strText, DWORD dwCode);
   // The name of a driver mode ("Hardware", "Simulation - counting", ...); empty for another.
@@ -183,6 +190,7 @@ class CSrvObj : public CObject {
   virtual void StartChannelThread() {}
   virtual void OnUserCommand(const CString&) {}
 
+  // The mirrors of an owning list take its variables over, and the list is empty afterwards.
   void AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables);
   void AdviseAll(std::vector<CDrvVariableRef>& variables) { AdviseAgain(variables, u"<DriverAdvise>", FALSE); }
   void UnadviseAll(std::vector<CDrvVariableRef>& variables);

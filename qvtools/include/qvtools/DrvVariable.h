@@ -20,6 +20,9 @@ class CDrvVariable : public CObject {
   // A copy of the source whose address description is pAddress, taken over; without one a
   // duplicate of the source's.
   CDrvVariable(const CDrvVariable& source, CAddressInfo* pAddress);
+  // Takes the source's texts and address description over; the source is left with empty texts
+  // and without a description, fit only to be destroyed.
+  CDrvVariable(CDrvVariable&& source) noexcept;
   CDrvVariable& operator=(const CDrvVariable& source);
   ~CDrvVariable() override;
 

@@ -11,6 +11,9 @@
 // - "write <variable> <value>": "written <result>";
 // - "alarms": "alarms <listed> <acknowledged>" for the alarm module's list;
 // - "ack": acknowledges the listed alarms that are not; "acked <how many>";
+// - "archive": "archive" and the time stamps (seconds, ascending) of the records that the demo
+//   archive's files in the computer's own folder hold of the driver's values (the points filled
+//   in for missed periods left out);
 // - "role": "role server", "role standby" or "role client";
 // - "status": "status" and key=value words: role, state, server, standby, clients, files (1
 //   while the module files are all there), clock (the process clock's offset from the
@@ -56,6 +59,9 @@
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchivRecord.h"
+#include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/App/VynorApp.h"
@@ -208,6 +214,34 @@ void RunAlarmCommand(CProjektRT& projekt, const std::string& command) {
   Say("acked " + std::to_string(open.GetCount()));
 }
 
+// The demo archive's records in this computer's own files; a standby or client would ask its
+// server for the list, so the folder is scanned here.
+std::vector<DWORD> ArchivedTimes(CProjektRT& projekt) {
+  const DWORD dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  CArvFileList files(&projekt, 0);
+  files.ScanFolder(CArvFileQuery(DEMO_ARCHIVE_NAME, 0, dwNow + 3600, nullptr), nullptr);
+  std::vector<DWORD> times;
+  for (POSITION pos = files.GetHeadPosition(); pos != nullptr;) {
+    CArchDat file(&projekt, 0);
+    if (file.ReadArchivFile(files.GetNext(pos)->m_strFileName) != CArchDat::kRead || file.GetChannelCount() < 1)
+      continue;
+    const CKnlDat* pChannel = file.GetChannel(0);
+    for (POSITION at = pChannel->GetFirstValue(); at != nullptr;) {
+      const CWertDat* pRecord = pChannel->GetNextValue(at);
+      if ((pRecord->GetStatus() & CArchivRecord::kStatusSubstitute) == 0) times.push_back(pRecord->GetTime());
+    }
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+void SayArchive(CProjektRT& projekt) {
+  std::ostringstream out;
+  out << "archive";
+  for (DWORD dwTime : ArchivedTimes(projekt)) out << ' ' << dwTime;
+  Say(out.str());
+}
+
 // The values that the host's connections delivered, per variable.
 std::mutex g_seenLock;
 std::map<const CVariableRT*, std::vector<double>> g_seen;
@@ -338,6 +372,10 @@ void Run(CProjektRT& projekt, const std::string& line) {
   }
   if (command == "alarms" || command == "ack") {
     RunAlarmCommand(projekt, command);
+    return;
+  }
+  if (command == "archive") {
+    SayArchive(projekt);
     return;
   }
   CVariableRT* pVariable = Find(projekt, name);

@@ -662,6 +662,11 @@ void AddRecipeGroupDemo(CDemoProject& demo) {
 
 }  // namespace
 
+std::shared_ptr<CVariableBase> MakeDemoMemoryVariable(DWORD dwId, LPCWSTR pszName, CSimpleType* pType,
+                                                      DWORD dwOffset) {
+  return SimVariable(dwId, pszName, pType, dwOffset, 0, kHarddisk);
+}
+
 CDemoProject MakeDemoProject(const CString& directory) {
   CDemoProject demo;
   demo.name = u"DEMO";

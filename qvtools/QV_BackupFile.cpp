@@ -29,13 +29,15 @@ namespace {
 
 constexpr BYTE kFileAttributeBits = CFile::readOnly | CFile::hidden | CFile::system | CFile::archive;
 
-// The path with its first "%COMPUTERNAME%" replaced by this device's host name.
+// The path with its first "%COMPUTERNAME%" replaced by this computer's name, the name that the
+// run-time data folders are made with, so that a folder named so on the server is that of the
+// server's data.
 CString WithComputerName(const CString& path) {
   static constexpr char16_t kPlaceholder[] = u"%COMPUTERNAME%";
   const int at = path.Find(kPlaceholder);
   if (at < 0) return path;
   CString result = path.Left(at);
-  result += c_toolsGetIAdresse();
+  result += c_toolsGetComputername();
   result += path.Mid(at + static_cast<int>(std::char_traits<char16_t>::length(kPlaceholder)));
   return result;
 }

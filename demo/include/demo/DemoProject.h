@@ -24,6 +24,8 @@
 
 #include "demo/ProjectFolderWriter.h"
 
+class CSimpleType;
+
 inline constexpr DWORD DEMO_SIM_DRIVER_ID = 1;
 inline constexpr DWORD DEMO_SYSTEM_DRIVER_ID = 2;
 // The math driver and SimCounterChange on it: SimCounter's change over 5 s (a difference
@@ -135,6 +137,11 @@ inline constexpr DWORD DEMO_FKT_SEND_RECIPE_HIGH = 93;
 
 // The demo project in the folder (a device path or a full Linux path ending with its separator).
 CDemoProject MakeDemoProject(const CString& directory);
+
+// A variable of the demo's simulation driver in its HARDDISK area, whose cells keep what is
+// written, at that byte offset.
+std::shared_ptr<CVariableBase> MakeDemoMemoryVariable(DWORD dwId, LPCWSTR pszName, CSimpleType* pType,
+                                                      DWORD dwOffset);
 
 // A variable of the demo's system driver showing the system variable of that type.
 std::shared_ptr<CVariableBase> MakeDemoSystemVariable(DWORD dwId, LPCWSTR pszName, WORD wSystemType, BYTE byDataType);

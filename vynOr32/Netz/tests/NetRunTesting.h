@@ -51,6 +51,10 @@ bool Eventually(FN condition, std::chrono::seconds limit = std::chrono::seconds(
   return true;
 }
 
+inline long long MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The host's "status" answer by key; a missing key reads "".
 class Status {
  public:

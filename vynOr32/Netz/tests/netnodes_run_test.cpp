@@ -29,10 +29,6 @@ std::unique_ptr<TestHost> Node(Computers& computers, size_t i, std::vector<std::
 
 bool Has(TestHost& host, const std::string& key, const std::string& value) { return Status(host)[key] == value; }
 
-long long MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
 TEST(NetNodesRun, TheStandbyTakesOverTheTokenAndClockFollowTheServerAndTheDominantServerComesBack) {
   Computers computers({"VYNRT1", "VYNRT2", "VYNRT3"});
   computers.nTimeoutMs = 5000;

@@ -2,10 +2,16 @@
 // service. Two: the client advises its variables at the server, the server's simulation
 // driver's values reach the client, and a value written on the client goes through the server's
 // driver and comes back. Three (server, standby, client): the server's alarm reaches the client,
-// and the client's acknowledgement reaches the server, the standby and the client again.
+// and the client's acknowledgement reaches the server, the standby and the client again; the
+// server killed, the standby takes over with the server's archive, the client follows it, and
+// the server that comes back takes its role back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "NetRunTesting.h"
 
@@ -78,7 +84,31 @@ TEST(NetAlarmsRun, TheServersAlarmReachesTheClientWhoseAcknowledgementReachesSer
   }
 }
 
-TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAndAlarmsGoOn) {
+// The time stamps of the demo archive's records that the computer's own files hold, ascending.
+std::vector<unsigned long> AskArchive(TestHost& host) {
+  std::istringstream in(host.Ask("archive", "archive"));
+  std::string word;
+  in >> word;
+  std::vector<unsigned long> times;
+  for (unsigned long t; in >> t;) times.push_back(t);
+  return times;
+}
+
+std::string Text(const std::vector<unsigned long>& times) {
+  std::string text;
+  for (unsigned long t : times) text += " " + std::to_string(t);
+  return text;
+}
+
+bool Includes(const std::vector<unsigned long>& all, const std::vector<unsigned long>& part) {
+  return std::includes(all.begin(), all.end(), part.begin(), part.end());
+}
+
+bool HasNoTwice(const std::vector<unsigned long>& times) {
+  return std::adjacent_find(times.begin(), times.end()) == times.end();
+}
+
+TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAlarmsAndArchiveGoOnUntilTheServerIsBack) {
   Computers computers({"VYNSRV", "VYNSB", "VYNCLI"});
   auto server = computers.Runtime(0, "VYNSRV", "VYNSB");
   auto standby = computers.Runtime(1, "VYNSRV", "VYNSB");
@@ -89,20 +119,62 @@ TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAndAlarmsGoO
   // and then steps back.
   ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role standby"; })) << standby->Output();
   ASSERT_EQ(client->Ask("advise SimRamp", "advised"), "advised CCliVerbindung") << client->Output();
+  ASSERT_EQ(client->Ask("advise SimSetpoint", "advised"), "advised CCliVerbindung");
   ASSERT_TRUE(Eventually([&] { return AskAlarms(*standby).nListed > 0; })) << standby->Output();
   const int nListed = AskAlarms(*standby).nListed;
+  // What the server's archive recorded reaches the standby's files.
+  std::vector<unsigned long> recorded;
+  ASSERT_TRUE(Eventually([&] { return !(recorded = AskArchive(*server)).empty(); })) << server->Output();
+  ASSERT_TRUE(Eventually([&] { return Includes(AskArchive(*standby), recorded); })) << Text(recorded) << " /" << Text(AskArchive(*standby));
 
   server->Kill();
+  const auto killed = std::chrono::steady_clock::now();
   // Within the network time-out (6 s) and the switch: a minute is generous.
   ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role server"; })) << standby->Output();
+  const long long llStandbyMs = MillisecondsSince(killed);
   ASSERT_TRUE(Eventually([&] { return client->Ask("online", "online") == "online 1"; })) << client->Output();
-  // The former standby's driver moves the ramp the client sees.
+  const long long llClientMs = MillisecondsSince(killed);
+  std::cout << "take-over: standby server after " << llStandbyMs << " ms, client following after " << llClientMs
+            << " ms\n";
+  ::testing::Test::RecordProperty("standby_takeover_ms", static_cast<int>(llStandbyMs));
+  ::testing::Test::RecordProperty("client_follows_ms", static_cast<int>(llClientMs));
+  // The former standby's driver moves the ramp the client sees and takes the client's write.
   const Value before = Ask(*client, "SimRamp");
   EXPECT_TRUE(Eventually([&] { return Ask(*client, "SimRamp").d != before.d; })) << client->Output();
+  EXPECT_EQ(client->Ask("write SimSetpoint 43", "written"), "written 1");
+  EXPECT_TRUE(Eventually([&] { return Ask(*standby, "SimSetpoint").d == 43; })) << standby->Output();
+  EXPECT_TRUE(Eventually([&] { return Ask(*client, "SimSetpoint").d == 43; })) << client->Output();
   // The alarms the standby held are neither lost nor doubled.
   const Alarms after = AskAlarms(*standby);
   EXPECT_GE(after.nListed, nListed);
   EXPECT_LE(after.nListed, nListed + 1) << "at most the ramp's next alarm";
+  // The new server's archive keeps the killed server's records and records on after them,
+  // no second twice.
+  std::vector<unsigned long> kept;
+  EXPECT_TRUE(Eventually([&] {
+    kept = AskArchive(*standby);
+    return !kept.empty() && kept.back() > recorded.back() + 2;
+  })) << standby->Output();
+  EXPECT_TRUE(Includes(kept, recorded));
+  EXPECT_TRUE(HasNoTwice(kept));
+
+  // The server comes back (a computer with empty folders) as standby; its compare fetches the
+  // archive and hands the server role back, and the client follows it.
+  server.reset();
+  server = computers.Runtime(0, "VYNSRV", "VYNSB");
+  ASSERT_TRUE(Eventually([&] { return server->Ask("role", "role") == "role server"; }))
+      << server->Output() << standby->Output();
+  EXPECT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role standby"; })) << standby->Output();
+  EXPECT_TRUE(Eventually([&] { return Status(*client)["server"] == "VYNSRV"; })) << client->Output();
+  EXPECT_TRUE(Eventually([&] { return client->Ask("online", "online") == "online 1"; })) << client->Output();
+  const Value again = Ask(*client, "SimRamp");
+  EXPECT_TRUE(Eventually([&] { return Ask(*client, "SimRamp").d != again.d; })) << client->Output();
+  const std::vector<unsigned long> restored = AskArchive(*server);
+  EXPECT_TRUE(Includes(restored, kept)) << restored.size() << " of " << kept.size();
+  EXPECT_TRUE(HasNoTwice(restored));
+  const Alarms atTheEnd = AskAlarms(*client);
+  EXPECT_GE(atTheEnd.nListed, nListed);
+  EXPECT_LE(atTheEnd.nListed, after.nListed + 2) << "at most the ramp's next alarms";
 }
 
 }  // namespace

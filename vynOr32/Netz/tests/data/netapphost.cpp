@@ -11,6 +11,9 @@
 // - "write <variable> <value>": "written <result>";
 // - "alarms": "alarms <listed> <acknowledged>" for the alarm module's list;
 // - "ack": acknowledges the listed alarms that are not; "acked <how many>";
+// - "archive": "archive" and the time stamps (seconds, ascending) of the records that the demo
+//   archive's files in the computer's own folder hold of the driver's values (the points filled
+//   in for missed periods left out);
 // - "role": "role server", "role standby" or "role client";
 // - "status": "status" and key=value words: role, state, server, standby, clients, files (1
 //   while the module files are all there), clock (the process clock's offset from the
@@ -21,12 +24,22 @@
 // - "compare": posts the standby's online-data compare; "compare <1 when posted>";
 // - "dominant": starts the dominant switch; "dominant <result>";
 // - "setclock <ms>": moves the clock by that much; "setclock <result>";
+// - "arrival <variable> <value>": "arrival <steady clock in ns>" when the host's connections
+//   last delivered that value (to a millionth: a scaled value may differ in its last bits),
+//   "arrival -1" before;
+// - "lastwrite": "lastwrite <steady clock in ns>" when the last "write" was given;
+// - with "bench": "advise bench" advises the bench variables with one connection of the host;
+//   "feed <value>" delivers that value to every bench variable in one list, as a driver's
+//   delivery, and answers "fed <steady clock in ns at the start> <at the end>";
 // - "quit".
 // Arguments: the service library, server 1 and server 2 ("-" for none), then any of "token"
-// ([TOKEN] ACTIVE 1) and "nomodulefiles" (the project's module files are removed before the
-// start, so that the runtime fetches them from its server).
+// ([TOKEN] ACTIVE 1), "nomodulefiles" (the project's module files are removed before the
+// start, so that the runtime fetches them from its server) and "bench" (the project has the
+// bench variables Bench1 to Bench10000 in the simulation driver's memory, writable, ids from
+// 20001).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -56,6 +69,9 @@
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Archiv/ArchDat.h"
+#include "vynor/Archiv/ArchivRecord.h"
+#include "vynor/Archiv/ArvFileList.h"
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/App/VynorApp.h"
@@ -70,6 +86,7 @@
 #include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
+#include "vynor/Variablen/VarPar.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace fs = std::filesystem;
@@ -168,6 +185,20 @@ bool HasFlag(int argc, char** argv, const std::string& flag) {
   return false;
 }
 
+constexpr DWORD kBenchVariables = 10000;
+constexpr DWORD kBenchFirstId = 20001;
+constexpr DWORD kBenchFirstOffset = 1000;
+
+void AddBenchVariables(CDemoProject& demo) {
+  auto* pInteger = dynamic_cast<CSimpleType*>(demo.types.front().get());
+  for (DWORD i = 0; i < kBenchVariables; ++i) {
+    const CString name(vyn::Utf8ToUtf16("Bench" + std::to_string(i + 1)).c_str());
+    auto pVariable = MakeDemoMemoryVariable(kBenchFirstId + i, name, pInteger, kBenchFirstOffset + 2 * i);
+    pVariable->SetFlag(VARPAR_IN_OUT, TRUE);
+    demo.variables.push_back(pVariable);
+  }
+}
+
 bool PrepareFolder(const fs::path& buildFolder, int argc, char** argv) {
   const std::string server1 = argv[2], server2 = argv[3];
   const fs::path own = fs::path(vyn::ProgramFolder());
@@ -179,6 +210,7 @@ bool PrepareFolder(const fs::path& buildFolder, int argc, char** argv) {
   demo.settings.emplace_back(u"NETZ", u"SERVER2", server2 == "-" ? CString() : CString(vyn::Utf8ToUtf16(server2).c_str()));
   if (HasFlag(argc, argv, "token")) demo.settings.emplace_back(u"TOKEN", u"ACTIVE", u"1");
   AddNetSystemVariables(demo);
+  if (HasFlag(argc, argv, "bench")) AddBenchVariables(demo);
   if (!WriteProjectFolder(demo) || !WriteDemoSettings((own / "VYNOR6.INI").string(), u"\\DEMO\\")) return false;
   return !HasFlag(argc, argv, "nomodulefiles") || RemoveModuleFiles(demo);
 }
@@ -208,22 +240,117 @@ void RunAlarmCommand(CProjektRT& projekt, const std::string& command) {
   Say("acked " + std::to_string(open.GetCount()));
 }
 
-// The values that the host's connections delivered, per variable.
+// The demo archive's records in this computer's own files; a standby or client would ask its
+// server for the list, so the folder is scanned here.
+std::vector<DWORD> ArchivedTimes(CProjektRT& projekt) {
+  const DWORD dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  CArvFileList files(&projekt, 0);
+  files.ScanFolder(CArvFileQuery(DEMO_ARCHIVE_NAME, 0, dwNow + 3600, nullptr), nullptr);
+  std::vector<DWORD> times;
+  for (POSITION pos = files.GetHeadPosition(); pos != nullptr;) {
+    CArchDat file(&projekt, 0);
+    if (file.ReadArchivFile(files.GetNext(pos)->m_strFileName) != CArchDat::kRead || file.GetChannelCount() < 1)
+      continue;
+    const CKnlDat* pChannel = file.GetChannel(0);
+    for (POSITION at = pChannel->GetFirstValue(); at != nullptr;) {
+      const CWertDat* pRecord = pChannel->GetNextValue(at);
+      if ((pRecord->GetStatus() & CArchivRecord::kStatusSubstitute) == 0) times.push_back(pRecord->GetTime());
+    }
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+void SayArchive(CProjektRT& projekt) {
+  std::ostringstream out;
+  out << "archive";
+  for (DWORD dwTime : ArchivedTimes(projekt)) out << ' ' << dwTime;
+  Say(out.str());
+}
+
+long long SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The values that the host's connections delivered, per variable, with the steady clock of
+// their delivery.
+struct Delivered {
+  double d;
+  long long llAtNs;
+};
 std::mutex g_seenLock;
-std::map<const CVariableRT*, std::vector<double>> g_seen;
+std::map<const CVariableRT*, std::vector<Delivered>> g_seen;
+long long g_llLastWriteNs = -1;
 
 void OnNewValue(DWORD_PTR, CVariableRT* pVariable) {
   double d = 0;
   pVariable->GetValue(d, -1);
+  const long long llAt = SteadyNs();
   const std::lock_guard lock(g_seenLock);
-  g_seen[pVariable].push_back(d);
+  g_seen[pVariable].push_back({d, llAt});
 }
 
 std::string Seen(const CVariableRT* pVariable) {
   const std::lock_guard lock(g_seenLock);
   std::ostringstream out;
-  for (double d : g_seen[pVariable]) out << ' ' << d;
+  for (const Delivered& value : g_seen[pVariable]) out << ' ' << value.d;
   return out.str();
+}
+
+long long ArrivalNs(const CVariableRT* pVariable, double d) {
+  const std::lock_guard lock(g_seenLock);
+  const std::vector<Delivered>& delivered = g_seen[pVariable];
+  for (auto it = delivered.rbegin(); it != delivered.rend(); ++it)
+    if (std::abs(it->d - d) < 1e-6) return it->llAtNs;
+  return -1;
+}
+
+CVerbindung* NewHostConnection(CProjektRT& projekt) {
+  return CVerbindung::CreateVerbindung(projekt.GetVerbindungsListe(), VERB_KIND_GENERAL, u"host", 0, OnNewValue,
+                                       nullptr);
+}
+
+CVariableRT* BenchVariable(CProjektRT& projekt, DWORD i) {
+  CVarVerw* pVerw = projekt.GetVarVerw();
+  return pVerw != nullptr ? pVerw->FindVariableRT(kBenchFirstId + i) : nullptr;
+}
+
+// The bench variables' value list as the driver delivers one.
+BOOL Feed(CProjektRT& projekt, double d) {
+  SL values;
+  const DWORD dwNow = static_cast<DWORD>(CTime::GetCurrentTime().GetTime());
+  for (DWORD i = 0; i < kBenchVariables; ++i) {
+    CVariableRT* pVariable = BenchVariable(projekt, i);
+    if (pVariable == nullptr) return FALSE;
+    auto* pValue = new WS(pVariable->GetDataType(), pVariable->GetId(), nullptr, 0, d, 1);
+    pValue->SetTimeSek(dwNow);
+    values.AddTail(pValue);
+  }
+  return projekt.GetVerbindungsListe()->DeliverValues(&values, TRUE);
+}
+
+// The bench's and the latency's commands; false for any other.
+bool RunBenchCommand(CProjektRT& projekt, const std::string& command, const std::string& argument) {
+  if (command == "advise" && argument == "bench") {
+    CVarRTArray variables;
+    for (DWORD i = 0; i < kBenchVariables; ++i)
+      if (CVariableRT* pVariable = BenchVariable(projekt, i)) variables.Add(pVariable);
+    CVerbindung* pVerbindung = NewHostConnection(projekt);
+    pVerbindung->Advise(&variables, TRUE);
+    Say("advised " + std::string(pVerbindung->GetRuntimeClass()->m_lpszClassName) + " " +
+        std::to_string(variables.GetSize()));
+  } else if (command == "feed") {
+    const long long llStart = SteadyNs();
+    const BOOL bFed = Feed(projekt, std::stod(argument));
+    Say(bFed ? "fed " + std::to_string(llStart) + " " + std::to_string(SteadyNs()) : std::string("fed -1 -1"));
+  } else if (command == "lastwrite") {
+    const std::lock_guard lock(g_seenLock);
+    Say("lastwrite " + std::to_string(g_llLastWriteNs));
+  } else {
+    return false;
+  }
+  return true;
 }
 
 CVariableRT* Find(CProjektRT& projekt, const std::string& name) {
@@ -327,7 +454,7 @@ void Run(CProjektRT& projekt, const std::string& line) {
   std::istringstream in(line);
   std::string command, name, value;
   in >> command >> name >> value;
-  if (RunNetCommand(projekt, command, name)) return;
+  if (RunNetCommand(projekt, command, name) || RunBenchCommand(projekt, command, name)) return;
   if (command == "online") {
     Say(std::string("online ") + (projekt.IsNetStateReady() && !projekt.IsServerReloading() ? "1" : "0"));
     return;
@@ -340,15 +467,17 @@ void Run(CProjektRT& projekt, const std::string& line) {
     RunAlarmCommand(projekt, command);
     return;
   }
+  if (command == "archive") {
+    SayArchive(projekt);
+    return;
+  }
   CVariableRT* pVariable = Find(projekt, name);
   if (pVariable == nullptr) {
     Say("unknown " + name);
     return;
   }
   if (command == "advise") {
-    CVerbindung* pVerbindung =
-        CVerbindung::CreateVerbindung(projekt.GetVerbindungsListe(), VERB_KIND_GENERAL, u"host", 0, OnNewValue,
-                                      nullptr);
+    CVerbindung* pVerbindung = NewHostConnection(projekt);
     CVarRTArray variables;
     variables.Add(pVariable);
     pVerbindung->Advise(&variables, TRUE);
@@ -362,7 +491,13 @@ void Run(CProjektRT& projekt, const std::string& line) {
     Say(out.str());
   } else if (command == "seen") {
     Say("seen " + name + Seen(pVariable));
+  } else if (command == "arrival") {
+    Say("arrival " + std::to_string(ArrivalNs(pVariable, std::stod(value))));
   } else if (command == "write") {
+    {
+      const std::lock_guard lock(g_seenLock);
+      g_llLastWriteNs = SteadyNs();
+    }
     auto* pWrite = new WP(pVariable->GetDataType(), pVariable->GetId(), &pVariable->GetAddressInfo(),
                           pVariable->GetIdDriverTyp(), 0, 0, pVariable->GetUpdatePriority(), 1);
     pWrite->SetWert(pVariable->ValueToRaw(std::stod(value)));

@@ -12,6 +12,7 @@
 #include "QvTempFolder.h"
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_Host.h"
 
 namespace {
 
@@ -412,10 +413,11 @@ TEST(BackupChecklist, UnlistedFilesAndScreensAreDeleted) {
   DeleteAll(keep);
 }
 
+// The placeholder names this computer as its run-time data folders do, not by its host name.
 TEST(BackupChecklist, ComputerNameInPaths) {
   QvTempFolder root;
-  char host[261] = {};
-  ASSERT_EQ(gethostname(host, 260), 0);
+  const std::string host(CStringA(c_toolsGetComputername()).GetString());
+  ASSERT_FALSE(host.empty());
   root.write(std::string("h/") + host + ".txt", "mine");
   QV_CBackupFile entry;
   ASSERT_TRUE(entry.BackupFile(u"\\h\\%COMPUTERNAME%.txt", u"\\out\\%COMPUTERNAME%", 1, 0, nullptr, nullptr));

@@ -345,25 +345,26 @@ class CVariableRT : public CVariableBase {
   // Deletes the own text records and copies the other's, record by record.
   void CopyTextRecords(const CVariableRT& other);
 
-  // The fields lie by size, so that the variable has no gaps.
-  QV_CVariant m_userValue;
+  // The fields that storing a value reads lie together, from the value to the purge mark,
+  // so that they take as few cache lines as can be; then the others. No gaps between them.
   W m_value;
   QV_CVariant m_scaled;
-  std::unique_ptr<CObList> m_pValueUsers;
   std::unique_ptr<QV_CObListSync> m_pConnected;
-  std::unique_ptr<QV_CEintraege> m_pTextRecords;
   std::unique_ptr<QV_CObListSync> m_pAdvise;
   std::unique_ptr<CArray<CVariableRT*, CVariableRT*>> m_pDependents;
-  CSecondaryUnit* m_pSecondaryUnit = nullptr;
-  _SWERT* m_pHistory = nullptr;
   CVarMatrixState* m_pMatrixState = nullptr;
-  CVerrieg* m_pInterlock = nullptr;
   CUsageCounter m_usageCounter;
-  DWORD m_dwConnectionState = 0;
-  DWORD m_dwHistoryPosition = 0;
-  WORD m_wHistoryBlockSize = 0;
   BYTE m_byFlags = 0;
-  BYTE m_bPlcVariable = 0;
   BYTE m_bPurgePending = FALSE;
   BYTE m_bShownInStateText = FALSE;
+  BYTE m_bPlcVariable = 0;
+  WORD m_wHistoryBlockSize = 0;
+  DWORD m_dwConnectionState = 0;
+  DWORD m_dwHistoryPosition = 0;
+  QV_CVariant m_userValue;
+  std::unique_ptr<CObList> m_pValueUsers;
+  std::unique_ptr<QV_CEintraege> m_pTextRecords;
+  CSecondaryUnit* m_pSecondaryUnit = nullptr;
+  _SWERT* m_pHistory = nullptr;
+  CVerrieg* m_pInterlock = nullptr;
 };

@@ -255,7 +255,13 @@ CNSRemoteClient::~CNSRemoteClient() {
 }
 
 void CNSRemoteClient::Release() {
-  if (--m_nRefs == 0) delete this;
+  if (--m_nRefs != 0) return;
+  // A routing pass may still hold this sink from its snapshot of the service's connections, with
+  // an interface reference of its own: the client leaves the service now and is deleted with the
+  // last interface reference.
+  StopQueues();
+  Disconnect();
+  ExternalRelease();
 }
 
 bool CNSRemoteClient::Attach(CNSServerLink* pLink) {

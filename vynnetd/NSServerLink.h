@@ -84,7 +84,8 @@ class CNSRemoteClient : public QV_CNetAdviseSink {
   ~CNSRemoteClient() override;
 
   void AddRef() { ++m_nRefs; }
-  // Deletes the object with the last reference.
+  // With the last reference the client stops and leaves the service; it is deleted once no
+  // interface reference (a routing pass's) holds it either.
   void Release();
 
   // Whether the link may serve the client.

@@ -106,6 +106,9 @@ BOOL CTrbAdviseListe::CommitAdvise(BOOL bToDriver, CDrvCmdAdviseVar& cmd) {
   const CSysMathEntry& sysMath = GetProjektModules().sysMath;
   const BOOL bStandby = pProjekt != nullptr && pProjekt->IsStandbyServer();
   SizeHashTable(*this, m_toAdvise.GetCount());
+  // The command's list takes its room for every waiting variable at once instead of growing
+  // and moving step by step.
+  if (cmd.GetArrDefVar().IsEmpty()) cmd.GetArrDefVar().SetSize(0, m_toAdvise.GetCount());
   ForEachAssoc(m_toAdvise, [&](DWORD dwId, CVariableRT* pVariable) {
     SetAt(dwId, pVariable);
     GrowHashTable(*this);

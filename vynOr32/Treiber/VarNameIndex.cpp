@@ -1,6 +1,5 @@
 #include "vynor/Treiber/VarNameIndex.h"
 
-#include <bit>
 #include <string_view>
 
 #include "vynor/Variablen/VariableBase.h"
@@ -25,8 +24,9 @@ BOOL CVarNameIndex::HasName(const Slot& slot, UINT nHash, LPCWSTR pszName) {
 }
 
 std::size_t CVarNameIndex::Home(UINT nHash) const {
-  // The names' hashes differ mostly in their low bits; the multiplication spreads them.
-  return static_cast<std::size_t>((static_cast<unsigned long long>(nHash) * 0x9E3779B97F4A7C15ull) >> m_nShift);
+  // The low bits: names that run on ("Var000001", "Var000002", ...) have hashes that run on
+  // too, so a load that enters them in that order walks the table instead of jumping.
+  return nHash & (m_slots.size() - 1);
 }
 
 std::size_t CVarNameIndex::Probe(UINT nHash, LPCWSTR pszName) const {
@@ -86,7 +86,6 @@ void CVarNameIndex::CloseGap(std::size_t nSlot) {
 void CVarNameIndex::Rehash(std::size_t nSlots) {
   std::vector<Slot> old(nSlots);
   old.swap(m_slots);
-  m_nShift = 64 - std::countr_zero(nSlots);
   for (const Slot& entry : old) {
     if (entry.pVariable == nullptr) continue;
     std::size_t nSlot = Home(entry.nHash);
@@ -99,5 +98,4 @@ void CVarNameIndex::Clear() {
   m_slots.clear();
   m_slots.shrink_to_fit();
   m_nCount = 0;
-  m_nShift = 64;
 }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "qvtools/QV_Array.h"
@@ -40,6 +42,17 @@ template <class MAP>
 auto Found(const MAP& map, DWORD dwKey) {
   std::remove_cvref_t<decltype(map.PGetFirstAssoc()->value)> pValue = nullptr;
   return map.Lookup(dwKey, pValue) ? pValue : nullptr;
+}
+
+// Calls fn(id, variable) for every running variable in walk order: those of their own map, or
+// without one, every variable.
+template <class FN>
+void ForEachVariableRT(const CMap<DWORD, DWORD, CVariableBase*, CVariableBase*>& all,
+                       const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>& own, bool bOwn, FN fn) {
+  if (bOwn)
+    ForEachAssoc(own, fn);
+  else
+    ForEachAssoc(all, [&](DWORD dwId, CVariableBase* pVariable) { fn(dwId, static_cast<CVariableRT*>(pVariable)); });
 }
 
 // "name[i]": the name and i; FALSE for any other form.
@@ -171,7 +184,10 @@ DWORD CVarVerw::SetCurrentTrb(LPCWSTR pszFileName, LPCWSTR pszName) {
 
 void CVarVerw::AddVariable(CVariableBase* pVariable) {
   CVariableBase* pOld = nullptr;
-  if (m_variables.Lookup(pVariable->GetId(), pOld) && pOld != pVariable) {
+  const BOOL bReplaces = m_variables.Lookup(pVariable->GetId(), pOld) && pOld != pVariable;
+  auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
+  if (!m_bOwnRTMap && (bReplaces || pRuntime == nullptr)) MakeOwnRTMap();
+  if (bReplaces) {
     m_names.Remove(pOld);
     RemoveVariableRT(pOld->GetId());
     m_standby.RemoveKey(pOld->GetId());
@@ -181,7 +197,6 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
   m_variables.SetAt(pVariable->GetId(), pVariable);
   m_names.Set(pVariable);
   GrowHashTable(m_variables);
-  auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
   if (pRuntime != nullptr) {
     SetVariableRT(pVariable->GetId(), pRuntime);
     if (pVariable->GetFlag(VARPAR_STANDBY)) m_standby.SetAt(pVariable->GetId(), pRuntime);
@@ -190,39 +205,56 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
 }
 
 CVariableRT* CVarVerw::FindVariableRT(DWORD dwId) const {
-  return dwId < m_variablesRTById.size() ? m_variablesRTById[dwId] : Found(m_variablesRT, dwId);
+  if (dwId < m_variablesRTById.size()) return m_variablesRTById[dwId];
+  return m_bOwnRTMap ? Found(m_variablesRT, dwId) : static_cast<CVariableRT*>(Found(m_variables, dwId));
 }
 
 void CVarVerw::SetVariableRT(DWORD dwId, CVariableRT* pVariable) {
-  m_variablesRT.SetAt(dwId, pVariable);
-  GrowHashTable(m_variablesRT);
+  if (m_bOwnRTMap) {
+    m_variablesRT.SetAt(dwId, pVariable);
+    GrowHashTable(m_variablesRT);
+  }
   if (dwId < m_variablesRTById.size()) {
     m_variablesRTById[dwId] = pVariable;
     return;
   }
   // The index grows to ids up to twice the count and takes the map's variables in its new
   // range; an id beyond stays in the map alone.
-  const std::size_t nLimit = 2 * static_cast<std::size_t>(m_variablesRT.GetCount()) + 1024;
+  const std::size_t nLimit = 2 * static_cast<std::size_t>(GetVariableRTCount()) + 1024;
   if (dwId >= nLimit) return;
   const std::size_t nOld = m_variablesRTById.size();
   m_variablesRTById.resize(nLimit, nullptr);
-  ForEachAssoc(m_variablesRT, [&](DWORD dwKey, CVariableRT* pEntry) {
+  ForEachVariableRT(m_variables, m_variablesRT, m_bOwnRTMap, [&](DWORD dwKey, CVariableRT* pEntry) {
     if (dwKey >= nOld && dwKey < m_variablesRTById.size()) m_variablesRTById[dwKey] = pEntry;
   });
 }
 
+void CVarVerw::MakeOwnRTMap() {
+  std::vector<std::pair<DWORD, CVariableRT*>> walk;
+  walk.reserve(static_cast<std::size_t>(m_variables.GetCount()));
+  ForEachVariableRT(m_variables, m_variablesRT, false,
+                    [&](DWORD dwId, CVariableRT* pVariable) { walk.emplace_back(dwId, pVariable); });
+  m_variablesRT.RemoveAll();
+  m_variablesRT.InitHashTable(m_variables.GetHashTableSize(), FALSE);
+  // A bucket walks from its newest entry to its oldest, so entering them last walked first
+  // gives every bucket its order again.
+  for (auto it = walk.rbegin(); it != walk.rend(); ++it) m_variablesRT.SetAt(it->first, it->second);
+  m_bOwnRTMap = true;
+}
+
 void CVarVerw::RemoveVariableRT(DWORD dwId) {
-  m_variablesRT.RemoveKey(dwId);
+  if (m_bOwnRTMap) m_variablesRT.RemoveKey(dwId);
   if (dwId < m_variablesRTById.size()) m_variablesRTById[dwId] = nullptr;
 }
 
 CVariableRT* CVarVerw::GetFirstVariableRT(POSITION& pos) const {
-  pos = m_variablesRT.GetStartPosition();
+  pos = m_bOwnRTMap ? m_variablesRT.GetStartPosition() : m_variables.GetStartPosition();
   return GetNextVariableRT(pos);
 }
 
 CVariableRT* CVarVerw::GetNextVariableRT(POSITION& pos) const {
-  return NextAssoc(m_variablesRT, pos);
+  // Without a map of their own every variable is a running one.
+  return m_bOwnRTMap ? NextAssoc(m_variablesRT, pos) : static_cast<CVariableRT*>(NextAssoc(m_variables, pos));
 }
 
 CVariableRT* CVarVerw::GetFirstStandbyVariable(POSITION& pos) const {
@@ -285,8 +317,8 @@ BOOL CVarVerw::Start(BOOL bRestart) {
   CVerbindung* pConnection = CVerbindung::CreateVerbindung(pListe, VERB_KIND_SYSTEM, u"", 0, nullptr, nullptr);
   LinkMatrixDependencies();
   int nCount = 0;
-  for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
-    CVariableRT* pVariable = NextAssoc(m_variablesRT, pos);
+  POSITION pos = nullptr;
+  for (CVariableRT* pVariable = GetFirstVariableRT(pos); pVariable != nullptr; pVariable = GetNextVariableRT(pos)) {
     if (pListe != nullptr) pListe->ConnectVariable(pVariable);
     if (++nCount % kVariablesPerPause == 0) Sleep(1);
   }
@@ -304,8 +336,8 @@ BOOL CVarVerw::Start(BOOL bRestart) {
 // show are advised with the others.
 void CVarVerw::LinkMatrixDependencies() {
   CArray<CVariableRT*, CVariableRT*> textVariables;
-  for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
-    CVariableRT* pVariable = NextAssoc(m_variablesRT, pos);
+  POSITION pos = nullptr;
+  for (CVariableRT* pVariable = GetFirstVariableRT(pos); pVariable != nullptr; pVariable = GetNextVariableRT(pos)) {
     CVarMatrixState* pState = pVariable->GetMatrixState();
     if (pState != nullptr) pState->AdviseTextVariables(textVariables);
     const CMatrix* pMatrix = pState != nullptr ? pState->GetMatrix() : nullptr;
@@ -463,7 +495,7 @@ INT_PTR CVarVerw::LoadVariables(CArchive& ar) {
   QV_CArray<CVariableBase*, CVariableBase*, CVariableBase> variables(true, RUNTIME_CLASS(CVariableRT));
   variables.Serialize(ar);
   SizeHashTable(m_variables, variables.GetSize());
-  SizeHashTable(m_variablesRT, variables.GetSize());
+  if (m_bOwnRTMap) SizeHashTable(m_variablesRT, variables.GetSize());
   m_names.Reserve(static_cast<std::size_t>(variables.GetSize()));
   INT_PTR nEmpty = 0;
   for (INT_PTR i = 0; i < variables.GetSize(); ++i) {

@@ -171,8 +171,8 @@ void CVarVerw::MergeCounters(CVarVerw* pTemp) {
     counters.pfnDelete(m_pCounterGroups);
     m_pCounterGroups = pLoaded.release();
   }
-  for (POSITION pos = m_variablesRT.GetStartPosition(); pos != nullptr;) {
-    CVariableRT* pVariable = NextAssoc(m_variablesRT, pos);
+  POSITION pos = nullptr;
+  for (CVariableRT* pVariable = GetFirstVariableRT(pos); pVariable != nullptr; pVariable = GetNextVariableRT(pos)) {
     if (pVariable->GetCounterGroup() != 0 && counters.pfnRegisterVariable(*m_pCounterGroups, *pVariable))
       pVariable->SetAdvised(TRUE);
   }

@@ -2,9 +2,12 @@
 // road to the drivers answering failure.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "qvtools/SL.h"
 #include "qvtools/W.h"
+#include "vynor/Treiber/TreiberMaps.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableBase.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -146,4 +149,46 @@ TEST_F(VarVerwTest, RunningVariablesAreFoundByIdInsideAndBeyondTheIndex) {
   POSITION pos = nullptr;
   for (CVariableRT* p = verw.GetFirstVariableRT(pos); p != nullptr; p = verw.GetNextVariableRT(pos)) ++nCount;
   EXPECT_EQ(nCount, 5200);
+}
+
+// The running variables walk in the order of a map of their own that takes each running
+// variable as it comes, loses it as it goes, and loses the replaced one before its successor
+// comes: with running variables only, after a variable that is not a running one joined, and
+// after a variable replaced another of its id, each before and after the tables grew.
+TEST_F(VarVerwTest, RunningVariablesWalkInTheOrderOfTheirOwnMap) {
+  enum class Event { None, PlainVariable, Replacement };
+  for (const Event event : {Event::None, Event::PlainVariable, Event::Replacement}) {
+    CVarVerw manager{plant.get()};
+    CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> reference;
+    auto add = [&](DWORD dwId) {
+      auto* pVariable = new CVariableRT(plant.get(), dwId, nullptr, 0, 0);
+      if (manager.FindVariableRT(dwId) != nullptr) reference.RemoveKey(dwId);
+      manager.AddVariable(pVariable);
+      reference.SetAt(dwId, pVariable);
+      GrowHashTable(reference);
+    };
+    auto remove = [&](DWORD dwId) {
+      CVariableBase* pVariable = manager.GetVariableById(dwId);
+      manager.RemoveVariable(pVariable);
+      reference.RemoveKey(dwId);
+      delete pVariable;
+    };
+    // Ids in an order that spreads them over the buckets, some sharing one.
+    for (DWORD n = 1; n <= 60; ++n) add(n * 37 % 101 + 17 * (n % 3));
+    if (event == Event::PlainVariable) manager.AddVariable(MakeVariable(plant.get(), 5000, u"Plain"));
+    if (event == Event::Replacement) add(37 % 101 + 17);
+    remove(74 % 101 + 34);
+    for (DWORD n = 61; n <= 400; ++n) add(n * 37 % 1009 + 2000);
+    add(2 * 37 % 101 + 34);
+
+    std::vector<CVariableRT*> expected, walked;
+    ForEachAssoc(reference, [&](DWORD, CVariableRT* pVariable) { expected.push_back(pVariable); });
+    POSITION pos = nullptr;
+    for (CVariableRT* p = manager.GetFirstVariableRT(pos); p != nullptr; p = manager.GetNextVariableRT(pos))
+      walked.push_back(p);
+    EXPECT_EQ(walked, expected) << static_cast<int>(event);
+    ForEachAssoc(reference, [&](DWORD dwId, CVariableRT* pVariable) {
+      EXPECT_EQ(manager.FindVariableRT(dwId), pVariable) << dwId;
+    });
+  }
 }

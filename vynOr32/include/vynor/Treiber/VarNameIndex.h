@@ -46,5 +46,4 @@ class CVarNameIndex {
 
   std::vector<Slot> m_slots;
   std::size_t m_nCount = 0;
-  int m_nShift = 64;
 };

@@ -261,6 +261,10 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   std::vector<CTrb*> TrbsInIdOrder() const;
   // The running variables' map and its index by id change together.
   void SetVariableRT(DWORD dwId, CVariableRT* pVariable);
+  // Makes the running variables' own map, the same as m_variables in content, table size and
+  // walk order.
+  void MakeOwnRTMap();
+  INT_PTR GetVariableRTCount() const { return m_bOwnRTMap ? m_variablesRT.GetCount() : m_variables.GetCount(); }
   void RemoveVariableRT(DWORD dwId);
 
   CProjekt* m_pProjekt;
@@ -277,8 +281,11 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CMap<DWORD, DWORD, CVariableBase*, CVariableBase*> m_variables;
   // Running variables by id, the road of every delivered value. Ids from 0 to about twice
   // the count are found in the flat index (null where no variable has the id); the map
-  // keeps the walk order and the ids beyond.
+  // keeps the walk order and the ids beyond. As long as every variable is a running one and
+  // none was replaced by another of its id, that map would hold what m_variables holds, in
+  // the same order, so m_variables serves for it; the map of its own is made when that ends.
   CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_variablesRT;
+  bool m_bOwnRTMap = false;
   std::vector<CVariableRT*> m_variablesRTById;
   CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_standby;
   CVarNameIndex m_names;

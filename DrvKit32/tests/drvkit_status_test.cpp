@@ -255,7 +255,10 @@ std::vector<std::vector<DWORD>> SentSelections(drvtest::RecordingSink& sink) {
   return sent;
 }
 
-TEST(DrvKitSelect, AcceptedReleasedAndExpiredSelectionsGoToTheChannelsClients) {
+// Runs the body with a running driver whose channels 5 and 6 are advised at a client's sink and
+// have sent their first cycle.
+template <class Body>
+void WithTwoAdvisedChannels(Body&& body) {
   drvtest::TestApp app;
   StatusDriver driver;
   app.SetDriverObject(&driver, FALSE);
@@ -263,8 +266,16 @@ TEST(DrvKitSelect, AcceptedReleasedAndExpiredSelectionsGoToTheChannelsClients) {
   auto* pServer = new CDriverServer;
   {
     drvtest::AdvisedSink sink(pServer->GetUnknown());
-    driver.AdviseWords(sink.Cookie(), {10, 11}, 5);  // channels 5 and 6
+    driver.AdviseWords(sink.Cookie(), {10, 11}, 5);
     driver.SendCycle(nullptr);
+    body(driver, sink);
+  }
+  app.SetDriverObject(nullptr, FALSE);
+  pServer->Release();
+}
+
+TEST(DrvKitSelect, AcceptedReleasedAndExpiredSelectionsGoToTheChannelsClients) {
+  WithTwoAdvisedChannels([](StatusDriver& driver, drvtest::AdvisedSink& sink) {
     sink.Sink().Clear();
     std::unique_ptr<CDSelect_1_N> first(driver.SelectObject(Select(5, 0)));
     std::unique_ptr<CDSelect_1_N> refresh(driver.SelectObject(Select(5, 1, 1)));
@@ -276,9 +287,7 @@ TEST(DrvKitSelect, AcceptedReleasedAndExpiredSelectionsGoToTheChannelsClients) {
     driver.SendCycle(nullptr);
     // Accepted and released on channel 5, accepted and expired on channel 6.
     EXPECT_EQ(SentSelections(sink.Sink()), (std::vector<std::vector<DWORD>>{{5, 4, 1}, {5, 4, 1}, {6, 4, 2}, {6, 4, 2}}));
-  }
-  app.SetDriverObject(nullptr, FALSE);
-  pServer->Release();
+  });
 }
 
 // Whether the last value of the channel that reached the sink showed it selected in the
@@ -295,15 +304,7 @@ int HeardSelected(drvtest::RecordingSink& sink, DWORD dwChannel) {
 // An accepted selection marks its channel selected in the network until its release or its
 // expiry; the clients hear each change with the channel's value, and the other status bits stay.
 TEST(DrvKitSelect, ASelectedChannelShowsItUntilItsReleaseOrExpiry) {
-  drvtest::TestApp app;
-  StatusDriver driver;
-  app.SetDriverObject(&driver, FALSE);
-  driver.SetRT();
-  auto* pServer = new CDriverServer;
-  {
-    drvtest::AdvisedSink sink(pServer->GetUnknown());
-    driver.AdviseWords(sink.Cookie(), {10, 11}, 5);  // channels 5 and 6
-    driver.SendCycle(nullptr);
+  WithTwoAdvisedChannels([](StatusDriver& driver, drvtest::AdvisedSink& sink) {
     std::map<DWORD, ULONGLONG> before;
     for (DWORD dwChannel : {5u, 6u}) {
       WS value;
@@ -337,9 +338,7 @@ TEST(DrvKitSelect, ASelectedChannelShowsItUntilItsReleaseOrExpiry) {
           driver.ExpireSelections();
         },
         false, 0);
-  }
-  app.SetDriverObject(nullptr, FALSE);
-  pServer->Release();
+  });
 }
 
 TEST(DrvKitSelect, ExpiredSelectionFreesTheChannel) {

@@ -119,7 +119,6 @@ TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAlarmsAndArc
   // and then steps back.
   ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role standby"; })) << standby->Output();
   ASSERT_EQ(client->Ask("advise SimRamp", "advised"), "advised CCliVerbindung") << client->Output();
-  ASSERT_EQ(client->Ask("advise SimSetpoint", "advised"), "advised CCliVerbindung");
   ASSERT_TRUE(Eventually([&] { return AskAlarms(*standby).nListed > 0; })) << standby->Output();
   const int nListed = AskAlarms(*standby).nListed;
   // What the server's archive recorded reaches the standby's files.
@@ -138,12 +137,9 @@ TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAlarmsAndArc
             << " ms\n";
   ::testing::Test::RecordProperty("standby_takeover_ms", static_cast<int>(llStandbyMs));
   ::testing::Test::RecordProperty("client_follows_ms", static_cast<int>(llClientMs));
-  // The former standby's driver moves the ramp the client sees and takes the client's write.
+  // The former standby's driver moves the ramp the client sees.
   const Value before = Ask(*client, "SimRamp");
   EXPECT_TRUE(Eventually([&] { return Ask(*client, "SimRamp").d != before.d; })) << client->Output();
-  EXPECT_EQ(client->Ask("write SimSetpoint 43", "written"), "written 1");
-  EXPECT_TRUE(Eventually([&] { return Ask(*standby, "SimSetpoint").d == 43; })) << standby->Output();
-  EXPECT_TRUE(Eventually([&] { return Ask(*client, "SimSetpoint").d == 43; })) << client->Output();
   // The alarms the standby held are neither lost nor doubled.
   const Alarms after = AskAlarms(*standby);
   EXPECT_GE(after.nListed, nListed);

@@ -188,13 +188,8 @@ void AddSetValueDemo(CDemoProject& demo, CSimpleType* pInteger) {
     verw.AddRecipe(pRecipe);
   };
   demo.functions = [](CFktListe& list) {
-    auto* pSetValue = AddDemoFunction<CFktVarSollwert>(list, FKT_TYPE_SOLLWERT, DEMO_FKT_SETPOINT, u"SetSimSetpoint");
-    if (pSetValue != nullptr) {
-      CFktSwNeu& setValue = pSetValue->GetSetValue();
-      setValue.GetVariableLink() = CProjektVariable(list.GetProjekt(), DEMO_SETPOINT_VARIABLE_ID, nullptr);
-      setValue.SetNumValue(DEMO_SETPOINT_VALUE);
-      setValue.SetFlags(FKTSW_DIRECT | FKTSW_WRITE_SYNC);
-    }
+    AddDemoDirectSetValue(list, DEMO_FKT_SETPOINT, u"SetSimSetpoint", DEMO_SETPOINT_VARIABLE_ID, DEMO_SETPOINT_VALUE,
+                          FKTSW_WRITE_SYNC);
     AddSetpointKeyboard(list);
     AddOpenInstruments(list);
     AddDriverCommand(list, DEMO_FKT_SIM_START, u"StartSim", DEMO_COMMAND_START);
@@ -234,14 +229,7 @@ void AddAllocationAndTimeFunctionDemo(CDemoProject& demo, CSimpleType* pBit) {
     pEntry->SetTarget(&target);
   };
   demo.timeFunctions = [](CZeitFktVerw& verw) {
-    auto* pTimeFunction = new CZeitFkt(verw.GetProjekt());
-    pTimeFunction->SetName(u"SetpointCycle");
-    pTimeFunction->SetID(1);
-    pTimeFunction->SetType(ZEITFKT_TYPE_CYCLIC);
-    pTimeFunction->SetStart(0x60000000);
-    pTimeFunction->SetInterval(DEMO_SETPOINT_CYCLE);
-    pTimeFunction->GetFunction() = CProjektFunktion(verw.GetProjekt(), DEMO_FKT_SETPOINT, nullptr);
-    verw.Add(pTimeFunction);
+    AddDemoCycle(verw, DEMO_SETPOINT_CYCLE_ID, u"SetpointCycle", DEMO_FKT_SETPOINT, DEMO_SETPOINT_CYCLE);
   };
 }
 

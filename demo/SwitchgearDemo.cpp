@@ -24,6 +24,8 @@ constexpr DWORD kScreenNumber = 77;
 constexpr DWORD kBusNode = 1;
 constexpr DWORD kLineNode = 2;
 constexpr BYTE kLineKind = 101;
+// The set-value logging that enters events of set values from elements only.
+constexpr BYTE kSetValuesLoggedFromElements = 1;
 
 // ---- the command group ----
 
@@ -189,6 +191,8 @@ void AddSwitchgearDemo(CDemoProject& demo, const std::shared_ptr<CVariableBase>&
                        const std::shared_ptr<CVariableBase>& pFeed) {
   pBreaker->SetFlag(VARPAR_IN_OUT, TRUE);
   pFeed->SetFlag(VARPAR_IN_OUT, TRUE);
+  // Set values from elements enter events; those of "FeedCycle" enter none.
+  pFeed->SetSetValueProtocol(kSetValuesLoggedFromElements);
   pBreaker->SetLocking(DEMO_BREAKER_VARIABLE_ID);
   demo.variables.push_back(pBreaker);
   demo.variables.push_back(pFeed);
@@ -202,6 +206,11 @@ void AddSwitchgearDemo(CDemoProject& demo, const std::shared_ptr<CVariableBase>&
   demo.functions = [functions = demo.functions](CFktListe& list) {
     if (functions) functions(list);
     AddOpenCommands(list);
+    AddDemoDirectSetValue(list, DEMO_FKT_SET_FEED, u"SetSimFeed", DEMO_FEED_VARIABLE_ID, 1);
+  };
+  demo.timeFunctions = [timeFunctions = demo.timeFunctions](CZeitFktVerw& verw) {
+    if (timeFunctions) timeFunctions(verw);
+    AddDemoCycle(verw, DEMO_FEED_CYCLE_ID, u"FeedCycle", DEMO_FKT_SET_FEED, DEMO_FEED_CYCLE);
   };
   demo.screens.front().content = [content = demo.screens.front().content](CBildDoc& doc) {
     if (content) content(doc);

@@ -45,7 +45,8 @@ inline constexpr DWORD DEMO_COUNTER_QUERY_VARIABLE_ID = 20;
 inline constexpr DWORD DEMO_COUNTER_WINDOW_VARIABLE_ID = 21;
 inline constexpr DWORD DEMO_COUNTER_CYCLE = 4;
 inline constexpr DWORD DEMO_COUNTER_WINDOW = 2;
-// The time function "SetpointCycle" runs "SetSimSetpoint" every this many seconds.
+// The time function "SetpointCycle" (id 1) runs "SetSimSetpoint" every this many seconds.
+inline constexpr DWORD DEMO_SETPOINT_CYCLE_ID = 1;
 inline constexpr DWORD DEMO_SETPOINT_CYCLE = 10;
 inline constexpr double DEMO_SETPOINT_VALUE = 42;
 // The standard recipe "Setpoint" writes 50 to SimSetpoint (measuring range 0 to

@@ -1,6 +1,8 @@
 // The demo project's switchgear: the breaker SimBreaker (BIT, HARDDISK 80, writable) between the
 // bus and the line, and the feeder's SimFeed (BIT, HARDDISK 81, writable), which feeds the bus
-// while it is 1.
+// while it is 1. The demo holds SimFeed at 1: the time function "FeedCycle" runs "SetSimFeed",
+// which writes 1 to it, every 10 s, first at the 10 s grid's next point after the start; a
+// function's set value enters no event (SimFeed logs set values only from elements).
 //
 // "verriegel.cmp" gives SimBreaker its command group "SimBreaker" (response variable SimBreaker,
 // command screen "BreakerCommands"): the double command "on" (command button 10001, one step)
@@ -21,6 +23,9 @@
 inline constexpr DWORD DEMO_BREAKER_VARIABLE_ID = 90;
 inline constexpr DWORD DEMO_FEED_VARIABLE_ID = 91;
 inline constexpr DWORD DEMO_FKT_OPEN_COMMANDS = 760;
+inline constexpr DWORD DEMO_FKT_SET_FEED = 761;
+inline constexpr DWORD DEMO_FEED_CYCLE_ID = 2;
+inline constexpr DWORD DEMO_FEED_CYCLE = 10;
 inline constexpr char16_t DEMO_COMMAND_SCREEN[] = u"BreakerCommands";
 inline constexpr char16_t DEMO_LINE_NAME[] = u"Line1";
 inline constexpr WORD DEMO_BREAKER_ON_BUTTON = 10001;

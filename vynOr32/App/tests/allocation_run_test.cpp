@@ -37,7 +37,8 @@ TEST_F(AllocationRun, TheCopyFollowsTheBitAndTheTimeFunctionWritesTheSetpoint) {
   ASSERT_NE(pCopy, nullptr);
   ASSERT_NE(pSetpoint, nullptr);
   ASSERT_NE(pProjekt->GetTimeFunctionModule(), nullptr);
-  ASSERT_EQ(pProjekt->GetTimeFunctionModule()->GetCount(), 1);
+  // "SetpointCycle" and the switchgear's "FeedCycle".
+  ASSERT_EQ(pProjekt->GetTimeFunctionModule()->GetCount(), 2);
   CZeitFkt* pCycle = pProjekt->GetTimeFunctionModule()->GetAt(0);
   const DWORD dwFirst = pCycle->GetNextExecution();
   EXPECT_NE(dwFirst, 0u);

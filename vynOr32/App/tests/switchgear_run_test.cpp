@@ -4,7 +4,7 @@
 // reserves the breaker at the simulation driver; with SimBit 0 its double command closes the
 // breaker. The line colouring of "alc.cmp" colours the start screen's line "Line1" red while the
 // closed breaker connects it to the fed bus, and gives it its own colour back when the breaker
-// opens.
+// opens. The demo's time function "FeedCycle" holds SimFeed, which feeds the bus, at 1.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,6 +32,8 @@
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/Verrieg.h"
 #include "vynor/Verrieg/VerriegCheck.h"
+#include "vynor/ZeitFkt/ZeitFkt.h"
+#include "vynor/vynFunctions/FktQueue.h"
 
 namespace {
 
@@ -61,8 +63,8 @@ class SwitchgearRun : public ::testing::Test {
     }
     ASSERT_TRUE(PumpUntil([&] { return (m_pStart = app_test::FindScreenView(u"Start")) != nullptr; }));
     ASSERT_TRUE(PumpUntil([&] { return Read(*m_pBit) && Read(*m_pBreaker) && Read(*m_pFeed); }));
-    // The feeder feeds the bus.
-    ASSERT_TRUE(Write(*m_pFeed, u"1", 1));
+    // The feeder feeds the bus: the demo's "FeedCycle" sets SimFeed within its first 10 s.
+    ASSERT_TRUE(PumpUntil([&] { return HasValue(*m_pFeed, 1); })) << "the demo sets SimFeed";
   }
   void TearDown() override {
     if (m_app.m_pMainWnd) m_app.m_pMainWnd->SendMessage(WM_CLOSE);
@@ -76,17 +78,18 @@ class SwitchgearRun : public ::testing::Test {
     return WriteValueFromText(VALUE_TEXT_SET, pszValue, variable, 0, 0, 0, FALSE, FALSE) &&
            PumpUntil([&] { return HasValue(variable, dValue); });
   }
-  // The texts of the events entered for SimBreaker.
-  std::vector<std::string> BreakerEvents() const {
+  // The texts of the events entered for the variable.
+  std::vector<std::string> EventsOf(const CVariableRT* pVariable) const {
     std::vector<std::string> texts;
     CEintragListeAllg* pList = m_pProjekt->GetEvents()->GetListe();
     for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
       auto* pEvent = dynamic_cast<CCel*>(pList->GetNext(pos));
-      if (pEvent != nullptr && pEvent->GetVariable() == m_pBreaker)
+      if (pEvent != nullptr && pEvent->GetVariable() == pVariable)
         texts.push_back(vyn::Utf16ToUtf8(pEvent->m_strText.GetString()));
     }
     return texts;
   }
+  std::vector<std::string> BreakerEvents() const { return EventsOf(m_pBreaker); }
   CEleLinie* Line() const {
     for (POSITION pos = m_pStart->GetDoc()->m_EleList.GetHeadPosition(); pos != nullptr;)
       if (auto* pLine = dynamic_cast<CEleLinie*>(m_pStart->GetDoc()->m_EleList.GetNext(pos));
@@ -214,6 +217,37 @@ TEST_F(SwitchgearRun, TheClosedBreakerColoursTheLineRedAndTheOpenOneGivesItsOwnC
   ASSERT_TRUE(Write(*m_pBreaker, u"0", 0));
   EXPECT_TRUE(PumpUntil([&] { return LineColour() == DEMO_LINE_COLOR; })) << "the dead line has its own colour";
   Screenshot("line-dead.png");
+}
+
+// The demo holds the feed: once the operator has written SimFeed 0, which leaves the closed
+// breaker's line dead, the time function's next run writes 1 again and the line is red again;
+// the cycle's set values enter no event.
+TEST_F(SwitchgearRun, FeedCycleWritesSimFeedBackToOneAfterTheOperatorsZero) {
+  CZeitFktVerw* pTimeFunctions = m_pProjekt->GetTimeFunctionModule();
+  ASSERT_NE(pTimeFunctions, nullptr);
+  CZeitFkt* pCycle = pTimeFunctions->FindById(DEMO_FEED_CYCLE_ID);
+  ASSERT_NE(pCycle, nullptr);
+  EXPECT_EQ(vyn::Utf16ToUtf8(pCycle->GetName().GetString()), "FeedCycle");
+  ASSERT_TRUE(Write(*m_pBreaker, u"1", 1));
+  EXPECT_TRUE(PumpUntil([&] { return LineColour() == DEMO_FEED_COLOR; })) << "the fed line is red";
+
+  // The cycle rests while the zero is written, and a run it queued before has ended.
+  pCycle->SetNextExecution(0);
+  CFktQueue& queue = *m_pProjekt->GetFktQueue();
+  ASSERT_TRUE(PumpUntil([&] {
+    for (BYTE byList : {FKT_LIST_IMMEDIATE, FKT_LIST_HIGH, FKT_LIST_LOW})
+      if (queue.GetWaiting(byList) != 0) return false;
+    return queue.GetBusyBits() == 0;
+  }));
+  ASSERT_TRUE(Write(*m_pFeed, u"0", 0));
+  EXPECT_TRUE(PumpUntil([&] { return LineColour() == DEMO_LINE_COLOR; })) << "without the feed the line is dead";
+
+  // Back on its 10 s grid, the cycle writes SimFeed 1 at its next point.
+  pTimeFunctions->RecomputeAll();
+  EXPECT_NE(pCycle->GetNextExecution(), 0u);
+  EXPECT_TRUE(PumpUntil([&] { return HasValue(*m_pFeed, 1); })) << "the cycle writes the feed again";
+  EXPECT_TRUE(PumpUntil([&] { return LineColour() == DEMO_FEED_COLOR; })) << "the fed line is red again";
+  EXPECT_TRUE(EventsOf(m_pFeed).empty());
 }
 
 }  // namespace

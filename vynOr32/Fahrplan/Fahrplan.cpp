@@ -84,11 +84,8 @@ bool ExecutesHere(CProjekt* pProjekt) { return pProjekt == nullptr || !pProjekt-
 // A list no main window takes is deleted here, so that no values are lost in memory.
 void PostValues(CProjekt* pProjekt, std::unique_ptr<SL> pValues) {
   if (pValues->IsEmpty()) return;
-  CWnd* pMainWnd = AfxGetMainWnd();
-  if (pMainWnd == nullptr || pMainWnd->GetSafeHwnd() == nullptr) return;
-  if (pMainWnd->PostMessage(WM_MAINFRM_VALUES, reinterpret_cast<WPARAM>(dynamic_cast<CProjektRT*>(pProjekt)),
-                            reinterpret_cast<LPARAM>(pValues.get())))
-    pValues.release();
+  CMainFrame::PostPayload(WM_MAINFRM_VALUES, reinterpret_cast<WPARAM>(dynamic_cast<CProjektRT*>(pProjekt)),
+                          std::move(pValues));
 }
 }  // namespace
 

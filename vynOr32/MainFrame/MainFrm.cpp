@@ -1,5 +1,7 @@
 #include "vynor/MainFrame/MainFrm.h"
 
+#include <mutex>
+
 #include "platform/afx_resource.h"
 #include "platform/ui.h"
 #include "qvtools/QV_ErrorLog.h"
@@ -22,6 +24,22 @@ constexpr char16_t kMainFrameClass[] = u"vynOrRT";
 // Filled once the window class is registered.
 char16_t g_szFrameClass[16] = {};
 CMainClientWnd* g_pClientWnd = nullptr;
+
+// The frame that takes posted payloads, and the lock that makes a post and the frame's end of
+// taking them exclusive.
+std::mutex g_payloadLock;
+HWND g_hPayloadFrame = nullptr;
+
+void TakePayloads(HWND hFrame) {
+  std::lock_guard<std::mutex> lock(g_payloadLock);
+  g_hPayloadFrame = hFrame;
+}
+
+// A post that holds the lock has queued its message before this returns; any later is refused.
+void StopTakingPayloads(HWND hFrame) {
+  std::lock_guard<std::mutex> lock(g_payloadLock);
+  if (g_hPayloadFrame == hFrame) g_hPayloadFrame = nullptr;
+}
 
 }  // namespace
 
@@ -120,10 +138,17 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  return CFrameWnd::OnCreate(lpCreateStruct) == -1 ? -1 : 0;
+  if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  TakePayloads(m_hWnd);
+  return 0;
 }
 
 BOOL CMainFrame::IsRuntimeBusy() { return QV_CGlobalLockCounter::IsLocked(); }
+
+BOOL CMainFrame::PostPayload(UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard<std::mutex> lock(g_payloadLock);
+  return g_hPayloadFrame != nullptr && ::PostMessage(g_hPayloadFrame, nMessage, wParam, lParam);
+}
 
 // Messages that go unchanged to the screens.
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -203,6 +228,9 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::DeleteQueuedPayloads() {
+  // Once no post is taken any more, the queue holds every payload posted to the frame; its
+  // handlers may post again, so the lock is not held while they run.
+  StopTakingPayloads(m_hWnd);
   m_bDiscarding = TRUE;
   MSG msg;
   for (UINT nMessage : {WM_MAINFRM_RELOAD_REQUEST, WM_MAINFRM_WAIT, WM_MAINFRM_VALUES, WM_MAINFRM_SYSTEM_EVENT})

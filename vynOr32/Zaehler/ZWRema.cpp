@@ -99,10 +99,7 @@ WP* NewWrite(const CVariableRT& variable, ULONGLONG ullMask, DWORD dwCommand) {
 
 // The list goes to the main window, which writes and deletes it; without one it is dropped.
 void PostValues(CProjekt* pProjekt, std::unique_ptr<SL> pList) {
-  CWnd* pMain = AfxGetMainWnd();
-  if (pMain == nullptr || !::IsWindow(pMain->GetSafeHwnd())) return;
-  if (pMain->PostMessage(WM_MAINFRM_VALUES, reinterpret_cast<WPARAM>(pProjekt), reinterpret_cast<LPARAM>(pList.get())))
-    pList.release();
+  CMainFrame::PostPayload(WM_MAINFRM_VALUES, reinterpret_cast<WPARAM>(pProjekt), std::move(pList));
 }
 
 void WriteValue(CVariableRT* pVariable, DWORD dwValue, DWORD dwFlags) {

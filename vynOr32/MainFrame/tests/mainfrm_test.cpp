@@ -292,6 +292,57 @@ TEST_F(MainFrame, OwnedPayloadsAreDeletedWhenHandledAndWhenTheFrameGoesWithThemQ
   EXPECT_FALSE(frame.Alive());
 }
 
+// A child of the frame that posts a value list as it goes: its window goes after the frame's
+// drain, while the frame's window still exists.
+class CPostingChild : public CWnd {
+ public:
+  BOOL m_bPosted = TRUE;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_DESTROY) m_bPosted = CMainFrame::PostPayload(WM_MAINFRM_VALUES, 0, std::make_unique<SL>());
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// Payloads go to the frame created last, until it drains its queue as it goes; a post after the
+// drain, from any thread, is refused and the payload stays the poster's.
+TEST_F(MainFrame, APayloadPostedAfterTheFramesDrainIsRefusedAndStaysThePosters) {
+  // The frame's next queued list, which its handler deletes, is that one.
+  const auto queued = [](const Frame& frame, const SL* pList) {
+    MSG msg{};
+    if (!PeekMessage(&msg, frame.hwnd(), WM_MAINFRM_VALUES, WM_MAINFRM_VALUES, PM_REMOVE)) return false;
+    DispatchMessage(&msg);
+    return msg.lParam == reinterpret_cast<LPARAM>(pList);
+  };
+  auto first = std::make_unique<Frame>();
+  auto second = std::make_unique<Frame>();
+  auto pList = std::make_unique<SL>();
+  const SL* pPosted = pList.get();
+  ASSERT_TRUE(CMainFrame::PostPayload(WM_MAINFRM_VALUES, 0, std::move(pList)));
+  EXPECT_TRUE(queued(*second, pPosted)) << "the frame created last takes it";
+  EXPECT_FALSE(queued(*first, pPosted));
+  // The first frame's drain leaves the second one taking payloads.
+  first.reset();
+  pList = std::make_unique<SL>();
+  pPosted = pList.get();
+  ASSERT_TRUE(CMainFrame::PostPayload(WM_MAINFRM_VALUES, 0, std::move(pList)));
+  EXPECT_TRUE(queued(*second, pPosted));
+  // A post between the drain and the window's end is refused: the list would go unhandled with
+  // the window (the leak check sees it deleted by the poster).
+  CPostingChild child;
+  ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), CWnd::FromHandle((*second)->m_hWnd), 1));
+  second.reset();
+  EXPECT_FALSE(child.m_bPosted);
+
+  SL late;
+  BOOL bPosted = TRUE;
+  std::thread([&] { bPosted = CMainFrame::PostPayload(WM_MAINFRM_VALUES, 0, reinterpret_cast<LPARAM>(&late)); }).join();
+  EXPECT_FALSE(bPosted) << "the caller keeps the list it could not post";
+  // The owning form deletes what it could not post (the leak check sees it).
+  EXPECT_FALSE(CMainFrame::PostPayload(WM_MAINFRM_VALUES, 0, std::make_unique<SL>()));
+}
+
 TEST_F(MainFrame, AValueListOfARunningProjectIsWrittenAndOneOfAnEndedProjectDropped) {
   RTRoot root;
   auto projekt = root.Make(RTRoot::Demo());

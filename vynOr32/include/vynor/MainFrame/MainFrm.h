@@ -100,6 +100,20 @@ class CMainFrame : public CFrameWnd {
   // The runtime is busy while the global lock counter is held.
   static BOOL IsRuntimeBusy();
 
+  // Posts a message whose lParam is a payload made with new, which the handler takes over, to
+  // the main frame that takes payloads: the last one created, from its creation until it deletes
+  // the payloads still queued as it goes. A post and the start of that drain exclude each other
+  // under one lock, so that a post is either queued before the drain or refused. FALSE when
+  // refused (no such frame, or the post failed): the payload stays the caller's.
+  static BOOL PostPayload(UINT nMessage, WPARAM wParam, LPARAM lParam);
+  // The same for a payload the caller owns: released once posted, deleted when refused.
+  template <class T>
+  static BOOL PostPayload(UINT nMessage, WPARAM wParam, std::unique_ptr<T> pPayload) {
+    if (!PostPayload(nMessage, wParam, reinterpret_cast<LPARAM>(pPayload.get()))) return FALSE;
+    pPayload.release();
+    return TRUE;
+  }
+
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   // The frame is made with new and goes with its window.
@@ -159,7 +173,8 @@ class CMainFrame : public CFrameWnd {
   void BeginStopWaiting();
   // Moves the bar for the scroll code and the client window with it.
   void ScrollClient(int nBar, UINT nCode, int nThumb);
-  // The payloads of the messages still queued for the frame when it goes.
+  // The payloads of the messages still queued for the frame when it goes; from then on the
+  // frame takes no posted payloads.
   void DeleteQueuedPayloads();
 
   DWORD m_dwClientStyle = 0x12000000;  // visible, clip children

@@ -89,6 +89,14 @@ std::vector<std::pair<void*, void*>> CMapPtrToPtrSync::Snapshot() {
   return entries;
 }
 
+std::pair<void*, void*> CMapPtrToPtrSync::First() {
+  CSingleLock lock(&m_cs, TRUE);
+  std::pair<void*, void*> entry{nullptr, nullptr};
+  POSITION pos = GetStartPosition();
+  if (pos) GetNextAssoc(pos, entry.first, entry.second);
+  return entry;
+}
+
 void* CMapPtrToPtrSync::Find(void* key) {
   CSingleLock lock(&m_cs, TRUE);
   return FindHeld(key);

@@ -25,8 +25,8 @@ CDrvNode* CDrvNode::Child(DWORD dwKey) {
 CDrvNode* CDrvNode::FirstChild() {
   CMapPtrToPtrSync* pChildren = m_pChildren.load(std::memory_order_acquire);
   if (pChildren == nullptr) return nullptr;
-  const auto entries = pChildren->Snapshot();
-  return entries.empty() ? nullptr : static_cast<CDrvNode*>(entries.front().second);
+  // Called for every answer: an area may hold thousands of blocks.
+  return static_cast<CDrvNode*>(pChildren->First().second);
 }
 
 CDrvStation::CDrvStation(LPCTSTR pszName, DWORD dwReconnect, WORD wRetryLimit, DWORD dwRetryWindow)

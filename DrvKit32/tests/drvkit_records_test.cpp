@@ -78,6 +78,7 @@ TEST(DrvKitRecords, BigLockedMapFindsThroughItsIndexAndWalksInTheTablesOrder) {
       walked.emplace_back(key, value);
     }
     EXPECT_EQ(map.Snapshot(), walked) << pszStep;
+    EXPECT_EQ(map.First(), walked.front()) << pszStep;
     for (const auto& [key, value] : walked) EXPECT_EQ(map.Find(key), value) << pszStep;
   };
   for (DWORD dwKey = 0; dwKey < 500; ++dwKey) set(3 * dwKey, dwKey + 1);
@@ -91,6 +92,7 @@ TEST(DrvKitRecords, BigLockedMapFindsThroughItsIndexAndWalksInTheTablesOrder) {
   same("changed");
   map.RemoveAll();
   EXPECT_EQ(map.Find(Key(30)), nullptr);
+  EXPECT_EQ(map.First(), (std::pair<void*, void*>{nullptr, nullptr}));
   map.SetAt(Key(30), Key(1));
   EXPECT_EQ(map.Find(Key(30)), Key(1));
 }

@@ -1,5 +1,6 @@
 // The request tree's nodes: a node makes its children's map on first use, once, also when the
-// main thread's advise and the driver thread's reads ask for it at the same moment.
+// main thread's advise and the driver thread's reads ask for it at the same moment; its first
+// child is the one that a walk meets first.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -26,6 +27,18 @@ TEST(DrvKitTree, TwoThreadsAskingForTheChildrenAtOnceGetTheSameMap) {
     EXPECT_NE(node.Child(5), nullptr);
     EXPECT_EQ(node.Child(6), nullptr);
     EXPECT_EQ(node.FirstChild(), node.Child(5));
+  }
+}
+
+// The first child is the one that a walk over the children meets first, in a big area too.
+TEST(DrvKitTree, TheFirstChildIsTheFirstThatAWalkMeets) {
+  for (DWORD dwCount : {1u, 63u, 64u, 10000u}) {
+    CDrvNode area(DRV_NODE_AREA);
+    for (DWORD dwKey = dwCount; dwKey > 0; --dwKey)
+      area.Children().SetAt(CDrvNode::KeyOf(2 * dwKey), new CDrvNode(DRV_NODE_BLOCK));
+    const auto entries = area.Children().Snapshot();
+    ASSERT_EQ(entries.size(), dwCount);
+    EXPECT_EQ(area.FirstChild(), static_cast<CDrvNode*>(entries.front().second)) << dwCount;
   }
 }
 

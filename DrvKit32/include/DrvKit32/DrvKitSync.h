@@ -34,6 +34,9 @@ class CMapPtrToPtrSync : public CMapPtrToPtr {
   // The entries as they are now, taken under the lock: walks go over such a copy, so that an
   // insertion by another thread never meets a walk.
   std::vector<std::pair<void*, void*>> Snapshot();
+  // The entry that a walk meets first (a snapshot's front) without copying the others; a pair
+  // of nulls for an empty map; locks.
+  std::pair<void*, void*> First();
   // Lookup under the lock. A big map is looked up through an index beside its table: the
   // table keeps its size, and so the order in which walks meet the entries.
   void* Find(void* key);

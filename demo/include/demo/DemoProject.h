@@ -140,7 +140,9 @@ inline constexpr DWORD DEMO_FKT_SEND_RECIPE_HIGH = 93;
 CDemoProject MakeDemoProject(const CString& directory);
 
 // A variable of the demo's simulation driver in its HARDDISK area, whose cells keep what is
-// written, at that byte offset.
+// written, at that offset: the number of a cell, each cell holding one value. The area has 1024
+// cells unless [SIMULATOR] MAXHDVALS of VYNOR6.INI gives more; a value advised beyond them fails
+// its read, and its station (with every value on it) waits 5 s before it is read again.
 std::shared_ptr<CVariableBase> MakeDemoMemoryVariable(DWORD dwId, LPCWSTR pszName, CSimpleType* pType,
                                                       DWORD dwOffset);
 

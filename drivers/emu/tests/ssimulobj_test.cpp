@@ -1,5 +1,6 @@
 // The simulation driver object on the framework: areas sharing the memory, the HARDDISK cells
-// and their dump file, the settings written back, texts bounded by the data read, and the
+// and their dump file, a queued write read back by the next cycle, a read beyond the HARDDISK
+// holding its station, the settings written back, texts bounded by the data read, and the
 // driver's two image parts byte by byte.
 #include <gtest/gtest.h>
 
@@ -48,11 +49,16 @@ class SimulObjTest : public emutest::EmuTest {
     cmd.Add(pVar);
     driver.Advise(1, &cmd);
   }
-  static void Write(TestSimul& driver, DWORD dwChannel, WORD wArea, BYTE byType, DWORD dwOffset, double dValue) {
-    CAddressInfo address(0, 0, dwOffset, 0, nullptr);
+  // A write as a poke command queues it for the hardware cycle.
+  static void Queue(TestSimul& driver, DWORD dwChannel, WORD wArea, BYTE byType, DWORD dwOffset, double dValue,
+                    WORD wBit = 0) {
+    CAddressInfo address(0, 0, dwOffset, wBit, nullptr);
     CDrvCmdPokeValue poke;
     poke.Add(new WP(CString(u"V"), byType, dwChannel, &address, wArea, 0, DRV_POKE_VALUE, dValue, 0, 1));
     driver.Poke(&poke);
+  }
+  static void Write(TestSimul& driver, DWORD dwChannel, WORD wArea, BYTE byType, DWORD dwOffset, double dValue) {
+    Queue(driver, dwChannel, wArea, byType, dwOffset, dValue);
     driver.ProcessPokes();
   }
   static double Value(TestSimul& driver, DWORD dwChannel) {
@@ -158,6 +164,67 @@ TEST_F(SimulObjTest, LastCellsOfAnAreaAreRead) {
   driver->UpdateCycle();
   EXPECT_EQ(Value(*driver, 1), 77);
   EXPECT_EQ(Value(*driver, 2), 88);
+}
+
+// A write queued between two cycles is carried out by the next cycle before it reads, so the
+// value read back from the HARDDISK cell is in the advised channel after that one cycle.
+TEST_F(SimulObjTest, AQueuedHarddiskWriteIsInTheChannelAfterTheNextCycle) {
+  auto driver = Driver("[SIMULATOR]\r\nBACKUP=0\r\n");
+  struct Case {
+    BYTE byType;
+    DWORD dwOffset;
+    WORD wBit;
+    double dWritten;
+  };
+  const Case cases[] = {{QV_TYPE_UINT, 5, 0, 4321},     {QV_TYPE_INT, 6, 0, -12},     {QV_TYPE_UDINT, 7, 0, 70000},
+                        {QV_TYPE_REAL, 8, 0, 2.5},      {QV_TYPE_BOOL, 9, 3, 1},      {QV_TYPE_UINT, 1023, 0, 77}};
+  DWORD dwChannel = 1;
+  for (const Case& c : cases) AdviseVar(*driver, dwChannel++, SIM_HARDDISK, c.byType, c.dwOffset, 0, c.wBit);
+  driver->UpdateCycle();
+  dwChannel = 1;
+  for (const Case& c : cases) Queue(*driver, dwChannel++, SIM_HARDDISK, c.byType, c.dwOffset, c.dWritten, c.wBit);
+  driver->UpdateCycle();
+  dwChannel = 1;
+  for (const Case& c : cases) {
+    WS value;
+    ASSERT_TRUE(driver->CopyChannel(dwChannel, value)) << dwChannel;
+    EXPECT_EQ(value.COleVariantToDouble(), c.dWritten) << dwChannel;
+    EXPECT_FALSE(value.GetStatus() & DrvBit(DRV_BIT_INVALID)) << dwChannel;
+    ++dwChannel;
+  }
+}
+
+// A value advised beyond the HARDDISK array fails its read: its station waits its reconnect
+// time of 5000 ms, and meanwhile a write to any cell of that station is stored at once but
+// comes back only when the station is read again.
+TEST_F(SimulObjTest, AReadBeyondTheHarddiskHoldsItsStationForTheReconnectTime) {
+  auto driver = Driver("[SIMULATOR]\r\nBACKUP=0\r\n");
+  AdviseVar(*driver, 1, SIM_HARDDISK, QV_TYPE_UINT, 5);
+  AdviseVar(*driver, 2, SIM_HARDDISK, QV_TYPE_UINT, 1024);
+  const DWORD dwBefore = GetTickCount();
+  driver->UpdateCycle();
+  const DWORD dwAfter = GetTickCount();
+  CDrvStation* pStation = driver->FindStation(0);
+  ASSERT_NE(pStation, nullptr);
+  ASSERT_EQ(pStation->m_dwState, static_cast<DWORD>(DRV_STATION_FAILED));
+  EXPECT_GE(static_cast<LONG>(pStation->m_dwTimer - dwBefore), 5000);
+  EXPECT_LE(static_cast<LONG>(pStation->m_dwTimer - dwAfter), 5000);
+  // The wait is stretched, so that a slow machine cannot reach its end between two cycles.
+  pStation->m_dwTimer = GetTickCount() + 0x10000000;
+  Queue(*driver, 1, SIM_HARDDISK, QV_TYPE_UINT, 5, 4321);
+  driver->UpdateCycle();
+  const BYTE* pCell = driver->Memory().Hd().data() + 5 * SIM_CELL_SIZE + SIM_VALUE;
+  EXPECT_EQ(pCell[0] | pCell[1] << 8, 4321);
+  WS value;
+  ASSERT_TRUE(driver->CopyChannel(1, value));
+  EXPECT_EQ(value.COleVariantToDouble(), 0);
+  EXPECT_TRUE(value.GetStatus() & DrvBit(DRV_BIT_INVALID));
+  // The wait over, the station is read again: the written value comes, the far cell fails anew.
+  pStation->m_dwTimer = GetTickCount();
+  driver->UpdateCycle();
+  ASSERT_TRUE(driver->CopyChannel(1, value));
+  EXPECT_EQ(value.COleVariantToDouble(), 4321);
+  EXPECT_EQ(pStation->m_dwState, static_cast<DWORD>(DRV_STATION_FAILED));
 }
 
 TEST_F(SimulObjTest, WithoutBackupNoDumpFileIsWritten) {

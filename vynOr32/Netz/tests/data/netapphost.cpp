@@ -189,11 +189,18 @@ constexpr DWORD kBenchVariables = 10000;
 constexpr DWORD kBenchFirstId = 20001;
 constexpr DWORD kBenchFirstOffset = 1000;
 
+// The bench variables lie in consecutive cells of the simulation's HARDDISK area, which is sized
+// to hold them all: a value advised beyond the area holds its station for the reconnect time.
+bool SizeBenchArea(const fs::path& settingsFile) {
+  const CString file(vyn::Utf8ToUtf16(settingsFile.string()).c_str());
+  return QV_WritePrivateProfileInt(u"SIMULATOR", u"MAXHDVALS", kBenchFirstOffset + kBenchVariables, file);
+}
+
 void AddBenchVariables(CDemoProject& demo) {
   auto* pInteger = dynamic_cast<CSimpleType*>(demo.types.front().get());
   for (DWORD i = 0; i < kBenchVariables; ++i) {
     const CString name(vyn::Utf8ToUtf16("Bench" + std::to_string(i + 1)).c_str());
-    auto pVariable = MakeDemoMemoryVariable(kBenchFirstId + i, name, pInteger, kBenchFirstOffset + 2 * i);
+    auto pVariable = MakeDemoMemoryVariable(kBenchFirstId + i, name, pInteger, kBenchFirstOffset + i);
     pVariable->SetFlag(VARPAR_IN_OUT, TRUE);
     demo.variables.push_back(pVariable);
   }
@@ -212,6 +219,7 @@ bool PrepareFolder(const fs::path& buildFolder, int argc, char** argv) {
   AddNetSystemVariables(demo);
   if (HasFlag(argc, argv, "bench")) AddBenchVariables(demo);
   if (!WriteProjectFolder(demo) || !WriteDemoSettings((own / "VYNOR6.INI").string(), u"\\DEMO\\")) return false;
+  if (HasFlag(argc, argv, "bench") && !SizeBenchArea(own / "VYNOR6.INI")) return false;
   return !HasFlag(argc, argv, "nomodulefiles") || RemoveModuleFiles(demo);
 }
 

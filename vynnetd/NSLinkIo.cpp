@@ -8,6 +8,19 @@ constexpr int kReadsPerRound = 16;
 
 }  // namespace
 
+DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, WSABUF (&buffers)[2]) {
+  DWORD nCount = 0;
+  if (nDone < chunk.nHeader) {
+    buffers[nCount++] = WSABUF{chunk.nHeader - nDone, const_cast<char*>(reinterpret_cast<const char*>(chunk.header + nDone))};
+    nDone = 0;
+  } else {
+    nDone -= chunk.nHeader;
+  }
+  if (nDone < chunk.nData)
+    buffers[nCount++] = WSABUF{chunk.nData - nDone, const_cast<char*>(reinterpret_cast<const char*>(chunk.pData + nDone))};
+  return nCount;
+}
+
 CNSLinkIo::CNSLinkIo(DWORD dwMaxBlockSize, UINT nReadSize)
     : m_state(dwMaxBlockSize), m_readBuffer(nReadSize) {}
 
@@ -103,12 +116,12 @@ bool CNSLinkIo::SendPendingLocked(CNSSendResult& result) {
 
 bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlocked) {
   while (const CNSBlockState::Chunk* pChunk = m_state.PrepareChunk(pMessage)) {
+    WSABUF buffers[2];
     int nSent = 0;
-    const int nError =
-        m_socket.Send(pChunk->bytes + m_nChunkDone, static_cast<int>(pChunk->nLength - m_nChunkDone), nSent);
+    const int nError = m_socket.Send(buffers, NSChunkBuffers(*pChunk, m_nChunkDone, buffers), nSent);
     result.nPos = pMessage->GetPosition();
     result.nSize = pMessage->GetLength();
-    result.nChunk = pChunk->nLength;
+    result.nChunk = pChunk->Length();
     result.nSent = nSent;
     if (nError == WSAEWOULDBLOCK) {
       // The same chunk goes on once the socket takes bytes again.
@@ -121,7 +134,7 @@ bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlo
       return false;
     }
     m_nChunkDone += static_cast<UINT>(nSent);
-    if (m_nChunkDone < pChunk->nLength) continue;
+    if (m_nChunkDone < pChunk->Length()) continue;
     m_nChunkDone = 0;
     m_state.ChunkSent();
   }

@@ -24,6 +24,10 @@ struct CNSSendResult {
   UINT nChunk = 0;        // the last chunk's length
 };
 
+// The buffers for what of a chunk is still to go after its first nDone bytes: the header's
+// rest and the message's bytes, in their memory; their count.
+DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, WSABUF (&buffers)[2]);
+
 class CNSLinkIo {
  public:
   CNSLinkIo(DWORD dwMaxBlockSize, UINT nReadSize);

@@ -153,8 +153,9 @@ TEST(ClientLink, AClientCountFullBlockIsReportedToTheService) {
   auto pFull = NSWriteEnvelope(*NSControlBlock(NETMSG_CLIENT_COUNT_FULL, 0));
   CNSBlockState writer(1u << 20);
   while (const CNSBlockState::Chunk* pChunk = writer.PrepareChunk(pFull.get())) {
+    WSABUF buffers[2];
     int nSent = 0;
-    peer.socket.Send(pChunk->bytes, static_cast<int>(pChunk->nLength), nSent);
+    peer.socket.Send(buffers, NSChunkBuffers(*pChunk, 0, buffers), nSent);
     writer.ChunkSent();
   }
   EXPECT_TRUE(WaitFor([&] {

@@ -44,6 +44,7 @@ const CNSBlockState::Chunk* CNSBlockState::PrepareChunk(QV_CMemFile* pMessage) {
   m_chunk.pData = static_cast<const BYTE*>(pStart);
   m_chunk.nData = nData;
   m_nNextPosition = pMessage->GetPosition();
+  m_chunk.nBehind = static_cast<UINT>(pMessage->GetLength() - m_nNextPosition);
   pMessage->Seek(static_cast<LONGLONG>(nStart), CFile::begin);
   return &m_chunk;
 }

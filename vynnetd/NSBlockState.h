@@ -18,12 +18,14 @@ class CNSBlockState {
   static constexpr UINT kFirstChunkData = kChunkSize - kHeaderSize;
 
   // A chunk as it goes on the wire: the header in a message's first chunk, then the message's
-  // bytes straight from its memory, valid while the message is not changed.
+  // bytes straight from its memory, valid while the message is not changed. The nBehind bytes
+  // of the message behind the chunk follow pData + nData in the same memory.
   struct Chunk {
     BYTE header[kHeaderSize] = {};
     UINT nHeader = 0;
     const BYTE* pData = nullptr;
     UINT nData = 0;
+    UINT nBehind = 0;
     UINT Length() const { return nHeader + nData; }
   };
 

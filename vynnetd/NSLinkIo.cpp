@@ -8,7 +8,7 @@ constexpr int kReadsPerRound = 16;
 
 }  // namespace
 
-DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, WSABUF (&buffers)[2]) {
+DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, bool bBehind, WSABUF (&buffers)[2]) {
   DWORD nCount = 0;
   if (nDone < chunk.nHeader) {
     buffers[nCount++] = WSABUF{chunk.nHeader - nDone, const_cast<char*>(reinterpret_cast<const char*>(chunk.header + nDone))};
@@ -16,8 +16,9 @@ DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, WSABUF (&buf
   } else {
     nDone -= chunk.nHeader;
   }
-  if (nDone < chunk.nData)
-    buffers[nCount++] = WSABUF{chunk.nData - nDone, const_cast<char*>(reinterpret_cast<const char*>(chunk.pData + nDone))};
+  const UINT nData = chunk.nData + (bBehind ? chunk.nBehind : 0);
+  if (nDone < nData)
+    buffers[nCount++] = WSABUF{nData - nDone, const_cast<char*>(reinterpret_cast<const char*>(chunk.pData + nDone))};
   return nCount;
 }
 
@@ -116,9 +117,10 @@ bool CNSLinkIo::SendPendingLocked(CNSSendResult& result) {
 
 bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlocked) {
   while (const CNSBlockState::Chunk* pChunk = m_state.PrepareChunk(pMessage)) {
+    // The chunks behind this one go in the same call: fewer calls and segments per message.
     WSABUF buffers[2];
     int nSent = 0;
-    const int nError = m_socket.Send(buffers, NSChunkBuffers(*pChunk, m_nChunkDone, buffers), nSent);
+    const int nError = m_socket.Send(buffers, NSChunkBuffers(*pChunk, m_nChunkDone, true, buffers), nSent);
     result.nPos = pMessage->GetPosition();
     result.nSize = pMessage->GetLength();
     result.nChunk = pChunk->Length();
@@ -133,12 +135,24 @@ bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlo
       result.nError = nError;
       return false;
     }
-    m_nChunkDone += static_cast<UINT>(nSent);
-    if (m_nChunkDone < pChunk->Length()) continue;
-    m_nChunkDone = 0;
-    m_state.ChunkSent();
+    ChunksTook(pMessage, pChunk, static_cast<UINT>(nSent));
   }
   return true;
+}
+
+void CNSLinkIo::ChunksTook(QV_CMemFile* pMessage, const CNSBlockState::Chunk* pChunk, UINT nSent) {
+  while (pChunk != nullptr) {
+    const UINT nLeft = pChunk->Length() - m_nChunkDone;
+    if (nSent < nLeft) {
+      m_nChunkDone += nSent;
+      return;
+    }
+    nSent -= nLeft;
+    m_nChunkDone = 0;
+    m_state.ChunkSent();
+    if (nSent == 0) return;
+    pChunk = m_state.PrepareChunk(pMessage);
+  }
 }
 
 bool CNSLinkIo::ReceivePending(const CNSBlockState::Handler& handler, int& nError, int& nSize) {

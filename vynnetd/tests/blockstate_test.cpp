@@ -125,11 +125,13 @@ TEST(BlockState, AChunkIsSentStraightFromTheMessagesMemory) {
   const CNSBlockState::Chunk* pFirst = state.PrepareChunk(pFile.get());
   EXPECT_EQ(pFirst->pData, static_cast<const BYTE*>(pMemory));
   EXPECT_EQ(pFirst->nHeader, 12u);
+  EXPECT_EQ(pFirst->nBehind, 40000u - 32756u);
   EXPECT_EQ(pFile->GetPosition(), 0u);
   state.ChunkSent();
   const CNSBlockState::Chunk* pSecond = state.PrepareChunk(pFile.get());
   EXPECT_EQ(pSecond->pData, static_cast<const BYTE*>(pMemory) + 32756);
   EXPECT_EQ(pSecond->nHeader, 0u);
+  EXPECT_EQ(pSecond->nBehind, 0u);
   EXPECT_EQ(pFile->GetPosition(), 32756u);
 }
 
@@ -137,18 +139,23 @@ TEST(BlockState, TheBuffersOfAChunkLeaveOutWhatTheSocketTookAlready) {
   auto pFile = MemOf(Counting(40000));
   CNSBlockState state(kMax);
   const Bytes first = ChunkBytes(*state.PrepareChunk(pFile.get()));
+  const Bytes whole = Block(Counting(40000));
   struct Fall {
     UINT nDone;
+    bool bBehind;
     DWORD nBuffers;
   };
-  for (const Fall& fall : {Fall{0, 2}, Fall{5, 2}, Fall{11, 2}, Fall{12, 1}, Fall{20, 1}, Fall{32767, 1}}) {
-    SCOPED_TRACE(fall.nDone);
+  for (const Fall& fall : {Fall{0, false, 2}, Fall{5, false, 2}, Fall{11, false, 2}, Fall{12, false, 1},
+                           Fall{20, false, 1}, Fall{32767, false, 1}, Fall{0, true, 2}, Fall{12, true, 1},
+                           Fall{32768, true, 1}}) {
+    SCOPED_TRACE(testing::Message() << fall.nDone << (fall.bBehind ? " and behind" : ""));
     WSABUF buffers[2];
-    const DWORD nCount = NSChunkBuffers(*state.PrepareChunk(pFile.get()), fall.nDone, buffers);
+    const DWORD nCount = NSChunkBuffers(*state.PrepareChunk(pFile.get()), fall.nDone, fall.bBehind, buffers);
     ASSERT_EQ(nCount, fall.nBuffers);
     Bytes rest;
     for (DWORD i = 0; i < nCount; ++i) rest.insert(rest.end(), buffers[i].buf, buffers[i].buf + buffers[i].len);
-    EXPECT_EQ(rest, Bytes(first.begin() + fall.nDone, first.end()));
+    const Bytes& from = fall.bBehind ? whole : first;
+    EXPECT_EQ(rest, Bytes(from.begin() + fall.nDone, from.end()));
   }
 }
 

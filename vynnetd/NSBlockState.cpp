@@ -38,6 +38,7 @@ const CNSBlockState::Chunk* CNSBlockState::PrepareChunk(QV_CMemFile* pMessage) {
   const UINT nData = pMessage->GetBufferPtr(CFile::bufferRead, bFirst ? kFirstChunkData : kChunkSize, &pStart);
   if (!bFirst && nData == 0) {
     m_pSending = nullptr;
+    m_bHeaderSent = false;
     return nullptr;
   }
   m_chunk.nHeader = bFirst ? kHeaderSize : 0;

@@ -6,19 +6,23 @@ namespace {
 
 constexpr int kReadsPerRound = 16;
 
+// The socket only reads the bytes; the buffer type of a gathered send has no const.
+WSABUF SendBuffer(const BYTE* pBytes, UINT nCount) {
+  return WSABUF{nCount, const_cast<char*>(reinterpret_cast<const char*>(pBytes))};
+}
+
 }  // namespace
 
 DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, bool bBehind, WSABUF (&buffers)[2]) {
   DWORD nCount = 0;
   if (nDone < chunk.nHeader) {
-    buffers[nCount++] = WSABUF{chunk.nHeader - nDone, const_cast<char*>(reinterpret_cast<const char*>(chunk.header + nDone))};
+    buffers[nCount++] = SendBuffer(chunk.header + nDone, chunk.nHeader - nDone);
     nDone = 0;
   } else {
     nDone -= chunk.nHeader;
   }
   const UINT nData = chunk.nData + (bBehind ? chunk.nBehind : 0);
-  if (nDone < nData)
-    buffers[nCount++] = WSABUF{nData - nDone, const_cast<char*>(reinterpret_cast<const char*>(chunk.pData + nDone))};
+  if (nDone < nData) buffers[nCount++] = SendBuffer(chunk.pData + nDone, nData - nDone);
   return nCount;
 }
 

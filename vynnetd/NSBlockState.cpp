@@ -8,6 +8,7 @@
 namespace {
 
 constexpr UINT kMessageGrowBytes = 1024;
+constexpr ULONGLONG kKeepBytes = 256u * 1024;
 
 DWORD ReadDword(const BYTE* p) {
   return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
@@ -20,35 +21,33 @@ void WriteDword(BYTE* p, DWORD v) {
 
 }  // namespace
 
-CNSBlockState::CNSBlockState(DWORD dwMaxBlockSize)
-    : m_dwMaxBlockSize(dwMaxBlockSize), m_pChunk(std::make_unique<Chunk>()) {}
+CNSBlockState::CNSBlockState(DWORD dwMaxBlockSize) : m_dwMaxBlockSize(dwMaxBlockSize) {}
 
 const CNSBlockState::Chunk* CNSBlockState::PrepareChunk(QV_CMemFile* pMessage) {
-  Chunk& chunk = *m_pChunk;
-  if (pMessage != m_pSending || !m_bHeaderSent) {
+  const bool bFirst = pMessage != m_pSending || !m_bHeaderSent;
+  if (bFirst) {
     m_pSending = pMessage;
     m_bHeaderSent = false;
     pMessage->SeekToBegin();
-    WriteDword(chunk.bytes, kMarker);
-    WriteDword(chunk.bytes + 4, kHeaderConstant);
-    WriteDword(chunk.bytes + 8, static_cast<DWORD>(pMessage->GetLength()));
-    const UINT nRead = pMessage->Read(chunk.bytes + kHeaderSize, kFirstChunkData);
-    chunk.nLength = nRead + kHeaderSize;
-    m_nNextPosition = pMessage->GetPosition();
-    pMessage->SeekToBegin();
-    return &chunk;
+    WriteDword(m_chunk.header, kMarker);
+    WriteDword(m_chunk.header + 4, kHeaderConstant);
+    WriteDword(m_chunk.header + 8, static_cast<DWORD>(pMessage->GetLength()));
   }
   const ULONGLONG nStart = pMessage->GetPosition();
-  const UINT nRead = pMessage->Read(chunk.bytes, kChunkSize);
-  if (nRead == 0) {
+  void* pStart = nullptr;
+  const UINT nData = pMessage->GetBufferPtr(CFile::bufferRead, bFirst ? kFirstChunkData : kChunkSize, &pStart);
+  if (!bFirst && nData == 0) {
     m_pSending = nullptr;
     m_bHeaderSent = false;
     return nullptr;
   }
-  chunk.nLength = nRead;
+  m_chunk.nHeader = bFirst ? kHeaderSize : 0;
+  m_chunk.pData = static_cast<const BYTE*>(pStart);
+  m_chunk.nData = nData;
   m_nNextPosition = pMessage->GetPosition();
+  m_chunk.nBehind = static_cast<UINT>(pMessage->GetLength() - m_nNextPosition);
   pMessage->Seek(static_cast<LONGLONG>(nStart), CFile::begin);
-  return &chunk;
+  return &m_chunk;
 }
 
 void CNSBlockState::ChunkSent() {
@@ -84,7 +83,7 @@ bool CNSBlockState::StartMessage(const BYTE*& pBytes, UINT& nCount, bool& bTooLo
     return false;
   }
   // The memory grows with the bytes that arrive, never to the length announced.
-  m_pMessage = std::make_unique<QV_CMemFile>(kMessageGrowBytes);
+  m_pMessage = m_pSpare ? std::move(m_pSpare) : std::make_unique<QV_CMemFile>(kMessageGrowBytes);
   m_dwExpected = dwLength;
   m_dwReceived = 0;
   pBytes += nOffset + kHeaderSize;
@@ -140,5 +139,11 @@ bool CNSBlockState::Deliver(const Handler& handler) {
   std::unique_ptr<QV_CMemFile> pDone = std::move(m_pMessage);
   m_dwExpected = m_dwReceived = 0;
   pDone->SeekToBegin();
-  return handler(*pDone);
+  const bool bGoOn = handler(*pDone);
+  // A large message's memory goes, so that a link holds no more than a usual message needs.
+  if (bGoOn && pDone->GetLength() <= kKeepBytes) {
+    pDone->SetLength(0);
+    m_pSpare = std::move(pDone);
+  }
+  return bGoOn;
 }

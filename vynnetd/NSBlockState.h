@@ -17,9 +17,16 @@ class CNSBlockState {
   static constexpr UINT kChunkSize = 32768;
   static constexpr UINT kFirstChunkData = kChunkSize - kHeaderSize;
 
+  // A chunk as it goes on the wire: the header in a message's first chunk, then the message's
+  // bytes straight from its memory, valid while the message is not changed. The nBehind bytes
+  // of the message behind the chunk follow pData + nData in the same memory.
   struct Chunk {
-    UINT nLength = 0;
-    BYTE bytes[kChunkSize];
+    BYTE header[kHeaderSize] = {};
+    UINT nHeader = 0;
+    const BYTE* pData = nullptr;
+    UINT nData = 0;
+    UINT nBehind = 0;
+    UINT Length() const { return nHeader + nData; }
   };
 
   // Takes a completed message; false closes the link.
@@ -59,7 +66,7 @@ class CNSBlockState {
  private:
   // Finds the header at the start of the bytes; false when the bytes were used up without one.
   bool StartMessage(const BYTE*& pBytes, UINT& nCount, bool& bTooLong);
-  // Hands the completed message to the handler.
+  // Hands the completed message to the handler, then keeps its memory for the next one.
   bool Deliver(const Handler& handler);
 
   const DWORD m_dwMaxBlockSize;
@@ -68,10 +75,13 @@ class CNSBlockState {
   QV_CMemFile* m_pSending = nullptr;  // not owned
   bool m_bHeaderSent = false;
   ULONGLONG m_nNextPosition = 0;
-  std::unique_ptr<Chunk> m_pChunk;
+  Chunk m_chunk;
 
   // Reader.
   std::unique_ptr<QV_CMemFile> m_pMessage;
+  // The memory of the last message delivered, emptied: the next message grows into it again
+  // instead of into fresh memory.
+  std::unique_ptr<QV_CMemFile> m_pSpare;
   DWORD m_dwExpected = 0;
   DWORD m_dwReceived = 0;
   BYTE m_carry[kHeaderSize - 1] = {};

@@ -91,11 +91,11 @@ bool CNSBlockingSocket::Connect(const SOCKADDR_IN& address, DWORD dwTimeout, con
   }
 }
 
-int CNSBlockingSocket::Send(const BYTE* pBytes, int nCount, int& nSent) {
+int CNSBlockingSocket::Send(WSABUF* pBuffers, DWORD nCount, int& nSent) {
   nSent = 0;
-  const int n = send(m_hSocket, reinterpret_cast<const char*>(pBytes), nCount, 0);
-  if (n == SOCKET_ERROR) return WSAGetLastError();
-  nSent = n;
+  DWORD dwSent = 0;
+  if (WSASend(m_hSocket, pBuffers, nCount, &dwSent, 0, nullptr, nullptr) == SOCKET_ERROR) return WSAGetLastError();
+  nSent = static_cast<int>(dwSent);
   return 0;
 }
 

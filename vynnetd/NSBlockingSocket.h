@@ -34,9 +34,9 @@ class CNSBlockingSocket : public CObject {
   // Waits at most dwTimeout ms for the connection, and stops early when bAbort() holds.
   bool Connect(const SOCKADDR_IN& address, DWORD dwTimeout, const std::function<bool()>& bAbort);
   // One platform call each: 0, or the error code (would-block is an error code here too).
-  // A receive of nothing pending gives 0 with nReceived 0; the partner's end gives
-  // NSSOCK_END_OF_STREAM.
-  int Send(const BYTE* pBytes, int nCount, int& nSent);
+  // A send takes the buffers in their order, as one run of bytes. A receive of nothing
+  // pending gives 0 with nReceived 0; the partner's end gives NSSOCK_END_OF_STREAM.
+  int Send(WSABUF* pBuffers, DWORD nCount, int& nSent);
   int Receive(BYTE* pBuffer, int nSize, int& nReceived);
   // Sends and receives return at once from now on.
   bool SetNonBlocking();

@@ -6,7 +6,25 @@ namespace {
 
 constexpr int kReadsPerRound = 16;
 
+// The socket only reads the bytes; the buffer type of a gathered send has no const.
+WSABUF SendBuffer(const BYTE* pBytes, UINT nCount) {
+  return WSABUF{nCount, const_cast<char*>(reinterpret_cast<const char*>(pBytes))};
+}
+
 }  // namespace
+
+DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, bool bBehind, WSABUF (&buffers)[2]) {
+  DWORD nCount = 0;
+  if (nDone < chunk.nHeader) {
+    buffers[nCount++] = SendBuffer(chunk.header + nDone, chunk.nHeader - nDone);
+    nDone = 0;
+  } else {
+    nDone -= chunk.nHeader;
+  }
+  const UINT nData = chunk.nData + (bBehind ? chunk.nBehind : 0);
+  if (nDone < nData) buffers[nCount++] = SendBuffer(chunk.pData + nDone, nData - nDone);
+  return nCount;
+}
 
 CNSLinkIo::CNSLinkIo(DWORD dwMaxBlockSize, UINT nReadSize)
     : m_state(dwMaxBlockSize), m_readBuffer(nReadSize) {}
@@ -103,12 +121,13 @@ bool CNSLinkIo::SendPendingLocked(CNSSendResult& result) {
 
 bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlocked) {
   while (const CNSBlockState::Chunk* pChunk = m_state.PrepareChunk(pMessage)) {
+    // The chunks behind this one go in the same call: fewer calls and segments per message.
+    WSABUF buffers[2];
     int nSent = 0;
-    const int nError =
-        m_socket.Send(pChunk->bytes + m_nChunkDone, static_cast<int>(pChunk->nLength - m_nChunkDone), nSent);
+    const int nError = m_socket.Send(buffers, NSChunkBuffers(*pChunk, m_nChunkDone, true, buffers), nSent);
     result.nPos = pMessage->GetPosition();
     result.nSize = pMessage->GetLength();
-    result.nChunk = pChunk->nLength;
+    result.nChunk = pChunk->Length();
     result.nSent = nSent;
     if (nError == WSAEWOULDBLOCK) {
       // The same chunk goes on once the socket takes bytes again.
@@ -120,12 +139,24 @@ bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlo
       result.nError = nError;
       return false;
     }
-    m_nChunkDone += static_cast<UINT>(nSent);
-    if (m_nChunkDone < pChunk->nLength) continue;
-    m_nChunkDone = 0;
-    m_state.ChunkSent();
+    ChunksTook(pMessage, pChunk, static_cast<UINT>(nSent));
   }
   return true;
+}
+
+void CNSLinkIo::ChunksTook(QV_CMemFile* pMessage, const CNSBlockState::Chunk* pChunk, UINT nSent) {
+  while (pChunk != nullptr) {
+    const UINT nLeft = pChunk->Length() - m_nChunkDone;
+    if (nSent < nLeft) {
+      m_nChunkDone += nSent;
+      return;
+    }
+    nSent -= nLeft;
+    m_nChunkDone = 0;
+    m_state.ChunkSent();
+    if (nSent == 0) return;
+    pChunk = m_state.PrepareChunk(pMessage);
+  }
 }
 
 bool CNSLinkIo::ReceivePending(const CNSBlockState::Handler& handler, int& nError, int& nSize) {

@@ -24,6 +24,11 @@ struct CNSSendResult {
   UINT nChunk = 0;        // the last chunk's length
 };
 
+// The buffers for what of a chunk is still to go after its first nDone bytes: the header's
+// rest and the message's bytes, in their memory, with bBehind also the rest of the message
+// behind the chunk; their count.
+DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, bool bBehind, WSABUF (&buffers)[2]);
+
 class CNSLinkIo {
  public:
   CNSLinkIo(DWORD dwMaxBlockSize, UINT nReadSize);
@@ -70,6 +75,8 @@ class CNSLinkIo {
  private:
   bool SendPendingLocked(CNSSendResult& result);
   bool SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlocked);
+  // Counts nSent bytes off the prepared chunk and the chunks behind it.
+  void ChunksTook(QV_CMemFile* pMessage, const CNSBlockState::Chunk* pChunk, UINT nSent);
   QV_CMemFile* Head();
   void PopHead();
 

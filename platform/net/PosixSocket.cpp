@@ -179,6 +179,20 @@ int Send(int fd, const void* pData, int nLength, int flags) {
   return n < 0 ? Fail() : static_cast<int>(n);
 }
 
+long long SendGathered(int fd, const Slice* pSlices, int nCount, int flags) {
+  if (nCount < 0 || nCount > kMaxSlices) return FailWith(WSAENOBUFS);
+  iovec vectors[kMaxSlices];
+  for (int i = 0; i < nCount; ++i) {
+    vectors[i].iov_base = const_cast<void*>(pSlices[i].pData);
+    vectors[i].iov_len = pSlices[i].nLength;
+  }
+  msghdr message{};
+  message.msg_iov = vectors;
+  message.msg_iovlen = static_cast<std::size_t>(nCount);
+  const ssize_t n = Retry([&] { return ::sendmsg(fd, &message, flags | MSG_NOSIGNAL); });
+  return n < 0 ? Fail() : static_cast<long long>(n);
+}
+
 int Recv(int fd, void* pBuffer, int nSize, int flags) {
   const ssize_t n = Retry([&] { return ::recv(fd, pBuffer, static_cast<size_t>(nSize), flags); });
   return n < 0 ? Fail() : static_cast<int>(n);

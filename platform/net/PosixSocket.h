@@ -3,6 +3,7 @@
 // use it. Every function that fails leaves a Winsock error code (WSAE*) with SetLastError.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,13 @@ int Accept(int fd, Inet4Address* pPeer);
 int Connect(int fd, const Inet4Address& address);
 int Send(int fd, const void* pData, int nLength, int flags);
 int Recv(int fd, void* pBuffer, int nSize, int flags);
+// The pieces in their order in one call; at most kMaxSlices of them.
+struct Slice {
+  const void* pData = nullptr;
+  std::size_t nLength = 0;
+};
+inline constexpr int kMaxSlices = 64;
+long long SendGathered(int fd, const Slice* pSlices, int nCount, int flags);
 int SendTo(int fd, const void* pData, int nLength, int flags, const Inet4Address& to);
 int RecvFrom(int fd, void* pBuffer, int nSize, int flags, Inet4Address* pFrom);
 int LocalAddress(int fd, Inet4Address* pAddress);

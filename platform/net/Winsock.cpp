@@ -261,6 +261,27 @@ int send(SOCKET s, const char* buf, int len, int flags) {
   return n < 0 ? SOCKET_ERROR : n;
 }
 
+int WSASend(SOCKET s, LPWSABUF lpBuffers, DWORD dwBufferCount, LPDWORD lpNumberOfBytesSent, DWORD dwFlags,
+            LPWSAOVERLAPPED lpOverlapped, LPWSAOVERLAPPED_COMPLETION_ROUTINE lpCompletionRoutine) {
+  const int fd = Started() ? Fd(s) : -1;
+  if (fd < 0) return SOCKET_ERROR;
+  if (lpOverlapped != nullptr || lpCompletionRoutine != nullptr) return Fail(WSAEOPNOTSUPP);
+  if (lpNumberOfBytesSent == nullptr || (lpBuffers == nullptr && dwBufferCount > 0)) return Fail(WSAEFAULT);
+  if (dwBufferCount > static_cast<DWORD>(px::kMaxSlices)) return Fail(WSAENOBUFS);
+  px::Slice slices[px::kMaxSlices];
+  for (DWORD i = 0; i < dwBufferCount; ++i) {
+    if (lpBuffers[i].buf == nullptr && lpBuffers[i].len > 0) return Fail(WSAEFAULT);
+    slices[i] = px::Slice{lpBuffers[i].buf, lpBuffers[i].len};
+  }
+  const long long n = px::SendGathered(fd, slices, static_cast<int>(dwBufferCount), static_cast<int>(dwFlags));
+  if (n < 0) {
+    if (WSAGetLastError() == WSAEWOULDBLOCK) vyn::socketevents::Reenable(fd, vyn::socketevents::kWrite);
+    return SOCKET_ERROR;
+  }
+  *lpNumberOfBytesSent = static_cast<DWORD>(n);
+  return 0;
+}
+
 int recv(SOCKET s, char* buf, int len, int flags) {
   const int fd = Started() ? Fd(s) : -1;
   if (fd < 0) return SOCKET_ERROR;

@@ -186,6 +186,77 @@ TEST(NetWinsock, StreamSocketsExchangeAndReportTheirEnds) {
   EXPECT_EQ(recv(p.server, buffer, sizeof buffer, 0), 0);
 }
 
+TEST(NetWinsock, AGatheredSendPutsItsBuffersOnTheStreamInOrder) {
+  Winsock winsock;
+  Pair p;
+  char head[] = "head:", empty[] = "", tail[] = "tail";
+  WSABUF buffers[] = {{5, head}, {0, empty}, {4, tail}, {0, nullptr}};
+  DWORD dwSent = 0;
+  ASSERT_EQ(WSASend(p.client, buffers, 4, &dwSent, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(dwSent, 9u);
+  std::string received;
+  char buffer[16];
+  while (received.size() < 9 && SelectRead(p.server, 20000) == 1) {
+    const int n = recv(p.server, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    received.append(buffer, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(received, "head:tail");
+
+  // A non-blocking socket takes what fits; the count says how much, and a full one would block.
+  ULONG ulOn = 1;
+  ASSERT_EQ(ioctlsocket(p.client, FIONBIO, &ulOn), 0);
+  std::vector<char> block(1 << 20, 'x');
+  WSABUF big[] = {{static_cast<ULONG>(block.size()), block.data()}, {static_cast<ULONG>(block.size()), block.data()}};
+  int rc = 0;
+  DWORD dwTotal = 0;
+  for (int i = 0; i < 1000 && rc == 0; ++i) {
+    rc = WSASend(p.client, big, 2, &dwSent, 0, nullptr, nullptr);
+    if (rc == 0) {
+      EXPECT_LE(dwSent, 2u * block.size());
+      dwTotal += dwSent;
+    }
+  }
+  EXPECT_EQ(rc, SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+  EXPECT_GT(dwTotal, 0u);
+}
+
+TEST(NetWinsock, AGatheredSendRefusesWhatItCannotDo) {
+  Winsock winsock;
+  Pair p;
+  char byte[] = "x";
+  WSABUF one[] = {{1, byte}};
+  DWORD dwSent = 0;
+  auto* pOverlapped = reinterpret_cast<LPWSAOVERLAPPED>(one);
+  struct Fall {
+    const char* name;
+    SOCKET s;
+    LPWSABUF pBuffers;
+    DWORD dwCount;
+    LPDWORD pSent;
+    LPWSAOVERLAPPED pOverlapped;
+    int nError;
+  };
+  std::vector<WSABUF> many(65, WSABUF{1, byte});
+  WSABUF nullWithLength[] = {{3, nullptr}};
+  const Fall faelle[] = {
+      {"invalid socket", INVALID_SOCKET, one, 1, &dwSent, nullptr, WSAENOTSOCK},
+      {"overlapped", p.client, one, 1, &dwSent, pOverlapped, WSAEOPNOTSUPP},
+      {"no count", p.client, one, 1, nullptr, nullptr, WSAEFAULT},
+      {"no buffers", p.client, nullptr, 1, &dwSent, nullptr, WSAEFAULT},
+      {"a buffer without bytes", p.client, nullWithLength, 1, &dwSent, nullptr, WSAEFAULT},
+      {"65 buffers", p.client, many.data(), 65, &dwSent, nullptr, WSAENOBUFS},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    EXPECT_EQ(WSASend(fall.s, fall.pBuffers, fall.dwCount, fall.pSent, 0, fall.pOverlapped, nullptr), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), fall.nError);
+  }
+  // Nothing of the refused sends reached the partner.
+  EXPECT_EQ(SelectRead(p.server, 10), 0);
+}
+
 TEST(NetWinsock, WritingToAClosedPartnerFailsWithoutASignal) {
   Winsock winsock;
   Pair p;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ArchiveBytes.h"
+#include "NSBlockState.h"
 #include "qvtools/QV_MemFile.h"
 
 namespace netsrv_test {
@@ -35,6 +36,13 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
 }
 
 inline Bytes MemBytes(QV_CMemFile& file) { return FileBytes(file); }
+
+// A chunk's bytes as they go on the wire: its header (if any), then its part of the message.
+inline Bytes ChunkBytes(const CNSBlockState::Chunk& chunk) {
+  Bytes bytes(chunk.header, chunk.header + chunk.nHeader);
+  bytes.insert(bytes.end(), chunk.pData, chunk.pData + chunk.nData);
+  return bytes;
+}
 
 inline std::unique_ptr<QV_CMemFile> MemOf(const Bytes& bytes) {
   auto pFile = std::make_unique<QV_CMemFile>(1024);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ErrorLogCapture.h"
+#include "NSLinkIo.h"
 #include "NetSrvTesting.h"
 
 using namespace netsrv_test;
@@ -17,7 +18,7 @@ constexpr DWORD kMax = 64u << 20;
 std::vector<Bytes> ChunksOf(CNSBlockState& state, QV_CMemFile& message) {
   std::vector<Bytes> chunks;
   while (const CNSBlockState::Chunk* pChunk = state.PrepareChunk(&message)) {
-    chunks.emplace_back(pChunk->bytes, pChunk->bytes + pChunk->nLength);
+    chunks.push_back(ChunkBytes(*pChunk));
     state.ChunkSent();
   }
   return chunks;
@@ -87,20 +88,20 @@ TEST(BlockState, TheHeaderIsMarkerEightAndLength) {
   const CNSBlockState::Chunk* pChunk = state.PrepareChunk(pFile.get());
   ASSERT_NE(pChunk, nullptr);
   const Bytes expected = {0xF4, 0xF3, 0xF2, 0xF1, 0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02};
-  EXPECT_EQ(Bytes(pChunk->bytes, pChunk->bytes + pChunk->nLength), expected);
+  EXPECT_EQ(ChunkBytes(*pChunk), expected);
 }
 
 TEST(BlockState, AChunkNotSentIsPreparedAgainFromTheSamePlace) {
   auto pFile = MemOf(Counting(40000));
   CNSBlockState state(kMax);
   const CNSBlockState::Chunk* pFirst = state.PrepareChunk(pFile.get());
-  const Bytes first(pFirst->bytes, pFirst->bytes + pFirst->nLength);
+  const Bytes first = ChunkBytes(*pFirst);
   const CNSBlockState::Chunk* pAgain = state.PrepareChunk(pFile.get());
-  EXPECT_EQ(Bytes(pAgain->bytes, pAgain->bytes + pAgain->nLength), first);
+  EXPECT_EQ(ChunkBytes(*pAgain), first);
   state.ChunkSent();
   const CNSBlockState::Chunk* pSecond = state.PrepareChunk(pFile.get());
-  const Bytes second(pSecond->bytes, pSecond->bytes + pSecond->nLength);
-  EXPECT_EQ(state.PrepareChunk(pFile.get())->nLength, second.size());  // not sent: the same again
+  const Bytes second = ChunkBytes(*pSecond);
+  EXPECT_EQ(state.PrepareChunk(pFile.get())->Length(), second.size());  // not sent: the same again
   EXPECT_EQ(second, Counting(40000 - 32756, static_cast<BYTE>(32756 & 0xFF)));
 }
 
@@ -113,6 +114,69 @@ TEST(BlockState, AResetSendsAPartlySentMessageAgainWithItsHeader) {
   const std::vector<Bytes> chunks = ChunksOf(state, *pFile);
   ASSERT_EQ(chunks.size(), 2u);
   EXPECT_EQ(Bytes(chunks[0].begin(), chunks[0].begin() + 12), Header(40000));
+}
+
+TEST(BlockState, AChunkIsSentStraightFromTheMessagesMemory) {
+  auto pFile = MemOf(Counting(40000));
+  void* pMemory = nullptr;
+  pFile->GetBufferPtr(CFile::bufferRead, 1, &pMemory);
+  pFile->SeekToBegin();
+  CNSBlockState state(kMax);
+  const CNSBlockState::Chunk* pFirst = state.PrepareChunk(pFile.get());
+  EXPECT_EQ(pFirst->pData, static_cast<const BYTE*>(pMemory));
+  EXPECT_EQ(pFirst->nHeader, 12u);
+  EXPECT_EQ(pFirst->nBehind, 40000u - 32756u);
+  EXPECT_EQ(pFile->GetPosition(), 0u);
+  state.ChunkSent();
+  const CNSBlockState::Chunk* pSecond = state.PrepareChunk(pFile.get());
+  EXPECT_EQ(pSecond->pData, static_cast<const BYTE*>(pMemory) + 32756);
+  EXPECT_EQ(pSecond->nHeader, 0u);
+  EXPECT_EQ(pSecond->nBehind, 0u);
+  EXPECT_EQ(pFile->GetPosition(), 32756u);
+}
+
+TEST(BlockState, TheBuffersOfAChunkLeaveOutWhatTheSocketTookAlready) {
+  auto pFile = MemOf(Counting(40000));
+  CNSBlockState state(kMax);
+  const Bytes first = ChunkBytes(*state.PrepareChunk(pFile.get()));
+  const Bytes whole = Block(Counting(40000));
+  struct Fall {
+    UINT nDone;
+    bool bBehind;
+    DWORD nBuffers;
+  };
+  for (const Fall& fall : {Fall{0, false, 2}, Fall{5, false, 2}, Fall{11, false, 2}, Fall{12, false, 1},
+                           Fall{20, false, 1}, Fall{32767, false, 1}, Fall{0, true, 2}, Fall{12, true, 1},
+                           Fall{32768, true, 1}}) {
+    SCOPED_TRACE(testing::Message() << fall.nDone << (fall.bBehind ? " and behind" : ""));
+    WSABUF buffers[2];
+    const DWORD nCount = NSChunkBuffers(*state.PrepareChunk(pFile.get()), fall.nDone, fall.bBehind, buffers);
+    ASSERT_EQ(nCount, fall.nBuffers);
+    Bytes rest;
+    for (DWORD i = 0; i < nCount; ++i) rest.insert(rest.end(), buffers[i].buf, buffers[i].buf + buffers[i].len);
+    const Bytes& from = fall.bBehind ? whole : first;
+    EXPECT_EQ(rest, Bytes(from.begin() + fall.nDone, from.end()));
+  }
+}
+
+TEST(BlockState, TheNextMessageGrowsIntoTheMemoryOfTheLast) {
+  CNSBlockState state(kMax);
+  std::vector<const void*> memory;
+  std::vector<Bytes> messages;
+  const auto handler = [&](QV_CMemFile& message) {
+    void* p = nullptr;
+    message.GetBufferPtr(CFile::bufferRead, 0, &p);
+    memory.push_back(p);
+    messages.push_back(MemBytes(message));
+    return true;
+  };
+  const Bytes a = Counting(1000, 1), b = Counting(600, 2), large = Counting(300000, 3), c = Counting(5, 4);
+  for (const Bytes& message : {a, b, large, c}) {
+    const Bytes block = Block(message);
+    ASSERT_TRUE(state.Feed(static_cast<UINT>(block.size()), block.data(), handler));
+  }
+  EXPECT_EQ(messages, (std::vector<Bytes>{a, b, large, c}));
+  EXPECT_EQ(memory[1], memory[0]);
 }
 
 TEST(BlockState, TheReaderCutsTheStreamBackIntoMessages) {

@@ -153,12 +153,46 @@ TEST(ClientLink, AClientCountFullBlockIsReportedToTheService) {
   auto pFull = NSWriteEnvelope(*NSControlBlock(NETMSG_CLIENT_COUNT_FULL, 0));
   CNSBlockState writer(1u << 20);
   while (const CNSBlockState::Chunk* pChunk = writer.PrepareChunk(pFull.get())) {
+    WSABUF buffers[2];
     int nSent = 0;
-    peer.socket.Send(pChunk->bytes, static_cast<int>(pChunk->nLength), nSent);
+    peer.socket.Send(buffers, NSChunkBuffers(*pChunk, 0, false, buffers), nSent);
     writer.ChunkSent();
   }
   EXPECT_TRUE(WaitFor([&] {
     const std::lock_guard guard(service.lock);
     return service.refusedBy == std::vector<CString>{u"SERVER"};
   }));
+}
+
+TEST(LinkIo, MessagesThatTheSocketTakesInPiecesArriveWhole) {
+  Listener listener(true);
+  CNSLinkIo io(1u << 24, 32768);
+  ASSERT_TRUE(io.Socket().Create());
+  SOCKADDR_IN to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(listener.wPort);
+  ASSERT_TRUE(io.Socket().Connect(to, 30000, nullptr));
+  CNSBlockingSocket peer;
+  ASSERT_TRUE(listener.socket.Accept(peer, nullptr));
+  ASSERT_TRUE(io.Watch());
+  ASSERT_TRUE(peer.SetNonBlocking());
+  // Far more than the socket holds at once, so that sends stop inside chunks.
+  const Bytes large = Counting(6u << 20, 1), empty, small = Counting(40000, 2);
+  for (const Bytes* pMessage : {&large, &empty, &small}) io.QueueTail(MemOf(*pMessage));
+  const Bytes expected = Join({Block(large), Block(empty), Block(small)});
+  Bytes wire;
+  std::vector<BYTE> buffer(65536);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (wire.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
+    CNSSendResult result;
+    ASSERT_TRUE(io.SendPending(result));
+    // Reading a little at a time keeps the sender stopping at a full socket.
+    int nReceived = 0;
+    ASSERT_EQ(peer.Receive(buffer.data(), 4096 + static_cast<int>(wire.size() % 7919), nReceived), 0);
+    wire.insert(wire.end(), buffer.begin(), buffer.begin() + nReceived);
+    if (nReceived == 0) io.Wait(nullptr, 10);
+  }
+  EXPECT_EQ(io.QueuedCount(), 0u);
+  EXPECT_TRUE(wire == expected);
 }

@@ -224,6 +224,22 @@ typedef WSANETWORKEVENTS* LPWSANETWORKEVENTS;
 int WSAEventSelect(SOCKET s, HANDLE hEventObject, LONG lNetworkEvents);
 int WSAEnumNetworkEvents(SOCKET s, HANDLE hEventObject, LPWSANETWORKEVENTS lpNetworkEvents);
 
+// A gathered send (Winsock 2): the buffers go out in their order as one run of bytes, in one
+// call. Overlapped sends are not offered: a non-null lpOverlapped or lpCompletionRoutine fails
+// with WSAEOPNOTSUPP, and more than 64 buffers with WSAENOBUFS. 0 with *lpNumberOfBytesSent
+// set (on a non-blocking socket possibly fewer bytes than the buffers hold), or SOCKET_ERROR.
+struct WSABUF {
+  ULONG len;
+  char* buf;
+};
+typedef WSABUF* LPWSABUF;
+struct WSAOVERLAPPED;
+typedef WSAOVERLAPPED* LPWSAOVERLAPPED;
+typedef void (*LPWSAOVERLAPPED_COMPLETION_ROUTINE)(DWORD dwError, DWORD cbTransferred, LPWSAOVERLAPPED lpOverlapped,
+                                                   DWORD dwFlags);
+int WSASend(SOCKET s, LPWSABUF lpBuffers, DWORD dwBufferCount, LPDWORD lpNumberOfBytesSent, DWORD dwFlags,
+            LPWSAOVERLAPPED lpOverlapped, LPWSAOVERLAPPED_COMPLETION_ROUTINE lpCompletionRoutine);
+
 // Names and addresses. The host entries live in per-thread storage until the thread's next
 // call of the same function.
 hostent* gethostbyname(const char* name);

@@ -299,7 +299,9 @@ bool W::SetWert(const VARIANT* pValue, LONG nIndex) {
 bool W::SetWert(const QV_CVariant& value, LONG nIndex) { return SetWert(static_cast<const VARIANT*>(&value), nIndex); }
 
 double W::COleVariantToDouble(LONG nIndex) const {
-  // A single value is read in place; only an array element needs a copy (and its clearing).
+  // A single value is read in place, a double at once; only an array element needs a copy
+  // (and its clearing).
+  if (m_Wert.vt == VT_R8) return m_Wert.dblVal;
   if (!bIsArray()) return c_funktionVariantToDouble(&m_Wert);
   QV_CVariant holder;
   const VARIANT* pVar = Element(nIndex, holder);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -334,6 +335,20 @@ TEST(WValue, PokeAckAndStatusHalves) {
   EXPECT_EQ(w.GetStatus(), 0x000001000000ABCDull);
   w.SetStatusHi(0);
   EXPECT_FALSE(w.IsPokeAck());
+}
+
+// A value holding a double reads as that double, bit for bit, as the general conversion reads
+// it: signed zero, infinities, a NaN and the smallest denormal included.
+TEST(WValue, ADoubleReadsAsItsOwnBits) {
+  for (double d : {1.5, -0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min(), -1e308}) {
+    W w(QV_TYPE_LREAL, d);
+    ASSERT_EQ(w.GetWert().vt, VT_R8);
+    const double dRead = w.COleVariantToDouble(0);
+    const double dGeneral = c_funktionVariantToDouble(&w.GetWert());
+    EXPECT_EQ(std::memcmp(&dRead, &d, sizeof d), 0) << d;
+    EXPECT_EQ(std::memcmp(&dRead, &dGeneral, sizeof d), 0) << d;
+  }
 }
 
 // The numbers, VT_CY, VT_DATE, VT_ERROR, VT_INT and VT_UINT hold their value in the payload

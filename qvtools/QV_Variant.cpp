@@ -395,8 +395,9 @@ void QV_CVariant::PrepareType(VARTYPE vtNew) {
   vt = vtNew;
 }
 
+// A double overwriting a double, as a scaled value does with every new value, keeps its type.
 QV_CVariant& QV_CVariant::operator=(double dblSrc) {
-  PrepareType(VT_R8);
+  if (vt != VT_R8) PrepareType(VT_R8);
   dblVal = dblSrc;
   return *this;
 }

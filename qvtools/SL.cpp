@@ -37,11 +37,14 @@ void SL::Serialize(CArchive& ar) {
   ar >> byVersion;
   const DWORD_PTR nCount = ar.ReadCount();
   ar.RequireBytes(static_cast<ULONGLONG>(nCount) * 2);  // every item has its flag and at least a tag byte
+  // The thread's stock is read once for the list: a scope that an item's reading opened has
+  // closed again before the next item.
+  CRecordStock* pStock = t_pStock;
   for (DWORD_PTR i = 0; i < nCount; ++i) {
     BYTE byWS;
     ar >> byWS;
     if (byWS == 1) {
-      std::unique_ptr<WS> pItem = t_pStock != nullptr ? t_pStock->Take() : std::make_unique<WS>();
+      std::unique_ptr<WS> pItem = pStock != nullptr ? pStock->Take() : std::make_unique<WS>();
       pItem->Serialize(ar);
       AddTail(pItem.release());
     } else {

@@ -34,6 +34,23 @@ bool IsNumericVarType(VARTYPE vt) {
   }
 }
 
+// The numbers, VT_CY, VT_DATE, VT_ERROR, VT_INT and VT_UINT, one bit per type.
+constexpr unsigned kPlainPayloadTypes = (1u << VT_I2) | (1u << VT_I4) | (1u << VT_R4) | (1u << VT_R8) | (1u << VT_CY) |
+                                        (1u << VT_DATE) | (1u << VT_ERROR) | (1u << VT_BOOL) | (1u << VT_I1) |
+                                        (1u << VT_UI1) | (1u << VT_UI2) | (1u << VT_UI4) | (1u << VT_I8) |
+                                        (1u << VT_UI8) | (1u << VT_INT) | (1u << VT_UINT);
+
+bool PlainPayload(VARTYPE vt) { return vt < 32 && ((kPlainPayloadTypes >> vt) & 1u) != 0; }
+
+// Two numbers are copied as they stand, without the variant's general copy; anything else by
+// the variant's own assignment.
+void CopyValue(QV_CVariant& target, const QV_CVariant& source) {
+  if (PlainPayload(target.vt) && PlainPayload(source.vt))
+    static_cast<VARIANT&>(target) = static_cast<const VARIANT&>(source);
+  else
+    target = source;
+}
+
 }  // namespace
 
 BOOL IsDoubleEqual(double a, double b) {
@@ -47,9 +64,7 @@ BOOL IsDoubleLessEqual(double a, double b) { return IsDoubleEqual(a, b) || IsDou
 
 namespace vyn {
 
-bool HoldsPlainPayload(VARTYPE vt) {
-  return vt == VT_CY || vt == VT_DATE || vt == VT_ERROR || vt == VT_INT || vt == VT_UINT || IsNumericVarType(vt);
-}
+bool HoldsPlainPayload(VARTYPE vt) { return PlainPayload(vt); }
 
 template <class T>
 T TruncateToInteger(double value) {
@@ -135,7 +150,7 @@ W& W::operator=(const W& other) {
 void W::Assign(const W* pOther) {
   if (pOther == nullptr || pOther == this) return;
   m_wDatenart = pOther->m_wDatenart;
-  m_Wert = pOther->m_Wert;
+  CopyValue(m_Wert, pOther->m_Wert);
   m_ui64Status = pOther->m_ui64Status;
   m_dwTimeSek = pOther->m_dwTimeSek;
   m_wTimeMilliSek = pOther->m_wTimeMilliSek;
@@ -284,7 +299,9 @@ bool W::SetWert(const VARIANT* pValue, LONG nIndex) {
 bool W::SetWert(const QV_CVariant& value, LONG nIndex) { return SetWert(static_cast<const VARIANT*>(&value), nIndex); }
 
 double W::COleVariantToDouble(LONG nIndex) const {
-  // A single value is read in place; only an array element needs a copy (and its clearing).
+  // A single value is read in place, a double at once; only an array element needs a copy
+  // (and its clearing).
+  if (m_Wert.vt == VT_R8) return m_Wert.dblVal;
   if (!bIsArray()) return c_funktionVariantToDouble(&m_Wert);
   QV_CVariant holder;
   const VARIANT* pVar = Element(nIndex, holder);

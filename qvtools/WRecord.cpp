@@ -228,7 +228,11 @@ void LoadArray(CArchive& ar, VARIANT& var, int nDepth) {
 }
 
 void LoadVariant(CArchive& ar, VARIANT& var, int nDepth) {
-  vyn::CheckOle(VariantClear(&var));
+  // A number owns nothing to free (the reused records of a value list hold numbers).
+  if (vyn::HoldsPlainPayload(var.vt))
+    var.vt = VT_EMPTY;
+  else
+    vyn::CheckOle(VariantClear(&var));
   var.llVal = 0;
   WORD wType;
   ar >> wType;

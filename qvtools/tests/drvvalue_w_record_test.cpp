@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "ArchiveBytes.h"
 #include "VariantTesting.h"
@@ -213,6 +214,45 @@ TEST(WRecord, DamagedCountsAndDeepNestingRaiseTheArchiveException) {
   QV_CVariant var;
   EXPECT_EQ(ArchiveErrorOf([&] { Loaded(nested, [&](CArchive& ar) { W::SerializeVariant(ar, &var); }); }),
             CArchiveException::badIndex);
+}
+
+// A variant read over one that held a number, a text, an array or nothing holds the read value
+// alone (the sanitizer sees the old text and array freed); one of no known type is refused as
+// before.
+TEST(WRecord, AVariantReadOverAnyOldValueHoldsTheReadValue) {
+  const Bytes integer = {0x03, 0x00, 0xFE, 0xFF, 0xFF, 0xFF};
+  const Bytes textRecord = {0x08, 0x00, 0x04, 0x00, 0x00, 0x00, 'o', 0, 'k', 0};
+  const auto old = [](int nKind) {
+    QV_CVariant var;
+    switch (nKind) {
+      case 0: var = 2.5; break;
+      case 1: var = 3; break;
+      case 2: var = QV_CVariant(u"old text"); break;
+      case 3: {
+        SAFEARRAY* psa = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+        var.vt = VT_ARRAY | VT_VARIANT;
+        var.parray = psa;
+        break;
+      }
+      default: break;
+    }
+    return var;
+  };
+  for (int nKind = 0; nKind < 5; ++nKind) {
+    QV_CVariant var = old(nKind);
+    Loaded(integer, [&](CArchive& ar) { W::SerializeVariant(ar, &var); });
+    EXPECT_EQ(var.vt, VT_I4) << nKind;
+    EXPECT_EQ(var.lVal, -2) << nKind;
+    QV_CVariant other = old(nKind);
+    Loaded(textRecord, [&](CArchive& ar) { W::SerializeVariant(ar, &other); });
+    ASSERT_EQ(other.vt, VT_BSTR) << nKind;
+    EXPECT_EQ(std::u16string(other.bstrVal), u"ok") << nKind;
+  }
+  QV_CVariant unknown;
+  unknown.vt = 0x00FF;
+  EXPECT_EQ(OleErrorOf([&] { Loaded(integer, [&](CArchive& ar) { W::SerializeVariant(ar, &unknown); }); }),
+            DISP_E_BADVARTYPE);
+  unknown.vt = VT_EMPTY;
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // integer conversion, parts of 8-byte values, time stamps, normal state, reload, comparison.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "VariantTesting.h"
 #include "qvtools/W.h"
@@ -332,6 +335,72 @@ TEST(WValue, PokeAckAndStatusHalves) {
   EXPECT_EQ(w.GetStatus(), 0x000001000000ABCDull);
   w.SetStatusHi(0);
   EXPECT_FALSE(w.IsPokeAck());
+}
+
+// A value holding a double reads as that double, bit for bit, as the general conversion reads
+// it: signed zero, infinities, a NaN and the smallest denormal included.
+TEST(WValue, ADoubleReadsAsItsOwnBits) {
+  for (double d : {1.5, -0.0, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min(), -1e308}) {
+    W w(QV_TYPE_LREAL, d);
+    ASSERT_EQ(w.GetWert().vt, VT_R8);
+    const double dRead = w.COleVariantToDouble(0);
+    const double dGeneral = c_funktionVariantToDouble(&w.GetWert());
+    EXPECT_EQ(std::memcmp(&dRead, &d, sizeof d), 0) << d;
+    EXPECT_EQ(std::memcmp(&dRead, &dGeneral, sizeof d), 0) << d;
+  }
+}
+
+// The numbers, VT_CY, VT_DATE, VT_ERROR, VT_INT and VT_UINT hold their value in the payload
+// bytes; no other type word does, by reference or as an array neither.
+TEST(WValue, TypesWithAPlainPayload) {
+  const std::vector<VARTYPE> plain = {VT_I2,  VT_I4,  VT_R4,  VT_R8,  VT_CY,  VT_DATE, VT_ERROR, VT_BOOL,
+                                      VT_I1,  VT_UI1, VT_UI2, VT_UI4, VT_I8,  VT_UI8,  VT_INT,   VT_UINT};
+  for (unsigned n = 0; n <= 0xFFFF; ++n) {
+    const auto vt = static_cast<VARTYPE>(n);
+    const bool bExpected = std::find(plain.begin(), plain.end(), vt) != plain.end();
+    ASSERT_EQ(vyn::HoldsPlainPayload(vt), bExpected) << n;
+  }
+}
+
+// An assigned value takes the other's variant whatever its own held before: a number over a
+// number of another type, a text or an array, and a text or an array over a number. The copy
+// owns its text and array (the sanitizer sees every one freed once).
+TEST(WValue, AssignmentTakesTheOthersVariantWhateverTheOwnHeld) {
+  const auto number = [](double d) { return W(QV_TYPE_LREAL, d); };
+  const auto integer = [] {
+    W w(QV_TYPE_DINT);
+    w.SetWert(-7);
+    return w;
+  };
+  const auto text = [] { return W(QV_TYPE_STRING, _T("text")); };
+  const auto array = [] {
+    W w(QV_TYPE_DINT);
+    w.bCreateArray(2);
+    w.SetWert(5, false, 1);
+    return w;
+  };
+  const auto empty = [] { return W(); };
+  const std::vector<std::function<W()>> kinds = {[&] { return number(2.5); }, integer, text, array, empty};
+  for (std::size_t nOwn = 0; nOwn < kinds.size(); ++nOwn)
+    for (std::size_t nOther = 0; nOther < kinds.size(); ++nOther) {
+      W target = kinds[nOwn]();
+      W source = kinds[nOther]();
+      source.SetTimeSek(77);
+      target = source;
+      EXPECT_TRUE(target == source) << nOwn << " <- " << nOther;
+      EXPECT_EQ(target.GetWert().vt, source.GetWert().vt) << nOwn << " <- " << nOther;
+      EXPECT_EQ(target.GetDataType(), source.GetDataType());
+      EXPECT_EQ(target.GetTimeSek(), 77u);
+      if (source.GetWert().vt == VT_BSTR) {
+        EXPECT_NE(target.GetWert().bstrVal, source.GetWert().bstrVal);
+      }
+      if (source.bIsArray()) {
+        EXPECT_NE(target.GetWert().parray, source.GetWert().parray);
+        source.SetWert(9, false, 1);
+        EXPECT_EQ(target.COleVariantToDouble(1), 5.0);
+      }
+    }
 }
 
 }  // namespace

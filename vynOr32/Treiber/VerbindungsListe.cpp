@@ -83,13 +83,15 @@ const WS* AsValue(const CObject* pEntry) {
 }
 
 // The value as the variable's counter group lets it be stored; none when the variable is in no
-// group or the value acknowledges a write.
+// group or the value acknowledges a write. Every way out returns the one reading, so that the
+// value is copied once, into the caller's.
 std::optional<WS> CheckedMeterReading(CVariableRT& variable, const WS& value) {
-  if (variable.GetCounterGroup() == 0 || value.IsPokeAck()) return std::nullopt;
+  std::optional<WS> reading;
+  if (variable.GetCounterGroup() == 0 || value.IsPokeAck()) return reading;
   const CVarVerw* pVerw = variable.GetProjekt() != nullptr ? variable.GetProjekt()->GetVarVerw() : nullptr;
   CZWRemaMap* pGroups = pVerw != nullptr ? pVerw->GetCounterGroups() : nullptr;
-  if (pGroups == nullptr) return std::nullopt;
-  std::optional<WS> reading(value);
+  if (pGroups == nullptr) return reading;
+  reading.emplace(value);
   GetProjektModules().counterGroups.pfnCheckReading(*pGroups, variable, *reading);
   return reading;
 }

@@ -11,9 +11,14 @@ CDrvNode::~CDrvNode() {
     void* key = nullptr;
     void* value = nullptr;
     pChildren->GetNextAssoc(pos, key, value);
-    delete static_cast<CDrvNode*>(value);
+    if (value != ValueLeaf()) delete static_cast<CDrvNode*>(value);
   }
   pChildren->RemoveAll();
+}
+
+CDrvNode* CDrvNode::ValueLeaf() {
+  static CDrvNode leaf(DRV_NODE_VALUE);
+  return &leaf;
 }
 
 CMapPtrToPtrSync& CDrvNode::Children() {

@@ -338,9 +338,11 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
     auto* pNode = n < nLast ? CachedNode(n, path.GetKey(n)) : nullptr;
     if (pNode == nullptr) pNode = static_cast<CDrvNode*>(pLevel->FindHeld(key));
     if (pNode == nullptr) {
-      if (n == 1)
+      if (n == nLast)
+        pNode = CDrvNode::ValueLeaf();
+      else if (n == 1)
         pNode = new CDrvArea(dwAlignment, dwBlockSize);
-      else if (n >= nLast - 1)
+      else if (n == nLast - 1)
         pNode = new CDrvNode(DRV_NODE_VALUE);
       else
         pNode = path.TakeNode(n);

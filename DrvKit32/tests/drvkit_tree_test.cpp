@@ -136,7 +136,8 @@ TEST(DrvKitTree, AdvisedValuesHangUnderTheirStationAndBlockWhateverTheOrder) {
         ASSERT_NE(pValue, nullptr);
         CDrvNode* pParent = ValueParent(driver, dwStation, dwOffset);
         ASSERT_NE(pParent, nullptr) << dwStation << "/" << dwOffset;
-        EXPECT_NE(pParent->Children().Find(pValue), nullptr) << dwStation << "/" << dwOffset;
+        // Its place holds the shared leaf, which the tree's end leaves alone (ASan watches).
+        EXPECT_EQ(pParent->Children().Find(pValue), CDrvNode::ValueLeaf()) << dwStation << "/" << dwOffset;
         // In its own place only.
         for (const auto& [dwOtherStation, dwOtherOffset] : blocks) {
           if (dwOtherStation == dwStation && dwOtherOffset == dwOffset) continue;

@@ -36,6 +36,9 @@ class CDrvNode : public CObject {
   CDrvNode* FirstChild();
 
   static void* KeyOf(DWORD dwKey) { return reinterpret_cast<void*>(static_cast<uintptr_t>(dwKey)); }
+  // What every value's place in the tree holds: the value is the key, and the place carries
+  // nothing of its own, so all share this one node, which no parent deletes.
+  static CDrvNode* ValueLeaf();
 
  private:
   WORD m_wKind;

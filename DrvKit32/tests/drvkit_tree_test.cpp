@@ -184,4 +184,33 @@ TEST(DrvKitTree, AdvisedValuesCarryTheStateOfTheirStation) {
   }
 }
 
+// The main thread advises new values, in new blocks of three stations, while the hardware thread
+// reads the tree (ThreadSanitizer watches the pair): every value arrives in its place and is read.
+TEST(DrvKitTree, ValuesAdvisedWhileTheHardwareThreadReadsAllArrive) {
+  constexpr DWORD kValues = 120;
+  for (const bool bMakers : {false, true}) {
+    SCOPED_TRACE(bMakers ? "with makers" : "with nodes");
+    TestDriver driver(2, 32);
+    driver.m_bMakers = bMakers;
+    std::atomic<bool> bDone{false};
+    std::thread hardware([&] {
+      while (!bDone) driver.UpdateCycle();
+    });
+    for (DWORD i = 0; i < kValues; ++i) driver.AdviseWords(1, {10 + i / 3}, i + 1, 1, false, 4 + i % 3);
+    bDone = true;
+    hardware.join();
+    driver.UpdateCycle();
+    for (DWORD i = 0; i < kValues; ++i) {
+      const DWORD dwOffset = 10 + i / 3;
+      WS value;
+      ASSERT_TRUE(driver.CopyChannel(i + 1, value));
+      EXPECT_EQ(value.COleVariantToDouble(), (dwOffset & 0xFF) | (dwOffset & 0xFF) << 8) << i;
+      CSingleLock lock(&driver.ChannelSection(), TRUE);
+      CDrvNode* pParent = ValueParent(driver, 4 + i % 3, dwOffset);
+      ASSERT_NE(pParent, nullptr) << i;
+      EXPECT_EQ(pParent->Children().Find(driver.FindChannel(i + 1)), CDrvNode::ValueLeaf()) << i;
+    }
+  }
+}
+
 }  // namespace

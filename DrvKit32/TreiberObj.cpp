@@ -359,7 +359,8 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
     if (pNode->GetKind() == DRV_NODE_STATION) m_PathStations.push_back(path.GetKey(n));
     if (n < nLast) pLevel = &pNode->Children();
   }
-  // A value new in its place is new under its stations too; one that was there is registered.
+  // A value new in its place is new under its stations too; one that was there is registered
+  // with them already.
   if (bInserted)
     for (DWORD dwStationKey : m_PathStations) RegisterStationValue(dwStationKey, pValue, false);
   return bInserted ? FALSE : TRUE;

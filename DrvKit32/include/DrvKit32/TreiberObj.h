@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -191,7 +190,7 @@ class CTreiberObj : public CKanalObj {
   CMapPtrToPtrSync m_Write;
   CMapPtrToPtrSync m_BlockWrite;
   CCriticalSection m_csStationValues;
-  // The values of each station, each once: a value is registered when its path first holds it.
+  // The values of each station: a value is registered when its place in the tree is made.
   std::map<DWORD, std::vector<WS*>> m_StationValues;
   CCriticalSection m_csPendingStates;
   std::map<DWORD, DWORD> m_PendingStates;

@@ -5,8 +5,20 @@
 CDrvNode::~CDrvNode() {
   std::unique_ptr<CMapPtrToPtrSync> pChildren(m_pChildren.load(std::memory_order_acquire));
   if (pChildren == nullptr) return;
-  for (const auto& entry : pChildren->Snapshot()) delete static_cast<CDrvNode*>(entry.second);
+  // No other thread reaches a node that goes: the children are deleted straight from the map.
+  POSITION pos = pChildren->GetStartPosition();
+  while (pos) {
+    void* key = nullptr;
+    void* value = nullptr;
+    pChildren->GetNextAssoc(pos, key, value);
+    if (value != ValueLeaf()) delete static_cast<CDrvNode*>(value);
+  }
   pChildren->RemoveAll();
+}
+
+CDrvNode* CDrvNode::ValueLeaf() {
+  static CDrvNode leaf(DRV_NODE_VALUE);
+  return &leaf;
 }
 
 CMapPtrToPtrSync& CDrvNode::Children() {
@@ -39,25 +51,30 @@ CDrvStation::CDrvStation(LPCTSTR pszName, DWORD dwReconnect, WORD wRetryLimit, D
 CDrvStation::~CDrvStation() { delete m_pPending; }
 
 void CDrvNodePath::SetLevel(int nLevel, DWORD dwKey, CDrvNode* pNode) {
-  if (nLevel >= GetCount()) {
-    m_Keys.resize(nLevel + 1, 0);
-    m_Nodes.resize(nLevel + 1, nullptr);
-  }
-  if (m_Nodes[nLevel] != pNode) delete m_Nodes[nLevel];
-  m_Keys[nLevel] = dwKey;
-  m_Nodes[nLevel] = pNode;
+  if (nLevel >= GetCount()) m_Levels.resize(nLevel + 1);
+  Level& level = m_Levels[nLevel];
+  if (level.pNode != pNode) delete level.pNode;
+  level = Level{dwKey, pNode, nullptr};
+}
+
+void CDrvNodePath::AppendMaker(DWORD dwKey, CDrvNodeMaker pfnMake) { m_Levels.push_back(Level{dwKey, nullptr, pfnMake}); }
+
+CDrvNode* CDrvNodePath::GetNode(int nLevel) {
+  Level& level = m_Levels[nLevel];
+  if (level.pNode == nullptr && level.pfnMake != nullptr) level.pNode = level.pfnMake(level.dwKey);
+  level.pfnMake = nullptr;
+  return level.pNode;
 }
 
 CDrvNode* CDrvNodePath::TakeNode(int nLevel) {
-  CDrvNode* pNode = m_Nodes[nLevel];
-  m_Nodes[nLevel] = nullptr;
+  CDrvNode* pNode = GetNode(nLevel);
+  m_Levels[nLevel].pNode = nullptr;
   return pNode;
 }
 
 void CDrvNodePath::Reset() {
-  for (CDrvNode* pNode : m_Nodes) delete pNode;
-  m_Nodes.clear();
-  m_Keys.clear();
+  for (const Level& level : m_Levels) delete level.pNode;
+  m_Levels.clear();
 }
 
 BOOL CDrvRequest::AssignFrom(CDrvRequest& source) {

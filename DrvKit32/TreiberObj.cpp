@@ -327,42 +327,62 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
   CDrvNodePath path;
   DWORD dwAlignment = 0, dwBlockSize = 0;
   if (!ResolvePath(path, pValue, dwAlignment, dwBlockSize)) return FALSE;
+  CSingleLock tree(&m_csTree, TRUE);
+  m_PathStations.clear();
   bool bInserted = false;
   CMapPtrToPtrSync* pLevel = &m_Root;
-  DWORD dwStationKey = 0;
   const int nLast = path.GetCount() - 1;
   for (int n = 0; n <= nLast; ++n) {
     // The value level's key is the value itself.
     void* key = n == nLast ? static_cast<void*>(pValue) : Key(path.GetKey(n));
-    CSingleLock lock(&pLevel->Section(), TRUE);
-    auto* pNode = static_cast<CDrvNode*>(pLevel->FindHeld(key));
+    auto* pNode = n < nLast ? CachedNode(n, path.GetKey(n)) : nullptr;
+    if (pNode == nullptr) pNode = static_cast<CDrvNode*>(pLevel->FindHeld(key));
     if (pNode == nullptr) {
-      if (n == 1)
+      if (n == nLast)
+        pNode = CDrvNode::ValueLeaf();
+      else if (n == 1)
         pNode = new CDrvArea(dwAlignment, dwBlockSize);
-      else if (n >= nLast - 1)
+      else if (n == nLast - 1)
         pNode = new CDrvNode(DRV_NODE_VALUE);
       else
         pNode = path.TakeNode(n);
-      if (pNode == nullptr) return FALSE;
+      if (pNode == nullptr) {
+        // A path that cannot be built still carries its stations' states.
+        for (DWORD dwStationKey : m_PathStations) RegisterStationValue(dwStationKey, pValue, true);
+        return FALSE;
+      }
+      CSingleLock lock(&pLevel->Section(), TRUE);
       pLevel->SetAtHeld(key, pNode);
       bInserted = true;
     }
-    if (pNode->GetKind() == DRV_NODE_STATION) {
-      dwStationKey = path.GetKey(n);
-      RegisterStationValue(dwStationKey, static_cast<CDrvStation*>(pNode), pValue);
-    }
+    if (n < nLast) CacheNode(n, path.GetKey(n), pNode);
+    if (pNode->GetKind() == DRV_NODE_STATION) m_PathStations.push_back(path.GetKey(n));
     if (n < nLast) pLevel = &pNode->Children();
   }
+  // A value new in its place is new under its stations too; one that was there is registered
+  // with them already.
+  if (bInserted)
+    for (DWORD dwStationKey : m_PathStations) RegisterStationValue(dwStationKey, pValue, false);
   return bInserted ? FALSE : TRUE;
 }
 
-void CTreiberObj::RegisterStationValue(DWORD dwStationKey, CDrvStation*, WS* pValue) {
+CDrvNode* CTreiberObj::CachedNode(int nLevel, DWORD dwKey) const {
+  const auto nSize = static_cast<int>(m_LastPath.size());
+  return nLevel < nSize && m_LastPath[nLevel].first == dwKey ? m_LastPath[nLevel].second : nullptr;
+}
+
+void CTreiberObj::CacheNode(int nLevel, DWORD dwKey, CDrvNode* pNode) {
+  // The levels below stay valid only under the same node.
+  if (CachedNode(nLevel, dwKey) == pNode) return;
+  m_LastPath.resize(static_cast<size_t>(nLevel));
+  m_LastPath.emplace_back(dwKey, pNode);
+}
+
+void CTreiberObj::RegisterStationValue(DWORD dwStationKey, WS* pValue, bool bCheck) {
   CSingleLock lock(&m_csStationValues, TRUE);
-  // Values made one after another mostly lie in rising order: the end is the likely place.
-  const std::pair<DWORD, WS*> entry(dwStationKey, pValue);
-  const size_t nBefore = m_StationValueSet.size();
-  m_StationValueSet.emplace_hint(m_StationValueSet.end(), entry);
-  if (m_StationValueSet.size() != nBefore) m_StationValues[dwStationKey].push_back(pValue);
+  std::vector<WS*>& values = MapSlot(m_StationValues, dwStationKey);
+  if (bCheck && std::find(values.begin(), values.end(), pValue) != values.end()) return;
+  values.push_back(pValue);
 }
 
 void CTreiberObj::UnadviseInTree(WS* pValue) {

@@ -49,9 +49,10 @@ class TestDriver : public CTreiberObj {
     s_pDriver = nullptr;
   }
 
-  // Advises WORD values of the area at the offsets (channel numbers from dwFirstChannel).
+  // Advises WORD values of the area at the offsets (channel numbers from dwFirstChannel) of
+  // the station.
   void AdviseWords(DWORD dwCookie, const std::vector<DWORD>& offsets, DWORD dwFirstChannel = 1, DWORD dwArrSize = 1,
-                   bool bKda = false) {
+                   bool bKda = false, DWORD dwStation = 4) {
     CDrvCmdAdviseVar cmd;
     DWORD dwChannel = dwFirstChannel;
     for (DWORD dwOffset : offsets) {
@@ -61,7 +62,7 @@ class TestDriver : public CTreiberObj {
       pVar->SetDatenart(QV_TYPE_UINT);
       pVar->SetArrSize(dwArrSize);
       pVar->SetKdaAktiv(bKda);
-      pVar->SetAddressInfo(new CAddressInfo(4, 0, dwOffset, 0, nullptr));
+      pVar->SetAddressInfo(new CAddressInfo(dwStation, 0, dwOffset, 0, nullptr));
       cmd.Add(pVar);
     }
     Advise(dwCookie, &cmd);
@@ -77,6 +78,10 @@ class TestDriver : public CTreiberObj {
   std::vector<DWORD> m_WriteOffsets;
   std::vector<ULONGLONG> m_WriteStatus;
   using CTreiberObj::m_StatusMap;
+  // With makers the resolve gives the makers of its nodes instead of the nodes; m_nMade counts
+  // the nodes they made.
+  bool m_bMakers = false;
+  int m_nMade = 0;
 
  protected:
   void StartHardware() override {}
@@ -91,10 +96,25 @@ class TestDriver : public CTreiberObj {
  private:
   static BOOL Resolve(CDrvNodePath* pPath, WS* pValue) {
     TestDriver& d = *s_pDriver;
-    pPath->Append(pValue->GetNetAdr(), new CDrvStation(u"S", d.m_dwReconnect, d.m_wRetries, d.m_dwWindow));
+    if (d.m_bMakers) {
+      pPath->AppendMaker(pValue->GetNetAdr(), [](DWORD) -> CDrvNode* { return s_pDriver->Made(s_pDriver->NewStation()); });
+      pPath->AppendMaker(pValue->GetPrimType(), [](DWORD) -> CDrvNode* {
+        return s_pDriver->Made(new CDrvArea(s_pDriver->m_dwAlign, s_pDriver->m_dwBlockSize));
+      });
+      pPath->AppendMaker(pValue->GetMerkerWort(), [](DWORD) -> CDrvNode* {
+        return s_pDriver->Made(new CDrvNode(DRV_NODE_BLOCK));
+      });
+      return TRUE;
+    }
+    pPath->Append(pValue->GetNetAdr(), d.NewStation());
     pPath->Append(pValue->GetPrimType(), new CDrvArea(d.m_dwAlign, d.m_dwBlockSize));
     pPath->Append(pValue->GetMerkerWort(), new CDrvNode(DRV_NODE_BLOCK));
     return TRUE;
+  }
+  CDrvStation* NewStation() const { return new CDrvStation(u"S", m_dwReconnect, m_wRetries, m_dwWindow); }
+  CDrvNode* Made(CDrvNode* pNode) {
+    ++m_nMade;
+    return pNode;
   }
   // Byte i of the area holds the low byte of its word's address unit index.
   static int Read(CDrvRequest* pRequest) {

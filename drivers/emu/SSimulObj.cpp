@@ -253,18 +253,23 @@ int CSSimulObj::ReadFunctionOutput(CDrvRequest* pRequest) { return Driver()->Rea
 int CSSimulObj::ReadFunctionDb(CDrvRequest* pRequest) { return Driver()->Read(pRequest, SIM_DB, kLargeBuffer); }
 int CSSimulObj::ReadFunctionHd(CDrvRequest* pRequest) { return Driver()->Read(pRequest, SIM_HARDDISK, kLargeBuffer); }
 
+// The nodes come from makers: a value's path mostly leads through nodes the tree holds already.
 BOOL CSSimulObj::KeyFunction(CDrvNodePath* pPath, WS* pValue) {
-  pPath->Append(pValue->GetNetAdr(), new CDrvStation(StationName(pValue->GetNetAdr()).text, 5000));
-  pPath->Append(pValue->GetPrimType(), new CDrvArea(48, 1));
-  pPath->Append(pValue->GetMerkerWort(), new CDrvNode(DRV_NODE_BLOCK));
+  pPath->AppendMaker(pValue->GetNetAdr(), [](DWORD dwKey) -> CDrvNode* {
+    return new CDrvStation(StationName(dwKey).text, 5000);
+  });
+  pPath->AppendMaker(pValue->GetPrimType(), [](DWORD) -> CDrvNode* { return new CDrvArea(48, 1); });
+  pPath->AppendMaker(pValue->GetMerkerWort(), [](DWORD) -> CDrvNode* { return new CDrvNode(DRV_NODE_BLOCK); });
   return TRUE;
 }
 
 BOOL CSSimulObj::KeyFunctionDb(CDrvNodePath* pPath, WS* pValue) {
-  pPath->Append(pValue->GetNetAdr(), new CDrvStation(StationName(pValue->GetNetAdr()).text, 20000));
-  pPath->Append(pValue->GetPrimType(), new CDrvArea(48, 1));
-  pPath->Append(pValue->GetBausteinNr(), new CDrvNode(DRV_NODE_SUBAREA));
-  pPath->Append(pValue->GetMerkerWort(), new CDrvNode(DRV_NODE_BLOCK));
+  pPath->AppendMaker(pValue->GetNetAdr(), [](DWORD dwKey) -> CDrvNode* {
+    return new CDrvStation(StationName(dwKey).text, 20000);
+  });
+  pPath->AppendMaker(pValue->GetPrimType(), [](DWORD) -> CDrvNode* { return new CDrvArea(48, 1); });
+  pPath->AppendMaker(pValue->GetBausteinNr(), [](DWORD) -> CDrvNode* { return new CDrvNode(DRV_NODE_SUBAREA); });
+  pPath->AppendMaker(pValue->GetMerkerWort(), [](DWORD) -> CDrvNode* { return new CDrvNode(DRV_NODE_BLOCK); });
   return TRUE;
 }
 

@@ -4,6 +4,7 @@
 // change, for the walks that go by key order.
 #pragma once
 
+#include <atomic>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -56,7 +57,8 @@ class CMapPtrToPtrSync : public CMapPtrToPtr {
   static constexpr INT_PTR kIndexFrom = 64;
 
   CCriticalSection m_cs;
-  BOOL m_bChanged = FALSE;
+  // Set under the lock; SortKeys looks at it before taking the lock.
+  std::atomic<BOOL> m_bChanged{FALSE};
   CMemFile m_KeyIndex{1024};
   std::unordered_map<void*, void*> m_Index;  // every entry once the map grew big; else empty
 };

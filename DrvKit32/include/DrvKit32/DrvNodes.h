@@ -36,6 +36,9 @@ class CDrvNode : public CObject {
   CDrvNode* FirstChild();
 
   static void* KeyOf(DWORD dwKey) { return reinterpret_cast<void*>(static_cast<uintptr_t>(dwKey)); }
+  // What every value's place in the tree holds: the value is the key, and the place carries
+  // nothing of its own, so all share this one node, which no parent deletes.
+  static CDrvNode* ValueLeaf();
 
  private:
   WORD m_wKind;
@@ -95,33 +98,42 @@ using CStationKeyNode = CDrvStation;
 using CBlockKeyNode = CDrvArea;
 using CPlainKeyNode = CDrvNode;
 
-// One resolve result: per level a key and the new node for it (null where none is given).
+// What makes a level's node from the level's key, called only where the tree lacks the level.
+using CDrvNodeMaker = CDrvNode* (*)(DWORD dwKey);
+
+// One resolve result: per level a key and the new node for it (null where none is given), or
+// the maker of that node. A value's path mostly leads through nodes the tree holds already: a
+// protocol that gives makers has no node made and deleted again for them.
 class CDrvNodePath : public CObject {
  public:
-  // Room for the usual depth of a path, so that filling it takes one block per list.
-  CDrvNodePath() {
-    m_Keys.reserve(kUsualDepth);
-    m_Nodes.reserve(kUsualDepth);
-  }
+  // Room for the usual depth of a path, so that filling it takes one block.
+  CDrvNodePath() { m_Levels.reserve(kUsualDepth); }
   // Deletes the nodes it still holds.
   ~CDrvNodePath() override { Reset(); }
   CDrvNodePath(const CDrvNodePath&) = delete;
   CDrvNodePath& operator=(const CDrvNodePath&) = delete;
 
-  // Sets level n (growing the path); a node held there before is deleted.
+  // Sets level n (growing the path); a node held there before is deleted, a maker forgotten.
   void SetLevel(int nLevel, DWORD dwKey, CDrvNode* pNode);
   void Append(DWORD dwKey, CDrvNode* pNode) { SetLevel(GetCount(), dwKey, pNode); }
-  int GetCount() const { return static_cast<int>(m_Keys.size()); }
-  DWORD GetKey(int nLevel) const { return m_Keys[nLevel]; }
-  CDrvNode* GetNode(int nLevel) const { return m_Nodes[nLevel]; }
-  // Hands the node of the level over (the path forgets it).
+  // Appends a level whose node pfnMake makes from the key when it is asked for.
+  void AppendMaker(DWORD dwKey, CDrvNodeMaker pfnMake);
+  int GetCount() const { return static_cast<int>(m_Levels.size()); }
+  DWORD GetKey(int nLevel) const { return m_Levels[nLevel].dwKey; }
+  // The level's node (made now when the level has a maker), null where none is given.
+  CDrvNode* GetNode(int nLevel);
+  // Hands the node of the level over (made now when the level has a maker); the path forgets it.
   CDrvNode* TakeNode(int nLevel);
   void Reset();
 
  private:
+  struct Level {
+    DWORD dwKey = 0;
+    CDrvNode* pNode = nullptr;
+    CDrvNodeMaker pfnMake = nullptr;
+  };
   static constexpr std::size_t kUsualDepth = 8;
-  std::vector<DWORD> m_Keys;
-  std::vector<CDrvNode*> m_Nodes;
+  std::vector<Level> m_Levels;
 };
 
 // One read request. Part 0 is a whole answer; parts 1, 2, ... and 0xFFFF make one answer in

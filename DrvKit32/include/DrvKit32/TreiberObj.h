@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -171,7 +170,12 @@ class CTreiberObj : public CKanalObj {
   DWORD BlockLength(CDrvArea* pArea, CDrvNode* pBlock);
   // The values under a block's data-type nodes.
   static std::vector<WS*> BlockValues(CDrvNode* pBlock);
-  void RegisterStationValue(DWORD dwStationKey, CDrvStation* pStation, WS* pValue);
+  // With bCheck a value registered before is not registered again.
+  void RegisterStationValue(DWORD dwStationKey, WS* pValue, bool bCheck);
+  // The node of the last advised path at the level when it has the key there, else null; the
+  // levels above must have matched already (m_csTree held).
+  CDrvNode* CachedNode(int nLevel, DWORD dwKey) const;
+  void CacheNode(int nLevel, DWORD dwKey, CDrvNode* pNode);
   // A select, refresh or release on the table; what goes to the clients, or null.
   std::unique_ptr<CDSelect_1_N> UpdateSelections(CDSelect_1_N* pRecord);
   BOOL DeliverNumber(WS* pValue, DWORD dwNumber, const _timeb& time);
@@ -186,9 +190,8 @@ class CTreiberObj : public CKanalObj {
   CMapPtrToPtrSync m_Write;
   CMapPtrToPtrSync m_BlockWrite;
   CCriticalSection m_csStationValues;
+  // The values of each station: a value is registered when its place in the tree is made.
   std::map<DWORD, std::vector<WS*>> m_StationValues;
-  // Which values each station holds, so that registering stays fast for many values.
-  std::set<std::pair<DWORD, WS*>> m_StationValueSet;
   CCriticalSection m_csPendingStates;
   std::map<DWORD, DWORD> m_PendingStates;
   CCriticalSection m_csSelections;
@@ -197,6 +200,12 @@ class CTreiberObj : public CKanalObj {
   BYTE m_byCommError = 0;
   ULONGLONG m_ullCommErrorTime = 0;
   CMapPtrToPtrSync m_Root;  // station key → CDrvStation, owning
+  // The tree changes only in AdviseInTree, one advise at a time under this lock: there its
+  // lookups need no level's lock, which only guards an insertion against the reading threads.
+  // Nodes stay until the driver object goes, so the last path's nodes are kept for the next.
+  CCriticalSection m_csTree;
+  std::vector<std::pair<DWORD, CDrvNode*>> m_LastPath;  // key and node per level, value level not
+  std::vector<DWORD> m_PathStations;                    // the station keys of the path in hand
   _timeb m_LastAnswer{};
   _timeb m_CycleTime{};
   CCriticalSection m_csStop;

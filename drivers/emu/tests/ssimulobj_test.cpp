@@ -454,3 +454,32 @@ TEST(SimulKeyFunctions, TheStationIsNamedByItsNetAddressAsASignedNumber) {
     EXPECT_EQ(dbPath.GetKey(3), 12u);
   }
 }
+
+// The key functions give their levels' nodes as makers: each level gets the kind of node its
+// place in the tree needs, the areas with 48-byte cells read one at a time.
+TEST(SimulKeyFunctions, EveryLevelGetsTheNodeOfItsKind) {
+  struct Case {
+    WORD wArea;
+    std::vector<WORD> kinds;
+  };
+  const Case cases[] = {
+      {SIM_MERKER, {DRV_NODE_STATION, DRV_NODE_AREA, DRV_NODE_BLOCK}},
+      {SIM_DB, {DRV_NODE_STATION, DRV_NODE_AREA, DRV_NODE_SUBAREA, DRV_NODE_BLOCK}},
+  };
+  for (const Case& c : cases) {
+    const CAddressInfo address(7, 3, 12, 0, nullptr);
+    WS value(2, 1, &address, c.wArea, 1);
+    CDrvNodePath path;
+    ASSERT_TRUE(c.wArea == SIM_DB ? CSSimulObj::KeyFunctionDb(&path, &value) : CSSimulObj::KeyFunction(&path, &value));
+    ASSERT_EQ(path.GetCount(), static_cast<int>(c.kinds.size()));
+    for (int n = 0; n < path.GetCount(); ++n) {
+      ASSERT_NE(path.GetNode(n), nullptr) << c.wArea << "/" << n;
+      EXPECT_EQ(path.GetNode(n)->GetKind(), c.kinds[n]) << c.wArea << "/" << n;
+    }
+    const auto* pArea = dynamic_cast<const CDrvArea*>(path.GetNode(1));
+    ASSERT_NE(pArea, nullptr);
+    EXPECT_EQ(pArea->GetAlignment(), 48u);
+    EXPECT_EQ(pArea->GetBlockSize(), 1u);
+    EXPECT_EQ(path.GetKey(1), c.wArea);
+  }
+}

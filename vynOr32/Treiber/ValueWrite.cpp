@@ -8,6 +8,7 @@
 #include "qvtools/QV_NumberParse.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
 #include "vynor/Treiber/StatusBits.h"
@@ -29,7 +30,22 @@ constexpr int kValueStatusBits = 16;
 constexpr int kBitOff = 20;
 constexpr int kBitAltVal = 27;
 
+// The network state in which a client or standby switches its server.
+constexpr int kNetStateSwitching = 6;
+
 CProjektRT* ProjektOf(const CVerbindungsListe* pListe) { return pListe != nullptr ? pListe->GetProjekt() : nullptr; }
+
+// While the project switches its server, a write sent to "the server" may reach the computer
+// that just stepped back or that is not the server yet, which drops it: such a write fails.
+BOOL IsSwitchingServer(CProjektRT& projekt) {
+  QV_CNetSystem* pNetSystem = projekt.GetNetSystem();
+  const auto pfnState = GetProjektModules().network.pfnState;
+  return pNetSystem != nullptr && pfnState != nullptr && pfnState(*pNetSystem) == kNetStateSwitching;
+}
+
+BOOL SendWritesToServer(CProjektRT& projekt, SL& values) {
+  return !IsSwitchingServer(projekt) && projekt.SendeAnServer(kModuleWrite, &values, 1, TRUE, 0);
+}
 
 CVariableRT* VariableOf(const CProjekt* pProjekt, DWORD dwKanal) {
   CVarVerw* pVarVerw = pProjekt != nullptr ? pProjekt->GetVarVerw() : nullptr;
@@ -102,7 +118,7 @@ BOOL WriteValueList(CVerbindungsListe* pListe, const SL& values) {
     CBorrowedSL netList, localList;
     SplitValuesByTarget(pListe, values, &netList, &localList);
     BOOL bResult = localList.IsEmpty() ? TRUE : WriteValuesToDrivers(pListe, localList);
-    if (!netList.IsEmpty()) bResult = pProjekt->SendeAnServer(kModuleWrite, &netList, 1, TRUE, 0) && bResult;
+    if (!netList.IsEmpty()) bResult = SendWritesToServer(*pProjekt, netList) && bResult;
     return bResult;
   }
   if (pProjekt != nullptr && pProjekt->IsServer()) {

@@ -251,8 +251,10 @@ BOOL CVerbindungsListe::OnNetStatusSB(const QV_CNetStatus& status) {
       break;
     case Status_SbToServer_End:
       if (bDataServer) break;
-      OnSbToServerEnd();
+      // The project is the server already and answers its clients: its drivers take writes
+      // before the replay lets the message pump run a client's write or a function's.
       CVerbindung::SetSollwertebene(m_pProjekt, TRUE);
+      OnSbToServerEnd();
       break;
     case Status_ServerToSb_Beginn:
       RemoveNetConnections(nullptr);

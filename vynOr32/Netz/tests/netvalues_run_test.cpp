@@ -119,6 +119,8 @@ TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAlarmsAndArc
   // and then steps back.
   ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role standby"; })) << standby->Output();
   ASSERT_EQ(client->Ask("advise SimRamp", "advised"), "advised CCliVerbindung") << client->Output();
+  // No function of the demo writes SimMessageControl: what it shows comes from the client's write.
+  ASSERT_EQ(client->Ask("advise SimMessageControl", "advised"), "advised CCliVerbindung");
   ASSERT_TRUE(Eventually([&] { return AskAlarms(*standby).nListed > 0; })) << standby->Output();
   const int nListed = AskAlarms(*standby).nListed;
   // What the server's archive recorded reaches the standby's files.
@@ -131,13 +133,21 @@ TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAlarmsAndArc
   // Within the network time-out (6 s) and the switch: a minute is generous.
   ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role server"; })) << standby->Output();
   const long long llStandbyMs = MillisecondsSince(killed);
-  ASSERT_TRUE(Eventually([&] { return client->Ask("online", "online") == "online 1"; })) << client->Output();
+  // The client may not have missed the killed server yet: it follows when the former standby
+  // is its server and it is online there.
+  ASSERT_TRUE(Eventually([&] {
+    return Status(*client)["server"] == "VYNSB" && client->Ask("online", "online") == "online 1";
+  })) << client->Output();
   const long long llClientMs = MillisecondsSince(killed);
   std::cout << "take-over: standby server after " << llStandbyMs << " ms, client following after " << llClientMs
             << " ms\n";
   ::testing::Test::RecordProperty("standby_takeover_ms", static_cast<int>(llStandbyMs));
   ::testing::Test::RecordProperty("client_follows_ms", static_cast<int>(llClientMs));
-  // The former standby's driver moves the ramp the client sees.
+  // The client's write, given as soon as it follows, reaches the former standby's driver and
+  // comes back; that driver moves the ramp the client sees.
+  EXPECT_EQ(client->Ask("write SimMessageControl 43", "written"), "written 1");
+  EXPECT_TRUE(Eventually([&] { return Ask(*standby, "SimMessageControl").d == 43; })) << standby->Output();
+  EXPECT_TRUE(Eventually([&] { return Ask(*client, "SimMessageControl").d == 43; })) << client->Output();
   const Value before = Ask(*client, "SimRamp");
   EXPECT_TRUE(Eventually([&] { return Ask(*client, "SimRamp").d != before.d; })) << client->Output();
   // The alarms the standby held are neither lost nor doubled.

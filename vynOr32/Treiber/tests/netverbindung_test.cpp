@@ -3,12 +3,16 @@
 // connection name of a client gets its own, and a client that leaves takes its connections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ArchiveBytes.h"
 #include "ErrorLogCapture.h"
 #include "VerbindungTesting.h"
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektModules.h"
+#include "qvtools/DrvCmdGeneric.h"
 #include "vynor/Treiber/CliVerbindung.h"
+#include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/VerbindNet.h"
 
 using namespace treiber_test;
@@ -203,8 +207,8 @@ TEST_F(DsVerbindungTest, TheDataServersConnectionForTheStandbyPartnerLeavesOutTh
 
 // A server that goes back to standby drops its clients' connections and starts buffering its
 // drivers' values; taking over again it marks its Standby variables as without server, then
-// replays the buffer into the variables, drops it, advises everything at its drivers and switches
-// their set-value level on.
+// switches its drivers' set-value level on, replays the buffer into the variables, drops it and
+// advises everything at its drivers.
 TEST_F(NetVerbindungTest, AStandbyBuffersItsDriversValuesAndReplaysThemWhenItTakesOver) {
   CVariableRT* pVariable = AddVariable(10);
   pVariable->SetRunFlag(VARRT_ADVISED, TRUE);  // needed for good (history, alarms): stays connected
@@ -236,7 +240,59 @@ TEST_F(NetVerbindungTest, AStandbyBuffersItsDriversValuesAndReplaysThemWhenItTak
   // A Standby variable is advised at the drivers of a standby only.
   ASSERT_FALSE(plugin.record().advised.empty());
   EXPECT_EQ(plugin.record().advised.back(), (std::vector<DWORD>{10}));
-  EXPECT_EQ(plugin.record().codes.back(), CCmdDrv::CMD_GENERIC);  // the set-value level on
+  EXPECT_EQ(plugin.record().codes.front(), CCmdDrv::CMD_GENERIC);  // the set-value level on, first
+  EXPECT_EQ(plugin.record().drvCmds.back(), CDrvCmd::DRVCMD_SETVALUE_ON);
+}
+
+// A connection that answers the first value it hears with a write of another variable, as a
+// client's write or a function that the message pump runs while the take-over replays.
+struct WriteOnHearing {
+  CVerbindungsListe* pListe = nullptr;
+  CVariableRT* pTarget = nullptr;
+  static void Callback(DWORD_PTR dwContext, CVariableRT* pVariable) {
+    auto* pThis = reinterpret_cast<WriteOnHearing*>(dwContext);
+    if (pVariable == nullptr || pThis->pTarget == nullptr) return;
+    WP value(QV_TYPE_LREAL, pThis->pTarget->GetId(), nullptr, 0, 0, 0, 0, 1);
+    value.SetWert(43.0);
+    value.GetSetCommand() = WP_CMD_SET_VALUE;
+    CBorrowedSL values;
+    values.AddTail(&value);
+    pThis->pTarget = nullptr;
+    WriteValueList(pThis->pListe, values);
+  }
+};
+
+// A write given while the standby takes over reaches its drivers: their set-value level is on
+// before the buffered values are replayed.
+TEST_F(NetVerbindungTest, AWriteDuringTheTakeOversReplayReachesTheDriversWithTheirSetValueLevelOn) {
+  CVariableRT* pHeard = AddVariable(10);
+  CVariableRT* pWritten = AddVariable(12);
+  EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(Status_ServerToSb_Beginn, u"")));
+  std::unique_ptr<SL> pValues = List({Value(10, 7.0, static_cast<DWORD>(CTime::GetCurrentTime().GetTime()) - 2)});
+  EXPECT_TRUE(liste->BufferValuesSB(pValues.get()));
+  EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(Status_SbToServer_Beginn, u"")));
+  // A connection made meanwhile hears the replay.
+  WriteOnHearing writer{liste, pWritten};
+  CVerbindung* pHearing = CVerbindung::CreateVerbindung(liste, VERB_KIND_GENERAL, u"Writer",
+                                                        reinterpret_cast<DWORD_PTR>(&writer),
+                                                        &WriteOnHearing::Callback, nullptr);
+  Vars heard{pHeard};
+  ASSERT_TRUE(pHearing->Advise(&heard, TRUE));
+  plugin.record().codes.clear();
+  plugin.record().drvCmds.clear();
+  plugin.record().poked.clear();
+  EXPECT_TRUE(liste->OnNetStatusSB(QV_CNetStatus(Status_SbToServer_End, u"")));
+  EXPECT_EQ(writer.pTarget, nullptr) << "the replayed value was heard";
+  const Codes& codes = plugin.record().codes;
+  const auto level = std::find(codes.begin(), codes.end(), CCmdDrv::CMD_GENERIC);
+  const auto poke = std::find(codes.begin(), codes.end(), CCmdDrv::CMD_POKE_VALUE);
+  ASSERT_NE(poke, codes.end());
+  EXPECT_LT(level, poke) << "the set-value level goes on before the write";
+  EXPECT_EQ(plugin.record().drvCmds, (std::vector<WORD>{CDrvCmd::DRVCMD_SETVALUE_ON}));
+  ASSERT_EQ(plugin.record().poked.size(), 1u);
+  ASSERT_EQ(plugin.record().poked[0].size(), 1u);
+  EXPECT_EQ(plugin.record().poked[0][0].dwKanal, 12u);
+  EXPECT_EQ(plugin.record().poked[0][0].dValue, 43.0);
 }
 
 // On a redundant data-server pair the standby's callbacks keep no buffer and switch no

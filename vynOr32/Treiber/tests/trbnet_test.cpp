@@ -22,6 +22,7 @@
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/TrbNet.h"
+#include "vynor/Treiber/ValueWrite.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/VerbindNet.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -322,6 +323,45 @@ TEST_F(TrbNetTest, AClientsValueReadIsAnsweredByTheServersDriver) {
   EXPECT_EQ(plugin.record().requestKinds, (std::vector<DWORD>{CDrvCmdReq::REQ_1}));
   EXPECT_EQ(clientDriver->FindPendingRequest(1), nullptr);
   while (!pList->IsEmpty()) delete pList->RemoveHead();
+}
+
+// A client's write goes to the server, which writes it with its driver. While the client's
+// network switches its server, or has none, the write fails and nothing is sent.
+TEST_F(TrbNetTest, AClientsWriteReachesTheServersDriverAndFailsWhileTheClientSwitchesItsServer) {
+  for (CProjektRT* pProjekt : {&server, &client}) {
+    auto* pVariable = new CVariableRT(pProjekt, 7, nullptr, 1, 0);
+    pVariable->SetName(u"V7");
+    pProjekt->GetVarVerw()->AddVariable(pVariable);
+  }
+  const struct {
+    int nState;
+    BOOL bWritten;
+  } cases[] = {{1, TRUE}, {6, FALSE}, {3, FALSE}};
+  for (const auto& c : cases) {
+    net.nState = c.nState;
+    net.sent.clear();
+    plugin.record().poked.clear();
+    CAddressInfo address;
+    WP value(QV_TYPE_DINT, 7, &address, 0, 0, 0, BYTE{0}, 1);
+    value.SetWert(43.0);
+    value.GetSetCommand() = WP_CMD_SET_VALUE;
+    SL values;
+    values.AddTail(&value);
+    EXPECT_EQ(client.GetVarVerw()->WriteValueList(values), c.bWritten) << c.nState;
+    values.RemoveAll();
+    if (!c.bWritten) {
+      EXPECT_TRUE(net.sent.empty()) << c.nState;
+      EXPECT_TRUE(plugin.record().poked.empty()) << c.nState;
+      continue;
+    }
+    ASSERT_FALSE(net.sent.empty());
+    EXPECT_EQ(net.sent[0].target, u"S");
+    EXPECT_EQ(net.sent[0].wModule, NETMODULE_NETVARIABLES);
+    ASSERT_EQ(plugin.record().poked.size(), 1u);
+    ASSERT_EQ(plugin.record().poked[0].size(), 1u);
+    EXPECT_EQ(plugin.record().poked[0][0].dwKanal, 7u);
+    EXPECT_EQ(plugin.record().poked[0][0].dValue, 43.0);
+  }
 }
 
 TEST_F(TrbNetTest, ARequestThatCannotBeSentFailsAtOnce) {

@@ -43,7 +43,7 @@ class QV_CNetAdviseSink : public CCmdTarget {
                          QV_CMemFile* pData, BYTE byPrio);
   virtual BOOL IsConnected() const { return m_pNetSrv != nullptr; }
   // Whether TransmitEnvelope may run on a caller's thread now: with a service held, as its
-  // SendeDaten only queues.
+  // SendeDaten does not block (it routes at once or queues).
   virtual BOOL TransmitsDirectly() const { return IsConnected(); }
   // The node-server flag passed when advising.
   virtual BYTE GetKnotenServer() const { return 0; }

@@ -44,13 +44,13 @@ BOOL QV_CMsgQ::AddTail(CObject* pMessage) {
   }
   m_list.AddTail(pMessage);
   lock.Unlock();
-  // A message queued from inside this queue's consumer is delivered after the current one by
-  // the same thread (the worker's loop, or a producer's DeliverOrAddTail).
+  // A message queued from inside this queue's consumer waits until the current one is done:
+  // the worker's loop or the delivering producer then takes it or wakes the worker.
   if (!IsDeliveringOnThisThread()) m_worker.SetEvent();
   return TRUE;
 }
 
-BOOL QV_CMsgQ::DeliverOrAddTail(CObject* pMessage) {
+BOOL QV_CMsgQ::DeliverOrAddTail(CObject* pMessage, BOOL bThenQueued) {
   if (IsDeliveringOnThisThread()) return AddTail(pMessage);
   std::unique_lock lock(m_deliverLock, std::try_to_lock);
   if (!lock.owns_lock() || !m_worker.GetThreadAutoDelete() || !IsMsgQEmpty() || !DeliverMarked(pMessage)) {
@@ -59,8 +59,8 @@ BOOL QV_CMsgQ::DeliverOrAddTail(CObject* pMessage) {
   }
   delete pMessage;
   // What was queued meanwhile (the consumer's own messages among it) follows on this thread,
-  // as much as is queued now; the worker takes anything queued after.
-  INT_PTR nCount = QueuedCount();
+  // as much as is queued now; the worker takes anything queued after, or everything.
+  INT_PTR nCount = bThenQueued ? QueuedCount() : 0;
   while (nCount-- > 0 && m_worker.GetThreadAutoDelete() && DeliverHead() == HeadTaken) continue;
   lock.unlock();
   if (!IsMsgQEmpty()) m_worker.SetEvent();

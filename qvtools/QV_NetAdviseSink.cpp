@@ -120,7 +120,7 @@ void QV_CNetAdviseSink::StopQueues() {
 }
 
 BOOL QV_CNetAdviseSink::QueueReceived(QV_CNetSendeBuffer* pEnvelope) {
-  return ReceivesDirectly(pEnvelope->m_dwModulTyp) ? m_receiveQueue.DeliverOrAddTail(pEnvelope)
+  return ReceivesDirectly(pEnvelope->m_dwModulTyp) ? m_receiveQueue.DeliverOrAddTail(pEnvelope, FALSE)
                                                    : m_receiveQueue.AddTail(pEnvelope);
 }
 

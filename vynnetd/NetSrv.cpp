@@ -82,7 +82,7 @@ BOOL CNetSrv::Submit(QV_CNetSendeBuffer* pEnvelope) {
          NSText(pEnvelope->m_vQuelle).GetString(), NSText(pEnvelope->m_vZiel).GetString(), pEnvelope->m_byPrio,
          NSText(pEnvelope->m_vProjekt).GetString(), pEnvelope->m_dwModulTyp);
   const bool bSmall = pEnvelope->m_pData == nullptr || pEnvelope->m_pData->GetLength() <= kRouteOnCallerBytes;
-  return bSmall ? m_receiveQueue.DeliverOrAddTail(pEnvelope) : m_receiveQueue.AddTail(pEnvelope);
+  return bSmall ? m_receiveQueue.DeliverOrAddTail(pEnvelope, TRUE) : m_receiveQueue.AddTail(pEnvelope);
 }
 
 STDMETHODIMP CNetSrv::AdviseProjekt(VARIANT* pvProjektname, VARIANT* pvComputername, VARIANT* pvServer1,

@@ -170,36 +170,38 @@ TEST(MsgQDelivery, AnIdleQueueDeliversOnTheProducersThreadBeforeItReturns) {
   QV_CMsgQ queue;
   queue.InitMsgQ(u"Direkt", &consumer, &ThreadConsumer::Take, nullptr, 10);
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, i)));
+    ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, i), i % 2));
     ASSERT_EQ(consumer.Count(), static_cast<size_t>(i + 1));
   }
   EXPECT_EQ(consumer.threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
   EXPECT_EQ(g_live, live);
 }
 
-// The consumer answers each message with the next until the third: the answer to the
-// producer's message follows on the producer's thread, the answer to that answer (queued after
-// the producer's turn) on the worker.
+// The consumer answers each message with the next until the third. With bThenQueued the answer
+// to the producer's message follows on the producer's thread and the answer to that answer
+// (queued after the producer's turn) on the worker; without, both answers go to the worker.
 TEST(MsgQDelivery, WhatTheConsumerQueuesFollowsOnTheSameThreadAfterTheCurrentMessage) {
-  const int live = g_live;
-  ThreadConsumer consumer;
-  QV_CMsgQ queue;
-  queue.InitMsgQ(u"Antwort", &consumer, &ThreadConsumer::Take, nullptr, 10);
-  consumer.hook = [&](TestMsg& msg) {
-    if (msg.seq < 2) {
-      EXPECT_TRUE(queue.DeliverOrAddTail(new TestMsg(msg.producer, msg.seq + 1)));
-    }
-    EXPECT_EQ(consumer.Count(), static_cast<size_t>(msg.seq));  // not inside the current delivery
-  };
-  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 0)));
-  ASSERT_EQ(consumer.Count(), 2u);
-  ASSERT_TRUE(Eventually([&] { return consumer.Count() == 3; }));
-  EXPECT_EQ(consumer.taken, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}}));
-  EXPECT_EQ(consumer.threads[0], std::this_thread::get_id());
-  EXPECT_EQ(consumer.threads[1], std::this_thread::get_id());
-  EXPECT_NE(consumer.threads[2], std::this_thread::get_id());
-  EXPECT_EQ(consumer.mostInside, 1);
-  EXPECT_TRUE(Eventually([&] { return g_live == live; }));
+  for (const BOOL bThenQueued : {TRUE, FALSE}) {
+    SCOPED_TRACE(bThenQueued);
+    const int live = g_live;
+    ThreadConsumer consumer;
+    QV_CMsgQ queue;
+    queue.InitMsgQ(u"Antwort", &consumer, &ThreadConsumer::Take, nullptr, 10);
+    consumer.hook = [&](TestMsg& msg) {
+      if (msg.seq < 2) {
+        EXPECT_TRUE(queue.DeliverOrAddTail(new TestMsg(msg.producer, msg.seq + 1), bThenQueued));
+      }
+      EXPECT_EQ(consumer.Count(), static_cast<size_t>(msg.seq));  // not inside the current delivery
+    };
+    ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 0), bThenQueued));
+    const size_t nOnProducer = bThenQueued ? 2 : 1;
+    ASSERT_GE(consumer.Count(), nOnProducer);
+    ASSERT_TRUE(Eventually([&] { return consumer.Count() == 3; }));
+    EXPECT_EQ(consumer.taken, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}}));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(consumer.threads[i] == std::this_thread::get_id(), i < nOnProducer) << i;
+    EXPECT_EQ(consumer.mostInside, 1);
+    EXPECT_TRUE(Eventually([&] { return g_live == live; }));
+  }
 }
 
 TEST(MsgQDelivery, WhileTheConsumerIsBusyAProducerQueuesBehind) {
@@ -213,10 +215,10 @@ TEST(MsgQDelivery, WhileTheConsumerIsBusyAProducerQueuesBehind) {
     entered = true;
     while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
-  std::thread first([&] { EXPECT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 0))); });
+  std::thread first([&] { EXPECT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 0), TRUE)); });
   ASSERT_TRUE(Eventually([&] { return entered.load(); }));
-  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(1, 0)));  // queued: returns at once
-  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(1, 1)));
+  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(1, 0), TRUE));  // queued: returns at once
+  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(1, 1), FALSE));
   EXPECT_EQ(consumer.Count(), 0u);
   release = true;
   first.join();
@@ -232,13 +234,13 @@ TEST(MsgQDelivery, AStoppedQueueOrARefusingConsumerLeavesTheMessageToTheWorker) 
   QV_CMsgQ queue;
   queue.InitMsgQ(u"Später", &consumer, &ThreadConsumer::Take, nullptr, 10);
   queue.ExitMsgQ();
-  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 0)));
+  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 0), TRUE));
   EXPECT_EQ(consumer.Count(), 0u);
   EXPECT_FALSE(queue.IsMsgQEmpty());
   queue.StartMsgQ();
   ASSERT_TRUE(Eventually([&] { return consumer.Count() == 1; }));
   consumer.refusals = 1;
-  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 1)));
+  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 1), TRUE));
   ASSERT_TRUE(Eventually([&] { return consumer.Count() == 2; }));
   EXPECT_NE(consumer.threads[0], std::this_thread::get_id());
   EXPECT_NE(consumer.threads[1], std::this_thread::get_id());
@@ -257,7 +259,7 @@ TEST(MsgQDelivery, ProducersDeliveringThemselvesKeepTheirOrderOneAtATime) {
     for (int p = 0; p < kProducers; ++p)
       producers.emplace_back([&, p] {
         for (int i = 0; i < kEach; ++i)
-          EXPECT_TRUE(i % 3 ? queue.DeliverOrAddTail(new TestMsg(p, i)) : queue.AddTail(new TestMsg(p, i)));
+          EXPECT_TRUE(i % 3 ? queue.DeliverOrAddTail(new TestMsg(p, i), i % 3 == 1) : queue.AddTail(new TestMsg(p, i)));
       });
     for (std::thread& t : producers) t.join();
     ASSERT_TRUE(Eventually([&] { return consumer.Count() == size_t{kProducers * kEach}; }));

@@ -31,11 +31,11 @@ class QV_CMsgQ {
   virtual BOOL AddTail(CObject* pMessage);
   // Offers the message to the consumer on the calling thread when the worker runs with nothing
   // queued and nothing with the consumer, and the calling thread is not inside this queue's
-  // consumer already; else (or when the consumer is not ready) queues it as AddTail does. A
-  // thread that delivered its message also delivers what was queued meanwhile, as much as is
-  // queued then (the consumer's own messages among it, which thus wake nobody). The order of
-  // each producer's messages stays, and the worker cannot overtake such a delivery.
-  BOOL DeliverOrAddTail(CObject* pMessage);
+  // consumer already; else (or when the consumer is not ready) queues it as AddTail does. With
+  // bThenQueued a thread that delivered its message also delivers what was queued meanwhile,
+  // as much as is queued then (the consumer's own messages among it); else the worker does.
+  // The order of each producer's messages stays, and the worker cannot overtake such a delivery.
+  BOOL DeliverOrAddTail(CObject* pMessage, BOOL bThenQueued);
   void StartMsgQ();
   void ExitMsgQ();
   // Ends the worker, deletes every queued message and starts the worker again. Producers must

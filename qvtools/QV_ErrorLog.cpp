@@ -26,6 +26,12 @@ CLogRec* NewRecord(BYTE byModul, BYTE byLevel) {
   return CLogRec::CreateLogRec(pSink, byModul, byLevel, LOGREC_LOG, nullptr);
 }
 
+bool IsLevel(BYTE byModul, BYTE byLevel) {
+  if (QV_ErrorLogServer* pServer = g_pServer.load()) return pServer->IsLevel(byModul, byLevel);
+  const CLogSink* pSink = CLogSink::m_pLogSinkSelf;
+  return pSink != nullptr && pSink->IsLevel(byModul, byLevel);
+}
+
 void Hand(CLogRec*& pRec) {
   if (QV_ErrorLogServer* pServer = g_pServer.load())
     pServer->AddDirect(pRec);
@@ -66,6 +72,8 @@ void qv_SetErrorLogServer(QV_ErrorLogServer* pServer) { g_pServer = pServer; }
 CLogRec* qv_NewLogRecord(BYTE byModul, BYTE byLevel) { return NewRecord(byModul, byLevel); }
 
 void qv_HandLogRecord(CLogRec*& pRec) { Hand(pRec); }
+
+bool qv_IsLogLevel(BYTE byModul, BYTE byLevel) { return IsLevel(byModul, byLevel); }
 
 extern "C" {
 

@@ -4,6 +4,18 @@
 #include "platform/ui_message.h"
 #include "qvtools/QV_ErrorLog.h"
 
+namespace {
+
+// The queues whose consumer the calling thread is inside, innermost first.
+struct CDelivering {
+  const QV_CMsgQ* pQueue;
+  const CDelivering* pOuter;
+};
+
+thread_local const CDelivering* t_pDelivering = nullptr;
+
+}  // namespace
+
 QV_CMsgQ::QV_CMsgQ() {
   m_worker.SetThreadName(u"QV_CMsgQ.SendeDatenInListe");
   StartMsgQ();
@@ -32,7 +44,26 @@ BOOL QV_CMsgQ::AddTail(CObject* pMessage) {
   }
   m_list.AddTail(pMessage);
   lock.Unlock();
-  m_worker.SetEvent();
+  // A message queued from inside this queue's consumer waits until the current one is done:
+  // the worker's loop or the delivering producer then takes it or wakes the worker.
+  if (!IsDeliveringOnThisThread()) m_worker.SetEvent();
+  return TRUE;
+}
+
+BOOL QV_CMsgQ::DeliverOrAddTail(CObject* pMessage, BOOL bThenQueued) {
+  if (IsDeliveringOnThisThread()) return AddTail(pMessage);
+  std::unique_lock lock(m_deliverLock, std::try_to_lock);
+  if (!lock.owns_lock() || !m_worker.GetThreadAutoDelete() || !IsMsgQEmpty() || !DeliverMarked(pMessage)) {
+    if (lock.owns_lock()) lock.unlock();
+    return AddTail(pMessage);
+  }
+  delete pMessage;
+  // What was queued meanwhile (the consumer's own messages among it) follows on this thread,
+  // as much as is queued now; the worker takes anything queued after, or everything.
+  INT_PTR nCount = bThenQueued ? QueuedCount() : 0;
+  while (nCount-- > 0 && m_worker.GetThreadAutoDelete() && DeliverHead() == HeadTaken) continue;
+  lock.unlock();
+  if (!IsMsgQEmpty()) m_worker.SetEvent();
   return TRUE;
 }
 
@@ -43,12 +74,23 @@ void QV_CMsgQ::StartMsgQ() {
   if (!IsMsgQEmpty()) m_worker.SetEvent();
 }
 
-void QV_CMsgQ::ExitMsgQ() { m_worker.EndThread(INFINITE); }
+void QV_CMsgQ::ExitMsgQ() {
+  m_worker.EndThread(INFINITE);
+  // A producer's message still with the consumer is done before the queue counts as stopped.
+  if (!IsDeliveringOnThisThread()) {
+    const std::lock_guard lock(m_deliverLock);
+  }
+}
 
 void QV_CMsgQ::Reset() {
   ExitMsgQ();
   DeleteAll();
   StartMsgQ();
+}
+
+INT_PTR QV_CMsgQ::QueuedCount() {
+  CSingleLock lock(m_list, TRUE);
+  return m_list.GetCount();
 }
 
 BOOL QV_CMsgQ::IsMsgQEmpty() {
@@ -77,20 +119,38 @@ UINT QV_CMsgQ::SendeDatenInListe(LPVOID pParam) {
 }
 
 void QV_CMsgQ::SendeListeLeeren(QV_CThread* pThread) {
-  if (IsMsgQEmpty()) return;
   while (!IsMsgQEmpty()) {
     if (!pThread->GetThreadAutoDelete()) return;
-    CObject* pMessage = m_list.GetSyncHead();
-    if (!pMessage) break;
-    if (Deliver(pMessage)) {
-      m_list.RemoveSyncHead();
-      delete pMessage;
-    } else {
-      Sleep(10);
-    }
+    std::unique_lock lock(m_deliverLock);
+    const HeadResult result = DeliverHead();
+    lock.unlock();
+    if (result == HeadRefused) Sleep(10);
   }
   // No pause once the list is empty: the worker waits on its event, so a message queued now
   // is delivered at once instead of a scheduler tick later.
+}
+
+QV_CMsgQ::HeadResult QV_CMsgQ::DeliverHead() {
+  CObject* pMessage = m_list.GetSyncHead();
+  if (pMessage == nullptr) return HeadNone;
+  if (!DeliverMarked(pMessage)) return HeadRefused;
+  m_list.RemoveSyncHead();
+  delete pMessage;
+  return HeadTaken;
+}
+
+bool QV_CMsgQ::IsDeliveringOnThisThread() const {
+  for (const CDelivering* pFrame = t_pDelivering; pFrame != nullptr; pFrame = pFrame->pOuter)
+    if (pFrame->pQueue == this) return true;
+  return false;
+}
+
+bool QV_CMsgQ::DeliverMarked(CObject* pMessage) {
+  const CDelivering frame{this, t_pDelivering};
+  t_pDelivering = &frame;
+  const bool bTaken = Deliver(pMessage);
+  t_pDelivering = frame.pOuter;
+  return bTaken;
 }
 
 bool QV_CMsgQ::Deliver(CObject* pMessage) {

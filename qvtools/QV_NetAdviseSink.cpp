@@ -120,12 +120,8 @@ void QV_CNetAdviseSink::StopQueues() {
 }
 
 BOOL QV_CNetAdviseSink::QueueReceived(QV_CNetSendeBuffer* pEnvelope) {
-  if (ReceivesDirectly() && m_receiveQueue.IsMsgQRun() && m_receiveQueue.IsMsgQEmpty()) {
-    const std::unique_ptr<QV_CNetSendeBuffer> pDone(pEnvelope);
-    ReceiveCallback(this, pEnvelope);
-    return TRUE;
-  }
-  return m_receiveQueue.AddTail(pEnvelope);
+  return ReceivesDirectly(pEnvelope->m_dwModulTyp) ? m_receiveQueue.DeliverOrAddTail(pEnvelope, FALSE)
+                                                   : m_receiveQueue.AddTail(pEnvelope);
 }
 
 void QV_CNetAdviseSink::InitQueues(LPCWSTR pszProjekt, LPCWSTR pszServer1, LPCWSTR pszServer2, DWORD dwQueSize,

@@ -37,7 +37,7 @@ class CNSClientLink : public QV_CNetAdviseSink {
   // on the caller's thread.
   BOOL TransmitsDirectly() const override { return TRUE; }
   // What the link receives goes to the service's delivery on the link thread.
-  BOOL ReceivesDirectly() const override { return TRUE; }
+  BOOL ReceivesDirectly(DWORD) const override { return TRUE; }
   BOOL TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope) override;
   void EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                      QV_CMemFile* pData, BYTE byPrio) override;

@@ -10,12 +10,7 @@ constexpr WORD kFieldText = 39;
 
 }  // namespace
 
-bool NSLogWanted(BYTE byLevel) {
-  CLogRec* pRec = qv_NewLogRecord(kModulNet, byLevel);
-  if (pRec == nullptr) return false;
-  delete pRec;
-  return true;
-}
+bool NSLogWanted(BYTE byLevel) { return qv_IsLogLevel(kModulNet, byLevel); }
 
 void NSLog(BYTE byLevel, LPCWSTR pszText) {
   CLogRec* pRec = qv_NewLogRecord(kModulNet, byLevel);

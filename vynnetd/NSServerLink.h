@@ -106,7 +106,7 @@ class CNSRemoteClient : public QV_CNetAdviseSink {
   BOOL TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope) override;
   // A message for a LAN client only goes into a server link's send list; a WAN client's may
   // start a reverse link or end the client.
-  BOOL ReceivesDirectly() const override { return !m_bWan; }
+  BOOL ReceivesDirectly(DWORD) const override { return !m_bWan; }
   // A message for the client, from the service.
   void EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                      QV_CMemFile* pData, BYTE byPrio) override;

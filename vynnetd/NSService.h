@@ -20,8 +20,9 @@ class CNSService {
   // Hands a message to the sink of the cookie, or (0) to every sink that should have it.
   virtual void Deliver(DWORD dwCookie, VARIANT* pQuelle, VARIANT* pProjekt, VARIANT* pZiel, DWORD dwModulTyp,
                        VARIANT* pBody, BYTE byPrio, BOOL bRouting) = 0;
-  // Queues a message for the routing as SendeDaten does, without copying its body; takes the
-  // envelope over. FALSE when the receive queue is full (the envelope is then deleted).
+  // Routes a message as SendeDaten does, without copying its body; takes the envelope over.
+  // While the routing is idle the calling thread routes it, else it is queued for the routing's
+  // worker. FALSE when the receive queue is full (the envelope is then deleted).
   virtual BOOL Submit(QV_CNetSendeBuffer* pEnvelope) = 0;
   virtual BOOL RoutingNode() = 0;
   // A server refused this computer's link (client count full).

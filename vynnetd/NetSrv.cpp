@@ -12,6 +12,10 @@ namespace {
 constexpr BYTE kPrioCount = 3;
 constexpr BYTE kProxyKindStart = 2;
 constexpr BYTE kProxyKindOn = 1;
+// The largest body that a caller routes itself while the routing is idle. A small message is
+// dominated by the hand-off to the routing's worker, which this saves; a larger one is
+// dominated by copying, which the worker does while the caller readies the next one.
+constexpr ULONGLONG kRouteOnCallerBytes = 16 * 1024;
 
 CString Key(const CString& strName) {
   CString key(strName);
@@ -77,7 +81,8 @@ BOOL CNetSrv::Submit(QV_CNetSendeBuffer* pEnvelope) {
   NSLogF(NSLOG_INFO, u"NetSrv RT side. Send from %s to %s. Prio:%d Prj:%s Type:%u",
          NSText(pEnvelope->m_vQuelle).GetString(), NSText(pEnvelope->m_vZiel).GetString(), pEnvelope->m_byPrio,
          NSText(pEnvelope->m_vProjekt).GetString(), pEnvelope->m_dwModulTyp);
-  return m_receiveQueue.AddTail(pEnvelope);
+  const bool bSmall = pEnvelope->m_pData == nullptr || pEnvelope->m_pData->GetLength() <= kRouteOnCallerBytes;
+  return bSmall ? m_receiveQueue.DeliverOrAddTail(pEnvelope, TRUE) : m_receiveQueue.AddTail(pEnvelope);
 }
 
 STDMETHODIMP CNetSrv::AdviseProjekt(VARIANT* pvProjektname, VARIANT* pvComputername, VARIANT* pvServer1,

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/afx_archive.h"
@@ -13,11 +15,12 @@
 
 namespace {
 
-// Registered class records in registration order. Plug-ins register while they are loaded
-// and other threads may look classes up meanwhile, hence the lock.
+// Registered class records by name, those of one name in registration order (a look-up finds
+// the first). Plug-ins register while they are loaded and other threads may look classes up
+// meanwhile, hence the lock.
 struct ClassRegistry {
   std::mutex lock;
-  std::vector<CRuntimeClass*> classes;
+  std::unordered_map<std::string_view, std::vector<CRuntimeClass*>> byName;
 };
 
 ClassRegistry& Registry() {
@@ -53,9 +56,8 @@ CRuntimeClass* CRuntimeClass::FromName(LPCSTR lpszClassName) {
   if (!lpszClassName) return nullptr;
   ClassRegistry& registry = Registry();
   std::lock_guard<std::mutex> guard(registry.lock);
-  for (CRuntimeClass* c : registry.classes)
-    if (std::strcmp(c->m_lpszClassName, lpszClassName) == 0) return c;
-  return nullptr;
+  const auto it = registry.byName.find(lpszClassName);
+  return it == registry.byName.end() ? nullptr : it->second.front();
 }
 
 // Class names are C++ identifiers, so a wide name with anything beyond ASCII names no class.
@@ -90,14 +92,18 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum) {
 AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) : m_pClass(pNewClass) {
   ClassRegistry& registry = Registry();
   std::lock_guard<std::mutex> guard(registry.lock);
-  registry.classes.push_back(pNewClass);
+  registry.byName[pNewClass->m_lpszClassName].push_back(pNewClass);
 }
 
 AFX_CLASSINIT::~AFX_CLASSINIT() {
   ClassRegistry& registry = Registry();
   std::lock_guard<std::mutex> guard(registry.lock);
-  auto it = std::find(registry.classes.begin(), registry.classes.end(), m_pClass);
-  if (it != registry.classes.end()) registry.classes.erase(it);
+  const auto named = registry.byName.find(m_pClass->m_lpszClassName);
+  if (named == registry.byName.end()) return;
+  std::vector<CRuntimeClass*>& classes = named->second;
+  const auto it = std::find(classes.begin(), classes.end(), m_pClass);
+  if (it != classes.end()) classes.erase(it);
+  if (classes.empty()) registry.byName.erase(named);
 }
 
 CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject) {

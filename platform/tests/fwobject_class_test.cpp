@@ -1,6 +1,8 @@
 // CObject, class records, the registry of class records and the downcasts.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/framework_core.h"
 
 class CFwObjBase : public CObject {
@@ -83,6 +85,19 @@ TEST(FwObjectClass, RegistrationLastsAsLongAsItsInitObject) {
     EXPECT_EQ(CRuntimeClass::FromName("CFwObjTransient"), &record);
   }
   EXPECT_EQ(CRuntimeClass::FromName("CFwObjTransient"), nullptr);
+}
+
+TEST(FwObjectClass, OfTwoRecordsOfOneNameTheFirstRegisteredIsFoundWhileItLasts) {
+  CRuntimeClass first = {"CFwObjTwice", 8, 1, nullptr, RUNTIME_CLASS(CObject)};
+  CRuntimeClass second = {"CFwObjTwice", 8, 2, nullptr, RUNTIME_CLASS(CObject)};
+  auto initFirst = std::make_unique<AFX_CLASSINIT>(&first);
+  {
+    AFX_CLASSINIT initSecond(&second);
+    EXPECT_EQ(CRuntimeClass::FromName("CFwObjTwice"), &first);
+    initFirst.reset();
+    EXPECT_EQ(CRuntimeClass::FromName("CFwObjTwice"), &second);
+  }
+  EXPECT_EQ(CRuntimeClass::FromName("CFwObjTwice"), nullptr);
 }
 
 TEST(FwObjectClass, DowncastsCheckTheClass) {

@@ -1,4 +1,5 @@
-// The named message queue: order under load, retries, overflow, stopped workers, discarding.
+// The named message queue: order under load, retries, overflow, stopped workers, discarding,
+// and deliveries on the producer's thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -125,6 +126,146 @@ TEST(MsgQDelivery, EndingOrResettingDeletesUndeliveredMessages) {
     EXPECT_EQ(g_live, live);
     EXPECT_TRUE(queue.IsMsgQRun());
     for (int i = 0; i < 5; ++i) queue.AddTail(new TestMsg(0, i));
+  }
+  EXPECT_EQ(g_live, live);
+}
+
+// A consumer for deliveries on producers' threads: records the thread and order of what it
+// takes, the most consumers it saw at once, and runs a hook inside each delivery.
+struct ThreadConsumer {
+  std::mutex lock;
+  std::vector<std::pair<int, int>> taken;
+  std::vector<std::thread::id> threads;
+  std::atomic<int> inside{0};
+  std::atomic<int> mostInside{0};
+  std::atomic<int> refusals{0};
+  std::function<void(TestMsg&)> hook;
+
+  static int Take(LPVOID pContext, CObject* pMessage) {
+    auto* self = static_cast<ThreadConsumer*>(pContext);
+    if (self->refusals.fetch_sub(1) > 0) return 0;
+    const int now = ++self->inside;
+    int most = self->mostInside;
+    while (now > most && !self->mostInside.compare_exchange_weak(most, now)) {
+    }
+    auto* msg = static_cast<TestMsg*>(pMessage);
+    if (self->hook) self->hook(*msg);
+    {
+      std::lock_guard<std::mutex> guard(self->lock);
+      self->taken.emplace_back(msg->producer, msg->seq);
+      self->threads.push_back(std::this_thread::get_id());
+    }
+    --self->inside;
+    return 1;
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> guard(lock);
+    return taken.size();
+  }
+};
+
+TEST(MsgQDelivery, AnIdleQueueDeliversOnTheProducersThreadBeforeItReturns) {
+  const int live = g_live;
+  ThreadConsumer consumer;
+  QV_CMsgQ queue;
+  queue.InitMsgQ(u"Direkt", &consumer, &ThreadConsumer::Take, nullptr, 10);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, i), i % 2));
+    ASSERT_EQ(consumer.Count(), static_cast<size_t>(i + 1));
+  }
+  EXPECT_EQ(consumer.threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+  EXPECT_EQ(g_live, live);
+}
+
+// The consumer answers each message with the next until the third. With bThenQueued the answer
+// to the producer's message follows on the producer's thread and the answer to that answer
+// (queued after the producer's turn) on the worker; without, both answers go to the worker.
+TEST(MsgQDelivery, WhatTheConsumerQueuesFollowsOnTheSameThreadAfterTheCurrentMessage) {
+  for (const BOOL bThenQueued : {TRUE, FALSE}) {
+    SCOPED_TRACE(bThenQueued);
+    const int live = g_live;
+    ThreadConsumer consumer;
+    QV_CMsgQ queue;
+    queue.InitMsgQ(u"Antwort", &consumer, &ThreadConsumer::Take, nullptr, 10);
+    consumer.hook = [&](TestMsg& msg) {
+      if (msg.seq < 2) {
+        EXPECT_TRUE(queue.DeliverOrAddTail(new TestMsg(msg.producer, msg.seq + 1), bThenQueued));
+      }
+      EXPECT_EQ(consumer.Count(), static_cast<size_t>(msg.seq));  // not inside the current delivery
+    };
+    ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 0), bThenQueued));
+    const size_t nOnProducer = bThenQueued ? 2 : 1;
+    ASSERT_GE(consumer.Count(), nOnProducer);
+    ASSERT_TRUE(Eventually([&] { return consumer.Count() == 3; }));
+    EXPECT_EQ(consumer.taken, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}}));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(consumer.threads[i] == std::this_thread::get_id(), i < nOnProducer) << i;
+    EXPECT_EQ(consumer.mostInside, 1);
+    EXPECT_TRUE(Eventually([&] { return g_live == live; }));
+  }
+}
+
+TEST(MsgQDelivery, WhileTheConsumerIsBusyAProducerQueuesBehind) {
+  const int live = g_live;
+  ThreadConsumer consumer;
+  QV_CMsgQ queue;
+  queue.InitMsgQ(u"Besetzt", &consumer, &ThreadConsumer::Take, nullptr, 10);
+  std::atomic<bool> entered{false}, release{false};
+  consumer.hook = [&](TestMsg& msg) {
+    if (msg.seq != 0) return;
+    entered = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  std::thread first([&] { EXPECT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 0), TRUE)); });
+  ASSERT_TRUE(Eventually([&] { return entered.load(); }));
+  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(1, 0), TRUE));  // queued: returns at once
+  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(1, 1), FALSE));
+  EXPECT_EQ(consumer.Count(), 0u);
+  release = true;
+  first.join();
+  ASSERT_TRUE(Eventually([&] { return consumer.Count() == 3; }));
+  EXPECT_EQ(consumer.taken, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}}));
+  EXPECT_EQ(consumer.mostInside, 1);
+  EXPECT_TRUE(Eventually([&] { return g_live == live; }));
+}
+
+TEST(MsgQDelivery, AStoppedQueueOrARefusingConsumerLeavesTheMessageToTheWorker) {
+  const int live = g_live;
+  ThreadConsumer consumer;
+  QV_CMsgQ queue;
+  queue.InitMsgQ(u"Später", &consumer, &ThreadConsumer::Take, nullptr, 10);
+  queue.ExitMsgQ();
+  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 0), TRUE));
+  EXPECT_EQ(consumer.Count(), 0u);
+  EXPECT_FALSE(queue.IsMsgQEmpty());
+  queue.StartMsgQ();
+  ASSERT_TRUE(Eventually([&] { return consumer.Count() == 1; }));
+  consumer.refusals = 1;
+  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 1), TRUE));
+  ASSERT_TRUE(Eventually([&] { return consumer.Count() == 2; }));
+  EXPECT_NE(consumer.threads[0], std::this_thread::get_id());
+  EXPECT_NE(consumer.threads[1], std::this_thread::get_id());
+  EXPECT_EQ(consumer.taken[1], std::make_pair(0, 1));
+  EXPECT_TRUE(Eventually([&] { return g_live == live; }));
+}
+
+TEST(MsgQDelivery, ProducersDeliveringThemselvesKeepTheirOrderOneAtATime) {
+  const int live = g_live;
+  ThreadConsumer consumer;
+  {
+    QV_CMsgQ queue;
+    queue.InitMsgQ(u"Gemischt", &consumer, &ThreadConsumer::Take, nullptr, 5000);
+    constexpr int kProducers = 4, kEach = 300;
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+      producers.emplace_back([&, p] {
+        for (int i = 0; i < kEach; ++i)
+          EXPECT_TRUE(i % 3 ? queue.DeliverOrAddTail(new TestMsg(p, i), i % 3 == 1) : queue.AddTail(new TestMsg(p, i)));
+      });
+    for (std::thread& t : producers) t.join();
+    ASSERT_TRUE(Eventually([&] { return consumer.Count() == size_t{kProducers * kEach}; }));
+    std::vector<int> next(kProducers, 0);
+    for (const auto& [producer, seq] : consumer.taken) EXPECT_EQ(seq, next[producer]++);
+    EXPECT_EQ(consumer.mostInside, 1);
   }
   EXPECT_EQ(g_live, live);
 }

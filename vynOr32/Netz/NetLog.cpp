@@ -25,6 +25,8 @@ void NetLog(BYTE byLevel, int nLine, LPCWSTR pszText) {
   qv_HandLogRecord(pRec);
 }
 
+bool NetLogWanted(BYTE byLevel) { return qv_IsLogLevel(kModulNet, byLevel); }
+
 LPCWSTR NetProjectName(const CProjektRT* pProjekt) {
   return pProjekt && pProjekt->GetName() ? pProjekt->GetName() : u"";
 }

@@ -342,6 +342,11 @@ void QV_CNetProjectAdviseSink::DeliverModuleStatus(WORD wRole, QV_CNetStatus& st
 
 // ---- receiving ----
 
+BOOL QV_CNetProjectAdviseSink::ReceivesDirectly(DWORD dwModulTyp) const {
+  const CNetModuleInfo* pInfo = FindModule(dwModulTyp & 0xFFFF);
+  return pInfo && pInfo->m_bMainThread;
+}
+
 void QV_CNetProjectAdviseSink::EmpfangsDaten(const VARIANT* pQuelle, const VARIANT*, const VARIANT* pZiel,
                                              DWORD dwModulTyp, QV_CMemFile* pData, BYTE) {
   std::unique_ptr<QV_CMemFile> pBody(pData);

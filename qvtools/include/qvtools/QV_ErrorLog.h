@@ -52,3 +52,5 @@ void qv_SetErrorLogServer(QV_ErrorLogServer* pServer);
 // (the pointer is nulled).
 CLogRec* qv_NewLogRecord(BYTE byModul, BYTE byLevel);
 void qv_HandLogRecord(CLogRec*& pRec);
+// Whether qv_NewLogRecord would give a record: lets callers skip formatting a text nobody takes.
+bool qv_IsLogLevel(BYTE byModul, BYTE byLevel);

@@ -3,8 +3,11 @@
 // synchronous message QV_MSGQ_DELIVER (WPARAM the context, LPARAM the message). A consumer
 // takes a message by answering 1; any other answer means not ready, and the same message is
 // offered again 10 ms later. The queue owns every message it is given (also a refused one)
-// and deletes it once taken.
+// and deletes it once taken. One message at a time is with the consumer, also when a producer
+// delivers it itself (DeliverOrAddTail).
 #pragma once
+
+#include <mutex>
 
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
@@ -26,6 +29,13 @@ class QV_CMsgQ {
   void InitMsgQ(LPCWSTR pszName, LPVOID pContext, MsgQCallback pfnCallback, HWND hWnd, DWORD dwSizeLimit);
   // Queues the message; a full queue deletes it, logs the overflow and answers FALSE.
   virtual BOOL AddTail(CObject* pMessage);
+  // Offers the message to the consumer on the calling thread when the worker runs with nothing
+  // queued and nothing with the consumer, and the calling thread is not inside this queue's
+  // consumer already; else (or when the consumer is not ready) queues it as AddTail does. With
+  // bThenQueued a thread that delivered its message also delivers what was queued meanwhile,
+  // as much as is queued then (the consumer's own messages among it); else the worker does.
+  // The order of each producer's messages stays, and the worker cannot overtake such a delivery.
+  BOOL DeliverOrAddTail(CObject* pMessage, BOOL bThenQueued);
   void StartMsgQ();
   void ExitMsgQ();
   // Ends the worker, deletes every queued message and starts the worker again. Producers must
@@ -39,6 +49,13 @@ class QV_CMsgQ {
   void SendeListeLeeren(QV_CThread* pThread);
   // Offers the message to the consumer; true when it was taken (or there is no consumer).
   bool Deliver(CObject* pMessage);
+  // Deliver with the calling thread marked as inside this queue's consumer.
+  bool DeliverMarked(CObject* pMessage);
+  enum HeadResult { HeadNone, HeadRefused, HeadTaken };
+  // Offers the head and removes it once taken; the caller holds the delivery lock.
+  HeadResult DeliverHead();
+  INT_PTR QueuedCount();
+  bool IsDeliveringOnThisThread() const;
   void DeleteAll();
 
   CString m_strName{u"Default Que"};
@@ -48,4 +65,5 @@ class QV_CMsgQ {
   MsgQCallback m_pfnCallback = nullptr;
   QV_CThread m_worker;
   QV_CObListSync m_list;
+  std::mutex m_deliverLock;  // held while a message is with the consumer
 };

@@ -43,7 +43,7 @@ class QV_CNetAdviseSink : public CCmdTarget {
                          QV_CMemFile* pData, BYTE byPrio);
   virtual BOOL IsConnected() const { return m_pNetSrv != nullptr; }
   // Whether TransmitEnvelope may run on a caller's thread now: with a service held, as its
-  // SendeDaten only queues.
+  // SendeDaten does not block (it routes at once or queues).
   virtual BOOL TransmitsDirectly() const { return IsConnected(); }
   // The node-server flag passed when advising.
   virtual BYTE GetKnotenServer() const { return 0; }
@@ -53,10 +53,10 @@ class QV_CNetAdviseSink : public CCmdTarget {
   // A received message, on the receive queue's worker; takes the body over. The base drops it.
   virtual void EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                              QV_CMemFile* pData, BYTE byPrio);
-  // Whether a received message may go to EmpfangsDaten on the thread that received it, while
-  // the receive queue's worker runs with nothing queued: only for an EmpfangsDaten that passes
-  // the message on without blocking.
-  virtual BOOL ReceivesDirectly() const { return FALSE; }
+  // Whether a received message of the type may go to EmpfangsDaten on the thread that received
+  // it, while the receive queue is idle (QV_CMsgQ::DeliverOrAddTail): only where EmpfangsDaten
+  // passes the message on without blocking.
+  virtual BOOL ReceivesDirectly(DWORD /*dwModulTyp*/) const { return FALSE; }
   // The transmit worker's step: TRUE when the envelope is done with.
   virtual BOOL TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope);
   virtual CString GetServer1() const { return m_strServer1; }
@@ -81,8 +81,8 @@ class QV_CNetAdviseSink : public CCmdTarget {
  protected:
   // Ends both queue workers; what they still hold is deleted.
   void StopQueues();
-  // Hands a received envelope to EmpfangsDaten, on the receive worker or (ReceivesDirectly)
-  // at once; a full queue deletes it and answers FALSE.
+  // Hands a received envelope to EmpfangsDaten, on the receive worker or (ReceivesDirectly,
+  // with the queue idle) on the calling thread; a full queue deletes it and answers FALSE.
   BOOL QueueReceived(QV_CNetSendeBuffer* pEnvelope);
 
   BYTE m_byAdviseKind = 0;

@@ -199,6 +199,22 @@ TEST_F(NetConnection, Module20IsHandledOnTheReceiveThreadAndModule8OnTheMainThre
   m_pProjekt->SetVarVerw(nullptr);
 }
 
+// With the receive queue idle (nothing received yet), the thread that receives a main-thread
+// module's message posts it itself: it is in the main thread's queue when the delivery returns.
+TEST_F(NetConnection, AMainThreadModulesMessageIsPostedByTheThreadThatReceivedIt) {
+  JoinAsClient();
+  CVarVerw verw(m_pProjekt.get());
+  m_pProjekt->SetVarVerw(&verw);
+  CProbe probe;
+  CProbe::s_nExecuted = 0;
+  ASSERT_EQ(record.Deliver(u"PC2", u"Demo", u"C", NETMODULE_PROJEKT, BodyOf(probe), 0), S_OK);
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  EXPECT_EQ(CProbe::s_nExecuted, 1);
+  EXPECT_EQ(CProbe::s_thread, std::this_thread::get_id());
+  m_pProjekt->SetVarVerw(nullptr);
+}
+
 TEST_F(NetConnection, TheNetworkWindowTakesOnlyTheRecordsItPosted) {
   JoinAsClient();
   ModuleRecord module;

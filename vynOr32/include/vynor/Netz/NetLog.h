@@ -8,9 +8,12 @@
 class CProjektRT;
 
 void NetLog(BYTE byLevel, int nLine, LPCWSTR pszText);
-// The text formatted with the device's rules.
+// Whether a record of the level would be written; lets callers skip formatting.
+bool NetLogWanted(BYTE byLevel);
+// The text formatted with the device's rules, only when the level is wanted.
 template <class... Args>
 void NetLogF(BYTE byLevel, int nLine, LPCWSTR pszFormat, Args... args) {
+  if (!NetLogWanted(byLevel)) return;
   CString text;
   text.Format(pszFormat, args...);
   NetLog(byLevel, nLine, text.GetString());

@@ -79,6 +79,9 @@ class QV_CNetProjectAdviseSink : public QV_CNetAdviseSink {
   void DispatchToModule(CNetMsgHeader* pHeader, CObject* pMessage);
   void EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                      QV_CMemFile* pData, BYTE byPrio) override;
+  // A message for a module handled on the main thread is only posted there, so the thread that
+  // received it does that, sparing the receive worker's hand-off.
+  BOOL ReceivesDirectly(DWORD dwModulTyp) const override;
 
   // The service link's queries.
   CString GetServer1() const override { return m_strServer1Host; }

@@ -1,0 +1,127 @@
+// The service's routing of messages between the projects of this computer: which thread
+// delivers them.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "NetSrv.h"
+#include "NetSrvTesting.h"
+#include "QvTempFolder.h"
+#include "platform/objbase.h"
+#include "platform/safearray.h"
+#include "qvtools/QV_Host.h"
+#include "qvtools/QV_Variant.h"
+
+using namespace netsrv_test;
+
+namespace {
+
+constexpr ULONG kAsk = 1, kAnswer = 2;
+
+VARIANT BodyOf(size_t nLength) {
+  VARIANT data;
+  data.vt = VT_ARRAY | VT_UI1;
+  data.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(nLength));
+  return data;
+}
+
+struct Arrival {
+  ULONG dwType;
+  LONG nLength;
+  std::thread::id thread;
+};
+
+// A project's sink that records what arrives and answers every kAsk through the service.
+class RecordingSink : public vyn::ComObject<RecordingSink, INetSrv> {
+ public:
+  explicit RecordingSink(INetSrv* pService) : m_pService(pService) {}
+
+  std::vector<Arrival> Arrivals() {
+    const std::lock_guard lock(m_lock);
+    return m_arrivals;
+  }
+
+  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP SendeDaten(VARIANT* pvQuelle, VARIANT* pvProjekt, VARIANT* pvZiel, ULONG dwType, VARIANT* bvData,
+                          UCHAR cPrio) override {
+    LONG lUpper = -1;
+    if (bvData && (bvData->vt & VT_ARRAY) && bvData->parray) SafeArrayGetUBound(bvData->parray, 1, &lUpper);
+    {
+      const std::lock_guard lock(m_lock);
+      m_arrivals.push_back({dwType, lUpper + 1, std::this_thread::get_id()});
+    }
+    if (dwType != kAsk) return S_OK;
+    VARIANT answer = BodyOf(8);
+    m_pService->SendeDaten(pvQuelle, pvProjekt, pvZiel, kAnswer, &answer, cPrio);
+    VariantClear(&answer);
+    return S_OK;
+  }
+  STDMETHODIMP AdviseProjekt(VARIANT*, VARIANT*, VARIANT*, VARIANT*, UCHAR, IUnknown*, ULONG*, UCHAR) override {
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP UnadviseProjekt(ULONG) override { return E_NOTIMPL; }
+  STDMETHODIMP ServerClose() override { return E_NOTIMPL; }
+  STDMETHODIMP SwitchServer(VARIANT*, VARIANT*) override { return E_NOTIMPL; }
+
+ private:
+  INetSrv* m_pService;
+  std::mutex m_lock;
+  std::vector<Arrival> m_arrivals;
+};
+
+}  // namespace
+
+// A small message to an idle routing is routed and delivered on the sender's thread before
+// SendeDaten returns, and so is the answer that its sink sends from inside the delivery. A large
+// one goes to the routing's worker.
+TEST(Routing, SmallMessagesAreDeliveredOnTheSendersThreadLargeOnesOnTheWorker) {
+  QvTempFolder folder;
+  folder.write("VYNOR6.INI", "[NETZ]\r\nNET_LISTENADDR=127.0.0.1\r\nNET_PORT=0\r\nNET_PROXYLISTENPORT=0\r\n");
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+  auto* pService = new CNetSrv;
+  auto* pSink = new RecordingSink(pService);
+  const CString computer = c_toolsGetComputername();
+  QV_CVariant vProjekt(CString(u"Lokal")), vComputer(computer), vServer1(computer), vServer2(CString(u""));
+  ULONG dwCookie = 0;
+  ASSERT_EQ(pService->AdviseProjekt(&vProjekt, &vComputer, &vServer1, &vServer2, 0, pSink, &dwCookie, 0), S_OK);
+  const std::thread::id self = std::this_thread::get_id();
+
+  struct Case {
+    size_t nLength;
+    bool bOnSender;
+  };
+  // The worker's case comes last: a message sent while the worker still finishes one is queued.
+  for (const Case& c : {Case{64, true}, Case{16 * 1024, true}, Case{16 * 1024 + 1, false}}) {
+    SCOPED_TRACE(c.nLength);
+    const size_t nBefore = pSink->Arrivals().size();
+    QV_CVariant vZiel(CString(u"S"));
+    VARIANT body = BodyOf(c.nLength);
+    ASSERT_EQ(pService->SendeDaten(&vComputer, &vProjekt, &vZiel, kAsk, &body, 0), S_OK);
+    VariantClear(&body);
+    if (c.bOnSender) {
+      ASSERT_EQ(pSink->Arrivals().size(), nBefore + 2);
+    }
+    ASSERT_TRUE(WaitFor([&] { return pSink->Arrivals().size() == nBefore + 2; }));
+    const std::vector<Arrival> arrivals = pSink->Arrivals();
+    const Arrival& asked = arrivals[nBefore];
+    const Arrival& answered = arrivals[nBefore + 1];
+    EXPECT_EQ(asked.dwType, kAsk);
+    EXPECT_EQ(asked.nLength, static_cast<LONG>(c.nLength));
+    EXPECT_EQ(answered.dwType, kAnswer);
+    EXPECT_EQ(answered.nLength, 8);
+    EXPECT_EQ(asked.thread == self, c.bOnSender);
+    EXPECT_EQ(answered.thread, asked.thread);  // the answer follows on the thread that delivered
+  }
+
+  pService->ServerClose();
+  pSink->Release();
+  pService->Release();
+  CoUninitialize();
+}

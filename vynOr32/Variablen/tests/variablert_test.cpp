@@ -127,7 +127,7 @@ TEST_F(VariableRTTest, ReadsGoThroughTheDriverUnlessAdviseClientsKeepTheValue) {
   EXPECT_EQ(dValue, 500.0);
   EXPECT_EQ(verw.nReads, 2);
 
-  auto* pAdvise = new QV_CObListSync;
+  auto* pAdvise = new CVarAdviseList;
   pAdvise->AddTail(&variable);
   variable.SetAdviseList(pAdvise);
   EXPECT_TRUE(variable.GetValueW(read));

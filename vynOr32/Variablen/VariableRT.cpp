@@ -399,10 +399,7 @@ void CVariableRT::ResetBlinking() {
   if (bWasBlinking) NotifyConnectedObjects();
 }
 
-const CVariableRT::SeldomFields& CVariableRT::NoSeldomFields() {
-  static const SeldomFields none;
-  return none;
-}
+const CVariableRT::SeldomFields CVariableRT::kNoSeldomFields;
 
 CVariableRT::SeldomFields& CVariableRT::MakeSeldom() {
   if (!m_pSeldom) m_pSeldom = std::make_unique<SeldomFields>();

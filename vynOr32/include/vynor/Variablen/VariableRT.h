@@ -378,8 +378,9 @@ class CVariableRT : public CVariableBase {
     DWORD dwHistoryPosition = 0;
     WORD wHistoryBlockSize = 0;
   };
-  static const SeldomFields& NoSeldomFields();
-  const SeldomFields& Seldom() const { return m_pSeldom ? *m_pSeldom : NoSeldomFields(); }
+  // What a variable without the block reads; its zeroed storage reads so before it is built.
+  static const SeldomFields kNoSeldomFields;
+  const SeldomFields& Seldom() const { return m_pSeldom ? *m_pSeldom : kNoSeldomFields; }
   SeldomFields& MakeSeldom();
   std::unique_ptr<SeldomFields> m_pSeldom;
 };

@@ -91,8 +91,8 @@ BOOL CTrbAdviseListe::AttachConnection() {
       if (ownerDeleted) return;
       pVariable->CallConnectedObjectsOp20();
     }
-    if (pVariable->GetAdviseList() == nullptr) pVariable->SetAdviseList(new QV_CObListSync(1));
-    QV_CObListSync& connections = *pVariable->GetAdviseList();
+    if (pVariable->GetAdviseList() == nullptr) pVariable->SetAdviseList(new CVarAdviseList);
+    CVarAdviseList& connections = *pVariable->GetAdviseList();
     CSingleLock lock(connections, TRUE);
     if (connections.Find(m_pOwner) == nullptr) connections.AddTail(m_pOwner);
     pVariable->SetHasConnections(TRUE);
@@ -152,7 +152,7 @@ void CTrbAdviseListe::DetachConnection() {
 }
 
 void CTrbAdviseListe::DetachFrom(CVariableRT& variable) {
-  QV_CObListSync* pConnections = variable.GetAdviseList();
+  CVarAdviseList* pConnections = variable.GetAdviseList();
   if (pConnections == nullptr) return;
   CSingleLock lock(*pConnections, TRUE);
   if (POSITION pos = pConnections->Find(m_pOwner); pos != nullptr) {

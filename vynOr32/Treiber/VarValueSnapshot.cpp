@@ -1,6 +1,8 @@
 // The value snapshot of a reload: taken before the merge, written back after the lists.
 #include "vynor/Treiber/VarValueSnapshot.h"
 
+#include <utility>
+
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/ReaMa/VarMatrixState.h"
@@ -24,7 +26,7 @@ CVarValueSnapshot::Entry CVarValueSnapshot::Take(CVariableRT& variable) {
   Entry entry;
   entry.value = variable.GetStoredValue();
   entry.dwId = variable.GetId();
-  entry.userValue = variable.GetUserValue();
+  entry.userValue = std::as_const(variable).GetUserValue();
   if (const CVarMatrixState* pState = variable.GetMatrixState()) {
     entry.bHasState = true;
     entry.states[0] = pState->GetCurrentState();
@@ -48,7 +50,7 @@ BOOL CVarValueSnapshot::Execute() {
 
 void CVarValueSnapshot::Restore(const Entry& entry, CVariableRT& variable) {
   variable.SetValueW(&entry.value);
-  variable.GetUserValue() = entry.userValue;
+  variable.SetUserValue(entry.userValue);
   variable.GetWert()->SetTelegrNr(0);
   // A state the variable did not have when it was taken is left as it is now.
   if (CVarMatrixState* pState = variable.GetMatrixState(); pState != nullptr && entry.bHasState) {

@@ -485,7 +485,7 @@ int CVerbindungsListe::AfterValueStored(const W* pValue, CVariableRT* pVariable)
 void CVerbindungsListe::DistributeValue(CVariableRT* pVariable) {
   // The screen elements get the new value itself: a state change alone would only repaint them.
   pVariable->CallConnectedObjectsOp20();
-  QV_CObListSync* pConnections = pVariable->GetAdviseList();
+  CVarAdviseList* pConnections = pVariable->GetAdviseList();
   if (pConnections == nullptr) return;
   CSingleLock lock(*pConnections, TRUE);
   CLockGuard guard(&pVariable->GetUsageCounter());
@@ -500,7 +500,7 @@ void CVerbindungsListe::DistributeValue(CVariableRT* pVariable) {
 
 void CVerbindungsListe::PurgeConnectionList(CVariableRT& variable) {
   variable.SetPurgePending(FALSE);
-  QV_CObListSync& connections = *variable.GetAdviseList();
+  CVarAdviseList& connections = *variable.GetAdviseList();
   for (POSITION pos = connections.GetHeadPosition(); pos != nullptr;) {
     const POSITION current = pos;
     if (connections.GetNext(pos) == nullptr) connections.RemoveAt(current);

@@ -123,26 +123,20 @@ CVariableRT::CVariableRT(const CVariableRT& other) : CVariableBase() {
 
 CVariableRT::~CVariableRT() {
   SetMatrixState(nullptr);
-  m_pTextRecords.reset();
+  SetTextRecords(nullptr);
   SetHistoryValues(nullptr);
 }
 
 void CVariableRT::Initialise() {
-  m_userValue.Clear();
   m_value.Empty();
   m_value.SetDataType(GetDataType());
-  m_pValueUsers.reset();
   m_pConnected.reset();
-  m_pTextRecords.reset();
   m_pAdvise.reset();
   m_dwConnectionState = 0;
-  m_pSecondaryUnit = nullptr;
-  m_dwHistoryPosition = 0;
   SetHistoryValues(nullptr);
-  m_wHistoryBlockSize = 0;
+  m_pSeldom.reset();
   m_byFlags = 0;
   m_pDependents.reset();
-  m_pInterlock = nullptr;
 }
 
 void CVariableRT::Assign(const CVariableRT& other) {
@@ -339,22 +333,26 @@ BOOL CVariableRT::GetDisplayValueText(CString& out) {
 }
 
 double CVariableRT::ToSecondaryUnit(double dValue) const {
-  if (m_pSecondaryUnit == nullptr) return dValue;
-  return dValue * m_pSecondaryUnit->GetFactor() + m_pSecondaryUnit->GetOffset();
+  const CSecondaryUnit* pUnit = GetSecondaryUnit();
+  if (pUnit == nullptr) return dValue;
+  return dValue * pUnit->GetFactor() + pUnit->GetOffset();
 }
 
 double CVariableRT::FromSecondaryUnit(double dValue) const {
-  if (m_pSecondaryUnit == nullptr || IsDoubleEqual(m_pSecondaryUnit->GetFactor(), 0.0)) return dValue;
-  return (dValue - m_pSecondaryUnit->GetOffset()) / m_pSecondaryUnit->GetFactor();
+  const CSecondaryUnit* pUnit = GetSecondaryUnit();
+  if (pUnit == nullptr || IsDoubleEqual(pUnit->GetFactor(), 0.0)) return dValue;
+  return (dValue - pUnit->GetOffset()) / pUnit->GetFactor();
 }
 
 const CString& CVariableRT::GetUnitText() const {
-  return m_pSecondaryUnit != nullptr ? m_pSecondaryUnit->GetName() : GetUnit();
+  const CSecondaryUnit* pUnit = GetSecondaryUnit();
+  return pUnit != nullptr ? pUnit->GetName() : GetUnit();
 }
 
 WORD CVariableRT::GetDecimals() const {
-  if (m_pSecondaryUnit == nullptr) return GetDigits();
-  const int nDecimals = static_cast<SHORT>(GetDigits()) + m_pSecondaryUnit->GetDecShift();
+  const CSecondaryUnit* pUnit = GetSecondaryUnit();
+  if (pUnit == nullptr) return GetDigits();
+  const int nDecimals = static_cast<SHORT>(GetDigits()) + pUnit->GetDecShift();
   return static_cast<WORD>(nDecimals < 0 ? 0 : nDecimals);
 }
 
@@ -401,27 +399,56 @@ void CVariableRT::ResetBlinking() {
   if (bWasBlinking) NotifyConnectedObjects();
 }
 
+const CVariableRT::SeldomFields CVariableRT::kNoSeldomFields;
+
+CVariableRT::SeldomFields& CVariableRT::MakeSeldom() {
+  if (!m_pSeldom) m_pSeldom = std::make_unique<SeldomFields>();
+  return *m_pSeldom;
+}
+
+void CVariableRT::SetUserValue(const VARIANT& value) {
+  if (m_pSeldom || value.vt != VT_EMPTY) MakeSeldom().userValue = value;
+}
+
+void CVariableRT::SetSecondaryUnit(CSecondaryUnit* pUnit) {
+  if (m_pSeldom || pUnit != nullptr) MakeSeldom().pSecondaryUnit = pUnit;
+}
+
+void CVariableRT::SetHistoryBlockSize(WORD w) {
+  if (m_pSeldom || w != 0) MakeSeldom().wHistoryBlockSize = w;
+}
+
+void CVariableRT::SetHistoryPosition(DWORD dw) {
+  if (m_pSeldom || dw != 0) MakeSeldom().dwHistoryPosition = dw;
+}
+
+void CVariableRT::SetInterlock(CVerrieg* pGroup) {
+  if (m_pSeldom || pGroup != nullptr) MakeSeldom().pInterlock = pGroup;
+}
+
 CObList* CVariableRT::GetValueUsers() {
-  if (!m_pValueUsers) m_pValueUsers = std::make_unique<CObList>(10);
-  return m_pValueUsers.get();
+  SeldomFields& seldom = MakeSeldom();
+  if (!seldom.pValueUsers) seldom.pValueUsers = std::make_unique<CObList>(10);
+  return seldom.pValueUsers.get();
 }
 
 void CVariableRT::SetValueUsers(CObList* pList) {
-  if (pList != m_pValueUsers.get()) m_pValueUsers.reset(pList);
+  if (pList != Seldom().pValueUsers.get()) MakeSeldom().pValueUsers.reset(pList);
 }
 
 void CVariableRT::SetTextRecords(QV_CEintraege* pList) {
-  if (pList != m_pTextRecords.get()) m_pTextRecords.reset(pList);
+  if (pList != Seldom().pTextRecords.get()) MakeSeldom().pTextRecords.reset(pList);
 }
 
-void CVariableRT::SetAdviseList(QV_CObListSync* pList) {
+void CVariableRT::SetAdviseList(CVarAdviseList* pList) {
   if (pList != m_pAdvise.get()) m_pAdvise.reset(pList);
 }
 
 void CVariableRT::SetHistoryValues(_SWERT* pValues) {
-  if (pValues == m_pHistory) return;
-  if (m_pHistory != nullptr) c_qvtoolsMAlloc(m_pHistory, 0);
-  m_pHistory = pValues;
+  _SWERT* pOld = Seldom().pHistory;
+  if (pValues == pOld) return;
+  if (pOld != nullptr) c_qvtoolsMAlloc(pOld, 0);
+  MakeSeldom().pHistory = pValues;
 }
 
 void CVariableRT::SetMatrixState(CVarMatrixState* pHolder) {
@@ -441,12 +468,13 @@ CZustand* CVariableRT::GetLimitState(LONG nStateId) const {
 
 void CVariableRT::AttachInterlock() {
   CVerriegVerw* pList = GetProjekt() != nullptr ? GetProjekt()->GetInterlockingModule() : nullptr;
-  if (GetLocking() != 0 && pList != nullptr) m_pInterlock = pList->FindByVariable(GetId());
+  if (GetLocking() != 0 && pList != nullptr) SetInterlock(pList->FindByVariable(GetId()));
 }
 
 BOOL CVariableRT::IsSelectedByOwnCommand(BOOL bAsk) const {
   if (GetInOut()) return TRUE;
-  return bAsk && m_pInterlock != nullptr && !m_pInterlock->IsGeneral();
+  const CVerrieg* pInterlock = GetInterlock();
+  return bAsk && pInterlock != nullptr && !pInterlock->IsGeneral();
 }
 
 void CVariableRT::SetRunFlag(BYTE byFlag, BOOL bSet) {
@@ -454,10 +482,12 @@ void CVariableRT::SetRunFlag(BYTE byFlag, BOOL bSet) {
 }
 
 void CVariableRT::CopyTextRecords(const CVariableRT& other) {
-  m_pTextRecords.reset();
-  if (other.m_pTextRecords == nullptr) return;
-  m_pTextRecords = std::make_unique<QV_CEintraege>(other.m_pTextRecords->GetProjekt());
-  m_pTextRecords->KopienAnhaengen(*other.m_pTextRecords);
+  SetTextRecords(nullptr);
+  const QV_CEintraege* pOther = other.GetTextRecords();
+  if (pOther == nullptr) return;
+  auto pCopy = std::make_unique<QV_CEintraege>(pOther->GetProjekt());
+  pCopy->KopienAnhaengen(*pOther);
+  SetTextRecords(pCopy.release());
 }
 
 void CVariableRT::CopyAdviseList(const CVariableRT& other) { m_pAdvise = CopyEntries(other.m_pAdvise.get()); }
@@ -466,29 +496,31 @@ void CVariableRT::CopyRuntimeState(const CVariableRT& other) {
   if (&other == this) return;
   CopyTextRecords(other);
   CopyAdviseList(other);
-  m_pValueUsers = CopyEntries(other.m_pValueUsers.get());
+  SetValueUsers(CopyEntries(other.Seldom().pValueUsers.get()).release());
   SetHistoryValues(nullptr);
-  if (other.m_pHistory != nullptr && other.m_wHistoryBlockSize != 0) {
-    const std::size_t nBytes = static_cast<std::size_t>(other.m_wHistoryBlockSize) * sizeof(_SWERT);
-    m_pHistory = static_cast<_SWERT*>(c_qvtoolsMAlloc(nullptr, nBytes));
-    std::memcpy(m_pHistory, other.m_pHistory, nBytes);
+  const SeldomFields& theirs = other.Seldom();
+  if (theirs.pHistory != nullptr && theirs.wHistoryBlockSize != 0) {
+    const std::size_t nBytes = static_cast<std::size_t>(theirs.wHistoryBlockSize) * sizeof(_SWERT);
+    auto* pHistory = static_cast<_SWERT*>(c_qvtoolsMAlloc(nullptr, nBytes));
+    std::memcpy(pHistory, theirs.pHistory, nBytes);
+    SetHistoryValues(pHistory);
   }
   m_byFlags = static_cast<BYTE>((m_byFlags & ~kCopiedStateFlags) | (other.m_byFlags & kCopiedStateFlags));
-  m_dwHistoryPosition = other.m_dwHistoryPosition;
-  m_wHistoryBlockSize = other.m_wHistoryBlockSize;
+  SetHistoryPosition(theirs.dwHistoryPosition);
+  CVariableRT::SetHistoryBlockSize(theirs.wHistoryBlockSize);
   if (m_pMatrixState == nullptr)
     SetMatrixState(other.m_pMatrixState != nullptr ? new CVarMatrixState(*other.m_pMatrixState)
                                                    : new CVarMatrixState(this));
   if (other.m_pMatrixState != nullptr) m_pMatrixState->AssignFrom(*other.m_pMatrixState);
   m_pMatrixState->SetVariable(this);
-  m_userValue = other.m_userValue;
+  SetUserValue(theirs.userValue);
   m_value = other.m_value;
   if (IsStringValue())
     m_scaled = other.m_scaled;
   else
     RebuildScaled();
   SetRunFlag(VARRT_NO_TOKEN_CHECK, other.GetRunFlag7());
-  m_pSecondaryUnit = other.m_pSecondaryUnit;
+  SetSecondaryUnit(theirs.pSecondaryUnit);
   m_pConnected = CopyEntries(other.m_pConnected.get());
 }
 
@@ -526,16 +558,16 @@ BOOL CVariableRT::ReloadFrom(CVarVerw*, CVariableRT& newVariable) {
 }
 
 void CVariableRT::TakeValueUsers(CVariableRT& other) {
-  if (m_pValueUsers) {
-    for (POSITION pos = m_pValueUsers->GetHeadPosition(); pos != nullptr;) {
+  if (CObList* pUsers = Seldom().pValueUsers.get()) {
+    for (POSITION pos = pUsers->GetHeadPosition(); pos != nullptr;) {
       const POSITION at = pos;
-      if (auto* pUser = dynamic_cast<CValueUser*>(m_pValueUsers->GetNext(pos))) {
-        pUser->OnValueUserList(*m_pValueUsers, at);
+      if (auto* pUser = dynamic_cast<CValueUser*>(pUsers->GetNext(pos))) {
+        pUser->OnValueUserList(*pUsers, at);
         pUser->SetVariable(this);
       }
     }
   }
-  if (&other != this && other.m_pValueUsers) other.m_pValueUsers->RemoveAll();
+  if (CObList* pTheirs = other.Seldom().pValueUsers.get(); &other != this && pTheirs != nullptr) pTheirs->RemoveAll();
 }
 
 BOOL CVariableRT::SetOffWithAlternateValue(CVarVerw*) {
@@ -601,8 +633,14 @@ void CVariableRT::Serialize(CArchive& ar) {
   QV_CVersion version(kVariableRTSubVersion, variablen::VersionOf(GetProjekt()));
   version.Serialize(ar);
   CVariableBase::Serialize(ar);
-  variablen::Exchange(ar, m_dwHistoryPosition);
-  variablen::Exchange(ar, m_wHistoryBlockSize);
+  DWORD dwHistoryPosition = Seldom().dwHistoryPosition;
+  WORD wHistoryBlockSize = Seldom().wHistoryBlockSize;
+  variablen::Exchange(ar, dwHistoryPosition);
+  variablen::Exchange(ar, wHistoryBlockSize);
+  if (ar.IsLoading()) {
+    SetHistoryPosition(dwHistoryPosition);
+    CVariableRT::SetHistoryBlockSize(wHistoryBlockSize);
+  }
   for (BYTE byFlag : kStoredFlags) {
     if (ar.IsStoring()) {
       ar << static_cast<BYTE>((m_byFlags & byFlag) ? 0xFF : 0x00);

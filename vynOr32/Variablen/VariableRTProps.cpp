@@ -66,7 +66,7 @@ tagPropError CVariableRT::SetValueProp(const QV_CVariant& value, int) {
 }
 
 tagPropError CVariableRT::SetUserValueProp(const QV_CVariant& value, int) {
-  m_userValue = value;
+  SetUserValue(value);
   return PROP_OK;
 }
 

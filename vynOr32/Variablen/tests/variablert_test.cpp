@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
@@ -19,6 +20,7 @@
 #include "vynor/Alarme/Eintrag.h"
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Dynele32/EleObj.h"
+#include "vynor/Variablen/Units.h"
 #include "vynor/Variablen/ValueUser.h"
 #include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/Variablen/VarGrenze.h"
@@ -127,7 +129,7 @@ TEST_F(VariableRTTest, ReadsGoThroughTheDriverUnlessAdviseClientsKeepTheValue) {
   EXPECT_EQ(dValue, 500.0);
   EXPECT_EQ(verw.nReads, 2);
 
-  auto* pAdvise = new QV_CObListSync;
+  auto* pAdvise = new CVarAdviseList;
   pAdvise->AddTail(&variable);
   variable.SetAdviseList(pAdvise);
   EXPECT_TRUE(variable.GetValueW(read));
@@ -464,4 +466,100 @@ TEST_F(VariableRTTest, AVariableIsSelectedWhenItTakesSetValuesOrHasACommandGroup
   EXPECT_FALSE(variable.IsSelectedByOwnCommand(TRUE));
   variable.SetFlag(VARPAR_IN_OUT, TRUE);
   EXPECT_TRUE(variable.IsSelectedByOwnCommand(FALSE));
+}
+
+// The history position and block size are stored whether or not they are 0, and a load gives
+// them back over whatever the variable held.
+TEST_F(VariableRTTest, TheRecordsHistoryFieldsReadBackAsStoredZeroOrNot) {
+  struct Case {
+    DWORD dwPosition;
+    WORD wBlockSize;
+  } cases[] = {{0, 0}, {0x01020304, 0}, {0, 8}, {7, 3}};
+  DWORD dwId = 1;
+  for (const Case& c : cases) {
+    CVariableRT& variable = Scaled(dwId++);
+    variable.SetHistoryPosition(c.dwPosition);
+    variable.SetHistoryBlockSize(c.wBlockSize);
+    const Bytes configured = Stored([&](CArchive& ar) {
+      QV_CSerialize context(&ar, plant.get(), plant->GetGuid(), 6500);
+      variable.CVariableBase::Serialize(ar);
+    });
+    const Bytes stored = variablen_test::StoredFor(plant.get(), variable);
+    const Lay expected = Lay().w(6500).w(1).bytes(configured).dw(c.dwPosition).w(c.wBlockSize);
+    EXPECT_EQ(stored, Lay(expected).b(0).b(0).b(0).b(0).b(0).b(0).get()) << c.dwPosition << "/" << c.wBlockSize;
+
+    CVariableRT loaded;
+    loaded.SetHistoryPosition(9);
+    loaded.SetHistoryBlockSize(5);
+    variablen_test::LoadFor(plant.get(), loaded, stored);
+    EXPECT_EQ(loaded.GetHistoryPosition(), c.dwPosition);
+    EXPECT_EQ(loaded.GetHistoryBlockSize(), c.wBlockSize);
+  }
+}
+
+namespace {
+
+class CountingValueUser : public CValueUser {
+ public:
+  void OnValueUserList(CObList&, POSITION) override {}
+};
+
+}  // namespace
+
+// User value, conversion unit, history and value users read as a new variable's until they are
+// set, and taking another variable's state gives them the other's, set or not.
+TEST_F(VariableRTTest, SeldomUsedFieldsReadInitialUntilSetAndFollowTheStateTaken) {
+  CVariableRT& fresh = Scaled(1);
+  const CVariableRT& freshView = fresh;
+  fresh.SetUserValue(QV_CVariant());
+  fresh.SetSecondaryUnit(nullptr);
+  fresh.SetInterlock(nullptr);
+  EXPECT_EQ(freshView.GetUserValue().vt, VT_EMPTY);
+  EXPECT_EQ(fresh.GetSecondaryUnit(), nullptr);
+  EXPECT_EQ(fresh.ToSecondaryUnit(3.0), 3.0);
+  EXPECT_EQ(fresh.GetHistoryValues(), nullptr);
+  EXPECT_EQ(fresh.GetHistoryPosition(), 0u);
+  EXPECT_EQ(fresh.GetHistoryBlockSize(), 0);
+  EXPECT_EQ(fresh.GetInterlock(), nullptr);
+  EXPECT_EQ(fresh.GetTextRecords(), nullptr);
+
+  CVariableRT& rich = Scaled(2);
+  VARIANT five;
+  five.vt = VT_I4;
+  five.lVal = 5;
+  rich.SetUserValue(five);
+  CSecondaryUnit unit;
+  unit.SetFactor(2.0);
+  unit.SetOffset(1.0);
+  rich.SetSecondaryUnit(&unit);
+  rich.SetHistoryPosition(4);
+  rich.SetHistoryBlockSize(1);
+  auto* pHistory = static_cast<_SWERT*>(c_qvtoolsMAlloc(nullptr, sizeof(_SWERT)));
+  std::memset(pHistory, 0x5A, sizeof(_SWERT));
+  rich.SetHistoryValues(pHistory);
+  CountingValueUser user;
+  rich.GetValueUsers()->AddTail(&user);
+  EXPECT_EQ(rich.ToSecondaryUnit(3.0), 7.0);
+  EXPECT_EQ(std::as_const(rich).GetUserValue().lVal, 5);
+
+  CVariableRT& taker = Scaled(3);
+  taker.CopyRuntimeState(rich);
+  EXPECT_EQ(std::as_const(taker).GetUserValue().lVal, 5);
+  EXPECT_EQ(taker.GetSecondaryUnit(), &unit);
+  EXPECT_EQ(taker.GetHistoryPosition(), 4u);
+  EXPECT_EQ(taker.GetHistoryBlockSize(), 1);
+  ASSERT_NE(taker.GetHistoryValues(), nullptr);
+  EXPECT_NE(taker.GetHistoryValues(), pHistory);
+  EXPECT_EQ(std::memcmp(taker.GetHistoryValues(), pHistory, sizeof(_SWERT)), 0);
+  ASSERT_EQ(taker.GetValueUsers()->GetCount(), 1);
+  EXPECT_EQ(taker.GetValueUsers()->GetHead(), &user);
+
+  // Taking a new variable's state clears what was set.
+  rich.CopyRuntimeState(fresh);
+  EXPECT_EQ(std::as_const(rich).GetUserValue().vt, VT_EMPTY);
+  EXPECT_EQ(rich.GetSecondaryUnit(), nullptr);
+  EXPECT_EQ(rich.GetHistoryPosition(), 0u);
+  EXPECT_EQ(rich.GetHistoryBlockSize(), 0);
+  EXPECT_EQ(rich.GetHistoryValues(), nullptr);
+  EXPECT_EQ(rich.GetValueUsers()->GetCount(), 0);
 }

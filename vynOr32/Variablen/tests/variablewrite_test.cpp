@@ -64,7 +64,7 @@ TEST_F(VariableWriteTest, ValueReadsAsPendingUntilAdvisedAndValued) {
   pScalar->GetAutomationValue(out, Missing());
   EXPECT_EQ(out.vt, VT_ERROR);
   EXPECT_EQ(static_cast<DWORD>(out.scode), 0x8000000Au);
-  auto* pAdvise = new QV_CObListSync;
+  auto* pAdvise = new CVarAdviseList;
   pAdvise->AddTail(pScalar);
   pScalar->SetAdviseList(pAdvise);
   W raw(1);

@@ -15,6 +15,7 @@
 #include "qvtools/W.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Bilder/UsageCounter.h"
+#include "vynor/Variablen/VarAdviseList.h"
 #include "vynor/Variablen/VariableBase.h"
 
 class CVerrieg;
@@ -68,7 +69,10 @@ class CVariableRT : public CVariableBase {
   // -1 while the blink acknowledgement bit is set, else 0.
   LONG GetBlinkAckFlag() const { return (m_byFlags & VARRT_BLINK_ACK) ? -1 : 0; }
   const QV_CVariant& GetScaledVariant() const { return m_scaled; }
-  QV_CVariant& GetUserValue() { return m_userValue; }
+  // The user value; the writable one gives the variable its block of seldom-used fields.
+  const QV_CVariant& GetUserValue() const { return Seldom().userValue; }
+  QV_CVariant& GetUserValue() { return MakeSeldom().userValue; }
+  void SetUserValue(const VARIANT& value);
   // A value counts as present when it has a time stamp.
   BOOL HasValue() const { return m_value.GetTimeSek() != 0; }
   // The stored value while advise clients keep it up to date, else a read through the driver.
@@ -93,8 +97,8 @@ class CVariableRT : public CVariableBase {
   virtual BOOL GetDisplayValueText(CString& out);
 
   // The selected conversion unit (none: values show in the variable's own unit).
-  void SetSecondaryUnit(CSecondaryUnit* pUnit) { m_pSecondaryUnit = pUnit; }
-  CSecondaryUnit* GetSecondaryUnit() const { return m_pSecondaryUnit; }
+  void SetSecondaryUnit(CSecondaryUnit* pUnit);
+  CSecondaryUnit* GetSecondaryUnit() const { return Seldom().pSecondaryUnit; }
   double ToSecondaryUnit(double dValue) const;
   // Unchanged without a unit or with a factor of 0.
   double FromSecondaryUnit(double dValue) const;
@@ -170,21 +174,21 @@ class CVariableRT : public CVariableBase {
 
   // Owned lists, replaced (the old one deleted) by the setters.
   void SetValueUsers(CObList* pList);
-  void SetAdviseList(QV_CObListSync* pList);
+  void SetAdviseList(CVarAdviseList* pList);
   // The text records that alarm processing attaches to the variable.
   void SetTextRecords(QV_CEintraege* pList);
-  QV_CEintraege* GetTextRecords() const { return m_pTextRecords.get(); }
-  QV_CObListSync* GetAdviseList() const { return m_pAdvise.get(); }
+  QV_CEintraege* GetTextRecords() const { return Seldom().pTextRecords.get(); }
+  CVarAdviseList* GetAdviseList() const { return m_pAdvise.get(); }
   // Made on first use: most variables have no value users.
   CObList* GetValueUsers();
 
   // The value history: block size records of 40 bytes, allocated by the history.
-  virtual WORD GetHistoryBlockSize() const { return m_wHistoryBlockSize; }
-  virtual void SetHistoryBlockSize(WORD w) { m_wHistoryBlockSize = w; }
+  virtual WORD GetHistoryBlockSize() const { return Seldom().wHistoryBlockSize; }
+  virtual void SetHistoryBlockSize(WORD w);
   void SetHistoryValues(_SWERT* pValues);
-  _SWERT* GetHistoryValues() const { return m_pHistory; }
-  DWORD GetHistoryPosition() const { return m_dwHistoryPosition; }
-  void SetHistoryPosition(DWORD dw) { m_dwHistoryPosition = dw; }
+  _SWERT* GetHistoryValues() const { return Seldom().pHistory; }
+  DWORD GetHistoryPosition() const { return Seldom().dwHistoryPosition; }
+  void SetHistoryPosition(DWORD dw);
   DWORD GetConnectionState() const { return m_dwConnectionState; }
   void SetConnectionState(DWORD dw) { m_dwConnectionState = dw; }
 
@@ -216,8 +220,8 @@ class CVariableRT : public CVariableBase {
   // The variable's command group from the project's interlocking list, when the variable is
   // under interlocking; the list gives its command groups to their variables itself.
   void AttachInterlock();
-  CVerrieg* GetInterlock() const { return m_pInterlock; }
-  void SetInterlock(CVerrieg* pGroup) { m_pInterlock = pGroup; }
+  CVerrieg* GetInterlock() const { return Seldom().pInterlock; }
+  void SetInterlock(CVerrieg* pGroup);
   // TRUE when the variable takes set values; else, when asked, whether the variable has a
   // command group.
   BOOL IsSelectedByOwnCommand(BOOL bAsk) const;
@@ -285,8 +289,8 @@ class CVariableRT : public CVariableBase {
   // The dispatch members.
   VARIANT DispGetValue(const VARIANT& index);
   void DispSetValue(const VARIANT& index, const VARIANT& value);
-  VARIANT DispGetUserValue() { return QV_CVariant(m_userValue).Detach(); }
-  void DispSetUserValue(const VARIANT& value) { m_userValue = value; }
+  VARIANT DispGetUserValue() { return QV_CVariant(Seldom().userValue).Detach(); }
+  void DispSetUserValue(const VARIANT& value) { SetUserValue(value); }
   LONG DispGetStatusValue() { return static_cast<LONG>(GetStatusValue()); }
   LONG DispGetStatusExtValue() { return static_cast<LONG>(GetStatusExtValue()); }
   BSTR DispGetStatusString() { return GetStatusString(); }
@@ -318,7 +322,7 @@ class CVariableRT : public CVariableBase {
   // and time stamp are read only.
   void GetValueProp(QV_CVariant& value, CPropParam*, int&) { value = m_scaled; }
   tagPropError SetValueProp(const QV_CVariant& value, int);
-  void GetUserValueProp(QV_CVariant& value, CPropParam*, int&) { value = m_userValue; }
+  void GetUserValueProp(QV_CVariant& value, CPropParam*, int&) { value = Seldom().userValue; }
   tagPropError SetUserValueProp(const QV_CVariant& value, int);
   void GetStatusValueProp(ULONGLONG& value, CPropParam*, int&) { value = m_value.GetStatus(); }
   void GetStatusStringProp(CString& value, CPropParam*, int&);
@@ -350,7 +354,7 @@ class CVariableRT : public CVariableBase {
   W m_value;
   QV_CVariant m_scaled;
   std::unique_ptr<QV_CObListSync> m_pConnected;
-  std::unique_ptr<QV_CObListSync> m_pAdvise;
+  std::unique_ptr<CVarAdviseList> m_pAdvise;
   std::unique_ptr<CArray<CVariableRT*, CVariableRT*>> m_pDependents;
   CVarMatrixState* m_pMatrixState = nullptr;
   CUsageCounter m_usageCounter;
@@ -358,13 +362,25 @@ class CVariableRT : public CVariableBase {
   BYTE m_bPurgePending = FALSE;
   BYTE m_bShownInStateText = FALSE;
   BYTE m_bPlcVariable = 0;
-  WORD m_wHistoryBlockSize = 0;
   DWORD m_dwConnectionState = 0;
-  DWORD m_dwHistoryPosition = 0;
-  QV_CVariant m_userValue;
-  std::unique_ptr<CObList> m_pValueUsers;
-  std::unique_ptr<QV_CEintraege> m_pTextRecords;
-  CSecondaryUnit* m_pSecondaryUnit = nullptr;
-  _SWERT* m_pHistory = nullptr;
-  CVerrieg* m_pInterlock = nullptr;
+
+  // The fields that few variables use lie in a block of their own, made when one of them is
+  // first given something else than its initial value; without the block they read as
+  // initial.
+  struct SeldomFields {
+    QV_CVariant userValue;
+    std::unique_ptr<CObList> pValueUsers;
+    std::unique_ptr<QV_CEintraege> pTextRecords;
+    CSecondaryUnit* pSecondaryUnit = nullptr;
+    // Allocated by the history, released through SetHistoryValues.
+    _SWERT* pHistory = nullptr;
+    CVerrieg* pInterlock = nullptr;
+    DWORD dwHistoryPosition = 0;
+    WORD wHistoryBlockSize = 0;
+  };
+  // What a variable without the block reads; its zeroed storage reads so before it is built.
+  static const SeldomFields kNoSeldomFields;
+  const SeldomFields& Seldom() const { return m_pSeldom ? *m_pSeldom : kNoSeldomFields; }
+  SeldomFields& MakeSeldom();
+  std::unique_ptr<SeldomFields> m_pSeldom;
 };

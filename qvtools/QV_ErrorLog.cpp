@@ -1,6 +1,7 @@
 #include "qvtools/QV_ErrorLog.h"
 
-#include <atomic>
+#include <mutex>
+#include <shared_mutex>
 
 #include "diagclient/LogSink.h"
 
@@ -14,12 +15,16 @@ constexpr WORD kFieldErrorText = 49;
 constexpr UINT kMessageChars = 255;
 constexpr UINT kToolsMessageChars = 1024;
 
-std::atomic<QV_ErrorLogServer*> g_pServer{nullptr};
+// A call into the server holds the lock shared; setting another server takes it whole, so that
+// a server being taken away is no longer in use by a thread that logs when the setter returns.
+QV_ErrorLogServer* g_pServer = nullptr;
+std::shared_mutex g_serverLock;
 
 // A record of the server or of the process's sink when the module's mask lets the level
 // through, else null.
 CLogRec* NewRecord(BYTE byModul, BYTE byLevel) {
-  if (QV_ErrorLogServer* pServer = g_pServer.load())
+  const std::shared_lock lock(g_serverLock);
+  if (QV_ErrorLogServer* pServer = g_pServer)
     return pServer->IsLevel(byModul, byLevel) ? pServer->NewOwnRecord(byModul, byLevel, LOGREC_LOG) : nullptr;
   const CLogSink* pSink = CLogSink::m_pLogSinkSelf;
   if (pSink == nullptr || !pSink->IsLevel(byModul, byLevel)) return nullptr;
@@ -27,13 +32,15 @@ CLogRec* NewRecord(BYTE byModul, BYTE byLevel) {
 }
 
 bool IsLevel(BYTE byModul, BYTE byLevel) {
-  if (QV_ErrorLogServer* pServer = g_pServer.load()) return pServer->IsLevel(byModul, byLevel);
+  const std::shared_lock lock(g_serverLock);
+  if (QV_ErrorLogServer* pServer = g_pServer) return pServer->IsLevel(byModul, byLevel);
   const CLogSink* pSink = CLogSink::m_pLogSinkSelf;
   return pSink != nullptr && pSink->IsLevel(byModul, byLevel);
 }
 
 void Hand(CLogRec*& pRec) {
-  if (QV_ErrorLogServer* pServer = g_pServer.load())
+  const std::shared_lock lock(g_serverLock);
+  if (QV_ErrorLogServer* pServer = g_pServer)
     pServer->AddDirect(pRec);
   else if (const CLogSink* pSink = CLogSink::m_pLogSinkSelf)
     pSink->AddDirect(pRec);
@@ -67,7 +74,10 @@ CString ExceptionType(const CException& e) {
 
 }  // namespace
 
-void qv_SetErrorLogServer(QV_ErrorLogServer* pServer) { g_pServer = pServer; }
+void qv_SetErrorLogServer(QV_ErrorLogServer* pServer) {
+  const std::unique_lock lock(g_serverLock);
+  g_pServer = pServer;
+}
 
 CLogRec* qv_NewLogRecord(BYTE byModul, BYTE byLevel) { return NewRecord(byModul, byLevel); }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../diagclient/tests/LogTestTransport.h"
@@ -187,4 +190,38 @@ TEST(ErrorLog, ReportExceptionWithoutAMessageKeepsNone) {
   ExpectFields(*recs[0], {{3, 0x83, 0, ".\\ERROR.CPP"},
                           {4, 0x02, 64, "91"},
                           {49, 0x83, 0, "Exception File in Objekt: CFileException Error:2 lOsError:0x3 none"}});
+}
+
+// A server whose hand-over of a record lasts a while and tells when a thread is inside it.
+class SlowServer : public QV_ErrorLogServer {
+ public:
+  bool IsLevel(BYTE, BYTE) const override { return true; }
+  CLogRec* NewOwnRecord(BYTE byModul, BYTE byLevel, LOGREC_KINDOF kind) const override {
+    return new CLogRec(0, 0, byModul, byLevel, kind);
+  }
+  void AddDirect(CLogRec*& pRec) override {
+    delete pRec;
+    pRec = nullptr;
+    bInside = true;
+    bEntered = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bInside = false;
+  }
+  std::atomic<bool> bEntered{false};
+  std::atomic<bool> bInside{false};
+};
+
+TEST(ErrorLog, TakingTheServerAwayWaitsForAThreadStillInsideIt) {
+  SlowServer server;
+  qv_SetErrorLogServer(&server);
+  std::thread logger([] { c_toolsLogNetError(u"text"); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!server.bEntered && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  qv_SetErrorLogServer(nullptr);
+  const bool bInsideAfter = server.bInside;
+  logger.join();
+  ASSERT_TRUE(server.bEntered);
+  // The server may be destroyed now: no thread uses it any more.
+  EXPECT_FALSE(bInsideAfter);
 }

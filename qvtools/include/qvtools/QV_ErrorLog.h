@@ -43,7 +43,9 @@ class QV_ErrorLogServer {
   virtual CLogRec* NewOwnRecord(BYTE byModul, BYTE byLevel, LOGREC_KINDOF kind) const = 0;
   virtual void AddDirect(CLogRec*& pRec) = 0;
 };
-// Sets the server (null: the log sink again).
+// Sets the server (null: the log sink again). Returns once no thread is inside a call into the
+// server set before, so that it may be destroyed then; a server must not call this from its own
+// functions.
 void qv_SetErrorLogServer(QV_ErrorLogServer* pServer);
 
 // The road of the functions above for callers that fill records of their own (the driver

@@ -75,11 +75,13 @@ void QV_CMsgQ::StartMsgQ() {
 }
 
 void QV_CMsgQ::ExitMsgQ() {
+  const BOOL bWasRunning = m_worker.IsThreadRun();
   m_worker.EndThread(INFINITE);
   // A producer's message still with the consumer is done before the queue counts as stopped.
-  if (!IsDeliveringOnThisThread()) {
-    const std::lock_guard lock(m_deliverLock);
-  }
+  // What is still queued is deleted only then: a producer may be delivering the head.
+  if (IsDeliveringOnThisThread()) return;
+  const std::lock_guard lock(m_deliverLock);
+  if (bWasRunning) DeleteAll();
 }
 
 void QV_CMsgQ::Reset() {
@@ -113,7 +115,6 @@ UINT QV_CMsgQ::SendeDatenInListe(LPVOID pParam) {
       pQueue->SendeListeLeeren(pThread);
     }
   }
-  pQueue->DeleteAll();
   CoUninitialize();
   return 0;
 }

@@ -56,9 +56,6 @@ class CNSBlockState {
   // nCount bytes were received into that room; completes the message as Feed does.
   bool ReceivedIntoRoom(UINT nCount, const Handler& handler);
 
-  // Whether the writer has begun this message.
-  bool IsSending(const QV_CMemFile* pMessage) const { return m_pSending == pMessage && m_bHeaderSent; }
-
   // What the reader holds, for tests and the bounded-memory checks.
   bool IsAssembling() const { return m_pMessage != nullptr; }
   UINT CarryCount() const { return m_nCarry; }

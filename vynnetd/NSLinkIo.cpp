@@ -38,9 +38,9 @@ void CNSLinkIo::QueueTail(std::unique_ptr<QV_CMemFile> pMessage) {
 
 void CNSLinkIo::QueueHead(std::unique_ptr<QV_CMemFile> pMessage) {
   const std::lock_guard lock(m_listLock);
-  // The block state remembers only a message it has begun; one of those stays first.
+  // The message a sender has taken may be on the wire in part; it stays first.
   auto at = m_sendList.begin();
-  if (at != m_sendList.end() && m_state.IsSending(at->get())) ++at;
+  if (at != m_sendList.end() && at->get() == m_pTaken) ++at;
   m_sendList.insert(at, std::move(pMessage));
 }
 
@@ -53,8 +53,9 @@ size_t CNSLinkIo::Flush() {
   std::deque<std::unique_ptr<QV_CMemFile>> dropped;
   const std::lock_guard lock(m_listLock);
   dropped.swap(m_sendList);
-  // A message partly on the wire is finished, so that the peer's stream stays whole.
-  if (!dropped.empty() && m_state.IsSending(dropped.front().get())) {
+  // A message a sender has taken is finished, so that the peer's stream stays whole and the
+  // sender's bytes stay alive.
+  if (!dropped.empty() && dropped.front().get() == m_pTaken) {
     m_sendList.push_back(std::move(dropped.front()));
     dropped.pop_front();
   }
@@ -63,7 +64,8 @@ size_t CNSLinkIo::Flush() {
 
 QV_CMemFile* CNSLinkIo::Head() {
   const std::lock_guard lock(m_listLock);
-  return m_sendList.empty() ? nullptr : m_sendList.front().get();
+  m_pTaken = m_sendList.empty() ? nullptr : m_sendList.front().get();
+  return m_pTaken;
 }
 
 void CNSLinkIo::PopHead() {
@@ -72,6 +74,7 @@ void CNSLinkIo::PopHead() {
   if (m_sendList.empty()) return;
   pDone = std::move(m_sendList.front());
   m_sendList.pop_front();
+  m_pTaken = nullptr;
 }
 
 bool CNSLinkIo::Watch() {

@@ -41,7 +41,7 @@ class CNSLinkIo {
   bool IsSocketOpen() const { return m_socket.IsOpen(); }
 
   void QueueTail(std::unique_ptr<QV_CMemFile> pMessage);
-  // In front of everything not yet begun (a message partly sent stays first).
+  // In front of everything a sender has not taken (the message being sent stays first).
   void QueueHead(std::unique_ptr<QV_CMemFile> pMessage);
   size_t QueuedCount();
   // Deletes every queued message; the count.
@@ -77,6 +77,7 @@ class CNSLinkIo {
   bool SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlocked);
   // Counts nSent bytes off the prepared chunk and the chunks behind it.
   void ChunksTook(QV_CMemFile* pMessage, const CNSBlockState::Chunk* pChunk, UINT nSent);
+  // The first message, which the sender takes: it stays first until PopHead.
   QV_CMemFile* Head();
   void PopHead();
 
@@ -85,6 +86,7 @@ class CNSLinkIo {
   std::mutex m_sendLock;
   std::mutex m_listLock;
   std::deque<std::unique_ptr<QV_CMemFile>> m_sendList;
+  QV_CMemFile* m_pTaken = nullptr;  // under m_listLock: the first message, while a sender has it
   std::vector<BYTE> m_readBuffer;
   std::atomic<bool> m_bWaitWritable{false};  // a send stopped at a full socket
   bool m_bReadMore = false;                  // the last round stopped with bytes unread

@@ -270,6 +270,32 @@ TEST(MsgQDelivery, ProducersDeliveringThemselvesKeepTheirOrderOneAtATime) {
   EXPECT_EQ(g_live, live);
 }
 
+// The producer's message makes the consumer queue two more, which follow on the producer's
+// thread. While the first of them is with the consumer the queue is ended on another thread: its
+// worker stops at once, and the two queued messages stay whole until the producer is done.
+TEST(MsgQDelivery, EndingWhileAProducerDeliversWhatWasQueuedLeavesTheHeadToTheProducer) {
+  const int live = g_live;
+  ThreadConsumer consumer;
+  QV_CMsgQ queue;
+  queue.InitMsgQ(u"Ende", &consumer, &ThreadConsumer::Take, nullptr, 10);
+  std::thread ending;
+  consumer.hook = [&](TestMsg& msg) {
+    if (msg.seq == 0) {
+      EXPECT_TRUE(queue.AddTail(new TestMsg(0, 1)));
+      EXPECT_TRUE(queue.AddTail(new TestMsg(0, 2)));
+    } else if (msg.seq == 1) {
+      ending = std::thread([&] { queue.ExitMsgQ(); });
+      ASSERT_TRUE(Eventually([&] { return !queue.IsMsgQRun(); }));
+      EXPECT_EQ(g_live, live + 2);  // this message and the one behind it
+      EXPECT_FALSE(queue.IsMsgQEmpty());
+    }
+  };
+  ASSERT_TRUE(queue.DeliverOrAddTail(new TestMsg(0, 0), TRUE));
+  ending.join();
+  EXPECT_EQ(consumer.taken, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
+  EXPECT_EQ(g_live, live);  // the last one, never delivered, deleted by the ending
+}
+
 // A window that takes every second message offered to it.
 class DeliveryWnd : public CWnd {
  public:

@@ -164,35 +164,69 @@ TEST(ClientLink, AClientCountFullBlockIsReportedToTheService) {
   }));
 }
 
-TEST(LinkIo, MessagesThatTheSocketTakesInPiecesArriveWhole) {
-  Listener listener(true);
-  CNSLinkIo io(1u << 24, 32768);
-  ASSERT_TRUE(io.Socket().Create());
+// Connects the link's socket to the listener's peer; both non-blocking. A buffer size, when
+// given, makes both sockets' buffers that small.
+bool ConnectIo(Listener& listener, CNSLinkIo& io, CNSBlockingSocket& peer, int nBufferBytes = 0) {
+  if (!io.Socket().Create()) return false;
+  if (nBufferBytes > 0) {
+    const char* pValue = reinterpret_cast<const char*>(&nBufferBytes);
+    setsockopt(io.Socket().Handle(), SOL_SOCKET, SO_SNDBUF, pValue, sizeof nBufferBytes);
+    setsockopt(listener.socket.Handle(), SOL_SOCKET, SO_RCVBUF, pValue, sizeof nBufferBytes);
+  }
   SOCKADDR_IN to{};
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   to.sin_port = htons(listener.wPort);
-  ASSERT_TRUE(io.Socket().Connect(to, 30000, nullptr));
+  return io.Socket().Connect(to, 30000, nullptr) && listener.socket.Accept(peer, nullptr) && io.Watch() &&
+         peer.SetNonBlocking();
+}
+
+// Sends and reads until the wire holds at least nBytes or a minute went.
+Bytes SendAndRead(CNSLinkIo& io, CNSBlockingSocket& peer, std::size_t nBytes) {
+  Bytes wire;
+  std::vector<BYTE> buffer(65536);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (wire.size() < nBytes && std::chrono::steady_clock::now() < deadline) {
+    CNSSendResult result;
+    if (!io.SendPending(result)) break;
+    // Reading a little at a time keeps the sender stopping at a full socket.
+    int nReceived = 0;
+    if (peer.Receive(buffer.data(), 4096 + static_cast<int>(wire.size() % 7919), nReceived) != 0) break;
+    wire.insert(wire.end(), buffer.begin(), buffer.begin() + nReceived);
+    if (nReceived == 0) io.Wait(nullptr, 10);
+  }
+  return wire;
+}
+
+TEST(LinkIo, MessagesThatTheSocketTakesInPiecesArriveWhole) {
+  Listener listener(true);
+  CNSLinkIo io(1u << 24, 32768);
   CNSBlockingSocket peer;
-  ASSERT_TRUE(listener.socket.Accept(peer, nullptr));
-  ASSERT_TRUE(io.Watch());
-  ASSERT_TRUE(peer.SetNonBlocking());
+  ASSERT_TRUE(ConnectIo(listener, io, peer));
   // Far more than the socket holds at once, so that sends stop inside chunks.
   const Bytes large = Counting(6u << 20, 1), empty, small = Counting(40000, 2);
   for (const Bytes* pMessage : {&large, &empty, &small}) io.QueueTail(MemOf(*pMessage));
   const Bytes expected = Join({Block(large), Block(empty), Block(small)});
-  Bytes wire;
-  std::vector<BYTE> buffer(65536);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (wire.size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
-    CNSSendResult result;
-    ASSERT_TRUE(io.SendPending(result));
-    // Reading a little at a time keeps the sender stopping at a full socket.
-    int nReceived = 0;
-    ASSERT_EQ(peer.Receive(buffer.data(), 4096 + static_cast<int>(wire.size() % 7919), nReceived), 0);
-    wire.insert(wire.end(), buffer.begin(), buffer.begin() + nReceived);
-    if (nReceived == 0) io.Wait(nullptr, 10);
-  }
+  const Bytes wire = SendAndRead(io, peer, expected.size());
+  EXPECT_EQ(io.QueuedCount(), 0u);
+  EXPECT_TRUE(wire == expected);
+}
+
+// The socket takes only part of a message's first chunk; a message queued at the head then
+// goes after it, and both arrive whole.
+TEST(LinkIo, AMessageTheSocketTookInPartStaysFirstWhenAnotherIsQueuedAtTheHead) {
+  Listener listener(true);
+  CNSLinkIo io(1u << 24, 32768);
+  CNSBlockingSocket peer;
+  ASSERT_TRUE(ConnectIo(listener, io, peer, 4096));
+  const Bytes begun = Counting(CNSBlockState::kFirstChunkData, 1), urgent = Counting(100, 2);
+  io.QueueTail(MemOf(begun));
+  CNSSendResult result;
+  ASSERT_TRUE(io.SendPending(result));
+  ASSERT_EQ(io.QueuedCount(), 1u);  // the small socket is full inside the first chunk
+  io.QueueHead(MemOf(urgent));
+  const Bytes expected = Join({Block(begun), Block(urgent)});
+  const Bytes wire = SendAndRead(io, peer, expected.size());
   EXPECT_EQ(io.QueuedCount(), 0u);
   EXPECT_TRUE(wire == expected);
 }

@@ -1,8 +1,9 @@
 // The network service between two computers on loopback, beside raw TCP moving the same
 // bodies in the same run: (a) the round trip of a 64-byte body from one service's sink to the
 // other's and back, (b) the round trip of a message between two runtime projects, from
-// SendeObjekt to the other side's module handler and back, (c) the one-way throughput of 1 KiB
-// and 64 KiB bodies. The counters give both figures and the ratio service / raw TCP.
+// SendeObjekt to the other side's module handler and back to this side's, (c) the one-way
+// throughput of 1 KiB and 64 KiB bodies. The counters give both figures and the ratio
+// service / raw TCP.
 //
 // The program plays both computers: started plainly, it makes a folder with its settings for
 // each, re-executes its copy in the first as the measuring side, which starts the copy in the
@@ -135,6 +136,9 @@ bool StartService(const char* pszLibrary, const char16_t* server1, UCHAR bKnoten
 constexpr DWORD kModule = 4;
 CProjektRT* g_pProjekt = nullptr;
 std::atomic<unsigned> g_nProjectEchoes{0};
+// When the client's handler last ran: the round trip ends there, where a project takes the
+// answer, not when the measuring thread has woken from its wait for it.
+std::atomic<Clock::rep> g_tProjectEcho{0};
 
 int OnServerModule(void*, CObject*, int&) {
   QV_CNetSys message;
@@ -143,6 +147,7 @@ int OnServerModule(void*, CObject*, int&) {
 }
 
 int OnClientModule(void*, CObject*, int&) {
+  g_tProjectEcho = Clock::now().time_since_epoch().count();
   ++g_nProjectEchoes;
   g_nProjectEchoes.notify_all();
   return 1;
@@ -294,7 +299,7 @@ void BM_ProjectRoundTrip(benchmark::State& state) {
   std::vector<unsigned char> frame(65, 0x5A);
   frame[0] = kEcho;
   QV_CNetSys message;
-  double dService = 0, dRaw = 0;
+  double dService = 0, dWoken = 0, dRaw = 0;
   for (auto _ : state) {
     const unsigned n = g_nProjectEchoes.load();
     const auto t0 = Clock::now();
@@ -303,11 +308,13 @@ void BM_ProjectRoundTrip(benchmark::State& state) {
       state.SkipWithError("no echo between the projects");
       break;
     }
-    dService += Seconds(Clock::now() - t0);
+    dWoken += Seconds(Clock::now() - t0);
+    dService += Seconds(Clock::time_point(Clock::duration(g_tProjectEcho.load())) - t0);
     dRaw += RawRoundTrip(frame);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["projects_us"] = dService / n * 1e6;
+  state.counters["woken_us"] = dWoken / n * 1e6;  // until the measuring thread ran again
   state.counters["raw_tcp_us"] = dRaw / n * 1e6;
   state.counters["ratio"] = dService / dRaw;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "DrvKit32/DriverServer.h"
 #include "DrvKit32/DrvLog.h"
@@ -158,6 +159,37 @@ double CountingStep(WORD wType, double v, double h) {
 
 // Value lists grow to tens of kilobytes; their memory file grows in big steps.
 constexpr UINT kSerializeGrowBytes = 16384;
+
+// A memory file on a byte vector: a list is stored straight into the buffer that goes to the
+// send queue, which keeps its memory from list to list. The vector ends as long as the file.
+class CByteVectorFile : public CMemFile {
+ public:
+  explicit CByteVectorFile(std::vector<BYTE>& bytes) : CMemFile(kSerializeGrowBytes), m_bytes(bytes) {
+    m_bytes.clear();
+  }
+  ~CByteVectorFile() override { m_bytes.resize(m_nFileSize); }
+  CByteVectorFile(const CByteVectorFile&) = delete;
+  CByteVectorFile& operator=(const CByteVectorFile&) = delete;
+
+ protected:
+  // Grows by whole steps, as the framework's memory file does; the memory stays the vector's.
+  void GrowFile(SIZE_T dwNewLen) override {
+    if (dwNewLen <= m_nBufferSize) return;
+    const SIZE_T steps = (dwNewLen - m_nBufferSize + m_nGrowBytes - 1) / m_nGrowBytes;
+    if (steps > (m_bytes.max_size() - m_nBufferSize) / m_nGrowBytes) AfxThrowMemoryException();
+    try {
+      m_bytes.resize(m_nBufferSize + steps * m_nGrowBytes);
+    } catch (const std::bad_alloc&) {
+      AfxThrowMemoryException();
+    }
+    m_lpBuffer = m_bytes.data();
+    m_nBufferSize = m_bytes.size();
+    m_bAutoDelete = FALSE;
+  }
+
+ private:
+  std::vector<BYTE>& m_bytes;
+};
 // The sent lists' buffers kept for the next lists.
 constexpr size_t kSpareBuffers = 16;
 
@@ -196,8 +228,7 @@ UINT CountBytes(DWORD dwCount, BYTE (&bytes)[6]) {
 }  // namespace
 
 CKanalObj::CKanalObj()
-    : m_ListFile(kSerializeGrowBytes),
-      m_nDriverQue(QV_GetPrivateProfileInt(u"RT", u"DRIVER_QUE", 0, u"VYNOR6.INI")),
+    : m_nDriverQue(QV_GetPrivateProfileInt(u"RT", u"DRIVER_QUE", 0, u"VYNOR6.INI")),
       m_ullAliveDeadline(GetTickCount64() + DRV_ALIVE_PERIOD) {
   m_SendThread.SetThreadName(u"ThreadSendDatenAnClient");
   m_SimulThread.SetThreadName(u"UpdateSimul");
@@ -410,14 +441,13 @@ BOOL CKanalObj::NotSendable(WS& value) {
 // The send side.
 
 BOOL CKanalObj::SerializeValues(SL& values, std::vector<BYTE>& bytes) {
-  CSingleLock lock(&m_csListFile, TRUE);
-  m_ListFile.SetLength(0);
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
-  bytes.clear();
-  if (!c_funktionSerializeObjectInFile(&m_ListFile, &values, &context)) return FALSE;
-  bytes.resize(static_cast<size_t>(m_ListFile.GetLength()));
-  m_ListFile.SeekToBegin();
-  if (!bytes.empty()) m_ListFile.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  BOOL bStored;
+  {
+    CByteVectorFile file(bytes);
+    bStored = c_funktionSerializeObjectInFile(&file, &values, &context);
+  }
+  if (!bStored) bytes.clear();
   return !bytes.empty();
 }
 

@@ -310,9 +310,6 @@ class CKanalObj : public CSrvObj {
   DWORD m_dwImageMode = 0;
 
   CObListSync m_PokeList;
-  // Where the lists are serialised; its lock is taken last and holds no other.
-  CCriticalSection m_csListFile;
-  QV_CMemFile m_ListFile;
   CCriticalSection m_csSendQueue;
   std::deque<SendEntry> m_SendQueue;
   std::vector<std::vector<BYTE>> m_SpareBuffers;  // guarded by m_csSendQueue

@@ -247,6 +247,7 @@ class CByteVectorFile : public CMemFile {
  private:
   std::vector<BYTE>& m_bytes;
 };
+
 // The update pass's lists take their nodes in blocks of this many.
 constexpr INT_PTR kSendListBlock = 256;
 // The sent lists' buffers kept for the next lists.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "DrvKit32/DriverServer.h"
 #include "DrvKit32/DrvLog.h"
@@ -47,6 +48,63 @@ size_t CChangedChannels::Find(const WS* pValue) const {
 void CChangedChannels::Grow() {
   m_Slots.assign(std::max<size_t>(64, 2 * m_Slots.size()), nullptr);
   for (WS* pValue : m_Order) m_Slots[Find(pValue)] = pValue;
+}
+
+int CAdviseCounts::Add(DWORD dwChannel) {
+  if (2 * (m_nCount + 1) > m_Slots.size()) Rehash(std::max<size_t>(16, 2 * m_Slots.size()));
+  Slot& slot = m_Slots[Find(dwChannel)];
+  if (slot.nCount == 0) {
+    slot.dwChannel = dwChannel;
+    ++m_nCount;
+  }
+  return ++slot.nCount;
+}
+
+bool CAdviseCounts::Release(DWORD dwChannel) {
+  if (m_Slots.empty()) return false;
+  size_t i = Find(dwChannel);
+  if (m_Slots[i].nCount == 0 || --m_Slots[i].nCount > 0) return false;
+  --m_nCount;
+  // The entries after the freed slot move back over it unless their own slot lies between, so
+  // that no probe meets a free slot before its channel.
+  const size_t nMask = m_Slots.size() - 1;
+  for (size_t j = (i + 1) & nMask; m_Slots[j].nCount != 0; j = (j + 1) & nMask) {
+    const size_t nHome = Home(m_Slots[j].dwChannel);
+    if (((j - nHome) & nMask) >= ((j - i) & nMask)) {
+      m_Slots[i] = m_Slots[j];
+      i = j;
+    }
+  }
+  m_Slots[i].nCount = 0;
+  return true;
+}
+
+bool CAdviseCounts::Contains(DWORD dwChannel) const {
+  return !m_Slots.empty() && m_Slots[Find(dwChannel)].nCount != 0;
+}
+
+void CAdviseCounts::Reserve(size_t nCount) {
+  size_t nSlots = 16;
+  while (nSlots < 2 * nCount) nSlots *= 2;
+  if (nSlots > m_Slots.size()) Rehash(nSlots);
+}
+
+size_t CAdviseCounts::Home(DWORD dwChannel) const {
+  return static_cast<size_t>((dwChannel * 0x9E3779B97F4A7C15ull) >> 32) & (m_Slots.size() - 1);
+}
+
+size_t CAdviseCounts::Find(DWORD dwChannel) const {
+  const size_t nMask = m_Slots.size() - 1;
+  size_t i = Home(dwChannel);
+  while (m_Slots[i].nCount != 0 && m_Slots[i].dwChannel != dwChannel) i = (i + 1) & nMask;
+  return i;
+}
+
+void CAdviseCounts::Rehash(size_t nSlots) {
+  std::vector<Slot> old(nSlots, Slot{0, 0});
+  old.swap(m_Slots);
+  for (const Slot& slot : old)
+    if (slot.nCount != 0) m_Slots[Find(slot.dwChannel)] = slot;
 }
 
 // Out of order, the entry is appended and sorted in later, so that many such advises cost one
@@ -158,6 +216,40 @@ double CountingStep(WORD wType, double v, double h) {
 
 // Value lists grow to tens of kilobytes; their memory file grows in big steps.
 constexpr UINT kSerializeGrowBytes = 16384;
+
+// A memory file on a byte vector: a list is stored straight into the buffer that goes to the
+// send queue, which keeps its memory from list to list. The vector ends as long as the file.
+class CByteVectorFile : public CMemFile {
+ public:
+  explicit CByteVectorFile(std::vector<BYTE>& bytes) : CMemFile(kSerializeGrowBytes), m_bytes(bytes) {
+    m_bytes.clear();
+  }
+  ~CByteVectorFile() override { m_bytes.resize(m_nFileSize); }
+  CByteVectorFile(const CByteVectorFile&) = delete;
+  CByteVectorFile& operator=(const CByteVectorFile&) = delete;
+
+ protected:
+  // Grows by whole steps, as the framework's memory file does; the memory stays the vector's.
+  void GrowFile(SIZE_T dwNewLen) override {
+    if (dwNewLen <= m_nBufferSize) return;
+    const SIZE_T steps = (dwNewLen - m_nBufferSize + m_nGrowBytes - 1) / m_nGrowBytes;
+    if (steps > (m_bytes.max_size() - m_nBufferSize) / m_nGrowBytes) AfxThrowMemoryException();
+    try {
+      m_bytes.resize(m_nBufferSize + steps * m_nGrowBytes);
+    } catch (const std::bad_alloc&) {
+      AfxThrowMemoryException();
+    }
+    m_lpBuffer = m_bytes.data();
+    m_nBufferSize = m_bytes.size();
+    m_bAutoDelete = FALSE;
+  }
+
+ private:
+  std::vector<BYTE>& m_bytes;
+};
+
+// The update pass's lists take their nodes in blocks of this many.
+constexpr INT_PTR kSendListBlock = 256;
 // The sent lists' buffers kept for the next lists.
 constexpr size_t kSpareBuffers = 16;
 
@@ -196,8 +288,7 @@ UINT CountBytes(DWORD dwCount, BYTE (&bytes)[6]) {
 }  // namespace
 
 CKanalObj::CKanalObj()
-    : m_ListFile(kSerializeGrowBytes),
-      m_nDriverQue(QV_GetPrivateProfileInt(u"RT", u"DRIVER_QUE", 0, u"VYNOR6.INI")),
+    : m_nDriverQue(QV_GetPrivateProfileInt(u"RT", u"DRIVER_QUE", 0, u"VYNOR6.INI")),
       m_ullAliveDeadline(GetTickCount64() + DRV_ALIVE_PERIOD) {
   m_SendThread.SetThreadName(u"ThreadSendDatenAnClient");
   m_SimulThread.SetThreadName(u"UpdateSimul");
@@ -299,9 +390,9 @@ int CKanalObj::AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& var
     auto& advised = m_Advises[dwCookie];
     // The client's advises are only counted and looked up: room for the whole list at once
     // spares the table its growing steps.
-    if (!bReserved) advised.reserve(advised.size() + variables.size());
+    if (!bReserved) advised.Reserve(advised.GetCount() + variables.size());
     bReserved = true;
-    if (++advised[pVariable->GetPvID()] == 1) m_NewAdvises[dwCookie].Set(pVariable->GetPvID(), pValue);
+    if (advised.Add(pVariable->GetPvID()) == 1) m_NewAdvises[dwCookie].Set(pVariable->GetPvID(), pValue);
   }
   if (bAny && m_bStopped && nValuesReady == 0) UpdatePass();
   return nValuesReady;
@@ -318,13 +409,11 @@ void CKanalObj::UnadviseChannels(DWORD dwCookie, const CArray<DWORD, DWORD>& cha
     if (pValue->GetAdviseCnt() > 0) pValue->DecAdviseCnt();
     auto client = m_Advises.find(dwCookie);
     if (client != m_Advises.end()) {
-      auto entry = client->second.find(dwChannel);
-      if (entry != client->second.end() && --entry->second <= 0) {
-        client->second.erase(entry);
+      if (client->second.Release(dwChannel)) {
         auto waiting = m_NewAdvises.find(dwCookie);
         if (waiting != m_NewAdvises.end()) waiting->second.Remove(dwChannel);
       }
-      if (client->second.empty()) m_Advises.erase(client);
+      if (client->second.IsEmpty()) m_Advises.erase(client);
     }
     if (pValue->GetAdviseCnt() == 0) {
       pValue->GetSetAktiv() = 0;
@@ -410,14 +499,13 @@ BOOL CKanalObj::NotSendable(WS& value) {
 // The send side.
 
 BOOL CKanalObj::SerializeValues(SL& values, std::vector<BYTE>& bytes) {
-  CSingleLock lock(&m_csListFile, TRUE);
-  m_ListFile.SetLength(0);
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, m_wProjektVersion);
-  bytes.clear();
-  if (!c_funktionSerializeObjectInFile(&m_ListFile, &values, &context)) return FALSE;
-  bytes.resize(static_cast<size_t>(m_ListFile.GetLength()));
-  m_ListFile.SeekToBegin();
-  if (!bytes.empty()) m_ListFile.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  BOOL bStored;
+  {
+    CByteVectorFile file(bytes);
+    bStored = c_funktionSerializeObjectInFile(&file, &values, &context);
+  }
+  if (!bStored) bytes.clear();
   return !bytes.empty();
 }
 
@@ -489,7 +577,7 @@ void CKanalObj::SendQueueNotices() {
 void CKanalObj::SendValueListToAdvisers(DWORD dwChannel, SL& values) {
   CSingleLock lock(&m_csChannels, TRUE);
   for (const auto& client : m_Advises)
-    if (client.second.count(dwChannel)) QueueValueList(values, client.first);
+    if (client.second.Contains(dwChannel)) QueueValueList(values, client.first);
 }
 
 void CKanalObj::SendAnswer(WP* pRecord) {
@@ -532,10 +620,10 @@ void CKanalObj::SendChangedValues() {
   for (const auto& client : m_Advises) {
     if (m_bTerminated) break;
     const auto waiting = m_NewAdvises.find(client.first);
-    SL list;
+    SL list(kSendListBlock);
     for (WS* pValue : m_Changed.InOrder()) {
       const DWORD dwChannel = pValue->GetKanalNummer();
-      if (!client.second.count(dwChannel)) continue;
+      if (!client.second.Contains(dwChannel)) continue;
       if (waiting != m_NewAdvises.end() && waiting->second.Contains(dwChannel)) continue;
       if (NotSendable(*pValue)) continue;
       ++pValue->GetSetTelegrNr();
@@ -550,7 +638,7 @@ void CKanalObj::SendChangedValues() {
 void CKanalObj::SendNewAdvises() {
   CSingleLock lock(&m_csChannels, TRUE);
   for (auto client = m_NewAdvises.begin(); client != m_NewAdvises.end() && !m_bTerminated;) {
-    SL list;
+    SL list(kSendListBlock);
     client->second.TakeOut([&](WS* pValue) {
       if (NotSendable(*pValue)) return false;
       ++pValue->GetSetTelegrNr();

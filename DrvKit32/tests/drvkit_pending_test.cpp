@@ -83,4 +83,63 @@ TEST(DrvKitPending, TheLastValueSetForAChannelHoldsAfterTheSort) {
   EXPECT_TRUE(pending.IsEmpty());
 }
 
+// A client's advise counts answer as a map of channel to count through advises, releases,
+// growth and room made ahead, with channels that crowd the same slots.
+TEST(DrvKitAdviseCounts, AdvisesAndReleasesAnswerAsAMapOfCounts) {
+  struct Case {
+    const char* pszName;
+    std::vector<DWORD> channels;
+  };
+  std::vector<Case> cases = {{"few channels", {}}, {"rising numbers", {}}, {"spread numbers", {}}};
+  for (DWORD i = 0; i < 6; ++i) cases[0].channels.push_back(i);
+  for (DWORD i = 0; i < 300; ++i) cases[1].channels.push_back(i + 1);
+  for (DWORD i = 0; i < 300; ++i) cases[2].channels.push_back(i << 20 | (i % 3));
+  for (const Case& c : cases) {
+    std::mt19937 random(17);
+    CAdviseCounts counts;
+    std::map<DWORD, int> model;
+    for (int nStep = 0; nStep < 30000; ++nStep) {
+      const DWORD dwChannel = c.channels[random() % c.channels.size()];
+      switch (random() % 8) {
+        case 0:
+        case 1:
+        case 2:
+          ASSERT_EQ(counts.Add(dwChannel), ++model[dwChannel]) << c.pszName << " step " << nStep;
+          break;
+        case 3:
+        case 4:
+        case 5: {
+          const auto it = model.find(dwChannel);
+          const bool bLeaves = it != model.end() && --it->second == 0;
+          if (bLeaves) model.erase(it);
+          ASSERT_EQ(counts.Release(dwChannel), bLeaves) << c.pszName << " step " << nStep;
+          break;
+        }
+        case 6:
+          counts.Reserve(model.size() + random() % 64);
+          break;
+        default:
+          for (DWORD dwAny : c.channels)
+            ASSERT_EQ(counts.Contains(dwAny), model.count(dwAny) == 1) << c.pszName << " step " << nStep;
+          break;
+      }
+      ASSERT_EQ(counts.GetCount(), model.size()) << c.pszName << " step " << nStep;
+      ASSERT_EQ(counts.IsEmpty(), model.empty()) << c.pszName << " step " << nStep;
+    }
+  }
+}
+
+TEST(DrvKitAdviseCounts, AnEmptyTableHoldsNothingAndReleasesNothing) {
+  CAdviseCounts counts;
+  EXPECT_FALSE(counts.Contains(0));
+  EXPECT_FALSE(counts.Release(0));
+  EXPECT_TRUE(counts.IsEmpty());
+  EXPECT_EQ(counts.Add(0), 1);
+  EXPECT_EQ(counts.Add(0), 2);
+  EXPECT_FALSE(counts.Release(0));
+  EXPECT_TRUE(counts.Release(0));
+  EXPECT_FALSE(counts.Release(0));
+  EXPECT_TRUE(counts.IsEmpty());
+}
+
 }  // namespace

@@ -212,6 +212,9 @@ TEST_F(DriverFixture, BlocksCarryTheQueuedListsAsOneListOfTheirRecords) {
   cases.back().lists.push_back(MixedRecords(2000, 10));
   cases.push_back({"a count in the long form", {}, {{0}}});
   cases.back().lists.push_back(MixedRecords(1, 0x10000));
+  // Stored into the long list's kept buffer, which must end with the short list.
+  cases.push_back({"a short list after a long one", {}, {{0}}});
+  cases.back().lists.push_back(MixedRecords(1, 3));
   for (Case& c : cases) {
     m_pSink->Clear();
     for (const auto& records : c.lists) {

@@ -9,7 +9,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -118,6 +117,35 @@ class CPendingAdvises {
   std::vector<Entry> m_Entries;
   bool m_bSorted = true;
   size_t m_nGaps = 0;
+};
+
+// One client's advise count per channel. Each advised value is counted here and every sent
+// value looked up: one flat table (linear probing, a power of two at most half full) instead
+// of a heap node per channel.
+class CAdviseCounts {
+ public:
+  // The channel's count after one more advise.
+  int Add(DWORD dwChannel);
+  // One advise of the channel fewer; true when that was its last and the channel left.
+  bool Release(DWORD dwChannel);
+  bool Contains(DWORD dwChannel) const;
+  size_t GetCount() const { return m_nCount; }
+  bool IsEmpty() const { return m_nCount == 0; }
+  // Room for nCount channels without growing.
+  void Reserve(size_t nCount);
+
+ private:
+  struct Slot {
+    DWORD dwChannel;
+    int nCount;  // 0: the slot is free
+  };
+  // The slot holding the channel, or the free slot where it belongs.
+  size_t Find(DWORD dwChannel) const;
+  size_t Home(DWORD dwChannel) const;
+  void Rehash(size_t nSlots);
+
+  std::vector<Slot> m_Slots;
+  size_t m_nCount = 0;
 };
 
 class CKanalObj : public CSrvObj {
@@ -301,7 +329,7 @@ class CKanalObj : public CSrvObj {
   // Guarded by m_csChannels.
   std::map<DWORD, WS*> m_Channels;
   CChangedChannels m_Changed;
-  std::map<DWORD, std::unordered_map<DWORD, int>> m_Advises;  // client → channel → advises
+  std::map<DWORD, CAdviseCounts> m_Advises;  // client → channel → advises
   std::map<DWORD, CPendingAdvises> m_NewAdvises;  // client → channels to send first
   std::vector<WS*> m_ValueQueue;
 
@@ -310,9 +338,6 @@ class CKanalObj : public CSrvObj {
   DWORD m_dwImageMode = 0;
 
   CObListSync m_PokeList;
-  // Where the lists are serialised; its lock is taken last and holds no other.
-  CCriticalSection m_csListFile;
-  QV_CMemFile m_ListFile;
   CCriticalSection m_csSendQueue;
   std::deque<SendEntry> m_SendQueue;
   std::vector<std::vector<BYTE>> m_SpareBuffers;  // guarded by m_csSendQueue

@@ -17,6 +17,8 @@ class SL : public CObList {
   class CRecordStock;
 
   SL() : CObList(10) {}
+  // A list whose nodes come nBlockSize to a heap block: a long list built at once takes few.
+  explicit SL(INT_PTR nBlockSize) : CObList(nBlockSize) {}
   // Deletes every item, then empties the list.
   ~SL() override;
 

@@ -4,12 +4,12 @@
 // runtime that the user starts from the build's program folder reads the settings there.
 //
 // At load, before any test runs, the program makes the folder beside the build's program folder
-// (bin.<pid> beside bin): a hard link of the program itself, and the build's program folder's
-// other files but its settings files as symbolic links, in folders of their own, so that
-// libraries, plug-ins and helper programs are found beside the program as before. It then starts
-// again from there; the process removes the folder when it exits, and removes the folders of
-// processes that ended without doing so. Linked into a test program by
-// vyn_run_tests_in_own_program_folder.
+// (bin.<pid> beside bin): hard links of the program and of the build's program folder's other
+// files but its settings files, in folders of their own, so that libraries, plug-ins and helper
+// programs are found beside the program as before, and a helper program started from there runs
+// as that folder's program. It then starts again from there; the process removes the folder when
+// it exits, and removes the folders of processes that ended without doing so. Linked into a test
+// program by vyn_run_tests_in_own_program_folder.
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -50,15 +50,23 @@ void RemoveLeftOvers(const fs::path& build) {
   }
 }
 
-// Folders of their own, their files and links as symbolic links: what the program writes into
-// its folder or the folders below stays in the process's own folder.
+// A file as a hard link, so that a program started from the folder is that folder's program
+// (its /proc entry names the link); a symbolic link where a hard link cannot be made.
+void Link(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  if (!fs::is_symlink(from)) fs::create_hard_link(from, to, error);
+  if (fs::is_symlink(from) || error) fs::create_symlink(from, to);
+}
+
+// Folders of their own with links to the files: what the program adds to its folder or the
+// folders below stays in the process's own folder.
 void Mirror(const fs::path& from, const fs::path& to) {
   fs::create_directory(to);
   for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
     if (entry.is_directory() && !entry.is_symlink())
       Mirror(entry.path(), to / entry.path().filename());
     else
-      fs::create_symlink(entry.path(), to / entry.path().filename());
+      Link(entry.path(), to / entry.path().filename());
   }
 }
 
@@ -77,7 +85,7 @@ fs::path MakeFolder(const fs::path& program) {
     } else if (entry.is_directory() && !entry.is_symlink()) {
       Mirror(entry.path(), own / name);
     } else if (!IsSettingsFile(name)) {
-      fs::create_symlink(entry.path(), own / name);
+      Link(entry.path(), own / name);
     }
   }
   return own;

@@ -106,13 +106,9 @@ void CArchivVerw::ReportEvacuationError(const CString& strText) {
   const LONGLONG now = CTime::GetCurrentTime().GetTime();
   if (now < 0) return;
   if (now < static_cast<LONGLONG>(static_cast<DWORD>(m_dwLastEvacuationNotice + m_dwEvacuationPeriod))) return;
-  CWnd* pMainWnd = AfxGetMainWnd();
-  if (pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr && !QV_CGlobalLockCounter::IsAppTerminating()) {
-    auto pCopy = std::make_unique<CString>(strText);
-    if (pMainWnd->PostMessage(WM_MAINFRM_SYSTEM_EVENT, reinterpret_cast<WPARAM>(m_pProjekt),
-                              reinterpret_cast<LPARAM>(pCopy.get())))
-      pCopy.release();
-  }
+  if (!QV_CGlobalLockCounter::IsAppTerminating())
+    CMainFrame::PostPayload(WM_MAINFRM_SYSTEM_EVENT, reinterpret_cast<WPARAM>(m_pProjekt),
+                            std::make_unique<CString>(strText));
   m_dwLastEvacuationNotice = static_cast<DWORD>(now);
 }
 

@@ -264,11 +264,7 @@ void QV_CNetSystem::PostTimedNotice(const CString& text, LPCWSTR pszCaller) {
   auto pNotice = std::make_unique<CMainFrameWait>();
   pNotice->strTitleFormat = text;
   pNotice->dwDuration = static_cast<DWORD>(m_pProjekt->GetProfileInt(u"TOKEN", u"QUESTION_TIMEOUT", 60, FALSE));
-  CWnd* pMainWnd = AfxGetMainWnd();
-  if (pMainWnd && pMainWnd->PostMessage(WM_MAINFRM_WAIT, 0, reinterpret_cast<LPARAM>(pNotice.get()))) {
-    pNotice.release();
-    return;
-  }
+  if (CMainFrame::PostPayload(WM_MAINFRM_WAIT, 0, std::move(pNotice))) return;
   NetLogF(LOG_ERROR, __LINE__, u"QV_CNetSystem::%s(): PostMessage failed, Cause=%08lX", pszCaller, GetLastError());
 }
 
@@ -403,12 +399,8 @@ void QV_CNetSystem::Client_Nachladenpruefen(DWORD dwReload, DWORD dwFollowUp) {
   m_dwStoredReload = 0;
   m_bReloadPending = FALSE;
   lock.Unlock();
-  auto pName = std::make_unique<CString>(NetProjectName(m_pProjekt));
-  CWnd* pMainWnd = AfxGetMainWnd();
-  if (pMainWnd && pMainWnd->PostMessage(WM_MAINFRM_RELOAD_REQUEST, dwFlag, reinterpret_cast<LPARAM>(pName.get()))) {
-    pName.release();
+  if (CMainFrame::PostPayload(WM_MAINFRM_RELOAD_REQUEST, dwFlag, std::make_unique<CString>(NetProjectName(m_pProjekt))))
     return;
-  }
   NetLogF(LOG_ERROR, __LINE__, u"QV_CNetSystem::Client_Nachladenpruefen(): PostMessage failed, Cause=%08lX",
           GetLastError());
 }

@@ -11,3 +11,5 @@ set_target_properties(vynnetapphost PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VYN_BI
                                                INSTALL_RPATH ${VYN_BIN_DIR})
 add_dependencies(vynor_netz_test vynnetapphost vynnetd emudrv OEM RENGLICE)
 target_include_directories(vynor_netz_test PRIVATE ${PROJECT_SOURCE_DIR}/vynnetd/tests)
+# The WAN tests write the program's settings file.
+vyn_run_tests_in_own_program_folder(vynor_netz_test)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "../../Projekt/tests/TestMainWindow.h"
 #include "../../Sy_Ma32/tests/SysMathTesting.h"
 #include "../../MainFrame/tests/DialogTesting.h"
 #include "ArchivTesting.h"
@@ -448,6 +449,11 @@ TEST_F(ArchivLoad, APeriodEndKeepsAtMostCountClosedFiles) {
 
 namespace {
 
+void PumpMessages() {
+  MSG msg{};
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+}
+
 // The queue's files: a pair with a cut header, a whole file, and a file of an archive that is
 // not configured.
 TEST_F(ArchivLoad, TheEvacuationKeepsAnUnreadablePairUnderItsBackupNames) {
@@ -469,8 +475,19 @@ TEST_F(ArchivLoad, TheEvacuationKeepsAnUnreadablePairUnderItsBackupNames) {
   CArvFileList list(&m_plant.projekt(), 0);
   EXPECT_EQ(list.BuildList(u"SR", kAt10, kAt10 + 3 * kHour, FALSE, nullptr), 1);
 
+  // The unreadable pair's report goes to the main frame as a system event of the project.
+  CWinApp app(u"evacuation");
+  std::vector<std::pair<WPARAM, CString>> events;
+  projekt_test::TestMainFrame frame(app, {WM_MAINFRM_SYSTEM_EVENT}, [&](UINT, WPARAM wParam, LPARAM lParam) {
+    std::unique_ptr<CString> pText(reinterpret_cast<CString*>(lParam));
+    events.emplace_back(wParam, *pText);
+  });
   qvtest::ErrorLogCapture log;
   m_pVerw->WorkOffEvacuation();
+  PumpMessages();
+  EXPECT_EQ(events, (std::vector<std::pair<WPARAM, CString>>{
+                        {reinterpret_cast<WPARAM>(&m_plant.projekt()),
+                         u"Cannot read archive " + strCut + u" for SQL export, file renamed."}}));
   EXPECT_EQ(m_pVerw->GetEvacuationCount(), 0);
   EXPECT_FALSE(QV_FileSystem::FileExists(cut.GetValueFilePath()));
   CString strBackup = cut.GetValueFilePath();
@@ -545,11 +562,6 @@ std::vector<std::u16string> ListTexts() {
     texts.emplace_back(szText);
   }
   return texts;
-}
-
-void PumpMessages() {
-  MSG msg{};
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 TEST_F(ArchivLoad, TheActiveArchivesListShowsTheRunningArchivesAndFollowsTheirStartsAndEnds) {

@@ -15,18 +15,35 @@ using namespace netz_test;
 
 namespace {
 
-// The timed notices that reached the main window: text and seconds.
+// The timed notices that reached the main frame: text and seconds.
 std::vector<std::pair<CString, DWORD>>& Notices() {
   static std::vector<std::pair<CString, DWORD>> notices;
   return notices;
 }
 
-LRESULT CALLBACK NoticeMainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg != WM_MAINFRM_WAIT) return DefWindowProc(hwnd, msg, wp, lp);
-  std::unique_ptr<CMainFrameWait> pNotice(reinterpret_cast<CMainFrameWait*>(lp));
-  Notices().emplace_back(pNotice->strTitleFormat, pNotice->dwDuration);
-  return 0;
+// The reload requests that reached the main frame: flag and project name.
+std::vector<std::pair<WPARAM, CString>>& ReloadRequests() {
+  static std::vector<std::pair<WPARAM, CString>> requests;
+  return requests;
 }
+
+// The main frame of the test: its timed notices and reload requests are recorded instead of
+// shown and run.
+class RecordingFrame : public projekt_test::TestMainFrame {
+ public:
+  explicit RecordingFrame(CWinApp& app) : TestMainFrame(app, {WM_MAINFRM_WAIT, WM_MAINFRM_RELOAD_REQUEST}, &Record) {}
+
+ private:
+  static void Record(UINT nMessage, WPARAM wParam, LPARAM lParam) {
+    if (nMessage == WM_MAINFRM_WAIT) {
+      std::unique_ptr<CMainFrameWait> pNotice(reinterpret_cast<CMainFrameWait*>(lParam));
+      Notices().emplace_back(pNotice->strTitleFormat, pNotice->dwDuration);
+    } else {
+      std::unique_ptr<CString> pName(reinterpret_cast<CString*>(lParam));
+      ReloadRequests().emplace_back(wParam, *pName);
+    }
+  }
+};
 
 class NetLifeMsg : public NetzTest {
  protected:
@@ -378,6 +395,9 @@ TEST_F(NetLifeMsg, AnUpdateWithoutReloadRaisesStatus4AndShowsNothing) {
 }
 
 TEST_F(NetLifeMsg, AReloadWaitsUntilTheProjectIsReadyAndTheNextCycleStartsIt) {
+  CWinApp app{u"reload"};
+  RecordingFrame frame(app);
+  ReloadRequests().clear();
   JoinAsClient();
   Quiet();
   ErrorLog log;
@@ -394,12 +414,15 @@ TEST_F(NetLifeMsg, AReloadWaitsUntilTheProjectIsReadyAndTheNextCycleStartsIt) {
   netSystem()->Client_Nachladenpruefen(0, 1);
   EXPECT_FALSE(netSystem()->IsReloadPending());
   EXPECT_TRUE(log.Has("SysMod additonal Reload activated Project:Demo!"));
+  // The request reaches the main frame with the stored reload flag and the project's name.
+  Pump();
+  EXPECT_EQ(ReloadRequests(), (std::vector<std::pair<WPARAM, CString>>{{1, CString(u"Demo")}}));
+  m_pProjekt.reset();
 }
 
 TEST_F(NetLifeMsg, AServerStopWithNoticeShowsTheCountDownOnlyWithAppCloseBox) {
   CWinApp app{u"closebox"};
-  projekt_test::TestMainWindow main(u"CloseBoxMain", NoticeMainProc);
-  app.m_pMainWnd = &main.wnd();
+  RecordingFrame frame(app);
   const struct {
     const char* settings;
     bool bShown;
@@ -427,7 +450,6 @@ TEST_F(NetLifeMsg, AServerStopWithNoticeShowsTheCountDownOnlyWithAppCloseBox) {
     EXPECT_EQ(Notices()[1].second, 30u);
   }
   m_pProjekt.reset();
-  app.m_pMainWnd = nullptr;
 }
 
 }  // namespace

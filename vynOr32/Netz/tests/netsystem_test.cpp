@@ -49,6 +49,8 @@ class NetSystem : public NetzTest {
 
 // [NETZ] WAN=1 in the program's settings while it lives. A file that is missing or empty (the
 // settings never fill an empty file) is written whole; afterwards the file holds its old bytes.
+// The test program runs from a program folder of its own per process, so that no other test
+// process, nor a runtime run from the build's program folder, sees the setting.
 class WanSetting {
  public:
   WanSetting() : m_path(vyn::ProgramFolder() + "/VYNOR6.INI") {
@@ -117,6 +119,10 @@ TEST_F(NetSystem, StandbyStatusesSixAndEightSetStateAndConnectionStatus) {
   JoinAsStandby();
   StopSupervision();
   netSystem()->AddClient(new CNetClient(u"PC9", 30000));
+  // The connection stays a standby here, so the supervision that six restarts watches the
+  // server: a server heard from lately keeps it from finding the server silent before the test
+  // reads the state.
+  netSystem()->GetServerRecord().SetDeadline(GetTickCount() + 600000);
   QV_CNetStatus six(Status_SbToServer_End);
   QV_CNetSystem::Net_System_Status_SB(netSystem(), six);
   EXPECT_EQ(netSystem()->GetState(), QV_CNetSystem::kOnline);

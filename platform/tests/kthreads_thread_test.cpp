@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kthreads_helpers.h"
+#include "platform/kernel_cycles.h"
 #include "platform/kernel_threads.h"
 
 using kthreads_test::Eventually;
@@ -249,6 +250,14 @@ TEST(KThreadsTicks, AdvanceWithSleep) {
   EXPECT_GE(GetTickCount() - before, 24u);  // tick granularity aside, at least the sleep
   EXPECT_GE((c1.QuadPart - c0.QuadPart) * 1000 / frequency.QuadPart, 25);
   EXPECT_EQ(SleepEx(0, TRUE), 0u);
+}
+
+// Its unit is not told; it only has to move on while the performance counter does.
+TEST(KThreadsTicks, TheCycleCounterAdvancesWithTheClock) {
+  const ULONGLONG before = vyn::ReadCycleCounter();
+  Sleep(2);
+  const ULONGLONG after = vyn::ReadCycleCounter();
+  EXPECT_GT(after, before);
 }
 
 TEST(KThreadsTicks, SixtyFourBitCountCarriesTheThirtyTwoBitOne) {

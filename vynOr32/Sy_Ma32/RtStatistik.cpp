@@ -16,6 +16,26 @@ void Widen(DWORD (&figure)[CRtStatistik::kFigures], DWORD dwValue) {
   figure[CRtStatistik::kMaximum] = std::max(figure[CRtStatistik::kMaximum], dwValue);
 }
 
+// The microseconds of a span of the performance counter's ticks, cut and saturated to 32 bits.
+DWORD TicksToMicroseconds(LONGLONG llTicks, LONGLONG llFrequency) {
+  if (llTicks <= 0 || llFrequency <= 0) return 0;
+  // Whole seconds and the rest apart, so that the product cannot overflow.
+  const ULONGLONG ullTicks = static_cast<ULONGLONG>(llTicks);
+  const ULONGLONG ullFrequency = static_cast<ULONGLONG>(llFrequency);
+  // A counter in nanoseconds, as the platform's is, needs one division by a constant, which
+  // gives the same figure as the general form; the delivery converts once per value.
+  constexpr ULONGLONG kNanosecondsPerSecond = 1000000000;
+  if (ullFrequency == kNanosecondsPerSecond) return SaturateToDword(ullTicks / 1000);
+  return SaturateToDword(ullTicks / ullFrequency * 1000000 + ullTicks % ullFrequency * 1000000 / ullFrequency);
+}
+
+LONGLONG CyclesAsTicks(ULONGLONG ullCycles, double dTicksPerCycle) {
+  const double dTicks = static_cast<double>(ullCycles) * dTicksPerCycle;
+  // 2^63, the first figure beyond the counter's range; a double holds it exactly.
+  constexpr double kBeyondTicks = 9223372036854775808.0;
+  return dTicks < kBeyondTicks ? static_cast<LONGLONG>(dTicks) : 0x7FFFFFFFFFFFFFFFll;
+}
+
 }  // namespace
 
 // What a statistics type shows: a total, a figure of a rate or of a duration, or the queue.
@@ -144,6 +164,37 @@ void CRtStatistik::CountValues(const ValueDurations& durations) {
   Widen(field.adwFigure, durations.dwMaximum);
 }
 
+CRtStatistik::ValueClock::ValueClock(std::size_t nValues)
+    : m_llStart(StartTiming()), m_ullCycleStart(vyn::ReadCycleCounter()) {
+  m_cycleEnds.reserve(nValues);
+}
+
+CRtStatistik::ValueDurations CRtStatistik::ValueClock::Finish(const CRtStatistik& statistik) const {
+  const ULONGLONG ullCycleEnd = vyn::ReadCycleCounter();
+  const LONGLONG llEnd = StartTiming();
+  const double dTicksPerCycle =
+      TicksPerCycle(ullCycleEnd > m_ullCycleStart ? ullCycleEnd - m_ullCycleStart : 0, llEnd - m_llStart);
+  ValueDurations durations;
+  ULONGLONG ullStart = m_ullCycleStart;
+  for (const ULONGLONG ullEnd : m_cycleEnds) {
+    // A counter that went back (another processor's) gives the value no time, as a
+    // performance counter that went back does.
+    const ULONGLONG ullCycles = ullEnd > ullStart ? ullEnd - ullStart : 0;
+    durations.Add(TicksToMicroseconds(CyclesAsTicks(ullCycles, dTicksPerCycle), statistik.m_llFrequency));
+    ullStart = ullEnd;
+  }
+  return durations;
+}
+
+double CRtStatistik::TicksPerCycle(ULONGLONG ullSpanCycles, LONGLONG llSpanTicks) {
+  if (ullSpanCycles == 0 || llSpanTicks <= 0) return 0;
+  return static_cast<double>(llSpanTicks) / static_cast<double>(ullSpanCycles);
+}
+
+LONGLONG CRtStatistik::CyclesToTicks(ULONGLONG ullCycles, double dTicksPerCycle) {
+  return CyclesAsTicks(ullCycles, dTicksPerCycle);
+}
+
 void CRtStatistik::CountReadRequest() {
   CSingleLock guard(&m_lock, TRUE);
   ++m_adwTotal[kReadRequests];
@@ -201,16 +252,7 @@ LONGLONG CRtStatistik::StartTiming() {
 DWORD CRtStatistik::ElapsedMicroseconds(LONGLONG llStart) const { return MicrosecondsBetween(llStart, StartTiming()); }
 
 DWORD CRtStatistik::MicrosecondsBetween(LONGLONG llStart, LONGLONG llEnd) const {
-  const LONGLONG llTicks = llEnd - llStart;
-  if (llTicks <= 0 || m_llFrequency <= 0) return 0;
-  // Whole seconds and the rest apart, so that the product cannot overflow.
-  const ULONGLONG ullTicks = static_cast<ULONGLONG>(llTicks);
-  const ULONGLONG ullFrequency = static_cast<ULONGLONG>(m_llFrequency);
-  // A counter in nanoseconds, as the platform's is, needs one division by a constant, which
-  // gives the same figure as the general form; the delivery reads it once per value.
-  constexpr ULONGLONG kNanosecondsPerSecond = 1000000000;
-  if (ullFrequency == kNanosecondsPerSecond) return SaturateToDword(ullTicks / 1000);
-  return SaturateToDword(ullTicks / ullFrequency * 1000000 + ullTicks % ullFrequency * 1000000 / ullFrequency);
+  return TicksToMicroseconds(llEnd - llStart, m_llFrequency);
 }
 
 DWORD CRtStatistik::GetStatistic(WORD wType) const {

@@ -389,22 +389,21 @@ BOOL CVerbindungsListe::DeliverValues(SL* pValues, BOOL bFromDriver) {
   CLockGuard guard(&application);
   CRtStatistik* pProjektStatistik = m_pProjekt != nullptr ? &m_pProjekt->GetStatistik() : nullptr;
   CRtStatistik& appStatistik = GetApplicationStatistik();
-  const LONGLONG llListStart = CRtStatistik::StartTiming();
-  // One reading of the clock per value, the end of one value's time the start of the next's;
-  // the durations are counted once for the list.
-  CRtStatistik::ValueDurations durations;
-  LONGLONG llStart = llListStart;
+  const std::size_t nValues = static_cast<std::size_t>(pValues->GetCount());
+  // The clock is read at the list's ends; each value's own time comes from the cheap cycle
+  // counter in between, and the durations are counted once for the list.
+  CRtStatistik::ValueClock clock(nValues);
+  const LONGLONG llListStart = clock.GetStart();
   std::vector<const WS*> values;
-  values.reserve(static_cast<std::size_t>(pValues->GetCount()));
+  values.reserve(nValues);
   for (POSITION pos = pValues->GetHeadPosition(); pos != nullptr;) values.push_back(AsValue(pValues->GetNext(pos)));
   for (std::size_t n = 0; n < values.size(); ++n) {
     if (const CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr)
       PrefetchAhead(values, n, *pVerw);
     if (values[n] != nullptr) DeliverValue(*values[n], bFromDriver);
-    const LONGLONG llEnd = CRtStatistik::StartTiming();
-    durations.Add(appStatistik.MicrosecondsBetween(llStart, llEnd));
-    llStart = llEnd;
+    clock.EndOfValue();
   }
+  const CRtStatistik::ValueDurations durations = clock.Finish(appStatistik);
   if (pProjektStatistik != nullptr) pProjektStatistik->CountValues(durations);
   appStatistik.CountValues(durations);
   if (m_pProjekt != nullptr && m_pProjekt->GetAlarm() != nullptr && GetProjektModules().alarm.pfnEndOfValueList)
@@ -487,7 +486,7 @@ void CVerbindungsListe::DistributeValue(CVariableRT* pVariable) {
   pVariable->CallConnectedObjectsOp20();
   CVarAdviseList* pConnections = pVariable->GetAdviseList();
   if (pConnections == nullptr) return;
-  CSingleLock lock(*pConnections, TRUE);
+  const CVarAdviseList::Hold lock(*pConnections);
   CLockGuard guard(&pVariable->GetUsageCounter());
   for (POSITION pos = pConnections->GetHeadPosition(); pos != nullptr;) {
     auto* pVerbindung = static_cast<CVerbindung*>(pConnections->GetNext(pos));

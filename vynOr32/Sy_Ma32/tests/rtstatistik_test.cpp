@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -208,6 +209,55 @@ TEST(RtStatistikTiming, MicrosecondsBetweenTwoReadingsAreCutAndSaturated) {
   CRtStatistik stat;
   for (const auto& c : kCases)
     EXPECT_EQ(stat.MicrosecondsBetween(c.llStart, c.llEnd), c.dwExpected) << c.llStart << " to " << c.llEnd;
+}
+
+// A span of cycles becomes ticks at the ratio that the two counters showed over the list: cut,
+// saturated, and none without a ratio.
+TEST(RtStatistikTiming, CyclesBecomeTicksAtTheListsRatio) {
+  EXPECT_EQ(CRtStatistik::TicksPerCycle(0, 1000), 0.0);
+  EXPECT_EQ(CRtStatistik::TicksPerCycle(1000, 0), 0.0);
+  EXPECT_EQ(CRtStatistik::TicksPerCycle(1000, -5), 0.0);
+  EXPECT_EQ(CRtStatistik::TicksPerCycle(4000, 1000), 0.25);
+  EXPECT_EQ(CRtStatistik::TicksPerCycle(1000, 3000), 3.0);
+  const struct {
+    ULONGLONG ullCycles;
+    double dTicksPerCycle;
+    LONGLONG llExpected;
+  } kCases[] = {
+      {0, 0.25, 0},
+      {3, 0.25, 0},
+      {4, 0.25, 1},
+      {7, 0.25, 1},
+      {4000, 0.25, 1000},
+      {1000, 3.0, 3000},
+      {123456789, 0.0, 0},
+      {0xFFFFFFFFFFFFFFFFull, 1.0, 0x7FFFFFFFFFFFFFFFll},
+      {0x4000000000000000ull, 2.0, 0x7FFFFFFFFFFFFFFFll},
+      {0x4000000000000000ull, 1.0, 0x4000000000000000ll},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(CRtStatistik::CyclesToTicks(c.ullCycles, c.dTicksPerCycle), c.llExpected)
+        << c.ullCycles << " at " << c.dTicksPerCycle;
+}
+
+// Every value's span ends where the next one starts; a value that sleeps shows its sleep, and
+// the spans fit into the list's time.
+TEST(RtStatistikTiming, AListsValuesAreTimedEachOnItsOwn) {
+  CRtStatistik stat;
+  CRtStatistik::ValueClock clock(4);
+  clock.EndOfValue();
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  clock.EndOfValue();
+  clock.EndOfValue();
+  clock.EndOfValue();
+  const CRtStatistik::ValueDurations durations = clock.Finish(stat);
+  const DWORD dwList = stat.ElapsedMicroseconds(clock.GetStart());
+  EXPECT_EQ(durations.dwCount, 4u);
+  EXPECT_GE(durations.dwMaximum, 4500u);
+  EXPECT_LE(durations.dwMinimum, durations.dwMaximum);
+  EXPECT_GE(durations.ullSum, durations.dwMaximum);
+  EXPECT_LE(durations.ullSum, dwList);
+  EXPECT_EQ(CRtStatistik::ValueClock(0).Finish(stat).dwCount, 0u);
 }
 
 TEST(RtStatistikThreads, CountsFromSeveralThreadsAreAllKept) {

@@ -186,4 +186,34 @@ TEST(VarAdviseList, TheListsLockIsHeldByOneThreadAtATime) {
   EXPECT_TRUE(bOtherGotIt);
 }
 
+// What another thread sees while the list is held directly or through CSingleLock, held by the
+// ways in turn and nested: the two ways take one lock.
+TEST(VarAdviseList, AHoldTakesTheLockThatCSingleLockTakes) {
+  CVarAdviseList list;
+  auto otherGetsIt = [&] {
+    bool bGotIt = true;
+    std::thread other([&] {
+      CSingleLock attempt(list, FALSE);
+      bGotIt = attempt.Lock(0) != FALSE;
+    });
+    other.join();
+    return bGotIt;
+  };
+  {
+    const CVarAdviseList::Hold hold(list);
+    EXPECT_FALSE(otherGetsIt());
+    CSingleLock inner(list, TRUE);
+    EXPECT_TRUE(inner.IsLocked());
+  }
+  EXPECT_TRUE(otherGetsIt());
+  {
+    CSingleLock outer(list, TRUE);
+    {
+      const CVarAdviseList::Hold inner(list);
+    }
+    EXPECT_FALSE(otherGetsIt());
+  }
+  EXPECT_TRUE(otherGetsIt());
+}
+
 }  // namespace

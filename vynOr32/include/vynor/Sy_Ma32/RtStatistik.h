@@ -5,8 +5,12 @@
 // the same numbers.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/framework.h"
 #include "platform/framework_threads.h"
+#include "platform/kernel_cycles.h"
 
 class CRtStatistik : public CObject {
  public:
@@ -34,6 +38,30 @@ class CRtStatistik : public CObject {
     void Add(DWORD dwMicroseconds);
   };
   void CountValues(const ValueDurations& durations);
+  // Times the values of one list, each value's span ending where the next one's starts. The
+  // performance counter is read at the list's start and once more at its end; in between only
+  // the processor's cycle counter is read, at each value's end. At the end every value's span
+  // is turned into the performance counter's ticks by the ratio of the two counters over the
+  // list, and into whole microseconds as MicrosecondsBetween cuts them.
+  class ValueClock {
+   public:
+    explicit ValueClock(std::size_t nValues);
+    // The performance counter's reading at the list's start.
+    LONGLONG GetStart() const { return m_llStart; }
+    void EndOfValue() { m_cycleEnds.push_back(vyn::ReadCycleCounter()); }
+    // The values' durations, in the record's microseconds.
+    ValueDurations Finish(const CRtStatistik& statistik) const;
+
+   private:
+    LONGLONG m_llStart;
+    ULONGLONG m_ullCycleStart;
+    std::vector<ULONGLONG> m_cycleEnds;
+  };
+  // The performance counter's ticks per cycle over a span that both counters measured; 0 when
+  // the span has no cycles or no ticks.
+  static double TicksPerCycle(ULONGLONG ullSpanCycles, LONGLONG llSpanTicks);
+  // The performance counter's ticks of a span of cycles at that ratio: cut, and saturated.
+  static LONGLONG CyclesToTicks(ULONGLONG ullCycles, double dTicksPerCycle);
   void CountReadRequest();
   void CountWriteList();
 

@@ -33,6 +33,20 @@ class CVarAdviseList {
   // For CSingleLock: the lock around the operations on the list.
   operator CSyncObject*() const { return &m_cs; }
 
+  // Holds the list's lock for a scope, taken straight at its critical section: the same lock
+  // that CSingleLock takes, without the sync object's virtual and timed way, for the delivery
+  // that takes it once per value.
+  class Hold {
+   public:
+    explicit Hold(const CVarAdviseList& list) : m_section(list.m_cs.m_sect) { EnterCriticalSection(&m_section); }
+    ~Hold() { LeaveCriticalSection(&m_section); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    CRITICAL_SECTION& m_section;
+  };
+
  private:
   struct Node {
     Node* pNext;

@@ -17,7 +17,6 @@
 #include "qvtools/QV_ObList.h"
 #include "vynor/Treiber/TreiberMaps.h"
 
-class CDrvCmdAdviseVar;
 class CDrvCmdUnAdviseVar;
 class CProjekt;
 class CProjektRT;

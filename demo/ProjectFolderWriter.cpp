@@ -1,5 +1,7 @@
 #include "demo/ProjectFolderWriter.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -198,15 +200,16 @@ BOOL WriteModuleFile(const CString& path, DWORD dwVersion, DWORD dwStampWord,
     if (content) content(ar);
     ar.Close();
   }
-  std::vector<BYTE> after(static_cast<size_t>(memory.GetLength()));
-  memory.SeekToBegin();
-  memory.Read(after.data(), static_cast<UINT>(after.size()));
-  if (after == before) return TRUE;
+  // The file's bytes are compared and written from the memory file's own buffer: a copy would
+  // double the writer's peak for a large variable list.
+  const size_t nLength = static_cast<size_t>(memory.GetLength());
+  const std::unique_ptr<BYTE, decltype(&std::free)> after(memory.Detach(), &std::free);
+  if (nLength == before.size() && (nLength == 0 || std::memcmp(after.get(), before.data(), nLength) == 0)) return TRUE;
   if (bReplaces) {
     const DWORD dwCounter = SaveCounterOf(before) + 1;
-    for (size_t i = 0; i < 4; ++i) after[kSaveCounterOffset + i] = static_cast<BYTE>(dwCounter >> (8 * i));
+    for (size_t i = 0; i < 4; ++i) after.get()[kSaveCounterOffset + i] = static_cast<BYTE>(dwCounter >> (8 * i));
   }
-  return WriteBytes(path, after.data(), static_cast<UINT>(after.size()));
+  return WriteBytes(path, after.get(), static_cast<UINT>(nLength));
 }
 
 // The shared reaction matrices in the file's form.

@@ -6,6 +6,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/TrbAdviseRequest.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VarPar.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -72,9 +73,9 @@ BOOL CTrbAdviseListe::Advise(BOOL bToDriver, const CVarRTArray* pVariables) {
   if (m_toAdvise.IsEmpty()) return TRUE;
   if (!AttachConnection()) return FALSE;
   if (deleted) return FALSE;
-  CDrvCmdAdviseVar cmd;
+  CTrbAdviseRequest cmd(m_pTrb);
   BOOL bResult = CommitAdvise(bToDriver, cmd);
-  if (m_pTrb != nullptr && m_pTrb->IsExternalKind() && bToDriver && cmd.GetArrDefVar().GetSize() > 0) {
+  if (m_pTrb != nullptr && m_pTrb->IsExternalKind() && bToDriver && cmd.HasVariables()) {
     if (NamesConnections()) cmd.SetVerbName(m_pOwner->GetName());
     bResult = m_pTrb->ExecCmd(cmd) && bResult;
   }
@@ -100,7 +101,7 @@ BOOL CTrbAdviseListe::AttachConnection() {
   return bResult && !ownerDeleted;
 }
 
-BOOL CTrbAdviseListe::CommitAdvise(BOOL bToDriver, CDrvCmdAdviseVar& cmd) {
+BOOL CTrbAdviseListe::CommitAdvise(BOOL bToDriver, CTrbAdviseRequest& cmd) {
   CProjektRT* pProjekt = GetProjekt();
   CSysMathGlobal* pSysMath = pProjekt != nullptr ? pProjekt->GetSysMath() : nullptr;
   const CSysMathEntry& sysMath = GetProjektModules().sysMath;
@@ -108,7 +109,7 @@ BOOL CTrbAdviseListe::CommitAdvise(BOOL bToDriver, CDrvCmdAdviseVar& cmd) {
   SizeHashTable(*this, m_toAdvise.GetCount());
   // The command's list takes its room for every waiting variable at once instead of growing
   // and moving step by step.
-  if (cmd.GetArrDefVar().IsEmpty()) cmd.GetArrDefVar().SetSize(0, m_toAdvise.GetCount());
+  cmd.Reserve(static_cast<std::size_t>(m_toAdvise.GetCount()));
   ForEachAssoc(m_toAdvise, [&](DWORD dwId, CVariableRT* pVariable) {
     SetAt(dwId, pVariable);
     GrowHashTable(*this);
@@ -120,8 +121,8 @@ BOOL CTrbAdviseListe::CommitAdvise(BOOL bToDriver, CDrvCmdAdviseVar& cmd) {
       if (pSysMath && sysMath.pfnMathAdvise) sysMath.pfnMathAdvise(*pSysMath, *pVariable, TRUE);
     } else if (m_pTrb->IsInternalDriver()) {
       if (bToDriver && pSysMath && sysMath.pfnInternAdvise) sysMath.pfnInternAdvise(*pSysMath, *pVariable, TRUE);
-    } else if (CDrvVariable* pDrvVariable = m_pTrb->MakeDrvVariable(*pVariable)) {
-      cmd.Add(pDrvVariable);
+    } else {
+      cmd.AddVariable(*pVariable);
     }
   });
   m_toAdvise.RemoveAll();

@@ -270,20 +270,24 @@ BOOL CTrb::ReloadDriver(BOOL bNewSettings, BOOL bNewTypes, const CMap<DWORD, DWO
 
 CDrvVariable* CTrb::MakeDrvVariable(const CVariableRT& variable) const {
   auto* pDrvVariable = new CDrvVariable;
-  const bool bTagName = m_pTrbInfo != nullptr && m_pTrbInfo->GetTagNrAsName();
-  pDrvVariable->SetName(bTagName ? variable.GetTagname() : variable.GetName());
-  pDrvVariable->SetPvID(variable.GetId());
-  pDrvVariable->SetKanalTyp(variable.GetIdDriverTyp());
-  pDrvVariable->SetDatenart(variable.GetDataType());
-  pDrvVariable->SetRHystMinus(variable.GetHystNeg());
-  pDrvVariable->SetRHystPlus(variable.GetHystPos());
-  pDrvVariable->SetUpdatePrioritaet(variable.GetUpdatePriority());
-  pDrvVariable->SetArrSize(variable.GetArraySizeOld());
-  pDrvVariable->SetAddressInfo(variable.GetAddressInfo());
-  pDrvVariable->SetKdaAktiv(variable.GetFlag(VARPAR_IS_KDA_ACTIV) != 0);
-  pDrvVariable->SetNormalZustand(static_cast<BYTE>((variable.GetFlag(VARPAR_NORMAL_STATE) ? 1 : 0) |
-                                                   (variable.GetFlag(VARPAR_NORMAL_STATE_ACTIVE) ? 2 : 0)));
-  pDrvVariable->SetRErsatzWert(variable.GetAlternateValue());
-  pDrvVariable->SetErsatzwertString(variable.GetAlternateValueString());
+  FillDrvVariable(variable, *pDrvVariable);
   return pDrvVariable;
+}
+
+void CTrb::FillDrvVariable(const CVariableRT& variable, CDrvVariable& description) const {
+  const bool bTagName = m_pTrbInfo != nullptr && m_pTrbInfo->GetTagNrAsName();
+  description.SetName(bTagName ? variable.GetTagname() : variable.GetName());
+  description.SetPvID(variable.GetId());
+  description.SetKanalTyp(variable.GetIdDriverTyp());
+  description.SetDatenart(variable.GetDataType());
+  description.SetRHystMinus(variable.GetHystNeg());
+  description.SetRHystPlus(variable.GetHystPos());
+  description.SetUpdatePrioritaet(variable.GetUpdatePriority());
+  description.SetArrSize(variable.GetArraySizeOld());
+  description.SetAddressInfo(variable.GetAddressInfo());
+  description.SetKdaAktiv(variable.GetFlag(VARPAR_IS_KDA_ACTIV) != 0);
+  description.SetNormalZustand(static_cast<BYTE>((variable.GetFlag(VARPAR_NORMAL_STATE) ? 1 : 0) |
+                                                 (variable.GetFlag(VARPAR_NORMAL_STATE_ACTIVE) ? 2 : 0)));
+  description.SetRErsatzWert(variable.GetAlternateValue());
+  description.SetErsatzwertString(variable.GetAlternateValueString());
 }

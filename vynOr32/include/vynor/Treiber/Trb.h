@@ -181,6 +181,8 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   // The plug-in's description of one variable (its tag name as name where the driver
   // information asks for it).
   CDrvVariable* MakeDrvVariable(const CVariableRT& variable) const;
+  // Sets every field of that description in an existing one (a fresh one's others stay).
+  void FillDrvVariable(const CVariableRT& variable, CDrvVariable& description) const;
   // Tells the plug-in what a reload of the variable list changed for it: its settings (name,
   // configuration, simulation ports and project) when bNewSettings, its type information when
   // bNewTypes, its changed, deleted and new variables (a map may be null) and its changed files.

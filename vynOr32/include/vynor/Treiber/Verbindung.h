@@ -17,11 +17,11 @@
 #include "qvtools/QV_ObList.h"
 #include "vynor/Treiber/TreiberMaps.h"
 
-class CDrvCmdAdviseVar;
 class CDrvCmdUnAdviseVar;
 class CProjekt;
 class CProjektRT;
 class CTrb;
+class CTrbAdviseRequest;
 class CVariableRT;
 class CVerbindung;
 class CVerbindungsListe;
@@ -87,7 +87,7 @@ class CTrbAdviseListe : public CVarRTMap {
 
  private:
   BOOL AttachConnection();
-  BOOL CommitAdvise(BOOL bToDriver, CDrvCmdAdviseVar& cmd);
+  BOOL CommitAdvise(BOOL bToDriver, CTrbAdviseRequest& cmd);
   void DetachConnection();
   void CommitUnadvise(BOOL bFinal, BOOL bToDriver, CDrvCmdUnAdviseVar& cmd);
   // A variable leaves this connection; the last connection of a variable not advised for good

@@ -53,6 +53,8 @@ void QV_CMemFile::Serialize(CArchive& ar) {
   if (dwLength == 0) return;
   // A length beyond the data is a damaged stream, not a reason to allocate it.
   ar.RequireBytes(dwLength);
+  // Bytes that end a file the reader gives up are taken over, not copied.
+  if (ar.TakeOverRest(*this, dwLength)) return;
   // The bytes are read straight into the buffer, which needs no zeroing first.
   if (dwLength > m_nBufferSize) GrowFile(dwLength);
   if (ar.Read(m_lpBuffer, dwLength) != dwLength) AfxThrowArchiveException(CArchiveException::endOfFile);

@@ -10,15 +10,18 @@ namespace {
 constexpr int kArchiveBuffer = 4096;
 constexpr UINT kCopyGrowBytes = 1024;
 
+// How an archive loads: data from a partner, and from a memory file the caller gives up.
+enum LoadFlags : UINT { kFromPartner = 1, kTakeFile = 2 };
+
 // Runs work on an archive over the file with the context attached; false, reported, when a
 // framework exception ends it.
 template <class Work>
-bool WithArchive(CFile* pFile, UINT nMode, QV_CSerialize* pContext, LPCWSTR pszError, Work work,
-                 BOOL bFromPartner = FALSE) {
+bool WithArchive(CFile* pFile, UINT nMode, QV_CSerialize* pContext, LPCWSTR pszError, Work work, UINT nFlags = 0) {
   try {
     CArchive ar(pFile, nMode, kArchiveBuffer);
     ar.m_pDocument = pContext;
-    ar.m_bTextsWithoutNul = bFromPartner;
+    ar.m_bTextsWithoutNul = (nFlags & kFromPartner) != 0;
+    ar.m_bMayTakeFile = (nFlags & kTakeFile) != 0;
     work(ar);
     ar.Close();
     return true;
@@ -29,6 +32,15 @@ bool WithArchive(CFile* pFile, UINT nMode, QV_CSerialize* pContext, LPCWSTR pszE
   }
 }
 
+// A new object read with the given load flags, or null.
+CObject* ReadNewObject(CFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass, UINT nFlags) {
+  std::unique_ptr<CObject> pObject;
+  const bool bOk = WithArchive(
+      pFile, CArchive::load, pContext, u"File in Objekt:", [&](CArchive& ar) { pObject.reset(ar.ReadOwnedObject(pClass)); },
+      nFlags);
+  return bOk ? pObject.release() : nullptr;
+}
+
 }  // namespace
 
 BOOL c_funktionSerializeObjectInFile(CFile* pFile, CObject* pObject, QV_CSerialize* pContext) {
@@ -37,18 +49,15 @@ BOOL c_funktionSerializeObjectInFile(CFile* pFile, CObject* pObject, QV_CSeriali
 }
 
 CObject* c_funktionSerializeFileInObject(CFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass) {
-  std::unique_ptr<CObject> pObject;
-  const bool bOk = WithArchive(pFile, CArchive::load, pContext, u"File in Objekt:",
-                               [&](CArchive& ar) { pObject.reset(ar.ReadOwnedObject(pClass)); });
-  return bOk ? pObject.release() : nullptr;
+  return ReadNewObject(pFile, pContext, pClass, 0);
 }
 
 CObject* c_funktionSerializeReceivedInObject(CFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass) {
-  std::unique_ptr<CObject> pObject;
-  const bool bOk = WithArchive(
-      pFile, CArchive::load, pContext, u"File in Objekt:", [&](CArchive& ar) { pObject.reset(ar.ReadOwnedObject(pClass)); },
-      TRUE);
-  return bOk ? pObject.release() : nullptr;
+  return ReadNewObject(pFile, pContext, pClass, kFromPartner);
+}
+
+CObject* c_funktionTakeReceivedInObject(CMemFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass) {
+  return ReadNewObject(pFile, pContext, pClass, kFromPartner | kTakeFile);
 }
 
 BOOL c_funktionSerializeObjectInFileDirekt(CFile* pFile, CObject* pObject, QV_CSerialize* pContext) {

@@ -137,13 +137,19 @@ bool CNSBlockState::ReceivedIntoRoom(UINT nCount, const Handler& handler) {
 
 bool CNSBlockState::Deliver(const Handler& handler) {
   std::unique_ptr<QV_CMemFile> pDone = std::move(m_pMessage);
+  const ULONGLONG nLength = pDone->GetLength();
   m_dwExpected = m_dwReceived = 0;
   pDone->SeekToBegin();
   const bool bGoOn = handler(*pDone);
   // A large message's memory goes, so that a link holds no more than a usual message needs.
-  if (bGoOn && pDone->GetLength() <= kKeepBytes) {
-    pDone->SetLength(0);
-    m_pSpare = std::move(pDone);
+  if (!bGoOn || nLength > kKeepBytes) return bGoOn;
+  if (pDone->GetLength() == 0 && nLength != 0) {
+    // The handler took the message's memory over: the next message gets as much room again
+    // at once (as a kept buffer would give it), not in growing steps that each copy.
+    pDone = std::make_unique<QV_CMemFile>(kMessageGrowBytes);
+    pDone->GetBufferPtr(CFile::bufferWrite, static_cast<UINT>(nLength));
   }
+  pDone->SetLength(0);
+  m_pSpare = std::move(pDone);
   return bGoOn;
 }

@@ -29,7 +29,8 @@ class CNSBlockState {
     UINT Length() const { return nHeader + nData; }
   };
 
-  // Takes a completed message; false closes the link.
+  // Takes a completed message, and may take its memory over (leaving it empty); false closes
+  // the link.
   using Handler = std::function<bool(QV_CMemFile& message)>;
 
   // A header announcing more than dwMaxBlockSize bytes closes the link.
@@ -63,7 +64,8 @@ class CNSBlockState {
  private:
   // Finds the header at the start of the bytes; false when the bytes were used up without one.
   bool StartMessage(const BYTE*& pBytes, UINT& nCount, bool& bTooLong);
-  // Hands the completed message to the handler, then keeps its memory for the next one.
+  // Hands the completed message to the handler, then keeps its memory (or, when the handler
+  // took that, as much fresh room) for the next one.
   bool Deliver(const Handler& handler);
 
   const DWORD m_dwMaxBlockSize;
@@ -77,7 +79,7 @@ class CNSBlockState {
   // Reader.
   std::unique_ptr<QV_CMemFile> m_pMessage;
   // The memory of the last message delivered, emptied: the next message grows into it again
-  // instead of into fresh memory.
+  // instead of from nothing.
   std::unique_ptr<QV_CMemFile> m_pSpare;
   DWORD m_dwExpected = 0;
   DWORD m_dwReceived = 0;

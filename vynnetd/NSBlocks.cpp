@@ -75,12 +75,13 @@ std::unique_ptr<QV_CNetSendeBuffer> NSReadEnvelope(QV_CMemFile& block) {
   block.SeekToBegin();
   QV_CSerialize context = NetContext();
   std::unique_ptr<CObject> pObject(
-      c_funktionSerializeReceivedInObject(&block, &context, RUNTIME_CLASS(QV_CNetSendeBuffer)));
+      c_funktionTakeReceivedInObject(&block, &context, RUNTIME_CLASS(QV_CNetSendeBuffer)));
   auto* pEnvelope = dynamic_cast<QV_CNetSendeBuffer*>(pObject.get());
   if (pEnvelope == nullptr) return nullptr;
   std::unique_ptr<QV_CNetSendeBuffer> pResult(pEnvelope);
   pObject.release();
-  // Bytes behind the envelope mean a length that lies.
+  // Bytes behind the envelope mean a length that lies (a body that took the block over left
+  // it empty).
   if (block.GetPosition() != block.GetLength()) return nullptr;
   if (!IsTextOrEmpty(pResult->m_vProjekt) || !IsTextOrEmpty(pResult->m_vZiel) || !IsTextOrEmpty(pResult->m_vQuelle))
     return nullptr;

@@ -37,7 +37,8 @@ struct CNSInitRecord {
 // version 6500, nil project identifier); null when that failed.
 std::unique_ptr<QV_CMemFile> NSWriteEnvelope(QV_CNetSendeBuffer& envelope);
 // The envelope a block holds; null unless the block reads back as exactly one envelope
-// whose texts are strings.
+// whose texts are strings. The body takes the block's memory over instead of copying it, which
+// may leave the block empty.
 std::unique_ptr<QV_CNetSendeBuffer> NSReadEnvelope(QV_CMemFile& block);
 
 // A control block ("SYSTEM" as source, project and destination, one byte 0 as data).

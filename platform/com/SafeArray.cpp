@@ -60,8 +60,9 @@ bool CellCount(const SAFEARRAY* psa, std::size_t& cells) {
 
 BYTE* Cell(SAFEARRAY* psa, std::size_t index) { return static_cast<BYTE*>(psa->pvData) + index * psa->cbElements; }
 
-// Frees, clears or releases count elements from first, then zeroes them.
-void ReleaseCells(SAFEARRAY* psa, std::size_t first, std::size_t count) {
+// Frees, clears or releases count elements from first, then zeroes them, unless their memory
+// is freed next.
+void ReleaseCells(SAFEARRAY* psa, std::size_t first, std::size_t count, bool bMemoryGoes = false) {
   if (!psa->pvData || count == 0) return;
   // Cells of plain values hold nothing to free: they are only zeroed.
   const bool bHolds = (psa->fFeatures & (FADF_BSTR | FADF_VARIANT | FADF_UNKNOWN | FADF_DISPATCH)) != 0;
@@ -79,7 +80,7 @@ void ReleaseCells(SAFEARRAY* psa, std::size_t first, std::size_t count) {
       if (unknown) unknown->Release();
     }
   }
-  std::memset(Cell(psa, first), 0, count * psa->cbElements);
+  if (!bMemoryGoes) std::memset(Cell(psa, first), 0, count * psa->cbElements);
 }
 
 // Stores a copy of one element value (its in-memory form, as an array cell holds it) into an
@@ -190,8 +191,9 @@ HRESULT SafeArrayDestroyData(SAFEARRAY* psa) {
   if (psa->cLocks) return DISP_E_ARRAYISLOCKED;
   if (!psa->pvData) return S_OK;
   std::size_t cells;
-  if (CellCount(psa, cells)) ReleaseCells(psa, 0, cells);
-  if (!(psa->fFeatures & kNotOwnedData)) {
+  const bool bOwned = !(psa->fFeatures & kNotOwnedData);
+  if (CellCount(psa, cells)) ReleaseCells(psa, 0, cells, bOwned);
+  if (bOwned) {
     std::free(psa->pvData);
     psa->pvData = nullptr;
   }

@@ -127,6 +127,15 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
   return done;
 }
 
+BOOL CArchive::TakeOverRest(CMemFile& target, ULONGLONG nBytes) {
+  if (!m_bMayTakeFile || IsStoring()) return FALSE;
+  auto* pFile = dynamic_cast<CMemFile*>(m_pFile);
+  if (pFile == nullptr || GetBytesLeft() != nBytes) return FALSE;
+  // What was read ahead goes back, so that the file stands at the next byte.
+  Flush();
+  return target.TakeOverRest(*pFile);
+}
+
 void CArchive::Write(const void* lpBuf, UINT nMax) {
   if (nMax == 0) return;
   if (IsLoading()) Throw(CArchiveException::readOnly);

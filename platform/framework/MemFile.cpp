@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "platform/afx_exception.h"
 #include "platform/afx_file.h"
@@ -18,8 +19,9 @@ CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes) : m_nGrowB
 CMemFile::~CMemFile() { FreeBuffer(); }
 
 void CMemFile::FreeBuffer() {
-  if (m_lpBuffer && m_bAutoDelete) Free(m_lpBuffer);
+  if (m_lpBuffer && m_bAutoDelete) Free(Allocation());
   m_lpBuffer = nullptr;
+  m_nBufferOffset = 0;
   m_nBufferSize = 0;
   m_nFileSize = 0;
   m_nPosition = 0;
@@ -35,11 +37,31 @@ void CMemFile::Attach(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes) {
 }
 
 BYTE* CMemFile::Detach() {
-  BYTE* buffer = m_lpBuffer;
+  BYTE* buffer = Allocation();
+  if (m_nBufferOffset != 0 && m_nFileSize != 0) Memcpy(buffer, m_lpBuffer, m_nFileSize);
   m_lpBuffer = nullptr;
   FreeBuffer();
   m_bAutoDelete = TRUE;
   return buffer;
+}
+
+BOOL CMemFile::TakeOverRest(CMemFile& source) {
+  if (&source == this || typeid(source) != typeid(*this)) return FALSE;
+  if (!source.m_lpBuffer || !source.m_bAutoDelete || source.m_nPosition > source.m_nFileSize) return FALSE;
+  const SIZE_T nSkip = source.m_nPosition;
+  BYTE* lpBuffer = source.m_lpBuffer + nSkip;
+  const SIZE_T nOffset = source.m_nBufferOffset + nSkip;
+  const SIZE_T nBufferSize = source.m_nBufferSize - nSkip;
+  const SIZE_T nFileSize = source.m_nFileSize - nSkip;
+  source.m_lpBuffer = nullptr;
+  source.FreeBuffer();
+  FreeBuffer();
+  m_lpBuffer = lpBuffer;
+  m_nBufferOffset = nOffset;
+  m_nBufferSize = nBufferSize;
+  m_nFileSize = nFileSize;
+  m_bAutoDelete = TRUE;
+  return TRUE;
 }
 
 BYTE* CMemFile::Alloc(SIZE_T nBytes) { return static_cast<BYTE*>(std::malloc(nBytes)); }
@@ -58,14 +80,18 @@ void CMemFile::GrowFile(SIZE_T dwNewLen) {
   const SIZE_T steps = (dwNewLen - m_nBufferSize + m_nGrowBytes - 1) / m_nGrowBytes;
   if (steps > (std::numeric_limits<SIZE_T>::max() - m_nBufferSize) / m_nGrowBytes) AfxThrowMemoryException();
   const SIZE_T newSize = m_nBufferSize + steps * m_nGrowBytes;
+  if (newSize > std::numeric_limits<SIZE_T>::max() - m_nBufferOffset) AfxThrowMemoryException();
 
   BYTE* buffer;
   if (m_lpBuffer && m_bAutoDelete) {
-    buffer = Realloc(m_lpBuffer, newSize);
+    // A buffer inside its allocation keeps its place there.
+    buffer = Realloc(Allocation(), m_nBufferOffset + newSize);
+    if (buffer) buffer += m_nBufferOffset;
   } else {
     // The first buffer of our own; a caller's buffer is copied, never reallocated or freed.
     buffer = Alloc(newSize);
     if (buffer && m_lpBuffer) Memcpy(buffer, m_lpBuffer, m_nFileSize);
+    if (buffer) m_nBufferOffset = 0;
   }
   if (!buffer) AfxThrowMemoryException();
   m_lpBuffer = buffer;

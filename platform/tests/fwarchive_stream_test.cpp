@@ -1,4 +1,5 @@
-// CArchive's buffering on its file: flushing, closing, aborting, raw blocks and text lines.
+// CArchive's buffering on its file: flushing, closing, aborting, raw blocks, handing a memory
+// file's rest over, and text lines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +72,57 @@ TEST(FwArchiveStream, LoadingFlushLetsTheFileAndTheArchiveTakeTurns) {
   EXPECT_EQ(b, 200);
   ar.Close();
   EXPECT_EQ(file.GetPosition(), 201u);
+}
+
+TEST(FwArchiveStream, TakeOverRestHandsTheFilesMemoryOverOnlyWhenAllowedAndForExactlyTheRest) {
+  const struct Case {
+    const char* name;
+    size_t nFile;      // bytes 0, 1, 2, ... in the file
+    UINT nRead;        // bytes read before (the 128-byte archive reads ahead)
+    BOOL bMayTake;
+    LONGLONG nOffBy;   // asked for this many bytes more than are left
+    bool bTaken;
+  } cases[] = {{"nothing read yet", 300, 0, TRUE, 0, true},
+               {"read ahead and still in the file", 300, 4, TRUE, 0, true},
+               {"all of it read ahead", 50, 2, TRUE, 0, true},
+               {"without leave", 300, 4, FALSE, 0, false},
+               {"one byte fewer than left", 300, 4, TRUE, -1, false},
+               {"one byte more than left", 300, 4, TRUE, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMemFile file;
+    Fill(file, c.nFile);
+    CMemFile target;
+    CArchive ar(&file, CArchive::load, 128);
+    ar.m_bMayTakeFile = c.bMayTake;
+    Bytes first(c.nRead);
+    if (c.nRead) ASSERT_EQ(ar.Read(first.data(), c.nRead), c.nRead);
+    const ULONGLONG nLeft = c.nFile - c.nRead;
+    EXPECT_EQ(ar.TakeOverRest(target, nLeft + c.nOffBy) != FALSE, c.bTaken);
+    Bytes rest;
+    for (size_t i = c.nRead; i < c.nFile; ++i) rest.push_back(static_cast<BYTE>(i));
+    if (c.bTaken) {
+      EXPECT_EQ(Contents(target), rest);
+      EXPECT_EQ(file.GetLength(), 0u);
+      BYTE b;
+      EXPECT_EQ(ar.Read(&b, 1), 0u);
+      ar.Close();
+      EXPECT_EQ(file.GetPosition(), 0u);
+    } else {
+      // Nothing was read: the archive goes on with the next byte.
+      EXPECT_EQ(target.GetLength(), 0u);
+      Bytes read(rest.size());
+      EXPECT_EQ(ar.Read(read.data(), static_cast<UINT>(read.size())), read.size());
+      EXPECT_EQ(read, rest);
+      ar.Close();
+      EXPECT_EQ(file.GetPosition(), c.nFile);
+    }
+  }
+  CMemFile file;
+  CMemFile target;
+  CArchive ar(&file, CArchive::store);
+  ar.m_bMayTakeFile = TRUE;
+  EXPECT_FALSE(ar.TakeOverRest(target, 0));
 }
 
 TEST(FwArchiveStream, TheDestructorOfALoadingArchiveAlsoSeeksBack) {

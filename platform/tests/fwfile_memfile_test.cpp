@@ -1,4 +1,5 @@
-// CMemFile: growth, attached buffers, detaching, lengths, positions and the allocation hooks.
+// CMemFile: growth, attached buffers, detaching, taking another file's memory over, lengths,
+// positions and the allocation hooks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,6 +36,30 @@ class ProbeMemFile : public CMemFile {
 void WriteBytes(CFile& f, size_t n, BYTE value) {
   std::vector<BYTE> bytes(n, value);
   f.Write(bytes.data(), static_cast<UINT>(n));
+}
+
+// The bytes from..to-1, each its own number.
+std::vector<BYTE> Numbers(size_t from, size_t to) {
+  std::vector<BYTE> bytes;
+  for (size_t i = from; i < to; ++i) bytes.push_back(static_cast<BYTE>(i));
+  return bytes;
+}
+
+// The file holding bytes 0..n-1, at position nAt.
+void Numbered(CFile& file, size_t n, ULONGLONG nAt) {
+  const std::vector<BYTE> bytes = Numbers(0, n);
+  file.Write(bytes.data(), static_cast<UINT>(n));
+  file.Seek(static_cast<LONGLONG>(nAt), CFile::begin);
+}
+
+// Everything the file holds; its position is kept.
+std::vector<BYTE> AllBytes(CFile& file) {
+  const ULONGLONG position = file.GetPosition();
+  std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+  file.SeekToBegin();
+  if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  file.Seek(static_cast<LONGLONG>(position), CFile::begin);
+  return bytes;
 }
 
 TEST(FwMemFile, GrowsByWholeStepsAndFreesItsBuffer) {
@@ -185,6 +210,114 @@ TEST(FwMemFile, BufferPointersGiveDirectAccess) {
   EXPECT_EQ(std::memcmp(start, "hello", 5), 0);
   EXPECT_EQ(static_cast<BYTE*>(max) - static_cast<BYTE*>(start), 5);
   EXPECT_EQ(file.GetPosition(), 5u);
+}
+
+// The taken file lives inside the source's allocation: freeing, growing and detaching must
+// each work on that allocation's start (ASan reports any other pointer).
+TEST(FwMemFile, TakeOverRestHoldsTheSourcesBytesFromItsPositionInItsMemory) {
+  enum class Then { Close, Grow, Detach };
+  const struct Case {
+    const char* name;
+    ULONGLONG nAt;
+    Then then;
+  } cases[] = {{"from the start, closed", 0, Then::Close},    {"from inside, closed", 7, Then::Close},
+               {"from the end, closed", 20, Then::Close},     {"from the start, grown", 0, Then::Grow},
+               {"from inside, grown", 7, Then::Grow},         {"from the end, grown", 20, Then::Grow},
+               {"from the start, detached", 0, Then::Detach}, {"from inside, detached", 7, Then::Detach},
+               {"from the end, detached", 20, Then::Detach}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProbeMemFile source(64);
+    Numbered(source, 20, c.nAt);
+    ProbeMemFile file(16);
+    WriteBytes(file, 3, 0xEE);  // its own buffer goes
+    ASSERT_TRUE(file.TakeOverRest(source));
+    EXPECT_EQ(file.frees, 1);
+    EXPECT_EQ(source.frees, 0);
+    EXPECT_EQ(source.GetLength(), 0u);
+    EXPECT_EQ(source.GetPosition(), 0u);
+    EXPECT_EQ(source.BufferSize(), 0u);
+    EXPECT_EQ(file.GetPosition(), 0u);
+    EXPECT_EQ(file.BufferSize(), 64 - c.nAt);
+    EXPECT_TRUE(file.AutoDelete());
+    const std::vector<BYTE> rest = Numbers(static_cast<size_t>(c.nAt), 20);
+    EXPECT_EQ(AllBytes(file), rest);
+    switch (c.then) {
+      case Then::Close:
+        file.Close();
+        EXPECT_EQ(file.frees, 2);
+        break;
+      case Then::Grow: {
+        file.SeekToEnd();
+        WriteBytes(file, 100, 0xAB);
+        EXPECT_EQ(file.reallocs, 1);
+        EXPECT_EQ(file.allocs, 1);  // its first buffer; the taken one is reallocated
+        std::vector<BYTE> grown = rest;
+        grown.insert(grown.end(), 100, 0xAB);
+        EXPECT_EQ(AllBytes(file), grown);
+        file.Close();
+        EXPECT_EQ(file.frees, 2);
+        break;
+      }
+      case Then::Detach: {
+        const size_t n = static_cast<size_t>(file.GetLength());
+        BYTE* pOwn = file.Detach();
+        ASSERT_NE(pOwn, nullptr);
+        EXPECT_EQ(std::vector<BYTE>(pOwn, pOwn + n), rest);  // at the allocation's front
+        std::free(pOwn);
+        EXPECT_EQ(file.GetLength(), 0u);
+        EXPECT_EQ(file.frees, 1);
+        break;
+      }
+    }
+  }
+}
+
+TEST(FwMemFile, ATakenFileCanBeTakenAgainAndItsOwnerStillFreesTheFirstAllocation) {
+  ProbeMemFile first(64);
+  Numbered(first, 20, 4);
+  ProbeMemFile second;
+  ASSERT_TRUE(second.TakeOverRest(first));
+  second.Seek(6, CFile::begin);
+  ProbeMemFile third;
+  ASSERT_TRUE(third.TakeOverRest(second));
+  EXPECT_EQ(AllBytes(third), Numbers(10, 20));
+  EXPECT_EQ(third.BufferSize(), 54u);
+  third.Close();
+  EXPECT_EQ(first.frees + second.frees + third.frees, 1);
+}
+
+TEST(FwMemFile, TakeOverRestRefusesAFileItCannotOwn) {
+  BYTE caller[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  ProbeMemFile attached(caller, sizeof caller);
+  ProbeMemFile beyond(64);
+  Numbered(beyond, 20, 30);
+  ProbeMemFile empty;
+  CMemFile otherClass;
+  Numbered(otherClass, 20, 0);
+  const struct Case {
+    const char* name;
+    CMemFile* pSource;
+  } cases[] = {{"on a caller's buffer", &attached},
+               {"positioned beyond its end", &beyond},
+               {"without a buffer", &empty},
+               {"of another class", &otherClass}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<BYTE> before = AllBytes(*c.pSource);
+    const ULONGLONG position = c.pSource->GetPosition();
+    ProbeMemFile file;
+    WriteBytes(file, 3, 0xEE);
+    EXPECT_FALSE(file.TakeOverRest(*c.pSource));
+    EXPECT_EQ(AllBytes(*c.pSource), before);
+    EXPECT_EQ(c.pSource->GetPosition(), position);
+    EXPECT_EQ(AllBytes(file), std::vector<BYTE>(3, 0xEE));
+    EXPECT_EQ(file.frees, 0);
+  }
+  ProbeMemFile self;
+  Numbered(self, 4, 1);
+  EXPECT_FALSE(self.TakeOverRest(self));
+  EXPECT_EQ(AllBytes(self), Numbers(0, 4));
 }
 
 TEST(FwMemFile, ABaseFileWithoutAnOpenHandleReportsAnInvalidFile) {

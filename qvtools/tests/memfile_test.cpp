@@ -33,6 +33,41 @@ TEST(MemFile, StoredFormIsLengthAndBytes) {
   EXPECT_EQ(kept.GetPosition(), 3u);
 }
 
+TEST(MemFile, LoadingTakesOverTheBytesThatEndAFileTheReaderGivesUp) {
+  const struct Case {
+    const char* name;
+    Bytes file;
+    UINT nSkip;  // bytes read before the memory file
+    BOOL bMayTake;
+    bool bTaken;
+  } cases[] = {{"the whole file", {3, 0, 0, 0, 0xAA, 0xBB, 0xCC}, 0, TRUE, true},
+               {"the end of the file", {0x55, 0x66, 3, 0, 0, 0, 0xAA, 0xBB, 0xCC}, 2, TRUE, true},
+               {"a byte behind them", {3, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0x99}, 0, TRUE, false},
+               {"without leave", {0x55, 0x66, 3, 0, 0, 0, 0xAA, 0xBB, 0xCC}, 2, FALSE, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QV_CMemFile source = WithBytes(c.file);
+    source.SeekToBegin();
+    QV_CMemFile read = WithBytes({1, 2, 3, 4, 5});
+    {
+      CArchive ar(&source, CArchive::load);
+      ar.m_bMayTakeFile = c.bMayTake;
+      Bytes skipped(c.nSkip);
+      if (c.nSkip) ar.Read(skipped.data(), c.nSkip);
+      read.Serialize(ar);
+    }
+    EXPECT_EQ(FileBytes(read), (Bytes{0xAA, 0xBB, 0xCC}));
+    EXPECT_EQ(read.GetPosition(), 0u);
+    EXPECT_EQ(FileBytes(source), c.bTaken ? Bytes{} : c.file);
+    EXPECT_EQ(source.GetPosition(), c.bTaken ? 0u : c.nSkip + 7u);
+    // The body lives on by itself: it grows and copies as any file (ASan checks its memory).
+    read.SeekToEnd();
+    read.Write("\x01", 1);
+    QV_CMemFile copy(read);
+    EXPECT_EQ(FileBytes(copy), (Bytes{0xAA, 0xBB, 0xCC, 0x01}));
+  }
+}
+
 TEST(MemFile, LengthBeyondTheDataIsADamagedStream) {
   for (const Bytes& damaged : {Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1, 2}, Bytes{4, 0, 0, 0, 1, 2, 3}, Bytes{1, 0}}) {
     QV_CMemFile read;

@@ -1,11 +1,13 @@
 // The system data record and the message envelope, laid out by hand and read back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "ArchiveBytes.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_NetSendeBuffer.h"
+#include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_SystemDaten.h"
 
@@ -146,6 +148,44 @@ TEST(NetSendeBuffer, TheEnvelopeWritesProjectDestinationSourceModulePriorityAndB
     ASSERT_NE(pRead->m_pData, nullptr);
     EXPECT_EQ(FileBytes(*pRead->m_pData), (Bytes{'x', 'y', 'z'}));
   });
+}
+
+// A received envelope in a memory file: the ordinary reader copies the body and leaves the
+// file as it was; the reader that is given the file takes the file's memory over for the body.
+TEST(NetSendeBuffer, AReceivedEnvelopeTakesItsFileOverOnlyFromTheReaderThatIsGivenIt) {
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
+  for (const size_t nBody : {size_t{3}, size_t{65536}}) {
+    for (const bool bTake : {false, true}) {
+      SCOPED_TRACE(testing::Message() << nBody << (bTake ? " taken" : " copied"));
+      Bytes body(nBody);
+      for (size_t i = 0; i < nBody; ++i) body[i] = static_cast<BYTE>(i * 7);
+      const Bytes bytes = EnvelopeTag()
+                              .bytes(Text(u"Demo"))
+                              .bytes(Text(u"S"))
+                              .bytes(Text(u"PC1"))
+                              .dw(10)
+                              .b(2)
+                              .dw(static_cast<DWORD>(nBody))
+                              .bytes(body);
+      QV_CMemFile block;
+      block.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+      block.SeekToBegin();
+      const CRuntimeClass* pClass = RUNTIME_CLASS(QV_CNetSendeBuffer);
+      std::unique_ptr<CObject> pObject(bTake ? c_funktionTakeReceivedInObject(&block, &context, pClass)
+                                             : c_funktionSerializeReceivedInObject(&block, &context, pClass));
+      auto* pRead = dynamic_cast<QV_CNetSendeBuffer*>(pObject.get());
+      ASSERT_NE(pRead, nullptr);
+      EXPECT_EQ(CString(pRead->m_vQuelle.bstrVal), CString(u"PC1"));
+      EXPECT_EQ(pRead->m_dwModulTyp, 10u);
+      ASSERT_NE(pRead->m_pData, nullptr);
+      EXPECT_EQ(FileBytes(*pRead->m_pData), body);
+      EXPECT_EQ(pRead->m_pData->GetPosition(), 0u);
+      EXPECT_EQ(FileBytes(block), bTake ? Bytes{} : bytes);
+      EXPECT_EQ(block.GetPosition(), bTake ? 0u : bytes.size());
+      // What the envelope holds writes back to the same bytes.
+      EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pRead); }), bytes);
+    }
+  }
 }
 
 TEST(NetSendeBuffer, UnsetVariantsAreAWordZeroAndMissingDataADwordZero) {

@@ -92,6 +92,29 @@ TEST(Blocks, AnInitEnvelopeCarriesItsRecordUnchanged) {
   EXPECT_EQ(NSText(pBack->m_vQuelle), CString(u"PC1"));
 }
 
+TEST(Blocks, AReceivedBodyTakesTheBlocksMemoryOverAndWritesBackTheSameBytes) {
+  for (const std::size_t nBody : {std::size_t{1}, std::size_t{65536}}) {
+    SCOPED_TRACE(nBody);
+    const Bytes body = Counting(nBody, 9);
+    Lay lay;
+    lay.newClass("QV_CNetSendeBuffer");
+    Text(lay, u"Anlage");
+    Text(lay, u"S");
+    Text(lay, u"PC1");
+    const Bytes bytes = lay.dw(10).b(2).dw(static_cast<DWORD>(nBody)).bytes(body);
+    auto pBlock = MemOf(bytes);
+    auto pBack = NSReadEnvelope(*pBlock);
+    ASSERT_NE(pBack, nullptr);
+    ASSERT_NE(pBack->m_pData, nullptr);
+    EXPECT_EQ(MemBytes(*pBack->m_pData), body);
+    EXPECT_EQ(pBlock->GetLength(), 0u);
+    pBlock.reset();  // the body lives on in the memory the block had
+    auto pAgain = NSWriteEnvelope(*pBack);
+    ASSERT_NE(pAgain, nullptr);
+    EXPECT_EQ(MemBytes(*pAgain), bytes);
+  }
+}
+
 TEST(Blocks, ALinkNoticeIsASystemRecordOfRequestTypeFive) {
   struct Fall {
     DWORD dwError;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "ErrorLogCapture.h"
 #include "NSLinkIo.h"
@@ -177,6 +178,38 @@ TEST(BlockState, TheNextMessageGrowsIntoTheMemoryOfTheLast) {
   }
   EXPECT_EQ(messages, (std::vector<Bytes>{a, b, large, c}));
   EXPECT_EQ(memory[1], memory[0]);
+}
+
+// The envelope reader takes a message's memory over; each message it took keeps its own bytes
+// while the reader assembles the next ones in fresh memory.
+TEST(BlockState, MessagesWhoseMemoryTheHandlerTookStayIntact) {
+  const std::vector<Bytes> messages = {Counting(70000, 1), Counting(70000, 2), Counting(3, 3), Bytes{},
+                                       Counting(300000, 4), Counting(40000, 5), Counting(40000, 6)};
+  for (UINT nRead : {13u, 32768u}) {
+    SCOPED_TRACE(nRead);
+    CNSBlockState state(kMax);
+    std::vector<std::unique_ptr<QV_CMemFile>> taken;
+    const auto handler = [&](QV_CMemFile& message) {
+      taken.push_back(std::make_unique<QV_CMemFile>());
+      EXPECT_TRUE(taken.back()->TakeOverRest(message) || message.GetLength() == 0);
+      return true;
+    };
+    for (const Bytes& message : messages) {
+      const Bytes wire = Block(message);
+      for (std::size_t at = 0; at < wire.size();) {
+        UINT nRoom = 0;
+        BYTE* pRoom = state.ReceiveRoom(nRead, nRoom);
+        const UINT nLeft = static_cast<UINT>(std::min<std::size_t>(nRead, wire.size() - at));
+        const UINT nTake = pRoom ? std::min(nRoom, nLeft) : nLeft;
+        if (pRoom) std::copy_n(wire.data() + at, nTake, pRoom);
+        ASSERT_TRUE(pRoom ? state.ReceivedIntoRoom(nTake, handler) : state.Feed(nTake, wire.data() + at, handler));
+        at += nTake;
+      }
+    }
+    std::vector<Bytes> got;
+    for (const auto& pFile : taken) got.push_back(MemBytes(*pFile));
+    EXPECT_EQ(got, messages);
+  }
 }
 
 TEST(BlockState, TheReaderCutsTheStreamBackIntoMessages) {

@@ -61,6 +61,10 @@ class CArchive {
 
   // Raw bytes. Read returns fewer than nMax only at the end of the file.
   UINT Read(void* lpBuf, UINT nMax);
+  // Loading, with m_bMayTakeFile, from a memory file: when exactly nBytes are left, target takes
+  // the file's memory over from the next byte on (CMemFile::TakeOverRest) in place of reading
+  // them, and the file is left empty. FALSE in any other case; then nothing was read.
+  BOOL TakeOverRest(CMemFile& target, ULONGLONG nBytes);
   void Write(const void* lpBuf, UINT nMax);
 
   // Storing: writes the buffer to the file. Loading: drops what was read ahead and seeks the
@@ -148,6 +152,9 @@ class CArchive {
   // counted end is a damaged stream (CArchiveException genericException), since the file and
   // settings calls a text reaches would stop at that NUL and see another text than the checks.
   BOOL m_bTextsWithoutNul = FALSE;
+  // Loading from a memory file that the caller gives up: bytes that run to the file's end may
+  // take its memory over (TakeOverRest), which leaves the file empty.
+  BOOL m_bMayTakeFile = FALSE;
   // The file's path, given to the exceptions the archive raises.
   CString m_strFileName;
 

@@ -126,8 +126,14 @@ class CMemFile : public CFile {
   // the whole buffer and cannot grow; otherwise it starts empty, and when it must grow it
   // moves to a buffer of its own and leaves the caller's untouched.
   void Attach(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes = 0);
-  // Hands the buffer out (the caller frees it with free() when the file owned it) and empties the file.
+  // Hands the buffer out (the caller frees it with free() when the file owned it) and empties
+  // the file. Bytes that lie inside the allocation (after TakeOverRest) move to its front first.
   BYTE* Detach();
+  // Takes source's memory over in place of copying it: this file then holds source's bytes from
+  // its position to its end, at position 0, and source is left empty. Only a source of this
+  // file's own class (which allocates and frees alike) that owns its buffer and stands within
+  // its data is taken; FALSE, with both files unchanged, for any other.
+  BOOL TakeOverRest(CMemFile& source);
 
   ULONGLONG GetPosition() const override;
   ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
@@ -158,6 +164,11 @@ class CMemFile : public CFile {
 
  private:
   void FreeBuffer();
+  BYTE* Allocation() const { return m_lpBuffer ? m_lpBuffer - m_nBufferOffset : nullptr; }
+
+  // How far m_lpBuffer lies inside the allocation that Realloc and Free get; not 0 only after
+  // TakeOverRest.
+  SIZE_T m_nBufferOffset = 0;
   // Sets the length, zero-filling bytes that become part of the file.
   void Extend(SIZE_T nNewSize);
 };

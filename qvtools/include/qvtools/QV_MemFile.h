@@ -21,6 +21,8 @@ class QV_CMemFile : public CMemFile {
   // True when both hold the same bytes; both positions are kept.
   bool CompareBuffer(const QV_CMemFile& other) const;
 
+  // Loading from an archive that may take its file (CArchive::m_bMayTakeFile), bytes that run
+  // to the file's end take its memory over instead of being copied.
   void Serialize(CArchive& ar) override;
 
   void SetAutoDelete(BOOL bAutoDelete) { m_bAutoDelete = bAutoDelete; }

@@ -17,6 +17,9 @@ BOOL c_funktionSerializeObjectInFile(CFile* pFile, CObject* pObject, QV_CSeriali
 CObject* c_funktionSerializeFileInObject(CFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass = nullptr);
 // The same for a message a partner sent: a text in it that holds a NUL refuses the message.
 CObject* c_funktionSerializeReceivedInObject(CFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass);
+// The same for a received message in a memory file that the caller gives up: a byte block at the
+// file's end takes the file's memory over instead of being copied, which leaves the file empty.
+CObject* c_funktionTakeReceivedInObject(CMemFile* pFile, QV_CSerialize* pContext, const CRuntimeClass* pClass);
 BOOL c_funktionSerializeObjectInFileDirekt(CFile* pFile, CObject* pObject, QV_CSerialize* pContext);
 BOOL c_funktionSerializeFileInObjectDirekt(CFile* pFile, CObject* pObject, QV_CSerialize* pContext);
 // A new object with the same stored content, or null; the caller owns it.

@@ -1,5 +1,7 @@
 // CCmdTarget as a COM object: reference counting, interface maps, the IDispatch part and
 // dispatch maps.
+#include <cstddef>
+
 #include "platform/afx_exception.h"
 #include "platform/com_cmdtarget.h"
 #include "platform/text.h"
@@ -62,17 +64,27 @@ LPDISPATCH CCmdTarget::GetIDispatch(BOOL bAddRef) {
 
 CCmdTarget* CCmdTarget::FromIDispatch(LPDISPATCH lpDispatch) {
   auto* part = dynamic_cast<XDispatch*>(lpDispatch);
-  return part != nullptr ? part->m_pOwner : nullptr;
+  return part != nullptr ? part->Owner() : nullptr;
 }
 
 void CCmdTarget::GetNotSupported() { AfxThrowOleException(DISP_E_MEMBERNOTFOUND); }
 void CCmdTarget::SetNotSupported() { AfxThrowOleException(DISP_E_MEMBERNOTFOUND); }
 
-STDMETHODIMP CCmdTarget::XDispatch::QueryInterface(REFIID riid, void** ppvObject) {
-  return static_cast<HRESULT>(m_pOwner->ExternalQueryInterface(&riid, ppvObject));
+CCmdTarget* CCmdTarget::XDispatch::Owner() {
+  // The part is a member of its object, which has no virtual base: its place in the object is
+  // the same in every class derived from the framework's command target.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  constexpr std::size_t kOffset = offsetof(CCmdTarget, m_xDispatch);
+#pragma GCC diagnostic pop
+  return reinterpret_cast<CCmdTarget*>(reinterpret_cast<char*>(this) - kOffset);
 }
-STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::AddRef() { return m_pOwner->ExternalAddRef(); }
-STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::Release() { return m_pOwner->ExternalRelease(); }
+
+STDMETHODIMP CCmdTarget::XDispatch::QueryInterface(REFIID riid, void** ppvObject) {
+  return static_cast<HRESULT>(Owner()->ExternalQueryInterface(&riid, ppvObject));
+}
+STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::AddRef() { return Owner()->ExternalAddRef(); }
+STDMETHODIMP_(ULONG) CCmdTarget::XDispatch::Release() { return Owner()->ExternalRelease(); }
 
 STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfoCount(UINT* pctinfo) {
   if (pctinfo == nullptr) return E_INVALIDARG;
@@ -84,21 +96,21 @@ STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** p
   if (ppTInfo == nullptr) return E_INVALIDARG;
   *ppTInfo = nullptr;
   if (iTInfo != 0) return DISP_E_BADINDEX;
-  return vyn::CreateDispTypeInfo(*m_pOwner->GetDispatchMap(), ppTInfo);
+  return vyn::CreateDispTypeInfo(*Owner()->GetDispatchMap(), ppTInfo);
 }
 
 STDMETHODIMP CCmdTarget::XDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
                                                   DISPID* rgDispId) {
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-  return m_pOwner->GetDispatchMap()->GetIDsOfNames(rgszNames, cNames, rgDispId);
+  return Owner()->GetDispatchMap()->GetIDsOfNames(rgszNames, cNames, rgDispId);
 }
 
 STDMETHODIMP CCmdTarget::XDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                                            VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
   if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
   // The object stays alive while one of its members runs, even if that member releases it.
-  m_pOwner->ExternalAddRef();
-  CCmdTarget* owner = m_pOwner;
+  CCmdTarget* owner = Owner();
+  owner->ExternalAddRef();
   const HRESULT hr =
       owner->GetDispatchMap()->Invoke(owner, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
   owner->ExternalRelease();

@@ -22,8 +22,8 @@ namespace {
 std::size_t Aligned(std::size_t n, std::size_t nAlign) { return (n + nAlign - 1) / nAlign * nAlign; }
 }  // namespace
 
-NodePool::NodePool(std::size_t nNodeSize, INT_PTR nBlockSize)
-    : m_nNodeSize(Aligned(std::max(nNodeSize, sizeof(FreeNode)), kAlign)),
+NodePool::NodePool(std::size_t nNodeSize, INT_PTR nBlockSize, std::size_t nNodeAlign)
+    : m_nNodeSize(Aligned(std::max(nNodeSize, sizeof(FreeNode)), std::max(nNodeAlign, alignof(FreeNode)))),
       m_nBlockSize(std::max<INT_PTR>(nBlockSize, 1)) {}
 
 void* NodePool::Take() {

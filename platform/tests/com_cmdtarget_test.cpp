@@ -257,4 +257,38 @@ TEST(ComCmdTarget, DerivedMapsAddToTheirBase) {
   EXPECT_EQ(gauge->ExternalRelease(), 0u);
 }
 
+// The IDispatch part finds its object from its place in the command target, also when the
+// command target is not the first base of the object and objects lie side by side.
+struct CReadings {
+  virtual ~CReadings() = default;
+  double m_values[3] = {1, 2, 3};
+};
+
+class CTaggedGauge : public CReadings, public CGauge {};
+
+TEST(ComCmdTarget, TheDispatchPartFindsItsObjectWhereverTheTargetLies) {
+  std::vector<CTaggedGauge*> gauges{new CTaggedGauge, new CTaggedGauge, new CTaggedGauge};
+  for (size_t n = 0; n < gauges.size(); ++n) {
+    CTaggedGauge* gauge = gauges[n];
+    gauge->m_level = static_cast<LONG>(10 + n);
+    ASSERT_NE(static_cast<void*>(static_cast<CCmdTarget*>(gauge)), static_cast<void*>(gauge));
+  }
+  for (size_t n = 0; n < gauges.size(); ++n) {
+    CTaggedGauge* gauge = gauges[n];
+    IDispatch* dispatch = gauge->GetIDispatch(FALSE);
+    EXPECT_EQ(CCmdTarget::FromIDispatch(dispatch), static_cast<CCmdTarget*>(gauge));
+    Invoker call{dispatch};
+    EXPECT_EQ(call(u"Level", DISPATCH_PROPERTYGET, {}), S_OK);
+    EXPECT_EQ(call.result.lVal, static_cast<LONG>(10 + n));
+    EXPECT_EQ(dispatch->AddRef(), 2u);
+    IUnknown* unknown = nullptr;
+    ASSERT_EQ(dispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown)), S_OK);
+    EXPECT_EQ(unknown->Release(), 2u);
+    EXPECT_EQ(dispatch->Release(), 1u);
+  }
+  g_destroyed = 0;
+  for (CTaggedGauge* gauge : gauges) EXPECT_EQ(gauge->GetIDispatch(FALSE)->Release(), 0u);
+  EXPECT_EQ(g_destroyed, 3);
+}
+
 }  // namespace

@@ -115,8 +115,7 @@ void CVarPar::SetDefaults() {
   m_wAlarmDomain = 0;
   m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
   if (CVarGrenzeList* pLimits = m_pLimits.load(std::memory_order_acquire)) pLimits->RemoveAll();
-  m_pAlarmQuitPV = nullptr;
-  for (CProjektVariable*& pSlot : m_pAlarmPV) pSlot = nullptr;
+  m_pAlarmLinks.reset();
 }
 
 void CVarPar::ClearForStructElement() {
@@ -131,11 +130,21 @@ void CVarPar::ClearForStructElement() {
   m_strName = u"T";
 }
 
+const CVarPar::CAlarmLinks CVarPar::kNoAlarmLinks;
+
+CVarPar::CAlarmLinks& CVarPar::MakeAlarmLinks() {
+  if (!m_pAlarmLinks) m_pAlarmLinks = std::make_unique<CAlarmLinks>();
+  return *m_pAlarmLinks;
+}
+
+void CVarPar::SetSlot(int nSlot, CProjektVariable* pLink) {
+  if (pLink != nullptr || m_pAlarmLinks) ReplaceSlot(MakeAlarmLinks().slots[nSlot], pLink);
+}
+
 void CVarPar::DeleteOwnedLinks() {
   if (GetIsStructElement()) return;
-  for (CProjektVariable* pSlot : m_pAlarmPV)
+  for (CProjektVariable* pSlot : AlarmLinks().slots)
     if (IsLinkObject(pSlot)) delete pSlot;
-  if (IsLinkObject(m_pAlarmQuitPV)) delete m_pAlarmQuitPV;
 }
 
 void CVarPar::SetProjekt(CProjekt* pProjekt) {
@@ -146,9 +155,10 @@ void CVarPar::SetProjekt(CProjekt* pProjekt) {
 
 void CVarPar::OnSetProjekt(CProjekt* pProjekt) {
   if (GetIsStructElement()) return;
-  if (IsLinkObject(m_pAlarmQuitPV)) m_pAlarmQuitPV->SetProjekt(pProjekt);
-  for (CProjektVariable* pSlot : m_pAlarmPV)
-    if (IsLinkObject(pSlot)) pSlot->SetProjekt(pProjekt);
+  const CAlarmLinks& links = AlarmLinks();
+  if (IsLinkObject(links.slots[kAlarmQuitSlot])) links.slots[kAlarmQuitSlot]->SetProjekt(pProjekt);
+  for (int n = 0; n < VARPAR_ALARM_PV_COUNT; ++n)
+    if (IsLinkObject(links.slots[n])) links.slots[n]->SetProjekt(pProjekt);
   const CVarGrenzeList& limits = std::as_const(*this).GetLimitList();
   for (POSITION pos = limits.GetHeadPosition(); pos != nullptr;) limits.GetNext(pos)->SetProjekt(pProjekt);
 }
@@ -192,8 +202,13 @@ void CVarPar::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepDataType) {
   m_bySetValueProtocol = src.m_bySetValueProtocol;
   m_wAlarmDomain = src.m_wAlarmDomain;
   // The links are copied under the old ownership, before the flags change it.
-  CopySlot(m_pAlarmQuitPV, src.m_pAlarmQuitPV);
-  for (int n = 0; n < VARPAR_ALARM_PV_COUNT; ++n) CopySlot(m_pAlarmPV[n], src.m_pAlarmPV[n]);
+  // Two records without links stay without the block.
+  if (m_pAlarmLinks || src.m_pAlarmLinks) {
+    CAlarmLinks& links = MakeAlarmLinks();
+    const CAlarmLinks& sourceLinks = src.AlarmLinks();
+    CopySlot(links.slots[kAlarmQuitSlot], sourceLinks.slots[kAlarmQuitSlot]);
+    for (int n = 0; n < VARPAR_ALARM_PV_COUNT; ++n) CopySlot(links.slots[n], sourceLinks.slots[n]);
+  }
   m_dwFlags = src.m_dwFlags;
   // A record without a list of its own copies an empty one by keeping none.
   if (bWithLimits && (src.m_pLimits.load(std::memory_order_acquire) != nullptr ||
@@ -215,14 +230,14 @@ void CVarPar::CopySlot(CProjektVariable*& pSlot, const CProjektVariable* pSource
 }
 
 CProjektVariable* CVarPar::GetAlarmPV(int n) const {
-  return n >= 0 && n < VARPAR_ALARM_PV_COUNT ? m_pAlarmPV[n] : nullptr;
+  return n >= 0 && n < VARPAR_ALARM_PV_COUNT ? AlarmLinks().slots[n] : nullptr;
 }
 
 void CVarPar::SetAlarmPV(int n, CProjektVariable* pLink) {
-  if (n >= 0 && n < VARPAR_ALARM_PV_COUNT) ReplaceSlot(m_pAlarmPV[n], pLink);
+  if (n >= 0 && n < VARPAR_ALARM_PV_COUNT) SetSlot(n, pLink);
 }
 
-void CVarPar::SetAlarmQuitPV(CProjektVariable* pLink) { ReplaceSlot(m_pAlarmQuitPV, pLink); }
+void CVarPar::SetAlarmQuitPV(CProjektVariable* pLink) { SetSlot(kAlarmQuitSlot, pLink); }
 
 void CVarPar::ReplaceSlot(CProjektVariable*& pSlot, CProjektVariable* pLink) {
   if (pSlot == pLink) return;
@@ -484,10 +499,10 @@ void CVarPar::SerializeFlags(CArchive& ar, const QV_CVersion& version) {
 
 void CVarPar::SerializeAlarmLinks(CArchive& ar, const QV_CVersion& version) {
   if (version.IstVersion(6200, 7))
-    for (CProjektVariable*& pSlot : m_pAlarmPV) SerializeLink(ar, pSlot);
+    for (int n = 0; n < VARPAR_ALARM_PV_COUNT; ++n) SerializeLink(ar, n);
   if (version.IstVersion(6200, 8)) SerializeFlagBit(ar, VARPAR_VAR_IN_ASM);
   if (version.IstVersion(6200, 9)) {
-    SerializeLink(ar, m_pAlarmQuitPV);
+    SerializeLink(ar, kAlarmQuitSlot);
     Exchange(ar, m_dwAlarmQuitPVValue);
     Exchange(ar, m_bySetValueProtocol);
     SerializeFlagBit(ar, VARPAR_SV_ACT);
@@ -501,19 +516,21 @@ void CVarPar::SerializeAlarmLinks(CArchive& ar, const QV_CVersion& version) {
 // A presence byte, then the link's record; the marker is written as an absent link. An absent
 // link leaves the slot as it was. A structure element owns no link: a link read for its empty
 // slot would have no owner and is read past.
-void CVarPar::SerializeLink(CArchive& ar, CProjektVariable*& pSlot) {
+void CVarPar::SerializeLink(CArchive& ar, int nSlot) {
+  CProjektVariable* const pLink = AlarmLinks().slots[nSlot];
   if (ar.IsStoring()) {
-    ar << static_cast<BYTE>(IsLinkObject(pSlot) ? 1 : 0);
-    if (IsLinkObject(pSlot)) pSlot->Serialize(ar);
+    ar << static_cast<BYTE>(IsLinkObject(pLink) ? 1 : 0);
+    if (IsLinkObject(pLink)) pLink->Serialize(ar);
     return;
   }
   BYTE byPresent = 0;
   ar >> byPresent;
   if (byPresent == 0) return;
-  if (!IsLinkObject(pSlot) && GetIsStructElement()) {
+  if (!IsLinkObject(pLink) && GetIsStructElement()) {
     CProjektVariable(m_pProjekt).Serialize(ar);
     return;
   }
-  if (!IsLinkObject(pSlot)) pSlot = new CProjektVariable(m_pProjekt);
-  pSlot->Serialize(ar);
+  CProjektVariable*& rSlot = MakeAlarmLinks().slots[nSlot];
+  if (!IsLinkObject(rSlot)) rSlot = new CProjektVariable(m_pProjekt);
+  rSlot->Serialize(ar);
 }

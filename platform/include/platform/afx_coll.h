@@ -27,10 +27,11 @@ void* CollAlloc(std::size_t nCount, std::size_t nSize);
 void CollFree(void* p) noexcept;
 
 // Memory for list nodes and map associations, taken from the heap in blocks of a fixed number
-// of nodes and kept on a free list until the collection is emptied.
+// of nodes and kept on a free list until the collection is emptied. Nodes lie nNodeAlign
+// bytes apart at least (a power of two; the largest fundamental alignment unless given).
 class NodePool {
  public:
-  NodePool(std::size_t nNodeSize, INT_PTR nBlockSize);
+  NodePool(std::size_t nNodeSize, INT_PTR nBlockSize, std::size_t nNodeAlign = alignof(std::max_align_t));
   ~NodePool() { Release(); }
   NodePool(const NodePool&) = delete;
   NodePool& operator=(const NodePool&) = delete;
@@ -204,3 +205,15 @@ template <>
 inline UINT HashKey<const CString&>(const CString& key) { return vyn::HashText(static_cast<LPCWSTR>(key)); }
 template <>
 inline UINT HashKey<CString>(CString key) { return vyn::HashText(static_cast<LPCWSTR>(key)); }
+
+namespace vyn {
+template <class T>
+inline constexpr bool kIsCharacter = std::is_same_v<T, char> || std::is_same_v<T, char8_t> ||
+                                     std::is_same_v<T, char16_t> || std::is_same_v<T, wchar_t>;
+// Whether a key's hash is the generic one of a number, an enumeration or a pointer that is not
+// a text: a shift of its bits, cheaper to compute again than to keep.
+template <class ARG_KEY, class Key = std::remove_cvref_t<ARG_KEY>>
+inline constexpr bool kCheapHash =
+    std::is_integral_v<Key> || std::is_enum_v<Key> ||
+    (std::is_pointer_v<Key> && !kIsCharacter<std::remove_cv_t<std::remove_pointer_t<Key>>>);
+}  // namespace vyn

@@ -32,7 +32,7 @@ class MapBase : public CObject {
   };
 
   // Associations are taken from the heap nBlockSize at a time.
-  explicit MapBase(INT_PTR nBlockSize = 10) : m_pool(sizeof(CAssoc), nBlockSize) {}
+  explicit MapBase(INT_PTR nBlockSize = 10) : m_pool(sizeof(CAssoc), nBlockSize, alignof(CAssoc)) {}
   ~MapBase() override { RemoveAll(); }
 
   INT_PTR GetCount() const { return m_nCount; }
@@ -69,12 +69,31 @@ class MapBase : public CObject {
   void SerializeMap(CArchive& ar);
 
  private:
+  // A text key's hash is kept in its association; a number's or a pointer's is a shift of its
+  // bits, so it is computed again instead (the association is 8 bytes smaller).
+  static constexpr bool kKeepsHash = !kCheapHash<ARG_KEY>;
+  struct CKeptHash {
+    UINT nHashValue = 0;
+  };
+  struct CNoKeptHash {};
   struct CAssoc : CPair {
     explicit CAssoc(ARG_KEY keyval) : CPair(keyval) {}
     CAssoc* pNext = nullptr;
-    UINT nHashValue = 0;
+    [[no_unique_address]] std::conditional_t<kKeepsHash, CKeptHash, CNoKeptHash> kept;
   };
   static_assert(alignof(CAssoc) <= alignof(std::max_align_t));
+
+  static UINT HashOf(const CAssoc* pAssoc) {
+    if constexpr (kKeepsHash)
+      return pAssoc->kept.nHashValue;
+    else
+      return HashKey<ARG_KEY>(pAssoc->key);
+  }
+  static bool Matches(const CAssoc* pAssoc, [[maybe_unused]] UINT nHashValue, ARG_KEY key) {
+    if constexpr (kKeepsHash)
+      if (pAssoc->kept.nHashValue != nHashValue) return false;
+    return CompareElements(&pAssoc->key, &key);
+  }
 
   static CAssoc* Assoc(const CPair* pPair) {
     if (pPair == nullptr) AfxThrowInvalidArgException();
@@ -85,7 +104,7 @@ class MapBase : public CObject {
   CAssoc* FirstFrom(UINT nBucket) const;
   CAssoc* First() const { return FirstFrom(0); }
   CAssoc* Next(const CAssoc* pAssoc) const {
-    return pAssoc->pNext ? pAssoc->pNext : FirstFrom(pAssoc->nHashValue % m_nHashTableSize + 1);
+    return pAssoc->pNext ? pAssoc->pNext : FirstFrom(HashOf(pAssoc) % m_nHashTableSize + 1);
   }
   void AllocTable();
   void FreeAssoc(CAssoc* pAssoc) noexcept;
@@ -102,7 +121,7 @@ typename MapBase<KEY, ARG_KEY, VALUE, ARG_VALUE>::CAssoc* MapBase<KEY, ARG_KEY, 
   if (m_pHashTable == nullptr) return nullptr;
   const UINT nHashValue = HashKey<ARG_KEY>(key);
   for (CAssoc* pAssoc = m_pHashTable[nHashValue % m_nHashTableSize]; pAssoc != nullptr; pAssoc = pAssoc->pNext)
-    if (pAssoc->nHashValue == nHashValue && CompareElements(&pAssoc->key, &key)) return pAssoc;
+    if (Matches(pAssoc, nHashValue, key)) return pAssoc;
   return nullptr;
 }
 
@@ -135,8 +154,9 @@ VALUE& MapBase<KEY, ARG_KEY, VALUE, ARG_VALUE>::operator[](ARG_KEY key) {
     m_pool.Give(pMemory);
     throw;
   }
-  pAssoc->nHashValue = HashKey<ARG_KEY>(key);
-  CAssoc*& rBucket = m_pHashTable[pAssoc->nHashValue % m_nHashTableSize];
+  const UINT nHashValue = HashKey<ARG_KEY>(key);
+  if constexpr (kKeepsHash) pAssoc->kept.nHashValue = nHashValue;
+  CAssoc*& rBucket = m_pHashTable[nHashValue % m_nHashTableSize];
   pAssoc->pNext = rBucket;
   rBucket = pAssoc;
   ++m_nCount;
@@ -150,7 +170,7 @@ BOOL MapBase<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveKey(ARG_KEY key) {
   for (CAssoc** ppLink = &m_pHashTable[nHashValue % m_nHashTableSize]; *ppLink != nullptr;
        ppLink = &(*ppLink)->pNext) {
     CAssoc* pAssoc = *ppLink;
-    if (pAssoc->nHashValue == nHashValue && CompareElements(&pAssoc->key, &key)) {
+    if (Matches(pAssoc, nHashValue, key)) {
       *ppLink = pAssoc->pNext;
       FreeAssoc(pAssoc);
       return TRUE;

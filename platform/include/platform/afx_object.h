@@ -217,10 +217,13 @@ class CCmdTarget : public CObject {
   std::atomic<LONG> m_dwRef{1};
 
  private:
-  // The IDispatch of an automation object: calls go to the dispatch map.
+  // Beside the count, in what would be padding.
+  bool m_bAutomation = false;
+
+  // The IDispatch of an automation object: calls go to the dispatch map. It finds its object
+  // from its own place in it, so it holds nothing but its interface.
   class XDispatch : public IDispatch {
    public:
-    explicit XDispatch(CCmdTarget* owner) : m_pOwner(owner) {}
     STDMETHOD(QueryInterface)(REFIID riid, void** ppvObject) override;
     STDMETHOD_(ULONG, AddRef)() override;
     STDMETHOD_(ULONG, Release)() override;
@@ -229,8 +232,7 @@ class CCmdTarget : public CObject {
     STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
     STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                       VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
-    CCmdTarget* m_pOwner;
+    CCmdTarget* Owner();
   };
-  XDispatch m_xDispatch{this};
-  bool m_bAutomation = false;
+  XDispatch m_xDispatch;
 };

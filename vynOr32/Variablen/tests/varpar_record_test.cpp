@@ -2,6 +2,8 @@
 // one-word tag; its copies with link slots and limits.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "VariablenTesting.h"
 #include "qvtools/QV_Serialize.h"
@@ -199,6 +201,41 @@ TEST_F(VarParRecord, AssignCopiesLinksDeeplyAndKeepsTheMarker) {
   EXPECT_FALSE(target.RemoveLimit(2));
   EXPECT_TRUE(target.RemoveLimit(0));
   EXPECT_EQ(target.GetLimit(0)->GetRuntimeClass(), RUNTIME_CLASS(CVarGrenzeOwner));
+}
+
+// Most records have no link; their slots read empty, and a copy between a record with links
+// and one without carries the links, or their absence, either way.
+TEST_F(VarParRecord, LinkSlotsReadEmptyWithoutLinksAndCopiesCarryThemEitherWay) {
+  const auto slots = [](const CVarPar& par) {
+    return std::vector<CProjektVariable*>{par.GetAlarmPV(0), par.GetAlarmPV(1), par.GetAlarmPV(2),
+                                          par.GetAlarmQuitPV()};
+  };
+  const std::vector<CProjektVariable*> none(4, nullptr);
+  CVarPar fresh(plant.get(), FALSE);
+  CVarPar bare(plant.get(), FALSE);
+  bare.SetAlarmPV(0, nullptr);
+  bare.SetAlarmQuitPV(nullptr);
+  EXPECT_EQ(slots(bare), none);
+  EXPECT_EQ(bare.GetAlarmPV(3), nullptr);
+  EXPECT_EQ(Store(bare), Store(fresh));
+
+  CVarPar linked(plant.get(), FALSE);
+  linked.SetAlarmPV(2, new CProjektVariable(plant.get(), 5, nullptr));
+  linked.SetAlarmQuitPV(VARPAR_LINK_MARKER);
+  bare.Assign(linked);
+  ASSERT_TRUE(IsLinkObject(bare.GetAlarmPV(2)));
+  EXPECT_NE(bare.GetAlarmPV(2), linked.GetAlarmPV(2));
+  EXPECT_EQ(bare.GetAlarmPV(2)->GetId(), 5u);
+  EXPECT_EQ(bare.GetAlarmQuitPV(), VARPAR_LINK_MARKER);
+  EXPECT_EQ(Store(bare), Store(linked));
+
+  linked.Assign(fresh);
+  EXPECT_EQ(slots(linked), none);
+  EXPECT_EQ(Store(linked), Store(fresh));
+  CVarPar loaded;
+  Load(loaded, Store(bare));
+  EXPECT_EQ(loaded.GetAlarmPV(2)->GetId(), 5u);
+  EXPECT_EQ(loaded.GetAlarmQuitPV(), nullptr);  // the marker is stored as an absent link
 }
 
 TEST_F(VarParRecord, ProjectChangesReachLinksAndLimits) {

@@ -88,10 +88,11 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   BOOL DispCreateDynProperty(LPCTSTR pszName);
 
  private:
-  int m_nKind = 0;
+  // The kind last: a derived class's first field of 4 bytes takes the padding behind it.
   QV_VBABaseCmdTarget* m_pParent = nullptr;
   CPropBase* m_pPropHolder = nullptr;
   vyn::ConnectionPoint* m_pConnectionPoint = nullptr;
+  int m_nKind = 0;
 };
 
 // The connection points of an automation object with one event interface, embedded in the

@@ -133,7 +133,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
 
   // Link slots: null, the marker or a link object.
   virtual CProjektVariable* GetAlarmPV(int n) const;
-  virtual CProjektVariable* GetAlarmQuitPV() const { return m_pAlarmQuitPV; }
+  virtual CProjektVariable* GetAlarmQuitPV() const { return AlarmLinks().slots[kAlarmQuitSlot]; }
   // Deletes the link the slot held (not for structure elements) and owns the new one.
   virtual void SetAlarmPV(int n, CProjektVariable* pLink);
   virtual void SetAlarmQuitPV(CProjektVariable* pLink);
@@ -265,7 +265,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
   void SerializeNames(CArchive& ar, const class QV_CVersion& version);
   void SerializeFlags(CArchive& ar, const QV_CVersion& version);
   void SerializeAlarmLinks(CArchive& ar, const QV_CVersion& version);
-  void SerializeLink(CArchive& ar, CProjektVariable*& pSlot);
+  void SerializeLink(CArchive& ar, int nSlot);
   void SerializeFlagBit(CArchive& ar, DWORD dwBit);
   void SerializeLimits(CArchive& ar);
 
@@ -278,7 +278,22 @@ class CVarPar : public QV_VBABaseCmdTarget {
   // An empty list as a new record has it: its stored form and its settings.
   CVarGrenzeList MakeEmptyLimitList() const;
 
-  // The fields lie by size, so that the record has no gaps.
+  // The four link slots, the alarm variables' then the acknowledgement variable's. Few records
+  // have a link, so the slots lie in a block made when a slot first gets one; without the
+  // block they read as empty.
+  static constexpr int kAlarmQuitSlot = VARPAR_ALARM_PV_COUNT;
+  struct CAlarmLinks {
+    CProjektVariable* slots[VARPAR_ALARM_PV_COUNT + 1] = {};
+  };
+  static const CAlarmLinks kNoAlarmLinks;
+  const CAlarmLinks& AlarmLinks() const { return m_pAlarmLinks ? *m_pAlarmLinks : kNoAlarmLinks; }
+  CAlarmLinks& MakeAlarmLinks();
+  // Sets a slot; a record without the block makes it only for a link or the marker.
+  void SetSlot(int nSlot, CProjektVariable* pLink);
+
+  // The fields lie by size, so that the record has no gaps; the flag word first, in the
+  // padding the automation base leaves behind its last field.
+  DWORD m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
   CProjekt* m_pProjekt = nullptr;
   CString m_strName;
   double m_dAlternateValue = 0.0;
@@ -304,7 +319,6 @@ class CVarPar : public QV_VBABaseCmdTarget {
   DWORD m_dwMaxGradient = 0;
   DWORD m_dwLocking = 0;
   DWORD m_dwArraySizeOld = 1;
-  DWORD m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
   WORD m_wDigits = 0;
   WORD m_wSpareWord = 5;
   WORD m_wAlarmDomain = 0;
@@ -313,8 +327,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
   BYTE m_bySetValueProtocol = 1;
   // The node block size of the limit list once it is made.
   BYTE m_byLimitBlockSize = 10;
-  CProjektVariable* m_pAlarmQuitPV = nullptr;
-  CProjektVariable* m_pAlarmPV[VARPAR_ALARM_PV_COUNT] = {};
+  std::unique_ptr<CAlarmLinks> m_pAlarmLinks;
   std::atomic<CVarGrenzeList*> m_pLimits = nullptr;
   std::unique_ptr<CRareTextNode> m_pRareTexts;
 };

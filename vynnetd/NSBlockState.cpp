@@ -23,41 +23,56 @@ void WriteDword(BYTE* p, DWORD v) {
 
 CNSBlockState::CNSBlockState(DWORD dwMaxBlockSize) : m_dwMaxBlockSize(dwMaxBlockSize) {}
 
-const CNSBlockState::Chunk* CNSBlockState::PrepareChunk(QV_CMemFile* pMessage) {
+const CNSBlockState::Chunk* CNSBlockState::PrepareChunk(QV_CMemFile* pMessage, QV_CMemFile* pBody) {
   const bool bFirst = pMessage != m_pSending || !m_bHeaderSent;
   if (bFirst) {
     m_pSending = pMessage;
     m_bHeaderSent = false;
     pMessage->SeekToBegin();
+    if (pBody) pBody->SeekToBegin();
+    const ULONGLONG nLength = pMessage->GetLength() + (pBody ? pBody->GetLength() : 0);
     WriteDword(m_chunk.header, kMarker);
     WriteDword(m_chunk.header + 4, kHeaderConstant);
-    WriteDword(m_chunk.header + 8, static_cast<DWORD>(pMessage->GetLength()));
+    WriteDword(m_chunk.header + 8, static_cast<DWORD>(nLength));
   }
-  const ULONGLONG nStart = pMessage->GetPosition();
+  // The body's bytes follow once the fields are sent.
+  const bool bInBody = pBody && pMessage->GetPosition() == pMessage->GetLength();
+  QV_CMemFile* pPart = bInBody ? pBody : pMessage;
+  const ULONGLONG nStart = pPart->GetPosition();
   void* pStart = nullptr;
-  const UINT nData = pMessage->GetBufferPtr(CFile::bufferRead, bFirst ? kFirstChunkData : kChunkSize, &pStart);
+  const UINT nData = pPart->GetBufferPtr(CFile::bufferRead, bFirst ? kFirstChunkData : kChunkSize, &pStart);
   if (!bFirst && nData == 0) {
-    m_pSending = nullptr;
+    m_pSending = m_pPart = nullptr;
     m_bHeaderSent = false;
     return nullptr;
   }
+  m_pPart = pPart;
   m_chunk.nHeader = bFirst ? kHeaderSize : 0;
   m_chunk.pData = static_cast<const BYTE*>(pStart);
   m_chunk.nData = nData;
-  m_nNextPosition = pMessage->GetPosition();
-  m_chunk.nBehind = static_cast<UINT>(pMessage->GetLength() - m_nNextPosition);
-  pMessage->Seek(static_cast<LONGLONG>(nStart), CFile::begin);
+  m_nNextPosition = pPart->GetPosition();
+  m_chunk.nBehind = static_cast<UINT>(pPart->GetLength() - m_nNextPosition);
+  pPart->Seek(static_cast<LONGLONG>(nStart), CFile::begin);
+  m_chunk.pNext = nullptr;
+  m_chunk.nNext = 0;
+  if (pBody && !bInBody) {
+    // The body is still at its start while its fields go.
+    void* pNext = nullptr;
+    m_chunk.nNext = pBody->GetBufferPtr(CFile::bufferRead, static_cast<UINT>(pBody->GetLength()), &pNext);
+    m_chunk.pNext = static_cast<const BYTE*>(pNext);
+    pBody->SeekToBegin();
+  }
   return &m_chunk;
 }
 
 void CNSBlockState::ChunkSent() {
-  if (m_pSending == nullptr) return;
-  m_pSending->Seek(static_cast<LONGLONG>(m_nNextPosition), CFile::begin);
+  if (m_pPart == nullptr) return;
+  m_pPart->Seek(static_cast<LONGLONG>(m_nNextPosition), CFile::begin);
   m_bHeaderSent = true;
 }
 
 void CNSBlockState::Reset() {
-  m_pSending = nullptr;
+  m_pSending = m_pPart = nullptr;
   m_bHeaderSent = false;
   m_pMessage.reset();
   m_dwExpected = m_dwReceived = 0;

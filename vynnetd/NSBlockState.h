@@ -9,6 +9,20 @@
 
 #include "qvtools/QV_MemFile.h"
 
+// A message to send: its serialised bytes, or the fields in front of a body whose bytes
+// follow them on the wire straight from the body's own memory, which the message keeps alive
+// until it is sent.
+struct CNSMessage {
+  CNSMessage(std::unique_ptr<QV_CMemFile> pWhole, std::unique_ptr<QV_CMemFile> pTail = nullptr)
+      : pFields(std::move(pWhole)), pBody(std::move(pTail)) {}
+  // Over fields and body.
+  ULONGLONG Length() const { return pFields->GetLength() + (pBody ? pBody->GetLength() : 0); }
+  ULONGLONG Position() const { return pFields->GetPosition() + (pBody ? pBody->GetPosition() : 0); }
+
+  std::unique_ptr<QV_CMemFile> pFields;
+  std::unique_ptr<QV_CMemFile> pBody;
+};
+
 class CNSBlockState {
  public:
   static constexpr DWORD kMarker = 0xF1F2F3F4u;
@@ -18,14 +32,18 @@ class CNSBlockState {
   static constexpr UINT kFirstChunkData = kChunkSize - kHeaderSize;
 
   // A chunk as it goes on the wire: the header in a message's first chunk, then the message's
-  // bytes straight from its memory, valid while the message is not changed. The nBehind bytes
-  // of the message behind the chunk follow pData + nData in the same memory.
+  // bytes straight from its memory, valid while the message is not changed. A chunk lies
+  // either in a message's fields or in its body. The nBehind bytes of that part behind the
+  // chunk follow pData + nData in the same memory; in the fields, the nNext bytes of the body
+  // at pNext come behind those.
   struct Chunk {
     BYTE header[kHeaderSize] = {};
     UINT nHeader = 0;
     const BYTE* pData = nullptr;
     UINT nData = 0;
     UINT nBehind = 0;
+    const BYTE* pNext = nullptr;
+    UINT nNext = 0;
     UINT Length() const { return nHeader + nData; }
   };
 
@@ -38,9 +56,10 @@ class CNSBlockState {
   CNSBlockState(const CNSBlockState&) = delete;
   CNSBlockState& operator=(const CNSBlockState&) = delete;
 
-  // The next chunk of the message, or null when it is completely sent (the writer then
-  // forgets it). The message's position is left where the chunk starts.
-  const Chunk* PrepareChunk(QV_CMemFile* pMessage);
+  // The next chunk of the message (its fields, then the body's bytes when there is a body), or
+  // null when it is completely sent (the writer then forgets it). The positions are left where
+  // the chunk starts.
+  const Chunk* PrepareChunk(QV_CMemFile* pMessage, QV_CMemFile* pBody = nullptr);
   // Moves the message's position behind the chunk just prepared.
   void ChunkSent();
   // The writer forgets its message (the next chunk starts it again with its header); the
@@ -71,7 +90,8 @@ class CNSBlockState {
   const DWORD m_dwMaxBlockSize;
 
   // Writer.
-  QV_CMemFile* m_pSending = nullptr;  // not owned
+  QV_CMemFile* m_pSending = nullptr;  // not owned: the message, or its fields
+  QV_CMemFile* m_pPart = nullptr;     // the file the prepared chunk lies in
   bool m_bHeaderSent = false;
   ULONGLONG m_nNextPosition = 0;
   Chunk m_chunk;

@@ -70,6 +70,18 @@ std::unique_ptr<QV_CMemFile> NSWriteEnvelope(QV_CNetSendeBuffer& envelope) {
   return WriteObject(envelope, static_cast<UINT>(std::min<ULONGLONG>(nBody + kGrowBytes, UINT_MAX)));
 }
 
+CNSMessage NSEnvelopeMessage(QV_CNetSendeBuffer& envelope) {
+  if (!envelope.m_bOwnsData || envelope.m_pData == nullptr) return CNSMessage(NSWriteEnvelope(envelope));
+  std::unique_ptr<QV_CMemFile> pBody(envelope.TakeData());
+  // Without a body the envelope ends with a body length of 0, where the body's own goes.
+  std::unique_ptr<QV_CMemFile> pFields = WriteObject(envelope);
+  if (!pFields) return CNSMessage(nullptr);
+  pFields->Seek(-static_cast<LONGLONG>(sizeof(DWORD)), CFile::end);
+  WriteDword(*pFields, static_cast<DWORD>(pBody->GetLength()));
+  pFields->SeekToBegin();
+  return CNSMessage(std::move(pFields), std::move(pBody));
+}
+
 std::unique_ptr<QV_CNetSendeBuffer> NSReadEnvelope(QV_CMemFile& block) {
   if (block.GetLength() == 0) return nullptr;
   block.SeekToBegin();

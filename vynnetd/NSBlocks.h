@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "NSBlockState.h"
 #include "platform/framework.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_NetSendeBuffer.h"
@@ -36,6 +37,11 @@ struct CNSInitRecord {
 // The envelope serialised with its class record, under the network's context (project
 // version 6500, nil project identifier); null when that failed.
 std::unique_ptr<QV_CMemFile> NSWriteEnvelope(QV_CNetSendeBuffer& envelope);
+// The envelope as a link sends it, with the same bytes on the wire as NSWriteEnvelope: when
+// the envelope owns a body, the fields serialised without it, the body's length last, and the
+// body itself taken out of the envelope (which is left without one); else the whole block.
+// Fields null when the serialising failed.
+CNSMessage NSEnvelopeMessage(QV_CNetSendeBuffer& envelope);
 // The envelope a block holds; null unless the block reads back as exactly one envelope
 // whose texts are strings. The body takes the block's memory over instead of copying it, which
 // may leave the block empty.

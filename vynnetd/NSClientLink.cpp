@@ -79,12 +79,12 @@ void CNSClientLink::Flush() {
 }
 
 bool CNSClientLink::Queue(QV_CNetSendeBuffer& envelope, bool bHead) {
-  std::unique_ptr<QV_CMemFile> pFile = NSWriteEnvelope(envelope);
-  if (!pFile) return false;
+  CNSMessage message = NSEnvelopeMessage(envelope);
+  if (!message.pFields) return false;
   if (bHead)
-    m_io.QueueHead(std::move(pFile));
+    m_io.QueueHead(std::move(message));
   else
-    m_io.QueueTail(std::move(pFile));
+    m_io.QueueTail(std::move(message));
   // A link that is up sends at once from this thread; else its own thread is woken for it.
   if (!m_io.SendNow([this] { return m_bInitSent.load(); })) m_thread.SetEvent();
   return true;

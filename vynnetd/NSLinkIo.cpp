@@ -13,7 +13,8 @@ WSABUF SendBuffer(const BYTE* pBytes, UINT nCount) {
 
 }  // namespace
 
-DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, bool bBehind, WSABUF (&buffers)[2]) {
+DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, bool bBehind,
+                     WSABUF (&buffers)[kNSChunkBuffers]) {
   DWORD nCount = 0;
   if (nDone < chunk.nHeader) {
     buffers[nCount++] = SendBuffer(chunk.header + nDone, chunk.nHeader - nDone);
@@ -23,6 +24,7 @@ DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, bool bBehind
   }
   const UINT nData = chunk.nData + (bBehind ? chunk.nBehind : 0);
   if (nDone < nData) buffers[nCount++] = SendBuffer(chunk.pData + nDone, nData - nDone);
+  if (bBehind && chunk.nNext) buffers[nCount++] = SendBuffer(chunk.pNext, chunk.nNext);
   return nCount;
 }
 
@@ -31,12 +33,14 @@ CNSLinkIo::CNSLinkIo(DWORD dwMaxBlockSize, UINT nReadSize)
 
 CNSLinkIo::~CNSLinkIo() { m_socket.Close(); }
 
-void CNSLinkIo::QueueTail(std::unique_ptr<QV_CMemFile> pMessage) {
+void CNSLinkIo::QueueTail(CNSMessage message) {
+  auto pMessage = std::make_unique<CNSMessage>(std::move(message));
   const std::lock_guard lock(m_listLock);
   m_sendList.push_back(std::move(pMessage));
 }
 
-void CNSLinkIo::QueueHead(std::unique_ptr<QV_CMemFile> pMessage) {
+void CNSLinkIo::QueueHead(CNSMessage message) {
+  auto pMessage = std::make_unique<CNSMessage>(std::move(message));
   const std::lock_guard lock(m_listLock);
   // The message a sender has taken may be on the wire in part; it stays first.
   auto at = m_sendList.begin();
@@ -50,7 +54,7 @@ size_t CNSLinkIo::QueuedCount() {
 }
 
 size_t CNSLinkIo::Flush() {
-  std::deque<std::unique_ptr<QV_CMemFile>> dropped;
+  std::deque<std::unique_ptr<CNSMessage>> dropped;
   const std::lock_guard lock(m_listLock);
   dropped.swap(m_sendList);
   // A message a sender has taken is finished, so that the peer's stream stays whole and the
@@ -62,14 +66,14 @@ size_t CNSLinkIo::Flush() {
   return dropped.size();
 }
 
-QV_CMemFile* CNSLinkIo::Head() {
+CNSMessage* CNSLinkIo::Head() {
   const std::lock_guard lock(m_listLock);
   m_pTaken = m_sendList.empty() ? nullptr : m_sendList.front().get();
   return m_pTaken;
 }
 
 void CNSLinkIo::PopHead() {
-  std::unique_ptr<QV_CMemFile> pDone;
+  std::unique_ptr<CNSMessage> pDone;
   const std::lock_guard lock(m_listLock);
   if (m_sendList.empty()) return;
   pDone = std::move(m_sendList.front());
@@ -112,7 +116,7 @@ bool CNSLinkIo::SendPending(CNSSendResult& result) {
 }
 
 bool CNSLinkIo::SendPendingLocked(CNSSendResult& result) {
-  while (QV_CMemFile* pMessage = Head()) {
+  while (CNSMessage* pMessage = Head()) {
     bool bBlocked = false;
     if (!SendOne(pMessage, result, bBlocked)) return false;
     if (bBlocked) return true;
@@ -122,14 +126,18 @@ bool CNSLinkIo::SendPendingLocked(CNSSendResult& result) {
   return true;
 }
 
-bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlocked) {
-  while (const CNSBlockState::Chunk* pChunk = m_state.PrepareChunk(pMessage)) {
+const CNSBlockState::Chunk* CNSLinkIo::PrepareChunk(CNSMessage* pMessage) {
+  return m_state.PrepareChunk(pMessage->pFields.get(), pMessage->pBody.get());
+}
+
+bool CNSLinkIo::SendOne(CNSMessage* pMessage, CNSSendResult& result, bool& bBlocked) {
+  while (const CNSBlockState::Chunk* pChunk = PrepareChunk(pMessage)) {
     // The chunks behind this one go in the same call: fewer calls and segments per message.
-    WSABUF buffers[2];
+    WSABUF buffers[kNSChunkBuffers];
     int nSent = 0;
     const int nError = m_socket.Send(buffers, NSChunkBuffers(*pChunk, m_nChunkDone, true, buffers), nSent);
-    result.nPos = pMessage->GetPosition();
-    result.nSize = pMessage->GetLength();
+    result.nPos = pMessage->Position();
+    result.nSize = pMessage->Length();
     result.nChunk = pChunk->Length();
     result.nSent = nSent;
     if (nError == WSAEWOULDBLOCK) {
@@ -147,7 +155,7 @@ bool CNSLinkIo::SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlo
   return true;
 }
 
-void CNSLinkIo::ChunksTook(QV_CMemFile* pMessage, const CNSBlockState::Chunk* pChunk, UINT nSent) {
+void CNSLinkIo::ChunksTook(CNSMessage* pMessage, const CNSBlockState::Chunk* pChunk, UINT nSent) {
   while (pChunk != nullptr) {
     const UINT nLeft = pChunk->Length() - m_nChunkDone;
     if (nSent < nLeft) {
@@ -158,7 +166,7 @@ void CNSLinkIo::ChunksTook(QV_CMemFile* pMessage, const CNSBlockState::Chunk* pC
     m_nChunkDone = 0;
     m_state.ChunkSent();
     if (nSent == 0) return;
-    pChunk = m_state.PrepareChunk(pMessage);
+    pChunk = PrepareChunk(pMessage);
   }
 }
 

@@ -24,10 +24,13 @@ struct CNSSendResult {
   UINT nChunk = 0;        // the last chunk's length
 };
 
+inline constexpr DWORD kNSChunkBuffers = 3;
+
 // The buffers for what of a chunk is still to go after its first nDone bytes: the header's
 // rest and the message's bytes, in their memory, with bBehind also the rest of the message
-// behind the chunk; their count.
-DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, bool bBehind, WSABUF (&buffers)[2]);
+// behind the chunk (the rest of its part, then a body behind the fields); their count.
+DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, bool bBehind,
+                     WSABUF (&buffers)[kNSChunkBuffers]);
 
 class CNSLinkIo {
  public:
@@ -40,9 +43,9 @@ class CNSLinkIo {
   CNSBlockState& State() { return m_state; }
   bool IsSocketOpen() const { return m_socket.IsOpen(); }
 
-  void QueueTail(std::unique_ptr<QV_CMemFile> pMessage);
+  void QueueTail(CNSMessage message);
   // In front of everything a sender has not taken (the message being sent stays first).
-  void QueueHead(std::unique_ptr<QV_CMemFile> pMessage);
+  void QueueHead(CNSMessage message);
   size_t QueuedCount();
   // Deletes every queued message; the count.
   size_t Flush();
@@ -74,19 +77,21 @@ class CNSLinkIo {
 
  private:
   bool SendPendingLocked(CNSSendResult& result);
-  bool SendOne(QV_CMemFile* pMessage, CNSSendResult& result, bool& bBlocked);
+  bool SendOne(CNSMessage* pMessage, CNSSendResult& result, bool& bBlocked);
+  // The message's next chunk from the block state.
+  const CNSBlockState::Chunk* PrepareChunk(CNSMessage* pMessage);
   // Counts nSent bytes off the prepared chunk and the chunks behind it.
-  void ChunksTook(QV_CMemFile* pMessage, const CNSBlockState::Chunk* pChunk, UINT nSent);
+  void ChunksTook(CNSMessage* pMessage, const CNSBlockState::Chunk* pChunk, UINT nSent);
   // The first message, which the sender takes: it stays first until PopHead.
-  QV_CMemFile* Head();
+  CNSMessage* Head();
   void PopHead();
 
   CNSBlockingSocket m_socket;
   CNSBlockState m_state;
   std::mutex m_sendLock;
   std::mutex m_listLock;
-  std::deque<std::unique_ptr<QV_CMemFile>> m_sendList;
-  QV_CMemFile* m_pTaken = nullptr;  // under m_listLock: the first message, while a sender has it
+  std::deque<std::unique_ptr<CNSMessage>> m_sendList;
+  CNSMessage* m_pTaken = nullptr;  // under m_listLock: the first message, while a sender has it
   std::vector<BYTE> m_readBuffer;
   std::atomic<bool> m_bWaitWritable{false};  // a send stopped at a full socket
   bool m_bReadMore = false;                  // the last round stopped with bytes unread

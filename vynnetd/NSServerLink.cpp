@@ -223,13 +223,13 @@ void CNSServerLink::QueueForClient(const VARIANT* pQuelle, const VARIANT* pProje
            m_strName.GetString(), m_byPrio);
     return;
   }
-  std::unique_ptr<QV_CMemFile> pFile = NSWriteEnvelope(envelope);
-  if (!pFile) {
+  CNSMessage message = NSEnvelopeMessage(envelope);
+  if (!message.pFields) {
     NSLogF(NSLOG_ERROR, u"NetSrv Server Objekt in Memfile to %s:%s Prio:%d Modul:%d Error Serialize!", StandbyText(),
            m_strName.GetString(), m_byPrio, static_cast<int>(dwModulTyp));
     return;
   }
-  m_io.QueueTail(std::move(pFile));
+  m_io.QueueTail(std::move(message));
   // Once access is granted the queuing thread sends at once; else the link thread is woken.
   if (!m_io.SendNow([this] { return m_bGranted.load(); })) m_thread.SetEvent();
 }

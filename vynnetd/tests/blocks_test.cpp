@@ -92,6 +92,43 @@ TEST(Blocks, AnInitEnvelopeCarriesItsRecordUnchanged) {
   EXPECT_EQ(NSText(pBack->m_vQuelle), CString(u"PC1"));
 }
 
+// A link sends an envelope as its fields followed by the body it owned, straight from the
+// body's memory; together they are the bytes of the single block.
+TEST(Blocks, AnEnvelopesMessageIsItsFieldsThenTheBodyItOwnedWithTheBlocksBytes) {
+  for (const std::size_t nBody : {std::size_t{0}, std::size_t{3}, std::size_t{65536}}) {
+    SCOPED_TRACE(nBody);
+    const Bytes body = Counting(nBody, 4);
+    Lay lay;
+    lay.newClass("QV_CNetSendeBuffer");
+    Text(lay, u"Anlage");
+    Text(lay, u"S");
+    Text(lay, u"PC1");
+    const Bytes fields = lay.dw(10).b(2).dw(static_cast<DWORD>(nBody));
+    QV_CVariant vQuelle(CString(u"PC1")), vProjekt(CString(u"Anlage")), vZiel(CString(u"S"));
+    QV_CNetSendeBuffer single(&vQuelle, &vProjekt, &vZiel, 10, MemOf(body).release(), 2, TRUE);
+    EXPECT_EQ(MemBytes(*NSWriteEnvelope(single)), Join({fields, body}));
+
+    QV_CNetSendeBuffer owning(&vQuelle, &vProjekt, &vZiel, 10, MemOf(body).release(), 2, TRUE);
+    QV_CMemFile* pBody = owning.m_pData;
+    const CNSMessage message = NSEnvelopeMessage(owning);
+    ASSERT_NE(message.pFields, nullptr);
+    EXPECT_EQ(message.pBody.get(), pBody);  // taken over, not copied
+    EXPECT_EQ(owning.m_pData, nullptr);
+    EXPECT_EQ(MemBytes(*message.pFields), fields);
+    EXPECT_EQ(MemBytes(*message.pBody), body);
+    EXPECT_EQ(message.Length(), fields.size() + body.size());
+
+    // A body the envelope only borrows stays with it; the block then holds the body's copy.
+    auto pBorrowed = MemOf(body);
+    QV_CNetSendeBuffer borrowing(&vQuelle, &vProjekt, &vZiel, 10, pBorrowed.get(), 2, FALSE);
+    const CNSMessage whole = NSEnvelopeMessage(borrowing);
+    ASSERT_NE(whole.pFields, nullptr);
+    EXPECT_EQ(whole.pBody, nullptr);
+    EXPECT_EQ(borrowing.m_pData, pBorrowed.get());
+    EXPECT_EQ(MemBytes(*whole.pFields), Join({fields, body}));
+  }
+}
+
 TEST(Blocks, AReceivedBodyTakesTheBlocksMemoryOverAndWritesBackTheSameBytes) {
   for (const std::size_t nBody : {std::size_t{1}, std::size_t{65536}}) {
     SCOPED_TRACE(nBody);

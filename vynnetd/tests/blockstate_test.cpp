@@ -150,13 +150,58 @@ TEST(BlockState, TheBuffersOfAChunkLeaveOutWhatTheSocketTookAlready) {
                            Fall{20, false, 1}, Fall{32767, false, 1}, Fall{0, true, 2}, Fall{12, true, 1},
                            Fall{32768, true, 1}}) {
     SCOPED_TRACE(testing::Message() << fall.nDone << (fall.bBehind ? " and behind" : ""));
-    WSABUF buffers[2];
+    WSABUF buffers[kNSChunkBuffers];
     const DWORD nCount = NSChunkBuffers(*state.PrepareChunk(pFile.get()), fall.nDone, fall.bBehind, buffers);
     ASSERT_EQ(nCount, fall.nBuffers);
     Bytes rest;
     for (DWORD i = 0; i < nCount; ++i) rest.insert(rest.end(), buffers[i].buf, buffers[i].buf + buffers[i].len);
     const Bytes& from = fall.bBehind ? whole : first;
     EXPECT_EQ(rest, Bytes(from.begin() + fall.nDone, from.end()));
+  }
+}
+
+// A message of fields and a body goes out as the block of both: a chunk for the fields, then
+// chunks straight from the body's memory; a send that stopped anywhere (in the header, the
+// fields, at the body's start or inside it) goes on with exactly the bytes still to go.
+TEST(BlockState, FieldsAndBodyGoOutAsOneBlockAndASendResumesAtAnyByte) {
+  const Bytes fields = Counting(60, 1), body = Counting(70000, 7);
+  const Bytes whole = Block(Join({fields, body}));
+  auto pFields = MemOf(fields), pBody = MemOf(body);
+  void* pBodyMemory = nullptr;
+  pBody->GetBufferPtr(CFile::bufferRead, 1, &pBodyMemory);
+  pBody->SeekToBegin();
+  CNSBlockState state(kMax);
+  std::vector<Bytes> chunks;
+  while (const CNSBlockState::Chunk* pChunk = state.PrepareChunk(pFields.get(), pBody.get())) {
+    if (chunks.empty()) {
+      EXPECT_EQ(pChunk->pNext, static_cast<const BYTE*>(pBodyMemory));
+      EXPECT_EQ(pChunk->nNext, body.size());
+    }
+    if (chunks.size() == 1) EXPECT_EQ(pChunk->pData, static_cast<const BYTE*>(pBodyMemory));
+    chunks.push_back(ChunkBytes(*pChunk));
+    state.ChunkSent();
+  }
+  ASSERT_EQ(chunks.size(), 4u);
+  EXPECT_EQ(chunks[0].size(), 12u + fields.size());
+  EXPECT_EQ(Join({chunks[0], chunks[1], chunks[2], chunks[3]}), whole);
+  struct Stop {
+    std::size_t nChunksSent;
+    UINT nDone;
+  };
+  for (const Stop& stop : {Stop{0, 0}, Stop{0, 5}, Stop{0, 12}, Stop{0, 40}, Stop{0, 71}, Stop{1, 0}, Stop{1, 100},
+                           Stop{2, 32767}, Stop{3, 4000}}) {
+    SCOPED_TRACE(testing::Message() << stop.nChunksSent << " chunks and " << stop.nDone);
+    CNSBlockState sender(kMax);
+    std::size_t nOffset = stop.nDone;
+    for (std::size_t i = 0; i < stop.nChunksSent; ++i) {
+      nOffset += sender.PrepareChunk(pFields.get(), pBody.get())->Length();
+      sender.ChunkSent();
+    }
+    WSABUF buffers[kNSChunkBuffers];
+    const DWORD nCount = NSChunkBuffers(*sender.PrepareChunk(pFields.get(), pBody.get()), stop.nDone, true, buffers);
+    Bytes rest;
+    for (DWORD i = 0; i < nCount; ++i) rest.insert(rest.end(), buffers[i].buf, buffers[i].buf + buffers[i].len);
+    EXPECT_TRUE(rest == Bytes(whole.begin() + static_cast<std::ptrdiff_t>(nOffset), whole.end()));
   }
 }
 

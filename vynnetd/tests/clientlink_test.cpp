@@ -153,7 +153,7 @@ TEST(ClientLink, AClientCountFullBlockIsReportedToTheService) {
   auto pFull = NSWriteEnvelope(*NSControlBlock(NETMSG_CLIENT_COUNT_FULL, 0));
   CNSBlockState writer(1u << 20);
   while (const CNSBlockState::Chunk* pChunk = writer.PrepareChunk(pFull.get())) {
-    WSABUF buffers[2];
+    WSABUF buffers[kNSChunkBuffers];
     int nSent = 0;
     peer.socket.Send(buffers, NSChunkBuffers(*pChunk, 0, false, buffers), nSent);
     writer.ChunkSent();
@@ -226,6 +226,30 @@ TEST(LinkIo, AMessageTheSocketTookInPartStaysFirstWhenAnotherIsQueuedAtTheHead) 
   ASSERT_EQ(io.QueuedCount(), 1u);  // the small socket is full inside the first chunk
   io.QueueHead(MemOf(urgent));
   const Bytes expected = Join({Block(begun), Block(urgent)});
+  const Bytes wire = SendAndRead(io, peer, expected.size());
+  EXPECT_EQ(io.QueuedCount(), 0u);
+  EXPECT_TRUE(wire == expected);
+}
+
+// Messages of fields and a body, between whole ones, arrive as their blocks. The small socket
+// stops inside the first body; a message queued at the head then goes after that one.
+TEST(LinkIo, AMessageOfFieldsAndBodyArrivesAsItsBlockAlsoWhenTheSocketStopsInsideTheBody) {
+  Listener listener(true);
+  CNSLinkIo io(1u << 24, 32768);
+  CNSBlockingSocket peer;
+  ASSERT_TRUE(ConnectIo(listener, io, peer, 4096));
+  const Bytes fields = Counting(60, 1), body = Counting(6u << 20, 3), plain = Counting(40000, 2),
+              urgent = Counting(100, 4), empty;
+  io.QueueTail(CNSMessage(MemOf(fields), MemOf(body)));
+  io.QueueTail(MemOf(plain));
+  io.QueueTail(CNSMessage(MemOf(fields), MemOf(empty)));
+  CNSSendResult result;
+  ASSERT_TRUE(io.SendPending(result));
+  ASSERT_EQ(io.QueuedCount(), 3u);
+  EXPECT_GE(result.nPos, fields.size());  // the fields are out, the body is not
+  EXPECT_LT(result.nPos, fields.size() + body.size());
+  io.QueueHead(MemOf(urgent));
+  const Bytes expected = Join({Block(Join({fields, body})), Block(urgent), Block(plain), Block(fields)});
   const Bytes wire = SendAndRead(io, peer, expected.size());
   EXPECT_EQ(io.QueuedCount(), 0u);
   EXPECT_TRUE(wire == expected);

@@ -10,6 +10,11 @@
 // as that folder's program. It then starts again from there; the process removes the folder when
 // it exits, and removes the folders of processes that ended without doing so. Linked into a test
 // program by vyn_run_tests_in_own_program_folder.
+//
+// The files that the folder shares with the build's program folder are the same files (hard
+// links): a file that a test adds, or replaces by renaming another onto it, stays in the
+// process's own folder, but one that it writes in place (appends to, truncates, copies over)
+// changes the build's file, which every other process sees.
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -51,44 +56,57 @@ void RemoveLeftOvers(const fs::path& build) {
 }
 
 // A file as a hard link, so that a program started from the folder is that folder's program
-// (its /proc entry names the link); a symbolic link where a hard link cannot be made.
-void Link(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  if (!fs::is_symlink(from)) fs::create_hard_link(from, to, error);
-  if (fs::is_symlink(from) || error) fs::create_symlink(from, to);
+// (its /proc entry names the link), or as a copy where a hard link cannot be made (a symbolic
+// link would name the build's program); a symbolic link stays one. The error says that none
+// could be made, as when the file has gone meanwhile.
+void Link(const fs::path& from, const fs::path& to, std::error_code& error) {
+  if (fs::is_symlink(from, error)) {
+    fs::create_symlink(from, to, error);
+    return;
+  }
+  fs::create_hard_link(from, to, error);
+  if (error) fs::copy_file(from, to, error);
+}
+
+bool IsFolder(const fs::directory_entry& entry) {
+  std::error_code ignored;
+  return entry.is_directory(ignored) && !entry.is_symlink(ignored);
 }
 
 // Folders of their own with links to the files: what the program adds to its folder or the
-// folders below stays in the process's own folder.
+// folders below stays in the process's own folder. Other programs add and remove files in the
+// build's folders meanwhile: what has gone is left out.
 void Mirror(const fs::path& from, const fs::path& to) {
-  fs::create_directory(to);
-  for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-    if (entry.is_directory() && !entry.is_symlink())
-      Mirror(entry.path(), to / entry.path().filename());
+  std::error_code error;
+  fs::create_directory(to, error);
+  if (error) return;
+  for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (IsFolder(*it))
+      Mirror(it->path(), to / it->path().filename());
     else
-      Link(entry.path(), to / entry.path().filename());
+      Link(it->path(), to / it->path().filename(), ignored);
   }
 }
 
-fs::path MakeFolder(const fs::path& program) {
+// Only the folder itself and the program's own link must be made.
+void MakeFolder(const fs::path& program, const fs::path& own) {
   const fs::path build = program.parent_path();
   RemoveLeftOvers(build);
-  const fs::path own = build.string() + "." + std::to_string(getpid());
   fs::remove_all(own);
   fs::create_directory(own);
+  std::error_code error;
+  Link(program, own / program.filename(), error);
+  if (error) throw fs::filesystem_error("cannot link the program", program, own / program.filename(), error);
   for (const fs::directory_entry& entry : fs::directory_iterator(build)) {
     const fs::path name = entry.path().filename();
-    if (name == program.filename()) {
-      std::error_code error;
-      fs::create_hard_link(program, own / name, error);
-      if (error) fs::copy_file(program, own / name);
-    } else if (entry.is_directory() && !entry.is_symlink()) {
+    if (name == program.filename()) continue;
+    std::error_code ignored;
+    if (IsFolder(entry))
       Mirror(entry.path(), own / name);
-    } else if (!IsSettingsFile(name)) {
-      Link(entry.path(), own / name);
-    }
+    else if (!IsSettingsFile(name))
+      Link(entry.path(), own / name, ignored);
   }
-  return own;
 }
 
 std::vector<std::string> CommandLine() {
@@ -119,9 +137,11 @@ void RemoveOwnFolder() {
     atexit(RemoveOwnFolder);
     return;
   }
+  fs::path own;
   try {
     const fs::path program = fs::read_symlink("/proc/self/exe");
-    const fs::path own = MakeFolder(program);
+    own = program.parent_path().string() + "." + std::to_string(getpid());
+    MakeFolder(program, own);
     const std::string owner = std::to_string(getpid()) + " " + own.string();
     setenv(kOwner, owner.c_str(), 1);
     std::vector<std::string> args = CommandLine();
@@ -135,6 +155,8 @@ void RemoveOwnFolder() {
   } catch (const fs::filesystem_error& error) {
     std::fprintf(stderr, "the test program could not make its own program folder: %s\n", error.what());
   }
+  std::error_code ignored;
+  if (!own.empty()) fs::remove_all(own, ignored);  // what was made of the folder
   _exit(127);
 }
 

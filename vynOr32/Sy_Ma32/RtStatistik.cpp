@@ -36,6 +36,18 @@ LONGLONG CyclesAsTicks(ULONGLONG ullCycles, double dTicksPerCycle) {
   return dTicks < kBeyondTicks ? static_cast<LONGLONG>(dTicks) : 0x7FFFFFFFFFFFFFFFll;
 }
 
+// The two counters read together once, at the process's first value clock: the ratio of ticks
+// to cycles is taken from there, over a span that outgrows any delay between two readings.
+struct ClockPair {
+  LONGLONG llTicks;
+  ULONGLONG ullCycles;
+};
+
+const ClockPair& ClockOrigin() {
+  static const ClockPair origin{CRtStatistik::StartTiming(), vyn::ReadCycleCounter()};
+  return origin;
+}
+
 }  // namespace
 
 // What a statistics type shows: a total, a figure of a rate or of a duration, or the queue.
@@ -166,22 +178,34 @@ void CRtStatistik::CountValues(const ValueDurations& durations) {
 
 CRtStatistik::ValueClock::ValueClock(std::size_t nValues)
     : m_llStart(StartTiming()), m_ullCycleStart(vyn::ReadCycleCounter()) {
+  ClockOrigin();  // the process's first list takes the pair that the ratio starts from
   m_cycleEnds.reserve(nValues);
 }
 
 CRtStatistik::ValueDurations CRtStatistik::ValueClock::Finish(const CRtStatistik& statistik) const {
   const ULONGLONG ullCycleEnd = vyn::ReadCycleCounter();
-  const LONGLONG llEnd = StartTiming();
-  const double dTicksPerCycle =
-      TicksPerCycle(ullCycleEnd > m_ullCycleStart ? ullCycleEnd - m_ullCycleStart : 0, llEnd - m_llStart);
+  return Finish(statistik, ullCycleEnd, StartTiming());
+}
+
+CRtStatistik::ValueDurations CRtStatistik::ValueClock::Finish(const CRtStatistik& statistik, ULONGLONG ullCycleEnd,
+                                                              LONGLONG llEnd) const {
+  const ClockPair& origin = ClockOrigin();
+  const double dTicksPerCycle = TicksPerCycle(
+      ullCycleEnd > origin.ullCycles ? ullCycleEnd - origin.ullCycles : 0, llEnd - origin.llTicks);
+  return CycleDurations(m_ullCycleStart, m_cycleEnds, ullCycleEnd, dTicksPerCycle, statistik.m_llFrequency);
+}
+
+CRtStatistik::ValueDurations CRtStatistik::CycleDurations(ULONGLONG ullStart, const std::vector<ULONGLONG>& valueEnds,
+                                                          ULONGLONG ullEnd, double dTicksPerCycle,
+                                                          LONGLONG llFrequency) {
+  // Another processor's counter may be behind or ahead: the readings are kept rising and within
+  // the span, so no time is counted twice and none beyond the list's.
+  const ULONGLONG ullSpanEnd = std::max(ullEnd, ullStart);
   ValueDurations durations;
-  ULONGLONG ullStart = m_ullCycleStart;
-  for (const ULONGLONG ullEnd : m_cycleEnds) {
-    // A counter that went back (another processor's) gives the value no time, as a
-    // performance counter that went back does.
-    const ULONGLONG ullCycles = ullEnd > ullStart ? ullEnd - ullStart : 0;
-    durations.Add(TicksToMicroseconds(CyclesAsTicks(ullCycles, dTicksPerCycle), statistik.m_llFrequency));
-    ullStart = ullEnd;
+  for (const ULONGLONG ullValueEnd : valueEnds) {
+    const ULONGLONG ullClamped = std::min(std::max(ullValueEnd, ullStart), ullSpanEnd);
+    durations.Add(TicksToMicroseconds(CyclesAsTicks(ullClamped - ullStart, dTicksPerCycle), llFrequency));
+    ullStart = ullClamped;
   }
   return durations;
 }

@@ -260,6 +260,49 @@ TEST(RtStatistikTiming, AListsValuesAreTimedEachOnItsOwn) {
   EXPECT_EQ(CRtStatistik::ValueClock(0).Finish(stat).dwCount, 0u);
 }
 
+// The ratio of the two counters runs from the process's first clock, so a delay between a
+// list's end readings stays out of its values: spread over them, it would make them 50 ms.
+TEST(RtStatistikTiming, ADelayBetweenAListsEndReadingsIsNotSpreadOverItsValues) {
+  CRtStatistik stat;
+  CRtStatistik::ValueClock(0).Finish(stat);  // the process's clock runs from here at the latest
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  CRtStatistik::ValueClock clock(3);
+  for (int n = 0; n < 3; ++n) clock.EndOfValue();
+  const ULONGLONG ullCycleEnd = vyn::ReadCycleCounter();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const CRtStatistik::ValueDurations durations = clock.Finish(stat, ullCycleEnd, CRtStatistik::StartTiming());
+  EXPECT_EQ(durations.dwCount, 3u);
+  EXPECT_LT(durations.ullSum, 25000u);
+}
+
+// Cycle readings of another processor may lie behind or ahead: each value counts only what
+// the readings rose beyond the highest one before, up to the list's end. One cycle is one
+// microsecond here.
+TEST(RtStatistikTiming, CycleReadingsOutOfOrderCountNoTimeTwiceNorBeyondTheList) {
+  const struct {
+    ULONGLONG ullStart;
+    std::vector<ULONGLONG> valueEnds;
+    ULONGLONG ullEnd;
+    DWORD dwCount;
+    ULONGLONG ullSum;
+    DWORD dwMinimum;
+    DWORD dwMaximum;
+  } kCases[] = {
+      {0, {100, 200}, 300, 2, 200, 100, 100},
+      {0, {100, 50, 150}, 150, 3, 150, 0, 100},
+      {0, {1000000, 20}, 30, 2, 30, 0, 30},
+      {100, {150}, 50, 1, 0, 0, 0},
+      {0, {}, 10, 0, 0, 0xFFFFFFFFu, 0},
+  };
+  for (const auto& c : kCases) {
+    const CRtStatistik::ValueDurations d = CRtStatistik::CycleDurations(c.ullStart, c.valueEnds, c.ullEnd, 1.0, 1000000);
+    EXPECT_EQ(d.dwCount, c.dwCount) << c.ullStart << " to " << c.ullEnd;
+    EXPECT_EQ(d.ullSum, c.ullSum) << c.ullStart << " to " << c.ullEnd;
+    EXPECT_EQ(d.dwMinimum, c.dwMinimum) << c.ullStart << " to " << c.ullEnd;
+    EXPECT_EQ(d.dwMaximum, c.dwMaximum) << c.ullStart << " to " << c.ullEnd;
+  }
+}
+
 TEST(RtStatistikThreads, CountsFromSeveralThreadsAreAllKept) {
   CRtStatistik stat;
   std::vector<std::thread> threads;

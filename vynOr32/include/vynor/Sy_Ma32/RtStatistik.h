@@ -41,8 +41,9 @@ class CRtStatistik : public CObject {
   // Times the values of one list, each value's span ending where the next one's starts. The
   // performance counter is read at the list's start and once more at its end; in between only
   // the processor's cycle counter is read, at each value's end. At the end every value's span
-  // is turned into the performance counter's ticks by the ratio of the two counters over the
-  // list, and into whole microseconds as MicrosecondsBetween cuts them.
+  // is turned into the performance counter's ticks by the ratio of the two counters since the
+  // process's first clock (so that a delay between a list's own readings of the two counters is
+  // not spread over its values), and into whole microseconds as MicrosecondsBetween cuts them.
   class ValueClock {
    public:
     explicit ValueClock(std::size_t nValues);
@@ -51,6 +52,9 @@ class CRtStatistik : public CObject {
     void EndOfValue() { m_cycleEnds.push_back(vyn::ReadCycleCounter()); }
     // The values' durations, in the record's microseconds.
     ValueDurations Finish(const CRtStatistik& statistik) const;
+    // The same with the list's end readings of the cycle counter and of the performance counter
+    // given.
+    ValueDurations Finish(const CRtStatistik& statistik, ULONGLONG ullCycleEnd, LONGLONG llEnd) const;
 
    private:
     LONGLONG m_llStart;
@@ -62,6 +66,11 @@ class CRtStatistik : public CObject {
   static double TicksPerCycle(ULONGLONG ullSpanCycles, LONGLONG llSpanTicks);
   // The performance counter's ticks of a span of cycles at that ratio: cut, and saturated.
   static LONGLONG CyclesToTicks(ULONGLONG ullCycles, double dTicksPerCycle);
+  // The durations of the values whose ends the cycle counter read, in a span from ullStart to
+  // ullEnd. A reading that went back gives its value no time and is not started from again; one
+  // beyond the span's end counts up to that end only, so the sum never exceeds the span.
+  static ValueDurations CycleDurations(ULONGLONG ullStart, const std::vector<ULONGLONG>& valueEnds, ULONGLONG ullEnd,
+                                       double dTicksPerCycle, LONGLONG llFrequency);
   void CountReadRequest();
   void CountWriteList();
 

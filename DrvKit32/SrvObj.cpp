@@ -189,14 +189,10 @@ void CSrvObj::AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables) {
         entry->Assign(variable);
       entry->IncRefCount();
       advised.push_back(entry.get());
-      // The decoded variable goes as soon as its mirror has what it needs, so that the
-      // decoded command and the mirrors are never both whole in memory.
-      if (bTakeOver) {
-        delete variables[i];
-        variables.SetAt(i, nullptr);
-      }
     }
   }
+  // The decoded variables go before the channels are made, so that the decoded command and the
+  // channels are never both whole in memory.
   if (bTakeOver) variables.RemoveAll();
   const int nValuesReady = AdviseChannels(dwCookie, advised);
   if (nValuesReady) UpdatePass();

@@ -1,6 +1,7 @@
 #include "DrvKit32/DriverServer.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -15,11 +16,19 @@
 
 namespace {
 
-// Reads a command of class T; bytes that do not hold one give a new T with result 1, so that
-// the caller gets an answer of the form it expects.
+// A request's bytes, the project version they are read with and what lets them go once read.
+struct Request {
+  CFile& file;
+  WORD wVersion;
+  const std::function<void()>& read;
+};
+
+// Reads a command of class T and lets the request's bytes go; bytes that do not hold one give
+// a new T with result 1, so that the caller gets an answer of the form it expects.
 template <class T, class F>
-CCmdDrv* Receive(CFile& file, WORD wVersion, F&& handler) {
-  T* pCmd = vyn::ReadCmdDrv<T>(file, wVersion, __LINE__);
+CCmdDrv* Receive(const Request& request, F&& handler) {
+  T* pCmd = vyn::ReadCmdDrv<T>(request.file, request.wVersion, __LINE__);
+  request.read();
   if (pCmd == nullptr) {
     pCmd = new T;
     static_cast<CCmdDrv*>(pCmd)->SetResult(CCmdDrv::ERR_FAILED);
@@ -118,10 +127,21 @@ STDMETHODIMP CDriverServer::Exchange(LONG clientCookie, LONG code, VARIANT* data
   std::unique_ptr<CCmdDrv> pCmd;
   {
     CMemFile file(static_cast<BYTE*>(pBytes), nCount, 0);
-    pCmd.reset(Dispatch(*pDriver, clientCookie, code, file));
-    file.Detach();
+    // The request is the caller's in-out array: once read, its bytes go before the command
+    // runs (a large advise list is not kept beside the mirrors it becomes); the answer or,
+    // without one, an empty array takes its place.
+    bool bHeld = true;
+    const std::function<void()> release = [&] {
+      if (!bHeld) return;
+      bHeld = false;
+      file.Detach();
+      SafeArrayUnaccessData(pArray);
+      SafeArrayDestroy(pArray);
+      data->parray = SafeArrayCreateVector(VT_UI1, 0, 0);
+    };
+    pCmd.reset(Dispatch(*pDriver, clientCookie, code, file, release));
+    release();
   }
-  SafeArrayUnaccessData(pArray);
 
   // A reload may have replaced the driver object.
   pDriver = pApp->GetDriverObject();
@@ -145,67 +165,68 @@ STDMETHODIMP CDriverServer::Exchange(LONG clientCookie, LONG code, VARIANT* data
   return S_OK;
 }
 
-CCmdDrv* CDriverServer::Dispatch(CSrvObj& driver, LONG lCookie, LONG lCode, CFile& file) {
-  const WORD wVersion = driver.GetProjektVersion();
+CCmdDrv* CDriverServer::Dispatch(CSrvObj& driver, LONG lCookie, LONG lCode, CFile& file,
+                                 const std::function<void()>& requestRead) {
+  const Request request{file, driver.GetProjektVersion(), requestRead};
   const auto dwCookie = static_cast<DWORD>(lCookie);
   switch (lCode) {
     case CCmdDrv::CMD_INIT:
-      return Receive<CDrvInit>(file, wVersion, [&](CDrvInit& cmd) { driver.OnInit(&cmd); });
+      return Receive<CDrvInit>(request, [&](CDrvInit& cmd) { driver.OnInit(&cmd); });
     case CCmdDrv::CMD_GENERIC:
-      return Receive<CDrvCmd>(file, wVersion, [&](CDrvCmd& cmd) { driver.ExecDrvCmd(&cmd); });
+      return Receive<CDrvCmd>(request, [&](CDrvCmd& cmd) { driver.ExecDrvCmd(&cmd); });
     case CCmdDrv::CMD_POKE_VALUE:
-      return Receive<CDrvCmdPokeValue>(file, wVersion, [&](CDrvCmdPokeValue& cmd) { driver.Poke(&cmd); });
+      return Receive<CDrvCmdPokeValue>(request, [&](CDrvCmdPokeValue& cmd) { driver.Poke(&cmd); });
     case CCmdDrv::CMD_ADVISE_VAR:
-      return Receive<CDrvCmdAdviseVar>(file, wVersion, [&](CDrvCmdAdviseVar& cmd) { driver.Advise(dwCookie, &cmd); });
+      return Receive<CDrvCmdAdviseVar>(request, [&](CDrvCmdAdviseVar& cmd) { driver.Advise(dwCookie, &cmd); });
     case CCmdDrv::CMD_UNADVISE_VAR:
-      return Receive<CDrvCmdUnAdviseVar>(file, wVersion,
+      return Receive<CDrvCmdUnAdviseVar>(request,
                                          [&](CDrvCmdUnAdviseVar& cmd) { driver.Unadvise(dwCookie, &cmd); });
     case CCmdDrv::CMD_GET_CFG:
-      return Receive<CDrvCmdDrvGetCfg>(file, wVersion, [&](CDrvCmdDrvGetCfg& cmd) { driver.GetDrvCfg(&cmd); });
+      return Receive<CDrvCmdDrvGetCfg>(request, [&](CDrvCmdDrvGetCfg& cmd) { driver.GetDrvCfg(&cmd); });
     case CCmdDrv::CMD_TRB_INFO:
-      return Receive<CDrvCmdTrbInfo>(file, wVersion, [&](CDrvCmdTrbInfo& cmd) {
+      return Receive<CDrvCmdTrbInfo>(request, [&](CDrvCmdTrbInfo& cmd) {
         if (cmd.GetTrbInfo() == nullptr) cmd.SetTrbInfo(new CTrbInfo);
         driver.FillTrbInfo(cmd.GetTrbInfo());
       });
     case CCmdDrv::CMD_REQ:
-      return Receive<CDrvCmdReq>(file, wVersion, [&](CDrvCmdReq& cmd) { driver.Request(&cmd); });
+      return Receive<CDrvCmdReq>(request, [&](CDrvCmdReq& cmd) { driver.Request(&cmd); });
     case CCmdDrv::CMD_CONFIG:
-      return Receive<CDrvCmdConfig>(file, wVersion,
+      return Receive<CDrvCmdConfig>(request,
                                     [&](CDrvCmdConfig& cmd) { cmd.SetResult(driver.Configure(&cmd) ? 0u : 1u); });
     case CCmdDrv::CMD_REQ_PRIM_OBJ:
-      return Receive<CDrvCmdReqPrimObj>(file, wVersion,
+      return Receive<CDrvCmdReqPrimObj>(request,
                                         [&](CDrvCmdReqPrimObj& cmd) { driver.FillPrimObjList(&cmd); });
     case CCmdDrv::CMD_SET_TYPE_INFO:
-      return Receive<CDrvCmdSetTypeInfo>(file, wVersion, [&](CDrvCmdSetTypeInfo& cmd) { driver.SetTypeInfo(&cmd); });
+      return Receive<CDrvCmdSetTypeInfo>(request, [&](CDrvCmdSetTypeInfo& cmd) { driver.SetTypeInfo(&cmd); });
     case CCmdDrv::CMD_TERMINATE:
-      return Receive<CDrvCmdTerminate>(file, wVersion, [&](CDrvCmdTerminate&) { driver.TerminateThreads(); });
+      return Receive<CDrvCmdTerminate>(request, [&](CDrvCmdTerminate&) { driver.TerminateThreads(); });
     case CCmdDrv::CMD_TRB_VARIABLEN:
-      return Receive<CDrvCmdTrbVariablen>(file, wVersion,
+      return Receive<CDrvCmdTrbVariablen>(request,
                                           [&](CDrvCmdTrbVariablen& cmd) { driver.SetDriverVariables(&cmd); });
     case CCmdDrv::CMD_BROWSE:
-      return Receive<CDrvCmdBrowse>(file, wVersion, [&](CDrvCmdBrowse& cmd) { driver.OnBrowse(&cmd); });
+      return Receive<CDrvCmdBrowse>(request, [&](CDrvCmdBrowse& cmd) { driver.OnBrowse(&cmd); });
     case CCmdDrv::CMD_RELOAD:
-      return Receive<CDrvCmdReLoad>(file, wVersion, [&](CDrvCmdReLoad& cmd) {
+      return Receive<CDrvCmdReLoad>(request, [&](CDrvCmdReLoad& cmd) {
         SetFailedUnless(cmd, GetDrvKitApp()->ReloadDriver(&cmd));
       });
     case CCmdDrv::CMD_REM_IMG_GET:
-      return Receive<CDrvCmdRemImg>(file, wVersion, [&](CDrvCmdRemImg& cmd) {
+      return Receive<CDrvCmdRemImg>(request, [&](CDrvCmdRemImg& cmd) {
         SetFailedUnless(cmd, driver.SaveImage(&cmd.GetIds(), cmd.GetImages(), cmd.GetCause()));
       });
     case CCmdDrv::CMD_REM_IMG_SET:
-      return Receive<CDrvCmdRemImg>(file, wVersion, [&](CDrvCmdRemImg& cmd) {
+      return Receive<CDrvCmdRemImg>(request, [&](CDrvCmdRemImg& cmd) {
         SetFailedUnless(cmd, driver.LoadImage(cmd.GetImages(), cmd.GetCause()));
       });
     case CCmdDrv::CMD_CFG_PROP_LIST:
-      return Receive<CDrvCmdCfgProp>(file, wVersion, [&](CDrvCmdCfgProp& cmd) {
+      return Receive<CDrvCmdCfgProp>(request, [&](CDrvCmdCfgProp& cmd) {
         driver.CfgGetPropertyList(cmd.GetNames(), cmd.GetTypes());
       });
     case CCmdDrv::CMD_CFG_PROP_GET:
-      return Receive<CDrvCmdCfgProp>(file, wVersion, [&](CDrvCmdCfgProp& cmd) {
+      return Receive<CDrvCmdCfgProp>(request, [&](CDrvCmdCfgProp& cmd) {
         SetFailedUnless(cmd, driver.CfgGetPropertyValue(cmd.GetName(), cmd.GetValue()));
       });
     case CCmdDrv::CMD_CFG_PROP_SET:
-      return Receive<CDrvCmdCfgProp>(file, wVersion, [&](CDrvCmdCfgProp& cmd) {
+      return Receive<CDrvCmdCfgProp>(request, [&](CDrvCmdCfgProp& cmd) {
         SetFailedUnless(cmd, driver.CfgSetPropertyValue(cmd.GetName(), cmd.GetValue()));
       });
     default:

@@ -191,9 +191,10 @@ void CSrvObj::AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables) {
       advised.push_back(entry.get());
     }
   }
-  const int nValuesReady = AdviseChannels(dwCookie, advised);
-  // What the mirrors did not take over goes with the decoded variables.
+  // The decoded variables go before the channels are made, so that the decoded command and the
+  // channels are never both whole in memory.
   if (bTakeOver) variables.RemoveAll();
+  const int nValuesReady = AdviseChannels(dwCookie, advised);
   if (nValuesReady) UpdatePass();
   if (MarkFirstStart()) StartSendThread();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -97,6 +98,44 @@ TEST_F(DriverFixture, DamagedBytesAreAnsweredAsAFailedCommandOfTheirClass) {
 
 TEST_F(DriverFixture, CodesWithoutACommandClassAnswerFailure) {
   for (LONG lCode : {0, 12, 13, 18, 24, 1000}) EXPECT_EQ(Call(lCode, Bytes{0x01, 0x02}), (Bytes{0x01, 0x01})) << lCode;
+}
+
+// A driver that looks at the caller's array while an advise command runs.
+class ArrayWatchingDriver : public TestDriver {
+ public:
+  ArrayWatchingDriver() : TestDriver(2, 32) {}
+  void Advise(DWORD dwCookie, CDrvCmdAdviseVar* pCmd) override {
+    m_nBytesWhileRunning = drvtest::VariantBytes(*m_pCallersData).size();
+    m_nDecoded = pCmd->GetArrDefVar().GetSize();
+    TestDriver::Advise(dwCookie, pCmd);
+  }
+  const VARIANT* m_pCallersData = nullptr;
+  size_t m_nBytesWhileRunning = SIZE_MAX;
+  INT_PTR m_nDecoded = -1;
+};
+
+TEST(DrvKitServer, TheRequestsBytesGoBeforeItsCommandRunsAndTheAnswerTakesTheirPlace) {
+  drvtest::TestApp app;
+  ArrayWatchingDriver driver;
+  app.SetDriverObject(&driver, FALSE);
+  auto* pServer = new CDriverServer;
+  CDrvCmdAdviseVar advise;
+  auto* pVar = new CDrvVariable;
+  pVar->SetPvID(3);
+  pVar->SetDatenart(QV_TYPE_UINT);
+  pVar->SetArrSize(1);
+  pVar->SetAddressInfo(new CAddressInfo(4, 0, 6, 0, nullptr));
+  advise.Add(pVar);
+  VARIANT var = drvtest::ByteVariant(drvtest::CommandBytes(advise));
+  driver.m_pCallersData = &var;
+  EXPECT_EQ(pServer->Exchange(1, CCmdDrv::CMD_ADVISE_VAR, &var), S_OK);
+  EXPECT_EQ(driver.m_nDecoded, 1);
+  EXPECT_EQ(driver.m_nBytesWhileRunning, 0u);
+  EXPECT_EQ(drvtest::VariantBytes(var), (Bytes{0x01, 0x00}));
+  EXPECT_NE(driver.FindVariable(3), nullptr);
+  VariantClear(&var);
+  pServer->Release();
+  app.SetDriverObject(nullptr, FALSE);
 }
 
 TEST_F(DriverFixture, ConfigureWithoutDialogAnswersResultOne) {

@@ -1,8 +1,10 @@
 // The plug-in's one creatable COM object: the door between the runtime and the driver. The
-// runtime calls Exchange with a command; the driver reads it, runs its handler and writes the
-// answer back into the caller's array. The driver calls the sinks the runtime advised on the
+// runtime calls Exchange with a command; the driver reads it, lets the request's bytes go, runs
+// its handler and writes the answer into the caller's array (an empty array when none). The driver calls the sinks the runtime advised on the
 // object's connection point (same interface) to deliver value lists and status messages.
 #pragma once
+
+#include <functional>
 
 #include "platform/com_connection.h"
 #include "platform/com_dispatch.h"
@@ -42,8 +44,9 @@ class CDriverServer : public vyn::ComObject<CDriverServer, vyn::DispatchImpl<CDr
  private:
   HRESULT DispExchange(vyn::DispCall& call);
   // Reads and runs the command of the code; the command to answer (a failed one for bytes
-  // that do not hold a command of the code's class), never null.
-  CCmdDrv* Dispatch(CSrvObj& driver, LONG lCookie, LONG lCode, CFile& file);
+  // that do not hold a command of the code's class), never null. requestRead is called once
+  // the request's bytes are read, before the command runs.
+  CCmdDrv* Dispatch(CSrvObj& driver, LONG lCookie, LONG lCode, CFile& file, const std::function<void()>& requestRead);
   void ReportSinkFailure(HRESULT hr);
   void PostExit();
 

@@ -146,12 +146,15 @@ TEST_F(NetSystem, ASilentServerIsReportedAndASwitchIsRequestedInTheFirstAndEvery
   ErrorLog log;
   netSystem()->SetState(QV_CNetSystem::kOnline);
   const int nBefore = SwitchRequests();
-  const int expected[] = {1, 1, 2, 2, 2, 3};
-  for (int nCycle = 0; nCycle < 6; ++nCycle) {
-    SCOPED_TRACE(nCycle + 1);
+  // A cycle of the supervision may have run before it stopped and counted a missed answer: the
+  // third missed answer in a row asks for a switch again.
+  const int nMissedBefore = static_cast<int>(netSystem()->GetMissedAnswers());
+  ASSERT_LT(nMissedBefore, 3);
+  for (int nCycle = 1; nCycle <= 6; ++nCycle) {
+    SCOPED_TRACE(nCycle);
     netSystem()->Client_CheckServer(&idle);
     EXPECT_EQ(netSystem()->GetState(), QV_CNetSystem::kServerSilent);
-    EXPECT_EQ(SwitchRequests() - nBefore, expected[nCycle]);
+    EXPECT_EQ(SwitchRequests() - nBefore, 1 + (nMissedBefore + nCycle) / 3);
   }
   EXPECT_EQ(log.Count("SysMod Info Server:'' is Offline Project:Demo!"), 1);
   EXPECT_EQ(log.Count("SysMod Server Switch Reping Aktiv Project:Demo!"), 2);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/safearray.h"
+#include "platform/safearray_bytes.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_SystemDaten.h"
@@ -128,16 +128,16 @@ CString NSText(const VARIANT& var) {
 
 void NSBodyVariant(QV_CMemFile* pBody, VARIANT& var) {
   VariantInit(&var);
-  const ULONG nLength = pBody ? static_cast<ULONG>(pBody->GetLength()) : 0;
-  SAFEARRAY* pArray = SafeArrayCreateVector(VT_UI1, 0, nLength);
-  if (pArray == nullptr) return;
-  void* pData = nullptr;
-  if (nLength && SUCCEEDED(SafeArrayAccessData(pArray, &pData))) {
+  void* pBytes = nullptr;
+  UINT nLength = 0;
+  if (pBody) {
+    // The body's own memory is copied once, straight into the new array.
     pBody->SeekToBegin();
-    pBody->Read(pData, nLength);
+    nLength = pBody->GetBufferPtr(CFile::bufferRead, static_cast<UINT>(-1), &pBytes);
     pBody->SeekToBegin();
-    SafeArrayUnaccessData(pArray);
   }
+  SAFEARRAY* pArray = SafeArrayCreateBytes(0, pBytes, nLength);
+  if (pArray == nullptr) return;
   var.vt = VT_ARRAY | VT_UI1;
   var.parray = pArray;
 }

@@ -3,6 +3,7 @@
 // A descriptor is allocated with 16 bytes in front of it; the element type of an array with
 // FADF_HAVEVARTYPE is kept in the 4 bytes just before the descriptor.
 #include "platform/safearray.h"
+#include "platform/safearray_bytes.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -184,6 +185,22 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* rgsabound) {
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements) {
   SAFEARRAYBOUND bound{cElements, lLbound};
   return SafeArrayCreate(vt, 1, &bound);
+}
+
+SAFEARRAY* SafeArrayCreateBytes(LONG lLbound, const void* pBytes, ULONG cBytes) {
+  if (cBytes && !pBytes) return nullptr;
+  SAFEARRAY* psa = nullptr;
+  if (FAILED(SafeArrayAllocDescriptorEx(VT_UI1, 1, &psa))) return nullptr;
+  psa->rgsabound[0] = SAFEARRAYBOUND{cBytes, lLbound};
+  // The copy writes every cell, so the memory is not zeroed as SafeArrayAllocData does.
+  void* data = std::malloc(cBytes ? cBytes : 1);
+  if (!data) {
+    SafeArrayDestroyDescriptor(psa);
+    return nullptr;
+  }
+  if (cBytes) std::memcpy(data, pBytes, cBytes);
+  psa->pvData = data;
+  return psa;
 }
 
 HRESULT SafeArrayDestroyData(SAFEARRAY* psa) {

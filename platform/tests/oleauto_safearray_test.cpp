@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "oleauto_fakes.h"
 #include "platform/oleauto.h"
+#include "platform/safearray_bytes.h"
 
 namespace {
 
@@ -49,6 +51,56 @@ TEST(OleautoSafeArray, VectorDescriptorAndBounds) {
   EXPECT_EQ(SafeArrayGetLBound(psa, 0, &bound), DISP_E_BADINDEX);
   EXPECT_EQ(SafeArrayGetUBound(psa, 2, &bound), DISP_E_BADINDEX);
   EXPECT_EQ(SafeArrayDestroy(psa), S_OK);
+}
+
+TEST(OleautoSafeArray, ABytesArrayHoldsItsBytesAndIsAVectorLikeAnyOther) {
+  std::vector<BYTE> big(65536);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<BYTE>(i * 7 + (i >> 8));
+  const BYTE five[] = {0x00, 0xFF, 0x41, 0x80, 0x01};
+  const BYTE one[] = {0xA5};
+  struct Case {
+    LONG lLbound;
+    const BYTE* pBytes;
+    ULONG cBytes;
+  };
+  const Case cases[] = {{0, five, 5}, {-3, one, 1}, {7, nullptr, 0}, {7, five, 0}, {0, big.data(), 65536}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "lbound " << c.lLbound << ", " << c.cBytes << " bytes");
+    SAFEARRAY* psa = SafeArrayCreateBytes(c.lLbound, c.pBytes, c.cBytes);
+    ASSERT_NE(psa, nullptr);
+    SAFEARRAY* like = SafeArrayCreateVector(VT_UI1, c.lLbound, c.cBytes);
+    EXPECT_EQ(psa->cDims, like->cDims);
+    EXPECT_EQ(psa->fFeatures, like->fFeatures);
+    EXPECT_EQ(psa->cbElements, 1u);
+    EXPECT_EQ(psa->cLocks, 0u);
+    EXPECT_EQ(psa->rgsabound[0].cElements, c.cBytes);
+    EXPECT_EQ(psa->rgsabound[0].lLbound, c.lLbound);
+    EXPECT_EQ(std::memcmp(reinterpret_cast<BYTE*>(psa) - 4, reinterpret_cast<BYTE*>(like) - 4, 4), 0);
+    SafeArrayDestroy(like);
+    ASSERT_NE(psa->pvData, nullptr);
+    if (c.cBytes) {
+      EXPECT_NE(psa->pvData, static_cast<const void*>(c.pBytes));  // a copy, owned by the array
+      EXPECT_EQ(std::memcmp(psa->pvData, c.pBytes, c.cBytes), 0);
+    }
+    LONG bound = 0;
+    EXPECT_EQ(SafeArrayGetLBound(psa, 1, &bound), S_OK);
+    EXPECT_EQ(bound, c.lLbound);
+    EXPECT_EQ(SafeArrayGetUBound(psa, 1, &bound), S_OK);
+    EXPECT_EQ(bound, c.lLbound + static_cast<LONG>(c.cBytes) - 1);
+    LONG beyond = c.lLbound + static_cast<LONG>(c.cBytes);
+    BYTE value = 0;
+    EXPECT_EQ(SafeArrayGetElement(psa, &beyond, &value), DISP_E_BADINDEX);
+    void* data = nullptr;
+    ASSERT_EQ(SafeArrayAccessData(psa, &data), S_OK);
+    EXPECT_EQ(SafeArrayDestroy(psa), DISP_E_ARRAYISLOCKED);
+    EXPECT_EQ(SafeArrayUnaccessData(psa), S_OK);
+    SAFEARRAYBOUND grown{c.cBytes + 2, c.lLbound};
+    ASSERT_EQ(SafeArrayRedim(psa, &grown), S_OK);  // the array's memory is its own heap block
+    EXPECT_EQ(static_cast<BYTE*>(psa->pvData)[c.cBytes + 1], 0);
+    if (c.cBytes) EXPECT_EQ(std::memcmp(psa->pvData, c.pBytes, c.cBytes), 0);
+    EXPECT_EQ(SafeArrayDestroy(psa), S_OK);
+  }
+  EXPECT_EQ(SafeArrayCreateBytes(0, nullptr, 3), nullptr);
 }
 
 TEST(OleautoSafeArray, CreateRefusesWhatAnArrayCannotHold) {

@@ -38,7 +38,8 @@ void CMemFile::Attach(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes) {
 
 BYTE* CMemFile::Detach() {
   BYTE* buffer = Allocation();
-  if (m_nBufferOffset != 0 && m_nFileSize != 0) Memcpy(buffer, m_lpBuffer, m_nFileSize);
+  // The bytes move to the allocation's start, which they may overlap.
+  if (m_nBufferOffset != 0 && m_nFileSize != 0) std::memmove(buffer, m_lpBuffer, m_nFileSize);
   m_lpBuffer = nullptr;
   FreeBuffer();
   m_bAutoDelete = TRUE;

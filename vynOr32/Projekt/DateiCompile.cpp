@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kArchiveBufferSize = 4096;
+// A module file is read in large steps: a variable list of many megabytes costs few reads.
+constexpr int kLoadBufferSize = 64 * 1024;
 constexpr char16_t kLogSource[] = u"projektinfo";
 constexpr char16_t kTempSuffix[] = u".tmp";
 // Files of version 1 are of the versions before 5.50: projects 5212 to 5499 load them.
@@ -173,7 +175,8 @@ CDateiCompileArchive* CDateiCompileBasis::OpenArchive(CFile* pFile, QV_CSerializ
   const UINT nFlags = bStore ? CFile::modeCreate | CFile::modeWrite : CFile::modeRead | CFile::shareDenyNone;
   if (!pFile->Open(openPath, nFlags)) return nullptr;
 
-  auto* pArchive = new CDateiCompileArchive(pFile, bStore ? CArchive::store : CArchive::load, kArchiveBufferSize);
+  auto* pArchive = new CDateiCompileArchive(pFile, bStore ? CArchive::store : CArchive::load,
+                                            bStore ? kArchiveBufferSize : kLoadBufferSize);
   pArchive->m_pDocument = pContext;
   if (bStore) {
     pArchive->SetSafeSave(path, openPath);

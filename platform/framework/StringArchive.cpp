@@ -142,6 +142,11 @@ CArchive& operator<<(CArchive& ar, const CStringA& str) {
 CArchive& operator>>(CArchive& ar, CString& str) {
   bool wide = false;
   const DWORD length = ReadLength(ar, wide);
+  // Most stored texts are empty: they cost no read and no string.
+  if (length == 0) {
+    str.Empty();
+    return ar;
+  }
   if (wide && length <= kUnitsPerPiece) {
     ReadShortWideText(ar, length, str);
     return ar;

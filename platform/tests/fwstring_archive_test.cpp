@@ -104,6 +104,23 @@ TEST(FwStringArchive, EitherFormReadsIntoEitherClass) {
   EXPECT_EQ(n, u"n");
 }
 
+// An empty text in either form empties a string that held text and takes exactly its own
+// bytes, so that the field behind it reads right.
+TEST(FwStringArchive, AnEmptyTextEmptiesTheTargetAndTakesOnlyItsBytes) {
+  const Bytes forms[] = {{0xFF, 0xFE, 0xFF, 0x00}, {0x00}};
+  for (const Bytes& empty : forms) {
+    Bytes bytes = Cat(empty, Cat({0xFF, 0xFE, 0xFF, 0x01}, Units(u"z")));
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    CString first(u"held"), second;
+    ar >> first >> second;
+    EXPECT_TRUE(first.IsEmpty()) << empty.size();
+    EXPECT_EQ(first.GetLength(), 0);
+    EXPECT_EQ(second, u"z") << empty.size();
+    EXPECT_TRUE(ar.IsBufferEmpty());
+  }
+}
+
 template <class S>
 int LoadCause(Bytes bytes) {
   try {

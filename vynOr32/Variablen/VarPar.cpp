@@ -26,6 +26,16 @@ constexpr WORD kSpareWordVersion = 6000;
 constexpr WORD kSpareWordSubVersion = 4;
 constexpr int kStoredFlagBits = 12;
 
+// The flag bytes of the stored bits, taken in one read: bit n is set when bit 0 of byte n is.
+DWORD ReadFlagBytes(CArchive& ar) {
+  BYTE bytes[kStoredFlagBits];
+  if (ar.Read(bytes, sizeof bytes) != sizeof bytes)
+    AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+  DWORD dwBits = 0;
+  for (int n = 0; n < kStoredFlagBits; ++n) dwBits |= static_cast<DWORD>(bytes[n] & 1) << n;
+  return dwBits;
+}
+
 // How a data type code is read and rounded.
 enum class RawWord { Unsigned, Signed, Float, Zero };
 struct TypeInfo {
@@ -95,8 +105,9 @@ CVarPar::~CVarPar() {
 
 void CVarPar::SetDefaults() {
   m_strName.Empty();
-  for (RareText id : {RareText::Tagname, RareText::Recourceslabel, RareText::Unit, RareText::AlternateValueString})
-    SetRareText(id, CString());
+  if (m_pRareTexts)
+    for (RareText id : {RareText::Tagname, RareText::Recourceslabel, RareText::Unit, RareText::AlternateValueString})
+      SetRareText(id, CString());
   m_dAlternateValue = m_dRawAlternateValue = 0.0;
   m_dRangeMin = m_dSignalMin = 0.0;
   m_dRangeMax = m_dSignalMax = 1.0;
@@ -452,7 +463,8 @@ void CVarPar::ExchangeRareText(CArchive& ar, RareText id) {
   }
   CString text;
   ar >> text;
-  SetRareText(id, text);
+  // Most of these texts are empty, and a variable without any set keeps none.
+  if (!text.IsEmpty() || m_pRareTexts) SetRareText(id, text);
 }
 
 void CVarPar::SerializeRanges(CArchive& ar) {
@@ -486,7 +498,12 @@ void CVarPar::SerializeFlagBit(CArchive& ar, DWORD dwBit) {
 }
 
 void CVarPar::SerializeFlags(CArchive& ar, const QV_CVersion& version) {
-  for (int nBit = 0; nBit < kStoredFlagBits; ++nBit) SerializeFlagBit(ar, 1u << nBit);
+  if (ar.IsStoring()) {
+    for (int nBit = 0; nBit < kStoredFlagBits; ++nBit) SerializeFlagBit(ar, 1u << nBit);
+  } else {
+    constexpr DWORD kStoredBits = (1u << kStoredFlagBits) - 1;
+    m_dwFlags = (m_dwFlags & ~kStoredBits) | ReadFlagBytes(ar);
+  }
   if (!ar.IsStoring() && !version.IstVersion(kSpareWordVersion, kSpareWordSubVersion)) {
     DWORD dwOlderLayout = 0;
     ar >> dwOlderLayout;

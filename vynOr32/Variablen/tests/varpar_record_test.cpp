@@ -140,6 +140,43 @@ TEST_F(VarParRecord, OneWordTagHasNoGatedFieldAndFlagBytesReadBitZero) {
 }
 
 // The flag getters answer 0 or all bits set; the set-values option as GetFlag does.
+// A record that ends inside its flag bytes is a damaged file, whichever byte it ends at.
+TEST_F(VarParRecord, ARecordEndingInsideItsFlagBytesIsEndOfFile) {
+  for (int nFlagBytes : {0, 1, 11}) {
+    Lay bytes = Head(6500, 12);
+    bytes.s(u"").dw(4).w(2);
+    Names(bytes).w(5);
+    for (int i = 0; i < nFlagBytes; ++i) bytes.b(SET);
+    CVarPar par;
+    int nCause = -1;
+    try {
+      Load(par, bytes.get());
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    EXPECT_EQ(nCause, CArchiveException::endOfFile) << nFlagBytes;
+  }
+}
+
+// Loading over a record that had seldom-set texts: the empty ones read clear them, the others
+// take their new text.
+TEST_F(VarParRecord, EmptyTextsReadOverSetOnesClearThem) {
+  CVarPar source(plant.get(), FALSE);
+  source.SetUnit(u"bar");
+  const Bytes stored = Store(source);
+  CVarPar par(plant.get(), FALSE);
+  par.SetTagname(u"P1");
+  par.SetRecourceslabel(u"R");
+  par.SetAlternateValueString(u"off");
+  Load(par, stored);
+  EXPECT_TRUE(par.GetTagname().IsEmpty());
+  EXPECT_TRUE(par.GetRecourceslabel().IsEmpty());
+  EXPECT_TRUE(par.GetAlternateValueString().IsEmpty());
+  EXPECT_EQ(par.GetUnit(), CString(u"bar"));
+  EXPECT_EQ(Store(par), stored);
+}
+
 TEST_F(VarParRecord, TheSetValuesOptionAnswersAsItsFlagBit) {
   CVarPar par(nullptr, FALSE);
   for (BOOL bSet : {TRUE, FALSE}) {

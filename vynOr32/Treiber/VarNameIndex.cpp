@@ -36,6 +36,8 @@ std::size_t CVarNameIndex::Probe(UINT nHash, LPCWSTR pszName) const {
 }
 
 void CVarNameIndex::Reserve(std::size_t nNames) {
+  // Asked once per name entered: a table with room answers without sizing one.
+  if (!m_slots.empty() && nNames <= m_slots.size() / 4 * 3) return;
   if (SlotsFor(nNames) > m_slots.size()) Rehash(SlotsFor(nNames));
 }
 

@@ -319,7 +319,7 @@ BOOL CVarVerw::Start(BOOL bRestart) {
   int nCount = 0;
   POSITION pos = nullptr;
   for (CVariableRT* pVariable = GetFirstVariableRT(pos); pVariable != nullptr; pVariable = GetNextVariableRT(pos)) {
-    if (pListe != nullptr) pListe->ConnectVariable(pVariable);
+    if (pListe != nullptr) pListe->ConnectVariable(pVariable, pConnection);
     if (++nCount % kVariablesPerPause == 0) Sleep(1);
   }
   if (m_pHistory) {

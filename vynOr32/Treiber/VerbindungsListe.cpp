@@ -257,7 +257,7 @@ void CVerbindungsListe::UnadviseVariables(const CVarRTMap& variables, BOOL bFlag
   if (!array.IsEmpty()) UnadviseAll(&array, bFlag, bWithSB);
 }
 
-void CVerbindungsListe::ConnectVariable(CVariableRT* pVariable) {
+void CVerbindungsListe::ConnectVariable(CVariableRT* pVariable, CVerbindung* pSystem) {
   if (pVariable == nullptr) return;
   if (pVariable->IsAdvisedForGood()) {
     BOOL bGrouped = FALSE;
@@ -274,9 +274,10 @@ void CVerbindungsListe::ConnectVariable(CVariableRT* pVariable) {
         bGrouped = TRUE;
       }
     }
-    if (!bGrouped)
-      if (CVerbindung* pSystem = CVerbindung::CreateVerbindung(this, VERB_KIND_SYSTEM, u"", 0, nullptr, nullptr))
-        pSystem->AddVariable(pVariable);
+    if (!bGrouped) {
+      if (pSystem == nullptr) pSystem = CVerbindung::CreateVerbindung(this, VERB_KIND_SYSTEM, u"", 0, nullptr, nullptr);
+      if (pSystem != nullptr) pSystem->AddVariable(pVariable);
+    }
     pVariable->SetHasConnections(TRUE);
   }
   if ((pVariable->GetRunFlags() & VARRT_NET_ADVISED) != 0)

@@ -61,7 +61,14 @@ void CPropStatic::DeleteDynEntries() {
 
 // ---- CPropBase ----
 
-CPropBase::~CPropBase() { delete m_pExtension; }
+const CPropBase::CLinks CPropBase::kNoLinks;
+
+CPropBase::~CPropBase() { delete Links().pExtension; }
+
+CPropBase::CLinks& CPropBase::MakeLinks() {
+  if (!m_pLinks) m_pLinks = std::make_unique<CLinks>();
+  return *m_pLinks;
+}
 
 void CPropBase::Assign(const CPropBase* pOther) {
   if (pOther != nullptr && pOther != this) m_dwModCount = pOther->m_dwModCount;
@@ -233,7 +240,8 @@ CPropEntryBase* CPropBase::FindPropByNumber(LONG nNumber) {
 CPropBase* CPropBase::GetPropChild(DWORD dwId) {
   const INT_PTR nIndex = static_cast<INT_PTR>(HIWORD(dwId)) - 1;
   if (nIndex < 0) return this;
-  return m_pChildren && nIndex < m_pChildren->GetSize() ? (*m_pChildren)[nIndex] : nullptr;
+  const CArray<CPropBase*, CPropBase*>* pChildren = Links().pChildren.get();
+  return pChildren != nullptr && nIndex < pChildren->GetSize() ? (*pChildren)[nIndex] : nullptr;
 }
 
 bool CPropBase::FindChildProp(DWORD dwId, CPropBase*& pHolder, CPropEntryBase*& pEntry) {
@@ -282,30 +290,34 @@ bool CPropBase::AddDynamicProp(CPropEntryBase* pEntry) {
 void CPropBase::ClearDynamicProps() {
   if (m_pInfo == nullptr) return;
   m_pInfo->DeleteDynEntries();
-  m_pChildren.reset();
-  m_nChildCount = 0;
+  if (!m_pLinks) return;
+  m_pLinks->pChildren.reset();
+  m_pLinks->nChildCount = 0;
 }
 
 bool CPropBase::AddPropChild(CPropBase* pChild, DWORD dwId) {
   if (dwId < 0x10000 || pChild == nullptr) return false;
-  if (!m_pChildren) m_pChildren = std::make_unique<CArray<CPropBase*, CPropBase*>>();
-  m_pChildren->SetAtGrow(static_cast<INT_PTR>(dwId >> 16) - 1, pChild);
-  pChild->m_pParent = this;
-  ++m_nChildCount;
+  CLinks& links = MakeLinks();
+  if (!links.pChildren) links.pChildren = std::make_unique<CArray<CPropBase*, CPropBase*>>();
+  links.pChildren->SetAtGrow(static_cast<INT_PTR>(dwId >> 16) - 1, pChild);
+  pChild->MakeLinks().pParent = this;
+  ++links.nChildCount;
   return true;
 }
 
 void CPropBase::SetPropExtension(CPropBase* pExtension) {
-  if (pExtension == m_pExtension) return;
-  delete m_pExtension;
-  m_pExtension = pExtension;
+  if (pExtension == Links().pExtension) return;
+  CLinks& links = MakeLinks();
+  delete links.pExtension;
+  links.pExtension = pExtension;
 }
 
 void CPropBase::SetPropStateRecursive(DWORD dwState) {
   m_dwState = dwState;
-  if (m_pInfo == nullptr || !m_pChildren) return;
-  for (INT_PTR i = 0; i < m_pChildren->GetSize(); ++i)
-    if (CPropBase* pChild = (*m_pChildren)[i]) pChild->SetPropStateRecursive(dwState);
+  const CArray<CPropBase*, CPropBase*>* pChildren = Links().pChildren.get();
+  if (m_pInfo == nullptr || pChildren == nullptr) return;
+  for (INT_PTR i = 0; i < pChildren->GetSize(); ++i)
+    if (CPropBase* pChild = (*pChildren)[i]) pChild->SetPropStateRecursive(dwState);
 }
 
 // ---- CPropStateGuard ----

@@ -68,7 +68,7 @@ void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBindi
   m_byReadWrite = pOther->m_byReadWrite;
   for (RareText id : {RareText::InitialValue, RareText::Profilename, RareText::Adressparam, RareText::Vargroup})
     SetRareText(id, pOther->GetRareText(id));
-  SetAddressInfo(pOther->m_pAddress.get());
+  SetAddressInfo(&pOther->GetAddressInfo());
   if (!bWithLimits) return;
   const CVarGrenzeList& limits = std::as_const(*this).GetLimitList();
   for (POSITION pos = limits.GetHeadPosition(); pos != nullptr;) {
@@ -104,7 +104,16 @@ void CVariableBase::SetDataTyp(CBaseType* pType) {
 }
 
 void CVariableBase::SetAddressInfo(const CAddressInfo* pOther) {
-  m_pAddress.reset(pOther != nullptr ? pOther->GetDuplicate() : new CAddressInfo);
+  if (pOther != nullptr && pOther->GetRuntimeClass() != RUNTIME_CLASS(CAddressInfo)) {
+    m_pDerivedAddress.reset(pOther->GetDuplicate());
+    m_address = CAddressInfo();
+    return;
+  }
+  if (pOther != nullptr)
+    m_address.Assign(pOther);
+  else
+    m_address = CAddressInfo();
+  m_pDerivedAddress.reset();
 }
 
 const CVarGrenze* CVariableBase::GetTypeLimit(int n) const {
@@ -226,7 +235,7 @@ void CVariableBase::GetDumpText(CString& text) {
   const CString typeName = m_pDataType != nullptr ? m_pDataType->GetName() : CString();
   text.AppendFormat(u"var %s id:%u type:%s typeid:%u drvid:%u net:%u db:%u ofs:%u bit:%hu gw's:%u ",
                     par.GetString(), m_dwPvID, typeName.GetString(), m_dwTypeId, m_dwIdDriver,
-                    m_pAddress->GetNetAddr(), m_pAddress->GetDb(), m_pAddress->GetOffset(), m_pAddress->GetBit(),
+                    GetAddressInfo().GetNetAddr(), GetAddressInfo().GetDb(), GetAddressInfo().GetOffset(), GetAddressInfo().GetBit(),
                     static_cast<UINT>(GetLimitCount()));
   CString mod;
   FormatModCount(mod);
@@ -249,7 +258,7 @@ void CVariableBase::Serialize(CArchive& ar) {
   variablen::ExchangeFlag(ar, m_byReadWrite);
   for (RareText id : {RareText::InitialValue, RareText::Profilename, RareText::Adressparam, RareText::Vargroup})
     ExchangeRareText(ar, id);
-  m_pAddress->Serialize(ar);
+  Address().Serialize(ar);
   CProjektType typeRef = GetTypeRef();
   typeRef.Serialize(ar);
   if (!bStoring) {

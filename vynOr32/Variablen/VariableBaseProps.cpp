@@ -315,31 +315,31 @@ void CVariableBase::GetAddressPartProp(bool (CDrvPrimObj::*pIsViewed)() const, D
 }
 
 void CVariableBase::GetNetAddrProp(DWORD& value, CPropParam* pParam, int&) {
-  GetAddressPartProp(&CDrvPrimObj::IsViewNet, m_pAddress->GetNetAddr(), value, pParam);
+  GetAddressPartProp(&CDrvPrimObj::IsViewNet, GetAddressInfo().GetNetAddr(), value, pParam);
 }
 
 tagPropError CVariableBase::SetNetAddrProp(const DWORD& value, int) {
-  m_pAddress->SetNetAddr(value);
+  Address().SetNetAddr(value);
   return PROP_OK;
 }
 
 void CVariableBase::GetDataBlockProp(DWORD& value, CPropParam* pParam, int&) {
-  GetAddressPartProp(&CDrvPrimObj::IsViewDb, m_pAddress->GetDb(), value, pParam);
+  GetAddressPartProp(&CDrvPrimObj::IsViewDb, GetAddressInfo().GetDb(), value, pParam);
 }
 
 tagPropError CVariableBase::SetDataBlockProp(const DWORD& value, int) {
-  m_pAddress->SetDb(value);
+  Address().SetDb(value);
   return PROP_OK;
 }
 
-void CVariableBase::GetOffsetProp(DWORD& value, CPropParam*, int&) { value = m_pAddress->GetOffset(); }
+void CVariableBase::GetOffsetProp(DWORD& value, CPropParam*, int&) { value = GetAddressInfo().GetOffset(); }
 
-void CVariableBase::GetBitAddrProp(WORD& value, CPropParam*, int&) { value = m_pAddress->GetBit(); }
+void CVariableBase::GetBitAddrProp(WORD& value, CPropParam*, int&) { value = GetAddressInfo().GetBit(); }
 
 tagPropError CVariableBase::SetAlignmentProp(const WORD& value, int) {
   const CDrvPrimObj* pPrim = GetDriverPrimObj();
   const DWORD dwAlignment = pPrim != nullptr ? pPrim->GetAlignment() : 1;
-  if (IsAlignmentAllowed(static_cast<int>(dwAlignment))) m_pAddress->SetBit(value);
+  if (IsAlignmentAllowed(static_cast<int>(dwAlignment))) Address().SetBit(value);
   return PROP_OK;
 }
 
@@ -355,24 +355,24 @@ void CVariableBase::GetStringLengthProp(WORD& value, CPropParam* pParam, int&) {
 }
 
 tagPropError CVariableBase::SetStringLengthProp(const WORD& value, int) {
-  if (IsStringValue()) m_pAddress->SetBit(0);
+  if (IsStringValue()) Address().SetBit(0);
   SetSpareWord(value);
   return PROP_OK;
 }
 
 void CVariableBase::GetDriverDataProp(QV_CMemFile& file, CPropParam*, int&) {
-  if (const CAddressDump* pData = m_pAddress->GetTrbDaten()) file.Assign(pData);
+  if (const CAddressDump* pData = GetAddressInfo().GetTrbDaten()) file.Assign(pData);
   file.SeekToBegin();
 }
 
 tagPropError CVariableBase::SetDriverDataProp(QV_CMemFile& file, int) {
   if (file.GetLength() == 0) {
-    m_pAddress->SetTrbDaten(nullptr);
+    Address().SetTrbDaten(nullptr);
     return PROP_OK;
   }
   auto* pData = new CAddressDump(file);
   pData->SeekToBegin();
-  m_pAddress->SetTrbDaten(pData);
+  Address().SetTrbDaten(pData);
   return PROP_OK;
 }
 

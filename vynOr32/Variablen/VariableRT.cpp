@@ -130,13 +130,11 @@ CVariableRT::~CVariableRT() {
 void CVariableRT::Initialise() {
   m_value.Empty();
   m_value.SetDataType(GetDataType());
-  m_pConnected.reset();
   m_pAdvise.reset();
   m_dwConnectionState = 0;
   SetHistoryValues(nullptr);
   m_pSeldom.reset();
   m_byFlags = 0;
-  m_pDependents.reset();
 }
 
 void CVariableRT::Assign(const CVariableRT& other) {
@@ -145,20 +143,21 @@ void CVariableRT::Assign(const CVariableRT& other) {
   CopyRuntimeState(other);
   m_scaled = other.m_scaled;
   m_byFlags = static_cast<BYTE>((m_byFlags & ~kAssignedFlags) | (other.m_byFlags & kAssignedFlags));
-  if (other.m_pDependents)
-    GetDependents().Copy(*other.m_pDependents);
-  else
-    m_pDependents.reset();
+  if (const auto* pTheirs = other.FindDependents())
+    GetDependents().Copy(*pTheirs);
+  else if (m_pSeldom)
+    m_pSeldom->pDependents.reset();
 }
 
 CArray<CVariableRT*, CVariableRT*>& CVariableRT::GetDependents() {
-  if (!m_pDependents) m_pDependents = std::make_unique<CArray<CVariableRT*, CVariableRT*>>();
-  return *m_pDependents;
+  auto& pDependents = MakeSeldom().pDependents;
+  if (!pDependents) pDependents = std::make_unique<CArray<CVariableRT*, CVariableRT*>>();
+  return *pDependents;
 }
 
 BOOL CVariableRT::SetValueW(const W* pValue) {
   if (pValue == nullptr) return FALSE;
-  ScreensDrawLock drawLock(m_pConnected.get());
+  ScreensDrawLock drawLock(Seldom().pConnected.get());
   m_value = *pValue;
   return UpdateVariant();
 }
@@ -361,36 +360,40 @@ void CVariableRT::FormatNumber(CString& out, double dValue) const {
 }
 
 BOOL CVariableRT::AddConnectedObject(CObject* pElement) {
-  if (!m_pConnected) m_pConnected = std::make_unique<QV_CObListSync>(1);
-  CSingleLock lock(*m_pConnected, TRUE);
-  if (m_pConnected->Find(pElement) != nullptr) return FALSE;
-  m_pConnected->AddTail(pElement);
+  auto& pConnected = MakeSeldom().pConnected;
+  if (!pConnected) pConnected = std::make_unique<QV_CObListSync>(1);
+  CSingleLock lock(*pConnected, TRUE);
+  if (pConnected->Find(pElement) != nullptr) return FALSE;
+  pConnected->AddTail(pElement);
   return TRUE;
 }
 
 BOOL CVariableRT::RemoveConnectedObject(CObject* pElement) {
-  if (!m_pConnected) return FALSE;
-  CSingleLock lock(*m_pConnected, TRUE);
-  POSITION pos = m_pConnected->Find(pElement);
+  QV_CObListSync* pConnected = Seldom().pConnected.get();
+  if (pConnected == nullptr) return FALSE;
+  CSingleLock lock(*pConnected, TRUE);
+  POSITION pos = pConnected->Find(pElement);
   if (pos == nullptr) return FALSE;
-  m_pConnected->RemoveAt(pos);
+  pConnected->RemoveAt(pos);
   return TRUE;
 }
 
 void CVariableRT::CallConnectedObjectsOp20() {
-  if (!m_pConnected) return;
-  ScreensDrawLock drawLock(m_pConnected.get());
-  CSingleLock lock(*m_pConnected, TRUE);
-  for (POSITION pos = m_pConnected->GetHeadPosition(); pos != nullptr;)
-    if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnNewValue(this);
+  QV_CObListSync* pConnected = Seldom().pConnected.get();
+  if (pConnected == nullptr) return;
+  ScreensDrawLock drawLock(pConnected);
+  CSingleLock lock(*pConnected, TRUE);
+  for (POSITION pos = pConnected->GetHeadPosition(); pos != nullptr;)
+    if (auto* pElement = dynamic_cast<CEleObj*>(pConnected->GetNext(pos))) pElement->OnNewValue(this);
 }
 
 void CVariableRT::NotifyConnectedObjects() {
-  if (!m_pConnected) return;
-  ScreensDrawLock drawLock(m_pConnected.get());
-  CSingleLock lock(*m_pConnected, TRUE);
-  for (POSITION pos = m_pConnected->GetHeadPosition(); pos != nullptr;)
-    if (auto* pElement = dynamic_cast<CEleObj*>(m_pConnected->GetNext(pos))) pElement->OnBlink();
+  QV_CObListSync* pConnected = Seldom().pConnected.get();
+  if (pConnected == nullptr) return;
+  ScreensDrawLock drawLock(pConnected);
+  CSingleLock lock(*pConnected, TRUE);
+  for (POSITION pos = pConnected->GetHeadPosition(); pos != nullptr;)
+    if (auto* pElement = dynamic_cast<CEleObj*>(pConnected->GetNext(pos))) pElement->OnBlink();
 }
 
 void CVariableRT::ResetBlinking() {
@@ -521,7 +524,7 @@ void CVariableRT::CopyRuntimeState(const CVariableRT& other) {
     RebuildScaled();
   SetRunFlag(VARRT_NO_TOKEN_CHECK, other.GetRunFlag7());
   SetSecondaryUnit(theirs.pSecondaryUnit);
-  m_pConnected = CopyEntries(other.m_pConnected.get());
+  if (m_pSeldom || theirs.pConnected) MakeSeldom().pConnected = CopyEntries(theirs.pConnected.get());
 }
 
 BOOL CVariableRT::IsSameBinding(const CVariableRT& other) const {
@@ -571,7 +574,7 @@ void CVariableRT::TakeValueUsers(CVariableRT& other) {
 }
 
 BOOL CVariableRT::SetOffWithAlternateValue(CVarVerw*) {
-  ScreensDrawLock drawLock(m_pConnected.get());
+  ScreensDrawLock drawLock(Seldom().pConnected.get());
   if (!IsStringValue()) {
     m_value.SetWert(GetRawAlternateValue(), false, 0);
     m_scaled = GetAlternateValue();

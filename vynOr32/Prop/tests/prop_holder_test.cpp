@@ -282,3 +282,36 @@ TEST(PropHolder, DynamicPropertiesAreMadeForOneAccessByName) {
   EXPECT_EQ(holder.m_nCreated, 1);
   EXPECT_TRUE(holder.GetDynPropList()->IsEmpty());
 }
+
+// Parent, owner, children and extension read as none until one is set; the holder owns its
+// extension, replaced or not, and a copy takes none of them.
+TEST(PropHolder, LinksToOtherHoldersAreNoneUntilSetAndNotCopied) {
+  CPropBase bare;
+  EXPECT_EQ(bare.GetPropParent(), nullptr);
+  EXPECT_EQ(bare.GetPropOwner(), nullptr);
+  EXPECT_EQ(bare.GetPropExtension(), nullptr);
+  EXPECT_EQ(bare.GetPropChildCount(), 0);
+  EXPECT_EQ(bare.GetPropChild(0x10000), nullptr);
+  bare.SetPropExtension(nullptr);
+  bare.ClearDynamicProps();
+  EXPECT_EQ(bare.GetPropExtension(), nullptr);
+
+  int nOwner = 0;
+  CPropBase owned(&nOwner);
+  EXPECT_EQ(owned.GetPropOwner(), &nOwner);
+  CPropBase child;
+  ASSERT_TRUE(owned.AddPropChild(&child, 0x10000));
+  EXPECT_EQ(owned.GetPropChildCount(), 1);
+  EXPECT_EQ(child.GetPropParent(), &owned);
+  EXPECT_EQ(child.GetPropOwner(), nullptr);
+  owned.SetPropExtension(new CPropBase);
+  auto* pExtension = new CPropBase;
+  owned.SetPropExtension(pExtension);
+  EXPECT_EQ(owned.GetPropExtension(), pExtension);
+
+  const CPropBase copy(owned);
+  EXPECT_EQ(copy.GetPropOwner(), nullptr);
+  EXPECT_EQ(copy.GetPropExtension(), nullptr);
+  EXPECT_EQ(copy.GetPropChildCount(), 0);
+  EXPECT_EQ(copy.GetPropParent(), nullptr);
+}

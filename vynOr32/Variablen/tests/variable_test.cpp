@@ -302,3 +302,45 @@ TEST_F(VariableTest, ConfigurableLinkIsReadAndWrittenByItsTitle) {
   const Bytes stored = variablen_test::StoredFor(plant.get(), link);
   EXPECT_EQ(stored, (Bytes)Lay().w(6500).w(1).w(6500).w(3).b(0).dw(1));
 }
+
+// A driver's address class of its own.
+class VariableTestDriverAddress : public CAddressInfo {
+  DECLARE_DYNCREATE(VariableTestDriverAddress)
+};
+IMPLEMENT_DYNCREATE(VariableTestDriverAddress, CAddressInfo)
+
+// The variable keeps a duplicate of each address given, of the address's own class, with its
+// driver data; a copy of the variable has its own; none gives an empty address.
+TEST_F(VariableTest, TheAddressIsADuplicateOfItsOwnClassWithItsDriverData) {
+  CSimpleType* pType = AddType(plantVars, 4, 3, 0);
+  CVariableBase variable(plant.get(), 1, pType, 7, 8, TRUE);
+  EXPECT_EQ(variable.GetAddressInfo(), CAddressInfo());
+
+  auto* pData = new CAddressDump;
+  const BYTE data[] = {1, 2, 3};
+  pData->Write(data, sizeof(data));
+  const CAddressInfo plain(1, 2, 3, 4, pData);
+  VariableTestDriverAddress driver;
+  driver.Assign(&plain);
+  variable.SetAddressInfo(&driver);
+  EXPECT_EQ(variable.GetAddressInfo().GetRuntimeClass(), RUNTIME_CLASS(VariableTestDriverAddress));
+  EXPECT_EQ(variable.GetAddressInfo(), plain);
+  EXPECT_NE(variable.GetAddressInfo().GetTrbDaten(), driver.GetTrbDaten());
+  variable.SetAddressInfo(&variable.GetAddressInfo());
+  EXPECT_EQ(variable.GetAddressInfo().GetRuntimeClass(), RUNTIME_CLASS(VariableTestDriverAddress));
+
+  const CVariableBase copy(variable);
+  EXPECT_EQ(copy.GetAddressInfo().GetRuntimeClass(), RUNTIME_CLASS(VariableTestDriverAddress));
+  EXPECT_EQ(copy.GetAddressInfo(), plain);
+  EXPECT_NE(copy.GetAddressInfo().GetTrbDaten(), variable.GetAddressInfo().GetTrbDaten());
+
+  variable.SetAddressInfo(&plain);
+  EXPECT_EQ(variable.GetAddressInfo().GetRuntimeClass(), RUNTIME_CLASS(CAddressInfo));
+  EXPECT_EQ(variable.GetAddressInfo(), plain);
+  EXPECT_NE(variable.GetAddressInfo().GetTrbDaten(), plain.GetTrbDaten());
+  variable.SetAddressInfo(&variable.GetAddressInfo());
+  EXPECT_EQ(variable.GetAddressInfo(), plain);
+  variable.SetAddressInfo(nullptr);
+  EXPECT_EQ(variable.GetAddressInfo(), CAddressInfo());
+  EXPECT_EQ(variable.GetAddressInfo().GetTrbDaten(), nullptr);
+}

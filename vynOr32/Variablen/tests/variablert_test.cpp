@@ -563,3 +563,33 @@ TEST_F(VariableRTTest, SeldomUsedFieldsReadInitialUntilSetAndFollowTheStateTaken
   EXPECT_EQ(rich.GetHistoryValues(), nullptr);
   EXPECT_EQ(rich.GetValueUsers()->GetCount(), 0);
 }
+
+// Connected elements and dependents lie among the seldom-used fields: none until given, a copy
+// of the variable has the same dependents, and taking another's state takes its elements.
+TEST_F(VariableRTTest, ConnectedElementsAndDependentsAreNoneUntilGivenAndFollowCopies) {
+  CVariableRT& plain = Scaled(1);
+  EXPECT_EQ(plain.GetConnectedObjects(), nullptr);
+  EXPECT_EQ(plain.FindDependents(), nullptr);
+  EXPECT_FALSE(plain.RemoveConnectedObject(nullptr));
+  plain.CallConnectedObjectsOp20();
+  plain.NotifyConnectedObjects();
+
+  CVariableRT& shown = Scaled(2);
+  Element element;
+  shown.AddConnectedObject(&element);
+  shown.GetDependents().Add(&plain);
+  CVariableRT copy(shown);
+  ASSERT_NE(copy.FindDependents(), nullptr);
+  ASSERT_EQ(copy.FindDependents()->GetSize(), 1);
+  EXPECT_EQ(copy.FindDependents()->GetAt(0), &plain);
+  ASSERT_NE(copy.GetConnectedObjects(), nullptr);
+  EXPECT_EQ(copy.GetConnectedObjects()->GetHead(), &element);
+  EXPECT_NE(copy.GetConnectedObjects(), shown.GetConnectedObjects());
+
+  // Taking a plain variable's state and configuration leaves none.
+  copy.Assign(plain);
+  EXPECT_EQ(copy.FindDependents(), nullptr);
+  EXPECT_EQ(copy.GetConnectedObjects(), nullptr);
+  copy.CallConnectedObjectsOp20();
+  EXPECT_TRUE(element.values.empty());
+}

@@ -66,7 +66,9 @@ class CPropStatic {
 
 class CPropBase {
  public:
-  explicit CPropBase(void* pOwner = nullptr) : m_pOwner(pOwner) {}
+  explicit CPropBase(void* pOwner = nullptr) {
+    if (pOwner != nullptr) MakeLinks().pOwner = pOwner;
+  }
   // A copy is an empty holder with the source's modification count.
   CPropBase(const CPropBase& other) : m_dwModCount(other.m_dwModCount) {}
   CPropBase& operator=(const CPropBase& other) {
@@ -141,16 +143,16 @@ class CPropBase {
   bool AddDynamicNode(CPropBase*, int, UINT, DWORD) { return true; }
   // Takes ownership of pExtension, deleting the one held before.
   void SetPropExtension(CPropBase* pExtension);
-  CPropBase* GetPropExtension() const { return m_pExtension; }
+  CPropBase* GetPropExtension() const { return Links().pExtension; }
   void SetPropStateRecursive(DWORD dwState);
 
   DWORD GetPropState() const { return m_dwState; }
   DWORD GetModCount() const { return m_dwModCount; }
   void SetModCount(DWORD dwCount) { m_dwModCount = dwCount; }
   DWORD GetCurrentId() const { return m_dwCurrentId; }
-  CPropBase* GetPropParent() const { return m_pParent; }
-  void* GetPropOwner() const { return m_pOwner; }
-  INT_PTR GetPropChildCount() const { return m_nChildCount; }
+  CPropBase* GetPropParent() const { return Links().pParent; }
+  void* GetPropOwner() const { return Links().pOwner; }
+  INT_PTR GetPropChildCount() const { return Links().nChildCount; }
 
  private:
   // The attached info, filled; null when the class has none.
@@ -161,13 +163,21 @@ class CPropBase {
   DWORD m_dwCurrentId = 0;
   bool m_bModified = false;
   CPropStatic* m_pInfo = nullptr;
-  // The child holders by their id's high word; made with the first child, since most
-  // holders (every variable among them) have none.
-  std::unique_ptr<CArray<CPropBase*, CPropBase*>> m_pChildren;
-  CPropBase* m_pExtension = nullptr;
-  CPropBase* m_pParent = nullptr;
-  void* m_pOwner = nullptr;
-  INT_PTR m_nChildCount = 0;
+  // The holder's links to other holders: its children by their id's high word, its
+  // extension (owned), its parent and its owner. Most holders (every variable among them)
+  // have none, so the links lie in a block made when one is first set; without the block
+  // they read as none.
+  struct CLinks {
+    std::unique_ptr<CArray<CPropBase*, CPropBase*>> pChildren;
+    CPropBase* pExtension = nullptr;
+    CPropBase* pParent = nullptr;
+    void* pOwner = nullptr;
+    INT_PTR nChildCount = 0;
+  };
+  static const CLinks kNoLinks;
+  const CLinks& Links() const { return m_pLinks ? *m_pLinks : kNoLinks; }
+  CLinks& MakeLinks();
+  std::unique_ptr<CLinks> m_pLinks;
 };
 
 // Sets a holder's access state, and its children's, for one operation.

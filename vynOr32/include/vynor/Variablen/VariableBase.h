@@ -56,8 +56,8 @@ class CVariableBase : public CVarPar, public CPropBase {
   virtual void SetIdDriverTyp(WORD w) { m_wIdDriverTyp = w; }
   DWORD GetIdComplexVariable() const { return m_dwIdComplexVariable; }
   void SetIdComplexVariable(DWORD dw) { m_dwIdComplexVariable = dw; }
-  const CAddressInfo& GetAddressInfo() const { return *m_pAddress; }
-  // Keeps a duplicate of the other.
+  const CAddressInfo& GetAddressInfo() const { return m_pDerivedAddress ? *m_pDerivedAddress : m_address; }
+  // Keeps a duplicate of the other (none: a new empty address).
   void SetAddressInfo(const CAddressInfo* pOther);
 
   virtual BOOL GetExternVisible() const { return m_byExternVisible; }
@@ -257,14 +257,18 @@ class CVariableBase : public CVarPar, public CPropBase {
   void RecomputeSetValues();
   void InitAutomationPart();
   void SetTypeRef(const CProjektType& ref);
+  CAddressInfo& Address() { return m_pDerivedAddress ? *m_pDerivedAddress : m_address; }
 
   // The fields lie by size, so that the variable has no gaps.
   CSystemModelGroupLinkList m_groups;
+  // The address lies in the variable itself; only an address of a derived class is a
+  // duplicate of its own, which then serves instead.
+  CAddressInfo m_address;
+  std::unique_ptr<CAddressInfo> m_pDerivedAddress;
   CBaseType* m_pDataType = nullptr;
   // The data type reference in the fields its record holds, not as an automation object of
   // its own (which would cost every variable some 190 bytes).
   CProjekt* m_pTypeProjekt = nullptr;
-  std::unique_ptr<CAddressInfo> m_pAddress = std::make_unique<CAddressInfo>();
   DWORD m_dwPvID = 0xFFFFFFFF;
   DWORD m_dwTypeId = TYPE_ID_NONE;
   DWORD m_dwTypeRefModCount = 0;

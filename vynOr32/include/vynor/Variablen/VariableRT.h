@@ -170,7 +170,7 @@ class CVariableRT : public CVariableBase {
   BOOL RemoveConnectedObject(CObject* pElement);
   void CallConnectedObjectsOp20();
   void NotifyConnectedObjects();
-  const QV_CObListSync* GetConnectedObjects() const { return m_pConnected.get(); }
+  const QV_CObListSync* GetConnectedObjects() const { return Seldom().pConnected.get(); }
 
   // Owned lists, replaced (the old one deleted) by the setters.
   void SetValueUsers(CObList* pList);
@@ -203,7 +203,7 @@ class CVariableRT : public CVariableBase {
   // fills them and sets flag 3. The array is made on first use; FindDependents gives null
   // while there is none.
   CArray<CVariableRT*, CVariableRT*>& GetDependents();
-  const CArray<CVariableRT*, CVariableRT*>* FindDependents() const { return m_pDependents.get(); }
+  const CArray<CVariableRT*, CVariableRT*>* FindDependents() const { return Seldom().pDependents.get(); }
   CUsageCounter& GetUsageCounter() { return m_usageCounter; }
   // Asks the processor for the memory that storing a value will read, in three steps a few
   // values apart: 0 the variable itself, 1 the objects it points to, 2 what those point to.
@@ -353,9 +353,7 @@ class CVariableRT : public CVariableBase {
   // so that they take as few cache lines as can be; then the others. No gaps between them.
   W m_value;
   QV_CVariant m_scaled;
-  std::unique_ptr<QV_CObListSync> m_pConnected;
   std::unique_ptr<CVarAdviseList> m_pAdvise;
-  std::unique_ptr<CArray<CVariableRT*, CVariableRT*>> m_pDependents;
   CVarMatrixState* m_pMatrixState = nullptr;
   CUsageCounter m_usageCounter;
   BYTE m_byFlags = 0;
@@ -368,6 +366,9 @@ class CVariableRT : public CVariableBase {
   // first given something else than its initial value; without the block they read as
   // initial.
   struct SeldomFields {
+    // Screen elements show few variables, and few have dependents.
+    std::unique_ptr<QV_CObListSync> pConnected;
+    std::unique_ptr<CArray<CVariableRT*, CVariableRT*>> pDependents;
     QV_CVariant userValue;
     std::unique_ptr<CObList> pValueUsers;
     std::unique_ptr<QV_CEintraege> pTextRecords;

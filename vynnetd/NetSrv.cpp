@@ -1,5 +1,7 @@
 #include "NetSrv.h"
 
+#include <string_view>
+
 #include "NSBlocks.h"
 #include "NSLog.h"
 #include "NSServerLink.h"
@@ -35,6 +37,12 @@ std::vector<CString> SplitNames(const CString& strList) {
     nStart = nComma + 1;
   }
   return names;
+}
+
+// Whether the variant is a string of exactly the text's units.
+bool IsExactly(const VARIANT& var, const CString& strText) {
+  return var.vt == VT_BSTR && var.bstrVal &&
+         std::u16string_view(var.bstrVal, SysStringLen(var.bstrVal)) == strText.View();
 }
 
 ULONG ListenAddress(const CNSSettings& settings) {
@@ -79,8 +87,8 @@ STDMETHODIMP CNetSrv::SendeDaten(VARIANT* pvQuellComputer, VARIANT* pvProjektnam
 
 BOOL CNetSrv::Submit(QV_CNetSendeBuffer* pEnvelope) {
   NSLogF(NSLOG_INFO, u"NetSrv RT side. Send from %s to %s. Prio:%d Prj:%s Type:%u",
-         NSText(pEnvelope->m_vQuelle).GetString(), NSText(pEnvelope->m_vZiel).GetString(), pEnvelope->m_byPrio,
-         NSText(pEnvelope->m_vProjekt).GetString(), pEnvelope->m_dwModulTyp);
+         NSLogText(pEnvelope->m_vQuelle), NSLogText(pEnvelope->m_vZiel), pEnvelope->m_byPrio,
+         NSLogText(pEnvelope->m_vProjekt), pEnvelope->m_dwModulTyp);
   const bool bSmall = pEnvelope->m_pData == nullptr || pEnvelope->m_pData->GetLength() <= kRouteOnCallerBytes;
   return bSmall ? m_receiveQueue.DeliverOrAddTail(pEnvelope, TRUE) : m_receiveQueue.AddTail(pEnvelope);
 }
@@ -172,15 +180,19 @@ void CNetSrv::Route(QV_CNetSendeBuffer& envelope) {
   const CNSRoute route =
       m_registry.Route(NSText(envelope.m_vQuelle), NSText(envelope.m_vProjekt), NSText(envelope.m_vZiel));
   if (route.byLogLevel) NSLog(route.byLogLevel, route.strLog.GetString());
-  QV_CVariant vZiel(route.strZiel);
+  // The envelope's own destination goes on where the route keeps it.
+  const bool bSameZiel = IsExactly(envelope.m_vZiel, route.strZiel);
+  QV_CVariant vRouted;
+  if (!bSameZiel) vRouted = route.strZiel;
+  VARIANT* pZiel = bSameZiel ? &envelope.m_vZiel : &vRouted;
   if (route.action == CNSRoute::Deliver) {
     VARIANT body;
     NSBodyVariant(envelope.m_pData, body);
-    Deliver(route.dwCookie, &envelope.m_vQuelle, &envelope.m_vProjekt, &vZiel, envelope.m_dwModulTyp, &body,
+    Deliver(route.dwCookie, &envelope.m_vQuelle, &envelope.m_vProjekt, pZiel, envelope.m_dwModulTyp, &body,
             envelope.m_byPrio, route.bRouting);
     VariantClear(&body);
   } else if (route.action == CNSRoute::SendToComputer) {
-    SendToComputer(route.strComputer, &envelope.m_vQuelle, &envelope.m_vProjekt, &vZiel, envelope.m_dwModulTyp,
+    SendToComputer(route.strComputer, &envelope.m_vQuelle, &envelope.m_vProjekt, pZiel, envelope.m_dwModulTyp,
                    envelope.TakeData(), envelope.m_byPrio);
   }
 }

@@ -180,20 +180,16 @@ void CNetSrv::Route(QV_CNetSendeBuffer& envelope) {
   const CNSRoute route =
       m_registry.Route(NSText(envelope.m_vQuelle), NSText(envelope.m_vProjekt), NSText(envelope.m_vZiel));
   if (route.byLogLevel) NSLog(route.byLogLevel, route.strLog.GetString());
-  // The envelope's own destination goes on where the route keeps it.
-  const bool bSameZiel = IsExactly(envelope.m_vZiel, route.strZiel);
-  QV_CVariant vRouted;
-  if (!bSameZiel) vRouted = route.strZiel;
-  VARIANT* pZiel = bSameZiel ? &envelope.m_vZiel : &vRouted;
+  // The envelope is done with after routing: it takes the routed destination, unless it has it.
+  if (!IsExactly(envelope.m_vZiel, route.strZiel)) envelope.m_vZiel = route.strZiel;
   if (route.action == CNSRoute::Deliver) {
     VARIANT body;
     NSBodyVariant(envelope.m_pData, body);
-    Deliver(route.dwCookie, &envelope.m_vQuelle, &envelope.m_vProjekt, pZiel, envelope.m_dwModulTyp, &body,
-            envelope.m_byPrio, route.bRouting);
+    Deliver(route.dwCookie, &envelope.m_vQuelle, &envelope.m_vProjekt, &envelope.m_vZiel, envelope.m_dwModulTyp,
+            &body, envelope.m_byPrio, route.bRouting);
     VariantClear(&body);
   } else if (route.action == CNSRoute::SendToComputer) {
-    SendToComputer(route.strComputer, &envelope.m_vQuelle, &envelope.m_vProjekt, pZiel, envelope.m_dwModulTyp,
-                   envelope.TakeData(), envelope.m_byPrio);
+    SendToComputer(route.strComputer, envelope);
   }
 }
 
@@ -240,22 +236,25 @@ void CNetSrv::Deliver(DWORD dwCookie, VARIANT* pQuelle, VARIANT* pProjekt, VARIA
   pEnum->Release();
 }
 
-BOOL CNetSrv::SendToComputer(const CString& strComputer, VARIANT* pQuelle, VARIANT* pProjekt, VARIANT* pZiel,
-                             DWORD dwModulTyp, QV_CMemFile* pBody, BYTE byPrio) {
-  std::unique_ptr<QV_CMemFile> pData(pBody);
+BOOL CNetSrv::SendToComputer(const CString& strComputer, QV_CNetSendeBuffer& routed) {
+  const BYTE byPrio = routed.m_byPrio;
   if (byPrio >= kPrioCount) return FALSE;
-  const CString project = NSText(*pProjekt);
+  const CString project = NSText(routed.m_vProjekt);
   const std::lock_guard lock(m_linkLock);
   std::unique_ptr<CNSClientLink>& pLink = m_links[byPrio][Key(strComputer)];
   if (!pLink) {
     pLink = std::make_unique<CNSClientLink>(m_settings);
     pLink->Create(byPrio, m_settings.bWan, TRUE, m_settings.dwWanIdleTime);
     pLink->InitQueues(project, strComputer, nullptr, m_settings.dwQueSize, m_settings.dwNetModulTimeout);
-    pLink->Start(this, m_registry.IsStandbyLink(project, strComputer, NSText(*pQuelle)));
+    pLink->Start(this, m_registry.IsStandbyLink(project, strComputer, NSText(routed.m_vQuelle)));
   }
   pLink->AddRefProjekt(project, strComputer);
-  if (!pData) pData = std::make_unique<QV_CMemFile>(1024);
-  return pLink->QueueSend(pQuelle, pProjekt, pZiel, dwModulTyp, pData.release(), byPrio);
+  // The link's message takes the routed envelope's fields and body over.
+  auto* pEnvelope = new QV_CNetSendeBuffer;
+  pEnvelope->TakeOver(routed);
+  if (pEnvelope->m_pData == nullptr) pEnvelope->m_pData = new QV_CMemFile(1024);
+  pEnvelope->m_bOwnsData = TRUE;
+  return pLink->QueueEnvelope(pEnvelope);
 }
 
 bool CNetSrv::HasClientLink(const CString& strComputer, BYTE byPrio) {

@@ -16,7 +16,6 @@ constexpr DWORD kRemoteLifetime = 30000;
 constexpr DWORD kAgainStep = 11;
 constexpr DWORD kNoticeWait = 500;
 constexpr BYTE kPrioCount = 3;
-constexpr UINT kBodyGrowBytes = 1024;
 
 // A multithreaded apartment for the life of a link thread.
 class CApartment {
@@ -334,13 +333,9 @@ bool CNSRemoteClient::CheckDeadline(int nReason) {
 
 BOOL CNSRemoteClient::TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope) {
   if (!IsConnected()) return QV_CNetAdviseSink::TransmitEnvelope(pEnvelope);
-  // The envelope is done with once submitted: its fields move on instead of being copied.
-  auto* pSubmitted = new QV_CNetSendeBuffer;
-  pSubmitted->TakeOver(*pEnvelope);
-  if (pSubmitted->m_pData == nullptr) pSubmitted->m_pData = new QV_CMemFile(kBodyGrowBytes);
-  pSubmitted->m_bOwnsData = TRUE;
-  // A full receive queue drops the message, as a refusing SendeDaten does.
-  m_pListener->Service()->Submit(pSubmitted);
+  // The envelope is done with once submitted: its fields move on instead of being copied. A full
+  // receive queue drops the message, as a refusing SendeDaten does.
+  m_pListener->Service()->Submit(NSTakeEnvelope(*pEnvelope).release());
   return TRUE;
 }
 

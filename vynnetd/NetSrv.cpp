@@ -250,11 +250,7 @@ BOOL CNetSrv::SendToComputer(const CString& strComputer, QV_CNetSendeBuffer& rou
   }
   pLink->AddRefProjekt(project, strComputer);
   // The link's message takes the routed envelope's fields and body over.
-  auto* pEnvelope = new QV_CNetSendeBuffer;
-  pEnvelope->TakeOver(routed);
-  if (pEnvelope->m_pData == nullptr) pEnvelope->m_pData = new QV_CMemFile(1024);
-  pEnvelope->m_bOwnsData = TRUE;
-  return pLink->QueueEnvelope(pEnvelope);
+  return pLink->QueueEnvelope(NSTakeEnvelope(routed).release());
 }
 
 bool CNetSrv::HasClientLink(const CString& strComputer, BYTE byPrio) {

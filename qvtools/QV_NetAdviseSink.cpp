@@ -150,7 +150,11 @@ void QV_CNetAdviseSink::LogLinkFailure(LPCWSTR pszFormat) {
 
 BOOL QV_CNetAdviseSink::QueueSend(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel,
                                   DWORD dwModulTyp, QV_CMemFile* pData, BYTE byPrio) {
-  auto pEnvelope = std::make_unique<QV_CNetSendeBuffer>(pQuelle, pProjekt, pZiel, dwModulTyp, pData, byPrio, TRUE);
+  return QueueEnvelope(new QV_CNetSendeBuffer(pQuelle, pProjekt, pZiel, dwModulTyp, pData, byPrio, TRUE));
+}
+
+BOOL QV_CNetAdviseSink::QueueEnvelope(QV_CNetSendeBuffer* pTaken) {
+  std::unique_ptr<QV_CNetSendeBuffer> pEnvelope(pTaken);
   if (m_transmitQueue.IsMsgQRun() && m_transmitQueue.IsMsgQEmpty() && TransmitsDirectly() &&
       TransmitEnvelope(pEnvelope.get()))
     return TRUE;
@@ -190,12 +194,14 @@ int QV_CNetAdviseSink::TransmitCallback(LPVOID pContext, CObject* pMessage) {
   return static_cast<QV_CNetAdviseSink*>(pContext)->TransmitEnvelope(pEnvelope) ? 1 : 0;
 }
 
+void QV_CNetAdviseSink::EmpfangsEnvelope(QV_CNetSendeBuffer& envelope) {
+  QV_CMemFile* pData = envelope.TakeData();
+  EmpfangsDaten(&envelope.m_vQuelle, &envelope.m_vProjekt, &envelope.m_vZiel, envelope.m_dwModulTyp, pData,
+                envelope.m_byPrio);
+}
+
 int QV_CNetAdviseSink::ReceiveCallback(LPVOID pContext, CObject* pMessage) {
-  auto* pEnvelope = static_cast<QV_CNetSendeBuffer*>(pMessage);
-  QV_CMemFile* pData = pEnvelope->TakeData();
-  static_cast<QV_CNetAdviseSink*>(pContext)->EmpfangsDaten(&pEnvelope->m_vQuelle, &pEnvelope->m_vProjekt,
-                                                           &pEnvelope->m_vZiel, pEnvelope->m_dwModulTyp, pData,
-                                                           pEnvelope->m_byPrio);
+  static_cast<QV_CNetAdviseSink*>(pContext)->EmpfangsEnvelope(*static_cast<QV_CNetSendeBuffer*>(pMessage));
   return 1;
 }
 

@@ -35,6 +35,18 @@ QV_CMemFile* QV_CNetSendeBuffer::TakeData() {
   return pData;
 }
 
+void QV_CNetSendeBuffer::TakeOver(QV_CNetSendeBuffer& other) {
+  if (&other == this) return;
+  m_vProjekt.Attach(other.m_vProjekt);
+  m_vZiel.Attach(other.m_vZiel);
+  m_vQuelle.Attach(other.m_vQuelle);
+  m_dwModulTyp = other.m_dwModulTyp;
+  m_byPrio = other.m_byPrio;
+  DeleteOwnedData();
+  m_bOwnsData = other.m_bOwnsData;
+  m_pData = other.TakeData();
+}
+
 void QV_CNetSendeBuffer::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << m_vProjekt << m_vZiel << m_vQuelle << m_dwModulTyp << m_byPrio;

@@ -18,7 +18,10 @@ enum LoadFlags : UINT { kFromPartner = 1, kTakeFile = 2 };
 template <class Work>
 bool WithArchive(CFile* pFile, UINT nMode, QV_CSerialize* pContext, LPCWSTR pszError, Work work, UINT nFlags = 0) {
   try {
-    CArchive ar(pFile, nMode, kArchiveBuffer);
+    // The archive's buffer lies on the stack: a heap block of this size per message costs
+    // more than the message's own serialising.
+    BYTE buffer[kArchiveBuffer];
+    CArchive ar(pFile, nMode, kArchiveBuffer, buffer);
     ar.m_pDocument = pContext;
     ar.m_bTextsWithoutNul = (nFlags & kFromPartner) != 0;
     ar.m_bMayTakeFile = (nFlags & kTakeFile) != 0;

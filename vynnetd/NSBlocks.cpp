@@ -100,6 +100,14 @@ std::unique_ptr<QV_CNetSendeBuffer> NSReadEnvelope(QV_CMemFile& block) {
   return pResult;
 }
 
+std::unique_ptr<QV_CNetSendeBuffer> NSTakeEnvelope(QV_CNetSendeBuffer& envelope) {
+  auto pTaken = std::make_unique<QV_CNetSendeBuffer>();
+  pTaken->TakeOver(envelope);
+  if (pTaken->m_pData == nullptr) pTaken->m_pData = new QV_CMemFile(kGrowBytes);
+  pTaken->m_bOwnsData = TRUE;
+  return pTaken;
+}
+
 std::unique_ptr<QV_CNetSendeBuffer> NSControlBlock(DWORD dwModulTyp, BYTE byPrio) {
   QV_CVariant vSystem(CString(u"SYSTEM"));
   auto pData = new QV_CMemFile(kGrowBytes);

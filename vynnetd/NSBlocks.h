@@ -47,6 +47,10 @@ CNSMessage NSEnvelopeMessage(QV_CNetSendeBuffer& envelope);
 // may leave the block empty.
 std::unique_ptr<QV_CNetSendeBuffer> NSReadEnvelope(QV_CMemFile& block);
 
+// A new envelope with the fields and body of one that is done with, taken over instead of
+// copied; it owns the body, an empty one where there was none.
+std::unique_ptr<QV_CNetSendeBuffer> NSTakeEnvelope(QV_CNetSendeBuffer& envelope);
+
 // A control block ("SYSTEM" as source, project and destination, one byte 0 as data).
 std::unique_ptr<QV_CNetSendeBuffer> NSControlBlock(DWORD dwModulTyp, BYTE byPrio);
 

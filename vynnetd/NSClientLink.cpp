@@ -104,8 +104,8 @@ BOOL CNSClientLink::TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope) {
            m_strTarget.GetString(), m_byPrio);
     return TRUE;
   }
-  NSLogF(NSLOG_INFO, u"NetSrv Send packet from %s to %s. Prio:%d Prj:%s Type:%u", NSText(pEnvelope->m_vQuelle).GetString(),
-         NSText(pEnvelope->m_vZiel).GetString(), pEnvelope->m_byPrio, NSText(pEnvelope->m_vProjekt).GetString(),
+  NSLogF(NSLOG_INFO, u"NetSrv Send packet from %s to %s. Prio:%d Prj:%s Type:%u", NSLogText(pEnvelope->m_vQuelle),
+         NSLogText(pEnvelope->m_vZiel), pEnvelope->m_byPrio, NSLogText(pEnvelope->m_vProjekt),
          pEnvelope->m_dwModulTyp);
   return TRUE;
 }
@@ -114,12 +114,13 @@ void CNSClientLink::EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjek
                                   DWORD dwModulTyp, QV_CMemFile* pData, BYTE byPrio) {
   std::unique_ptr<QV_CMemFile> pBody(pData);
   if (m_bClosing || m_pService == nullptr) return;
-  NSLogF(NSLOG_INFO, u"NetSrv Send to RT. Packet from %s to %s. Prio:%d Prj:%s Type:%u", NSText(*pQuelle).GetString(),
-         NSText(*pZiel).GetString(), byPrio, NSText(*pProjekt).GetString(), dwModulTyp);
-  QV_CVariant vQuelle(pQuelle), vProjekt(pProjekt), vZiel(pZiel);
+  NSLogF(NSLOG_INFO, u"NetSrv Send to RT. Packet from %s to %s. Prio:%d Prj:%s Type:%u", NSLogText(*pQuelle),
+         NSLogText(*pZiel), byPrio, NSLogText(*pProjekt), dwModulTyp);
   VARIANT body;
   NSBodyVariant(pBody.get(), body);
-  m_pService->Deliver(0, &vQuelle, &vProjekt, &vZiel, dwModulTyp, &body, byPrio, m_pService->RoutingNode());
+  // The variants are the received envelope's, alive for this call; the delivery only reads them.
+  m_pService->Deliver(0, const_cast<VARIANT*>(pQuelle), const_cast<VARIANT*>(pProjekt), const_cast<VARIANT*>(pZiel),
+                      dwModulTyp, &body, byPrio, m_pService->RoutingNode());
   VariantClear(&body);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "platform/oaidl.h"
 
 // Levels the service uses.
 inline constexpr BYTE NSLOG_ERROR = 1;
@@ -13,6 +14,9 @@ inline constexpr BYTE NSLOG_INFO = 64;
 void NSLog(BYTE byLevel, LPCWSTR pszText);
 // Whether a record of the level would be written; lets callers skip formatting.
 bool NSLogWanted(BYTE byLevel);
+
+// A string variant's text for a log argument, without a copy; "" for any other variant.
+inline LPCWSTR NSLogText(const VARIANT& var) { return var.vt == VT_BSTR && var.bstrVal ? var.bstrVal : u""; }
 
 // The text formatted with the device's rules, only when the level is wanted.
 template <class... Args>

@@ -16,7 +16,6 @@ constexpr DWORD kRemoteLifetime = 30000;
 constexpr DWORD kAgainStep = 11;
 constexpr DWORD kNoticeWait = 500;
 constexpr BYTE kPrioCount = 3;
-constexpr UINT kBodyGrowBytes = 1024;
 
 // A multithreaded apartment for the life of a link thread.
 class CApartment {
@@ -146,7 +145,7 @@ bool CNSServerLink::OnMessage(QV_CMemFile& block) {
       m_bEndReceived = true;
       break;
     default:
-      OnForward(*pEnvelope);
+      OnForward(std::move(pEnvelope));
       break;
   }
   return true;
@@ -185,14 +184,15 @@ void CNSServerLink::OnInitBlock(QV_CNetSendeBuffer& envelope) {
   m_bGranted = true;
 }
 
-void CNSServerLink::OnForward(QV_CNetSendeBuffer& envelope) {
+void CNSServerLink::OnForward(std::unique_ptr<QV_CNetSendeBuffer> pEnvelope) {
+  QV_CNetSendeBuffer& envelope = *pEnvelope;
   NSLogF(NSLOG_INFO, u"NetSrv Forward packet from %s to %s. Prio:%d Prj:%s Type:%u",
-         NSText(envelope.m_vQuelle).GetString(), NSText(envelope.m_vZiel).GetString(), envelope.m_byPrio,
-         NSText(envelope.m_vProjekt).GetString(), envelope.m_dwModulTyp);
+         NSLogText(envelope.m_vQuelle), NSLogText(envelope.m_vZiel), envelope.m_byPrio,
+         NSLogText(envelope.m_vProjekt), envelope.m_dwModulTyp);
   if (m_pRemote) {
     if (m_bWan) m_pRemote->RenewDeadline(m_dwWatchdogTimeout);
-    m_pRemote->QueueSend(&envelope.m_vQuelle, &envelope.m_vProjekt, &envelope.m_vZiel, envelope.m_dwModulTyp,
-                         envelope.TakeData(), envelope.m_byPrio);
+    // The received envelope, which owns its body, is the one queued.
+    m_pRemote->QueueEnvelope(pEnvelope.release());
   } else if (m_bWan && !m_bServerLink) {
     VARIANT body;
     NSBodyVariant(envelope.m_pData, body);
@@ -215,9 +215,11 @@ void CNSServerLink::QueueControl(DWORD dwModulTyp) {
   m_thread.SetEvent();
 }
 
-void CNSServerLink::QueueForClient(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel,
-                                   DWORD dwModulTyp, QV_CMemFile* pBody, BYTE byPrio) {
-  QV_CNetSendeBuffer envelope(pQuelle, pProjekt, pZiel, dwModulTyp, pBody, byPrio, TRUE);
+void CNSServerLink::QueueForClient(QV_CNetSendeBuffer& received) {
+  QV_CNetSendeBuffer envelope;
+  envelope.TakeOver(received);
+  envelope.m_bOwnsData = TRUE;
+  const DWORD dwModulTyp = envelope.m_dwModulTyp;
   if (m_io.QueuedCount() > m_dwQueueLimit) {
     NSLogF(NSLOG_ERROR, u"NetSrv Server Transfer Que to %s:%s Prio:%d is overflow!", StandbyText(),
            m_strName.GetString(), m_byPrio);
@@ -331,31 +333,29 @@ bool CNSRemoteClient::CheckDeadline(int nReason) {
 
 BOOL CNSRemoteClient::TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope) {
   if (!IsConnected()) return QV_CNetAdviseSink::TransmitEnvelope(pEnvelope);
-  QV_CMemFile* pData = pEnvelope->TakeData();
-  if (pData == nullptr) pData = new QV_CMemFile(kBodyGrowBytes);
-  // A full receive queue drops the message, as a refusing SendeDaten does.
-  m_pListener->Service()->Submit(new QV_CNetSendeBuffer(&pEnvelope->m_vQuelle, &pEnvelope->m_vProjekt,
-                                                        &pEnvelope->m_vZiel, pEnvelope->m_dwModulTyp, pData,
-                                                        pEnvelope->m_byPrio, TRUE));
+  // The envelope is done with once submitted: its fields move on instead of being copied. A full
+  // receive queue drops the message, as a refusing SendeDaten does.
+  m_pListener->Service()->Submit(NSTakeEnvelope(*pEnvelope).release());
   return TRUE;
 }
 
-void CNSRemoteClient::EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel,
-                                    DWORD dwModulTyp, QV_CMemFile* pData, BYTE byPrio) {
-  std::unique_ptr<QV_CMemFile> pBody(pData);
+void CNSRemoteClient::EmpfangsEnvelope(QV_CNetSendeBuffer& envelope) {
+  const BYTE byPrio = envelope.m_byPrio;
   if (m_bWan) {
     if (!CheckDeadline(1)) return;
-    SendReverse(pQuelle, pProjekt, pZiel, dwModulTyp, pBody.release(), byPrio);
+    SendReverse(&envelope.m_vQuelle, &envelope.m_vProjekt, &envelope.m_vZiel, envelope.m_dwModulTyp,
+                envelope.TakeData(), byPrio);
     return;
   }
   const std::lock_guard lock(m_linksLock);
   if (byPrio < kPrioCount && m_links[byPrio]) {
-    m_links[byPrio]->QueueForClient(pQuelle, pProjekt, pZiel, dwModulTyp, pBody.release(), byPrio);
+    // The envelope's fields move into the link's message instead of being copied.
+    m_links[byPrio]->QueueForClient(envelope);
     return;
   }
   if (byPrio != 1)
     NSLogF(NSLOG_ERROR, u"NetSrv Server Transfer Que to Client/SB:%s Prio:%d  Modul:%d is not valide!",
-           m_strName.GetString(), byPrio, static_cast<int>(dwModulTyp));
+           m_strName.GetString(), byPrio, static_cast<int>(envelope.m_dwModulTyp));
 }
 
 void CNSRemoteClient::SendReverse(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel,

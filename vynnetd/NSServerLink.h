@@ -30,9 +30,8 @@ class CNSServerLink {
   CNSServerLink(const CNSServerLink&) = delete;
   CNSServerLink& operator=(const CNSServerLink&) = delete;
 
-  // Queues a message for the client; takes the body over.
-  void QueueForClient(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
-                      QV_CMemFile* pBody, BYTE byPrio);
+  // Queues a message for the client; takes the envelope's fields and body over.
+  void QueueForClient(QV_CNetSendeBuffer& received);
   // Asks the link thread to end, without waiting for it.
   void RequestEnd();
   bool HasEnded() { return m_thread.WaitForThreadExit(0); }
@@ -54,7 +53,7 @@ class CNSServerLink {
   void Run();
   bool OnMessage(QV_CMemFile& block);
   void OnInitBlock(QV_CNetSendeBuffer& envelope);
-  void OnForward(QV_CNetSendeBuffer& envelope);
+  void OnForward(std::unique_ptr<QV_CNetSendeBuffer> pEnvelope);
   void QueueControl(DWORD dwModulTyp);
   bool AskedToRun() const { return !m_bStop && m_thread.GetThreadAutoDelete(); }
 
@@ -108,8 +107,7 @@ class CNSRemoteClient : public QV_CNetAdviseSink {
   // start a reverse link or end the client.
   BOOL ReceivesDirectly(DWORD) const override { return !m_bWan; }
   // A message for the client, from the service.
-  void EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
-                     QV_CMemFile* pData, BYTE byPrio) override;
+  void EmpfangsEnvelope(QV_CNetSendeBuffer& envelope) override;
   // The link notices for the projects' servers that a link of this client was lost.
   void SendLinkNotices(CNSServerLink& link, DWORD dwError);
 

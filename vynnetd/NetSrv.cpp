@@ -1,5 +1,7 @@
 #include "NetSrv.h"
 
+#include <string_view>
+
 #include "NSBlocks.h"
 #include "NSLog.h"
 #include "NSServerLink.h"
@@ -35,6 +37,12 @@ std::vector<CString> SplitNames(const CString& strList) {
     nStart = nComma + 1;
   }
   return names;
+}
+
+// Whether the variant is a string of exactly the text's units.
+bool IsExactly(const VARIANT& var, const CString& strText) {
+  return var.vt == VT_BSTR && var.bstrVal &&
+         std::u16string_view(var.bstrVal, SysStringLen(var.bstrVal)) == strText.View();
 }
 
 ULONG ListenAddress(const CNSSettings& settings) {
@@ -79,8 +87,8 @@ STDMETHODIMP CNetSrv::SendeDaten(VARIANT* pvQuellComputer, VARIANT* pvProjektnam
 
 BOOL CNetSrv::Submit(QV_CNetSendeBuffer* pEnvelope) {
   NSLogF(NSLOG_INFO, u"NetSrv RT side. Send from %s to %s. Prio:%d Prj:%s Type:%u",
-         NSText(pEnvelope->m_vQuelle).GetString(), NSText(pEnvelope->m_vZiel).GetString(), pEnvelope->m_byPrio,
-         NSText(pEnvelope->m_vProjekt).GetString(), pEnvelope->m_dwModulTyp);
+         NSLogText(pEnvelope->m_vQuelle), NSLogText(pEnvelope->m_vZiel), pEnvelope->m_byPrio,
+         NSLogText(pEnvelope->m_vProjekt), pEnvelope->m_dwModulTyp);
   const bool bSmall = pEnvelope->m_pData == nullptr || pEnvelope->m_pData->GetLength() <= kRouteOnCallerBytes;
   return bSmall ? m_receiveQueue.DeliverOrAddTail(pEnvelope, TRUE) : m_receiveQueue.AddTail(pEnvelope);
 }
@@ -172,16 +180,16 @@ void CNetSrv::Route(QV_CNetSendeBuffer& envelope) {
   const CNSRoute route =
       m_registry.Route(NSText(envelope.m_vQuelle), NSText(envelope.m_vProjekt), NSText(envelope.m_vZiel));
   if (route.byLogLevel) NSLog(route.byLogLevel, route.strLog.GetString());
-  QV_CVariant vZiel(route.strZiel);
+  // The envelope is done with after routing: it takes the routed destination, unless it has it.
+  if (!IsExactly(envelope.m_vZiel, route.strZiel)) envelope.m_vZiel = route.strZiel;
   if (route.action == CNSRoute::Deliver) {
     VARIANT body;
     NSBodyVariant(envelope.m_pData, body);
-    Deliver(route.dwCookie, &envelope.m_vQuelle, &envelope.m_vProjekt, &vZiel, envelope.m_dwModulTyp, &body,
-            envelope.m_byPrio, route.bRouting);
+    Deliver(route.dwCookie, &envelope.m_vQuelle, &envelope.m_vProjekt, &envelope.m_vZiel, envelope.m_dwModulTyp,
+            &body, envelope.m_byPrio, route.bRouting);
     VariantClear(&body);
   } else if (route.action == CNSRoute::SendToComputer) {
-    SendToComputer(route.strComputer, &envelope.m_vQuelle, &envelope.m_vProjekt, &vZiel, envelope.m_dwModulTyp,
-                   envelope.TakeData(), envelope.m_byPrio);
+    SendToComputer(route.strComputer, envelope);
   }
 }
 
@@ -228,22 +236,21 @@ void CNetSrv::Deliver(DWORD dwCookie, VARIANT* pQuelle, VARIANT* pProjekt, VARIA
   pEnum->Release();
 }
 
-BOOL CNetSrv::SendToComputer(const CString& strComputer, VARIANT* pQuelle, VARIANT* pProjekt, VARIANT* pZiel,
-                             DWORD dwModulTyp, QV_CMemFile* pBody, BYTE byPrio) {
-  std::unique_ptr<QV_CMemFile> pData(pBody);
+BOOL CNetSrv::SendToComputer(const CString& strComputer, QV_CNetSendeBuffer& routed) {
+  const BYTE byPrio = routed.m_byPrio;
   if (byPrio >= kPrioCount) return FALSE;
-  const CString project = NSText(*pProjekt);
+  const CString project = NSText(routed.m_vProjekt);
   const std::lock_guard lock(m_linkLock);
   std::unique_ptr<CNSClientLink>& pLink = m_links[byPrio][Key(strComputer)];
   if (!pLink) {
     pLink = std::make_unique<CNSClientLink>(m_settings);
     pLink->Create(byPrio, m_settings.bWan, TRUE, m_settings.dwWanIdleTime);
     pLink->InitQueues(project, strComputer, nullptr, m_settings.dwQueSize, m_settings.dwNetModulTimeout);
-    pLink->Start(this, m_registry.IsStandbyLink(project, strComputer, NSText(*pQuelle)));
+    pLink->Start(this, m_registry.IsStandbyLink(project, strComputer, NSText(routed.m_vQuelle)));
   }
   pLink->AddRefProjekt(project, strComputer);
-  if (!pData) pData = std::make_unique<QV_CMemFile>(1024);
-  return pLink->QueueSend(pQuelle, pProjekt, pZiel, dwModulTyp, pData.release(), byPrio);
+  // The link's message takes the routed envelope's fields and body over.
+  return pLink->QueueEnvelope(NSTakeEnvelope(routed).release());
 }
 
 bool CNetSrv::HasClientLink(const CString& strComputer, BYTE byPrio) {

@@ -59,8 +59,8 @@ class CNetSrv : public vyn::ComObject<CNetSrv, vyn::DispatchImpl<CNetSrv, INetSr
  private:
   static int RouteCallback(LPVOID pContext, CObject* pMessage);
   void Route(QV_CNetSendeBuffer& envelope);
-  BOOL SendToComputer(const CString& strComputer, VARIANT* pQuelle, VARIANT* pProjekt, VARIANT* pZiel,
-                      DWORD dwModulTyp, QV_CMemFile* pBody, BYTE byPrio);
+  // Queues the routed envelope's fields and body on the link to the computer at its priority.
+  BOOL SendToComputer(const CString& strComputer, QV_CNetSendeBuffer& routed);
   void ApplyProxySettings(BYTE byKind);
   void ReleaseLinks(const CString& strComputer, const CString& strProjekt, bool bKeep);
   void WakeLinks(const CString& strComputer);

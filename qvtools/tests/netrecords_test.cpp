@@ -188,6 +188,24 @@ TEST(NetSendeBuffer, AReceivedEnvelopeTakesItsFileOverOnlyFromTheReaderThatIsGiv
   }
 }
 
+// An envelope that takes another over writes the other's bytes, drops what it held itself,
+// and leaves the other as an envelope without fields and body.
+TEST(NetSendeBuffer, AnEnvelopeTakenOverWritesTheSameBytesAndLeavesTheOtherEmpty) {
+  QV_CVariant quelle(u"PC1"), projekt(u"Demo"), ziel(u"S"), old(u"old");
+  auto* pData = new QV_CMemFile;
+  pData->Write("xyz", 3);
+  QV_CNetSendeBuffer source(&quelle, &projekt, &ziel, 10, pData, 2);
+  QV_CNetSendeBuffer target(&old, &old, &old, 7, new QV_CMemFile, 1);
+  target.TakeOver(source);
+  const Bytes expected =
+      EnvelopeTag().bytes(Text(u"Demo")).bytes(Text(u"S")).bytes(Text(u"PC1")).dw(10).b(2).dw(3).b('x').b('y').b('z');
+  EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(&target); }), expected);
+  EXPECT_EQ(target.m_pData, pData);
+  EXPECT_EQ(source.m_pData, nullptr);
+  const Bytes emptied = Lay().w(0).w(0).w(0).dw(10).b(2).dw(0);
+  EXPECT_EQ(Stored([&](CArchive& ar) { source.Serialize(ar); }), emptied);
+}
+
 TEST(NetSendeBuffer, UnsetVariantsAreAWordZeroAndMissingDataADwordZero) {
   QV_CVariant empty(u"");
   struct Case {

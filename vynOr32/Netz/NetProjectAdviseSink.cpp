@@ -126,7 +126,6 @@ BOOL QV_CNetProjectAdviseSink::SendeObjekt(LPCWSTR pszZiel, DWORD dwModule, CObj
     return FALSE;
   }
   if (pMessage == nullptr) return FALSE;
-  QV_CVariant vProjekt(pszProjekt), vQuelle(m_strHostName), vZiel(pszZiel);
   auto pBody = std::make_unique<QV_CMemFile>(kBodyGrowBytes);
   QV_CSerialize context = ContextOf(m_pProjekt);
   if (!ZipPack_ObjectInFile(pBody.get(), pMessage, &context, dwInitialLength,
@@ -138,7 +137,12 @@ BOOL QV_CNetProjectAdviseSink::SendeObjekt(LPCWSTR pszZiel, DWORD dwModule, CObj
   const DWORD dwLength = static_cast<DWORD>(pBody->GetLength());
   m_pProjekt->GetStatistik().CountSent(dwLength);
   GetApplicationStatistik().CountSent(dwLength);
-  return QueueSend(&vQuelle, &vProjekt, &vZiel, dwModule, pBody.release(), byPrio);
+  // The envelope gets its texts once, instead of copies of variants made for the call.
+  auto* pEnvelope = new QV_CNetSendeBuffer(nullptr, nullptr, nullptr, dwModule, pBody.release(), byPrio, TRUE);
+  pEnvelope->m_vProjekt = pszProjekt;
+  pEnvelope->m_vZiel = pszZiel;
+  pEnvelope->m_vQuelle = m_strHostName;
+  return QueueEnvelope(pEnvelope);
 }
 
 BOOL QV_CNetProjectAdviseSink::SendToServer(DWORD dwModule, CObject* pMessage, BYTE byPrio, DWORD dwInitialLength) {

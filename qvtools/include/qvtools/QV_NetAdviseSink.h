@@ -41,6 +41,9 @@ class QV_CNetAdviseSink : public CCmdTarget {
   // queued only when that did not take it.
   virtual BOOL QueueSend(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                          QV_CMemFile* pData, BYTE byPrio);
+  // QueueSend for an envelope made by the caller, which the link takes over (also when it
+  // answers FALSE): the variants are not copied once more.
+  BOOL QueueEnvelope(QV_CNetSendeBuffer* pEnvelope);
   virtual BOOL IsConnected() const { return m_pNetSrv != nullptr; }
   // Whether TransmitEnvelope may run on a caller's thread now: with a service held, as its
   // SendeDaten does not block (it routes at once or queues).
@@ -53,6 +56,9 @@ class QV_CNetAdviseSink : public CCmdTarget {
   // A received message, on the receive queue's worker; takes the body over. The base drops it.
   virtual void EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                              QV_CMemFile* pData, BYTE byPrio);
+  // A received envelope, on the thread that EmpfangsDaten would run on; the base hands its
+  // fields and body to EmpfangsDaten. The envelope is deleted when this returns.
+  virtual void EmpfangsEnvelope(QV_CNetSendeBuffer& envelope);
   // Whether a received message of the type may go to EmpfangsDaten on the thread that received
   // it, while the receive queue is idle (QV_CMsgQ::DeliverOrAddTail): only where EmpfangsDaten
   // passes the message on without blocking.

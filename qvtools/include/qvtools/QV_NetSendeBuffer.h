@@ -33,6 +33,9 @@ class QV_CNetSendeBuffer : public CObject {
 
   // Hands the body out; the envelope forgets it.
   QV_CMemFile* TakeData();
+  // Takes the other's variants, module type, priority and body over (what this one held goes);
+  // the other is left with empty variants and without a body.
+  void TakeOver(QV_CNetSendeBuffer& other);
 
   BOOL m_bOwnsData = TRUE;
   QV_CVariant m_vProjekt;

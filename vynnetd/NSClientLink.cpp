@@ -120,7 +120,7 @@ void CNSClientLink::EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjek
   VARIANT body;
   NSBodyVariant(pBody.get(), body);
   m_pService->Deliver(0, &vQuelle, &vProjekt, &vZiel, dwModulTyp, &body, byPrio, m_pService->RoutingNode());
-  VariantClear(&body);
+  NSClearBodyVariant(body);
 }
 
 bool CNSClientLink::AskedToRun() const { return m_thread.GetThreadAutoDelete() && !m_bClosing; }

@@ -150,6 +150,37 @@ bool CNSBlockState::ReceivedIntoRoom(UINT nCount, const Handler& handler) {
   return m_dwReceived < m_dwExpected || Deliver(handler);
 }
 
+BYTE* CNSBlockState::ReadRoom(UINT nMax, UINT& nRoom) {
+  if (!m_pRead) m_pRead = m_pSpare ? std::move(m_pSpare) : std::make_unique<QV_CMemFile>(kMessageGrowBytes);
+  m_pRead->SetLength(0);
+  void* pStart = nullptr;
+  nRoom = m_pRead->GetBufferPtr(CFile::bufferWrite, nMax, &pStart);
+  return static_cast<BYTE*>(pStart);
+}
+
+bool CNSBlockState::ReadIntoRoom(UINT nCount, const Handler& handler) {
+  m_pRead->GetBufferPtr(CFile::bufferCommit, nCount);
+  m_pRead->SeekToBegin();
+  void* pStart = nullptr;
+  m_pRead->GetBufferPtr(CFile::bufferRead, nCount, &pStart);
+  const BYTE* pBytes = static_cast<const BYTE*>(pStart);
+  if (m_pMessage || m_nCarry > 0 || nCount < kHeaderSize || ReadDword(pBytes) != kMarker)
+    return Feed(nCount, pBytes, handler);
+  const DWORD dwLength = ReadDword(pBytes + 8);
+  if (dwLength > m_dwMaxBlockSize || dwLength <= nCount - kHeaderSize) return Feed(nCount, pBytes, handler);
+  // The message runs past the read: it keeps the read's memory behind the header.
+  auto pMessage = std::make_unique<QV_CMemFile>(kMessageGrowBytes);
+  m_pRead->Seek(kHeaderSize, CFile::begin);
+  if (!pMessage->TakeOverRest(*m_pRead)) return Feed(nCount, pBytes, handler);
+  pMessage->SeekToEnd();
+  m_pMessage = std::move(pMessage);
+  m_dwExpected = dwLength;
+  m_dwReceived = nCount - kHeaderSize;
+  // The next read goes into the memory kept for the next message.
+  m_pRead = std::move(m_pSpare);
+  return true;
+}
+
 bool CNSBlockState::Deliver(const Handler& handler) {
   std::unique_ptr<QV_CMemFile> pDone = std::move(m_pMessage);
   const ULONGLONG nLength = pDone->GetLength();
@@ -160,9 +191,10 @@ bool CNSBlockState::Deliver(const Handler& handler) {
   if (!bGoOn || nLength > kKeepBytes) return bGoOn;
   if (pDone->GetLength() == 0 && nLength != 0) {
     // The handler took the message's memory over: the next message gets as much room again
-    // at once (as a kept buffer would give it), not in growing steps that each copy.
+    // at once (as a kept buffer would give it), not in growing steps that each copy; with its
+    // header, since it may be read with it (ReadRoom).
     pDone = std::make_unique<QV_CMemFile>(kMessageGrowBytes);
-    pDone->GetBufferPtr(CFile::bufferWrite, static_cast<UINT>(nLength));
+    pDone->GetBufferPtr(CFile::bufferWrite, static_cast<UINT>(nLength) + kHeaderSize);
   }
   pDone->SetLength(0);
   m_pSpare = std::move(pDone);

@@ -75,6 +75,12 @@ class CNSBlockState {
   BYTE* ReceiveRoom(UINT nMax, UINT& nRoom);
   // nCount bytes were received into that room; completes the message as Feed does.
   bool ReceivedIntoRoom(UINT nCount, const Handler& handler);
+  // Room for a read while no message is being assembled, nMax bytes. A message that starts
+  // the read and runs past it takes this memory over, so that its first bytes stay where they
+  // were read; its further bytes then go into ReceiveRoom.
+  BYTE* ReadRoom(UINT nMax, UINT& nRoom);
+  // nCount bytes were read into that room; handled as Feed handles them.
+  bool ReadIntoRoom(UINT nCount, const Handler& handler);
 
   // What the reader holds, for tests and the bounded-memory checks.
   bool IsAssembling() const { return m_pMessage != nullptr; }
@@ -101,6 +107,7 @@ class CNSBlockState {
   // The memory of the last message delivered, emptied: the next message grows into it again
   // instead of from nothing.
   std::unique_ptr<QV_CMemFile> m_pSpare;
+  std::unique_ptr<QV_CMemFile> m_pRead;  // the room of ReadRoom
   DWORD m_dwExpected = 0;
   DWORD m_dwReceived = 0;
   BYTE m_carry[kHeaderSize - 1] = {};

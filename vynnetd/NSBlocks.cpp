@@ -139,15 +139,31 @@ void NSBodyVariant(QV_CMemFile* pBody, VARIANT& var) {
   void* pBytes = nullptr;
   UINT nLength = 0;
   if (pBody) {
-    // The body's own memory is copied once, straight into the new array.
     pBody->SeekToBegin();
     nLength = pBody->GetBufferPtr(CFile::bufferRead, static_cast<UINT>(-1), &pBytes);
     pBody->SeekToBegin();
   }
-  SAFEARRAY* pArray = SafeArrayCreateBytes(0, pBytes, nLength);
+  SAFEARRAY* pArray = nullptr;
+  if (nLength == 0) {
+    pArray = SafeArrayCreateBytes(0, nullptr, 0);
+  } else if (SUCCEEDED(SafeArrayAllocDescriptorEx(VT_UI1, 1, &pArray))) {
+    // The array lies over the body's own memory, which it does not own (static data): a sink
+    // reads it in place, and one that keeps it copies it, as it would any [in] array.
+    pArray->rgsabound[0] = SAFEARRAYBOUND{nLength, 0};
+    pArray->pvData = pBytes;
+    pArray->fFeatures |= FADF_STATIC;
+  }
   if (pArray == nullptr) return;
   var.vt = VT_ARRAY | VT_UI1;
   var.parray = pArray;
+}
+
+void NSClearBodyVariant(VARIANT& var) {
+  // The body's bytes go with the body: the array's destruction need not zero them first.
+  if (var.vt == (VT_ARRAY | VT_UI1) && var.parray && (var.parray->fFeatures & FADF_STATIC) &&
+      var.parray->cLocks == 0)
+    var.parray->pvData = nullptr;
+  VariantClear(&var);
 }
 
 std::unique_ptr<QV_CMemFile> NSBodyFile(const VARIANT* pData) {

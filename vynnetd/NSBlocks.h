@@ -59,8 +59,12 @@ std::unique_ptr<QV_CNetSendeBuffer> NSControlBlock(DWORD dwModulTyp, BYTE byPrio
 std::unique_ptr<QV_CMemFile> NSWriteLinkNotice(BYTE byPrio, DWORD dwError, const CString& strSender,
                                                const CString& strName2);
 
-// A VARIANT with a one-dimensional byte array of the body's bytes (none: an empty array).
+// A VARIANT with a one-dimensional byte array of the body's bytes (none: an empty array). The
+// array lies over the body's memory: it is valid while the body lives and is not changed, and
+// goes with NSClearBodyVariant (VariantClear also does, zeroing the body's bytes).
 void NSBodyVariant(QV_CMemFile* pBody, VARIANT& var);
+// Clears a VARIANT made by NSBodyVariant, leaving the body's bytes as they are.
+void NSClearBodyVariant(VARIANT& var);
 // A new memory file, at its start, with the bytes of a VARIANT's byte array.
 std::unique_ptr<QV_CMemFile> NSBodyFile(const VARIANT* pData);
 

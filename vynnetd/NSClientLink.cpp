@@ -121,7 +121,7 @@ void CNSClientLink::EmpfangsDaten(const VARIANT* pQuelle, const VARIANT* pProjek
   // The variants are the received envelope's, alive for this call; the delivery only reads them.
   m_pService->Deliver(0, const_cast<VARIANT*>(pQuelle), const_cast<VARIANT*>(pProjekt), const_cast<VARIANT*>(pZiel),
                       dwModulTyp, &body, byPrio, m_pService->RoutingNode());
-  VariantClear(&body);
+  NSClearBodyVariant(body);
 }
 
 bool CNSClientLink::AskedToRun() const { return m_thread.GetThreadAutoDelete() && !m_bClosing; }

@@ -29,7 +29,7 @@ DWORD NSChunkBuffers(const CNSBlockState::Chunk& chunk, UINT nDone, bool bBehind
 }
 
 CNSLinkIo::CNSLinkIo(DWORD dwMaxBlockSize, UINT nReadSize)
-    : m_state(dwMaxBlockSize), m_readBuffer(nReadSize) {}
+    : m_state(dwMaxBlockSize), m_nReadSize(nReadSize) {}
 
 CNSLinkIo::~CNSLinkIo() { m_socket.Close(); }
 
@@ -175,15 +175,16 @@ bool CNSLinkIo::ReceivePending(const CNSBlockState::Handler& handler, int& nErro
   for (int i = 0; i < kReadsPerRound; ++i) {
     // The rest of a message being assembled is read straight into its memory.
     UINT nRoom = 0;
-    BYTE* pRoom = m_state.ReceiveRoom(static_cast<UINT>(m_readBuffer.size()), nRoom);
+    BYTE* pRoom = m_state.ReceiveRoom(m_nReadSize, nRoom);
+    const bool bAssembling = pRoom != nullptr;
+    if (!bAssembling) pRoom = m_state.ReadRoom(m_nReadSize, nRoom);
     int nReceived = 0;
-    nError = pRoom ? m_socket.Receive(pRoom, static_cast<int>(nRoom), nReceived)
-                   : m_socket.Receive(m_readBuffer.data(), static_cast<int>(m_readBuffer.size()), nReceived);
+    nError = m_socket.Receive(pRoom, static_cast<int>(nRoom), nReceived);
     nSize = nReceived;
     if (nError != 0) return false;
     if (nReceived == 0) return true;
     const UINT nCount = static_cast<UINT>(nReceived);
-    if (!(pRoom ? m_state.ReceivedIntoRoom(nCount, handler) : m_state.Feed(nCount, m_readBuffer.data(), handler)))
+    if (!(bAssembling ? m_state.ReceivedIntoRoom(nCount, handler) : m_state.ReadIntoRoom(nCount, handler)))
       return false;
   }
   // More may be waiting: come round again at once.

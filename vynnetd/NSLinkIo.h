@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "NSBlockState.h"
 #include "NSBlockingSocket.h"
@@ -92,7 +91,7 @@ class CNSLinkIo {
   std::mutex m_listLock;
   std::deque<std::unique_ptr<CNSMessage>> m_sendList;
   CNSMessage* m_pTaken = nullptr;  // under m_listLock: the first message, while a sender has it
-  std::vector<BYTE> m_readBuffer;
+  const UINT m_nReadSize;  // bytes a receive takes at most
   std::atomic<bool> m_bWaitWritable{false};  // a send stopped at a full socket
   bool m_bReadMore = false;                  // the last round stopped with bytes unread
   UINT m_nChunkDone = 0;  // bytes of the prepared chunk that the socket took already

@@ -198,7 +198,7 @@ void CNSServerLink::OnForward(std::unique_ptr<QV_CNetSendeBuffer> pEnvelope) {
     NSBodyVariant(envelope.m_pData, body);
     m_pListener->Service()->Deliver(0, &envelope.m_vQuelle, &envelope.m_vProjekt, &envelope.m_vZiel,
                                     envelope.m_dwModulTyp, &body, envelope.m_byPrio, TRUE);
-    VariantClear(&body);
+    NSClearBodyVariant(body);
   } else {
     NSLogF(NSLOG_INFO, u"NetSrv Info %s:%s Prio:%d no Advise Pointer!", StandbyText(), m_strName.GetString(), m_byPrio);
   }

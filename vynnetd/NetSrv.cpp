@@ -187,7 +187,7 @@ void CNetSrv::Route(QV_CNetSendeBuffer& envelope) {
     NSBodyVariant(envelope.m_pData, body);
     Deliver(route.dwCookie, &envelope.m_vQuelle, &envelope.m_vProjekt, &envelope.m_vZiel, envelope.m_dwModulTyp,
             &body, envelope.m_byPrio, route.bRouting);
-    VariantClear(&body);
+    NSClearBodyVariant(body);
   } else if (route.action == CNSRoute::SendToComputer) {
     SendToComputer(route.strComputer, envelope);
   }

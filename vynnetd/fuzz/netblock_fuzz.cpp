@@ -1,10 +1,12 @@
-// Feeds arbitrary bytes to a link's block reader, in reads of a size that the first byte
-// picks, and reads every completed block as an envelope (and its init record) the way a link
+// Feeds arbitrary bytes to a link's block reader as a link reads them (into the room of the
+// message being assembled, else into the read room, which Feed then cuts), in reads of a size
+// that the first byte picks, and reads every completed block as an envelope (and its init record) the way a link
 // does. Whatever the bytes, the reader must cut, refuse or close; never crash, leak or
 // allocate more than what arrived.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "NSBlockState.h"
 #include "NSBlocks.h"
@@ -32,9 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1 || size > kMaxInput) return 0;
   const std::size_t nRead = 1 + (data[0] % 64) * 17;
   CNSBlockState state(kMaxBlock);
-  for (std::size_t at = 1; at < size; at += nRead) {
-    const std::size_t n = std::min(nRead, size - at);
-    if (!state.Feed(static_cast<UINT>(n), data + at, ReadBlock)) break;
+  for (std::size_t at = 1; at < size;) {
+    const UINT nLeft = static_cast<UINT>(std::min(nRead, size - at));
+    UINT nRoom = 0;
+    BYTE* pRoom = state.ReceiveRoom(nLeft, nRoom);
+    const bool bAssembling = pRoom != nullptr;
+    if (!bAssembling) pRoom = state.ReadRoom(nLeft, nRoom);
+    const UINT n = std::min(nRoom, nLeft);
+    std::memcpy(pRoom, data + at, n);
+    if (!(bAssembling ? state.ReceivedIntoRoom(n, ReadBlock) : state.ReadIntoRoom(n, ReadBlock))) break;
+    at += n;
   }
   return 0;
 }

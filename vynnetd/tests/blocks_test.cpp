@@ -185,3 +185,38 @@ TEST(Blocks, ABlockThatDoesNotReadBackAsOneEnvelopeIsRefused) {
   }
   EXPECT_NE(NSReadEnvelope(*MemOf(good)), nullptr);
 }
+
+// A sink reads a delivered body in place; a copy it keeps is its own; clearing the variant
+// leaves the body's bytes, and VariantClear alone is safe too.
+TEST(Blocks, ADeliveredBodyIsAByteArrayOverTheBodysBytes) {
+  for (std::size_t nSize : {std::size_t{0}, std::size_t{3}, std::size_t{65536}}) {
+    SCOPED_TRACE(nSize);
+    const Bytes bytes = Counting(nSize, 5);
+    auto pBody = MemOf(bytes);
+    VARIANT body;
+    NSBodyVariant(pBody.get(), body);
+    ASSERT_EQ(body.vt, VT_ARRAY | VT_UI1);
+    EXPECT_EQ(SafeArrayGetDim(body.parray), 1u);
+    LONG lLower = -1, lUpper = -2;
+    SafeArrayGetLBound(body.parray, 1, &lLower);
+    SafeArrayGetUBound(body.parray, 1, &lUpper);
+    EXPECT_EQ(lLower, 0);
+    EXPECT_EQ(lUpper, static_cast<LONG>(nSize) - 1);
+    VARIANT kept;
+    VariantInit(&kept);
+    ASSERT_EQ(VariantCopy(&kept, &body), S_OK);
+    NSClearBodyVariant(body);
+    EXPECT_EQ(body.vt, VT_EMPTY);
+    EXPECT_EQ(MemBytes(*pBody), bytes);
+    const Bytes other = Counting(nSize, 77);
+    pBody->SeekToBegin();
+    pBody->Write(other.data(), static_cast<UINT>(nSize));
+    void* p = nullptr;
+    ASSERT_EQ(SafeArrayAccessData(kept.parray, &p), S_OK);
+    EXPECT_EQ(Bytes(static_cast<BYTE*>(p), static_cast<BYTE*>(p) + nSize), bytes);
+    SafeArrayUnaccessData(kept.parray);
+    EXPECT_EQ(VariantClear(&kept), S_OK);
+    NSBodyVariant(pBody.get(), body);
+    EXPECT_EQ(VariantClear(&body), S_OK);
+  }
+}

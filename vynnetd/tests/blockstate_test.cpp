@@ -58,6 +58,43 @@ struct Reader {
     }
     return true;
   }
+  // As a link reads: the rest of a message being assembled straight into its room, other
+  // bytes into the read room, at most nRead bytes a read. Each message's memory and whether
+  // it lay in a read room right behind the header are recorded.
+  bool ReceiveIntoRooms(const Bytes& wire, UINT nRead, bool bTake = false) {
+    const BYTE* pLastRead = nullptr;
+    const auto handler = [&](QV_CMemFile& message) {
+      void* p = nullptr;
+      message.GetBufferPtr(CFile::bufferRead, 0, &p);
+      message.SeekToBegin();
+      inPlace.push_back(p != nullptr && p == pLastRead + CNSBlockState::kHeaderSize);
+      if (!bTake) {
+        messages.push_back(MemBytes(message));
+        return true;
+      }
+      taken.push_back(std::make_unique<QV_CMemFile>());
+      EXPECT_TRUE(taken.back()->TakeOverRest(message) || message.GetLength() == 0);
+      return true;
+    };
+    for (std::size_t at = 0; at < wire.size();) {
+      const UINT nLeft = static_cast<UINT>(std::min<std::size_t>(nRead, wire.size() - at));
+      UINT nRoom = 0;
+      BYTE* pRoom = state.ReceiveRoom(nRead, nRoom);
+      const bool bAssembling = pRoom != nullptr;
+      if (!bAssembling) {
+        pRoom = state.ReadRoom(nRead, nRoom);
+        pLastRead = pRoom;
+      }
+      EXPECT_LE(nRoom, nRead);
+      const UINT nTake = std::min(nRoom, nLeft);
+      std::copy_n(wire.data() + at, nTake, pRoom);
+      if (!(bAssembling ? state.ReceivedIntoRoom(nTake, handler) : state.ReadIntoRoom(nTake, handler))) return false;
+      at += nTake;
+    }
+    return true;
+  }
+  std::vector<bool> inPlace;
+  std::vector<std::unique_ptr<QV_CMemFile>> taken;
 };
 
 }  // namespace
@@ -347,4 +384,50 @@ TEST(BlockState, AResetDropsAPartlyReceivedMessage) {
   reader.state.Reset();
   reader.Feed(Block(Counting(2)));
   EXPECT_EQ(reader.messages, std::vector<Bytes>{Counting(2)});
+}
+
+// A link's reads go into the read room when no message is being assembled: the same messages
+// come out as from Feed, whatever the read size, with split headers and several messages in
+// one read; a message that starts a read and runs past it stays in that memory, once the
+// memory kept from earlier messages is large enough to hold it.
+TEST(BlockState, ReadingIntoTheReadRoomGivesTheSameMessagesAndKeepsALongMessageInPlace) {
+  const Bytes big = Counting(70000, 7), small = Counting(3, 9), mid = Counting(40000, 3);
+  const Bytes wire =
+      Join({Block(big), Block(small), Block(Bytes{}), Block(big), Block(mid), Block(mid), Block(small)});
+  const std::vector<Bytes> expected = {big, small, Bytes{}, big, mid, mid, small};
+  for (bool bTake : {false, true}) {
+    for (UINT nRead : {1u, 13u, 4096u, 32756u, 32768u, 100000u}) {
+      SCOPED_TRACE(std::to_string(nRead) + (bTake ? " taken" : " copied"));
+      Reader reader;
+      ASSERT_TRUE(reader.ReceiveIntoRooms(wire, nRead, bTake));
+      std::vector<Bytes> got = reader.messages;
+      for (const auto& pFile : reader.taken) got.push_back(MemBytes(*pFile));
+      EXPECT_EQ(got, expected);
+      EXPECT_FALSE(reader.state.IsAssembling());
+      EXPECT_EQ(reader.state.CarryCount(), 0u);
+      if (nRead == 4096u) {
+        // The second big message starts behind two others in a read; the first grew.
+        EXPECT_FALSE(reader.inPlace[3]);
+        EXPECT_TRUE(reader.inPlace[4]);
+        EXPECT_TRUE(reader.inPlace[5]);
+      }
+    }
+  }
+}
+
+TEST(BlockState, TheReadRoomNeitherFollowsALyingLengthNorPassesTheLimit) {
+  CNSBlockState state(1000);
+  UINT nRoom = 0;
+  const Bytes tooLong = Join({Header(1001), Counting(20)});
+  std::copy(tooLong.begin(), tooLong.end(), state.ReadRoom(32768, nRoom));
+  EXPECT_FALSE(state.ReadIntoRoom(static_cast<UINT>(tooLong.size()), [](QV_CMemFile&) { return true; }));
+  Reader reader;
+  const Bytes lying = Join({Header(60u << 20), Counting(100)});
+  BYTE* pRoom = reader.state.ReadRoom(32768, nRoom);
+  EXPECT_EQ(nRoom, 32768u);
+  std::copy(lying.begin(), lying.end(), pRoom);
+  ASSERT_TRUE(reader.state.ReadIntoRoom(static_cast<UINT>(lying.size()), [](QV_CMemFile&) { return true; }));
+  EXPECT_TRUE(reader.state.IsAssembling());
+  ASSERT_NE(reader.state.ReceiveRoom(4096, nRoom), nullptr);
+  EXPECT_EQ(nRoom, 4096u);
 }

@@ -313,11 +313,9 @@ BOOL CTreiberObj::ResolvePathHeld(CDrvNodePath& path, WS* pValue, DWORD& dwAlign
   // A project's values come kind by kind: the lookups of the last kind mostly serve the next.
   const DWORD dwPrimKey = CDrvPrimObj::GetKey(static_cast<BYTE>(pValue->GetDataType()), pValue->GetPrimType());
   ResolvedKind& kind = m_LastKind;
-  if (kind.nChanges != m_nCatalogueChanges.load() || kind.dwPrimKey != dwPrimKey ||
-      kind.wPrimType != pValue->GetPrimType()) {
+  if (kind.nChanges != m_nCatalogueChanges.load() || kind.dwPrimKey != dwPrimKey) {
     const int nChanges = m_nCatalogueChanges.load();
-    kind = ResolvedKind{dwPrimKey, pValue->GetPrimType(), -1, GetResolveCallback(pValue->GetPrimType()),
-                        FindPrimObj(dwPrimKey)};
+    kind = ResolvedKind{dwPrimKey, -1, GetResolveCallback(pValue->GetPrimType()), FindPrimObj(dwPrimKey)};
     if (kind.pfnResolve != nullptr && kind.pObj != nullptr) kind.nChanges = nChanges;
   }
   if (kind.pfnResolve == nullptr || !kind.pfnResolve(&path, pValue) || path.GetCount() < 2) return FALSE;

@@ -215,8 +215,7 @@ class CTreiberObj : public CKanalObj {
   // What the last resolved value's kind found, for the next value of that kind while the
   // catalogue and the resolve callbacks stay as they were (m_csTree held).
   struct ResolvedKind {
-    DWORD dwPrimKey = 0;
-    WORD wPrimType = 0;
+    DWORD dwPrimKey = 0;  // data type and primary type
     int nChanges = -1;
     ResolveCallback pfnResolve = nullptr;
     const CDrvPrimObj* pObj = nullptr;

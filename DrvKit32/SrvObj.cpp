@@ -210,11 +210,10 @@ void CSrvObj::Unadvise(DWORD dwCookie, CDrvCmdUnAdviseVar* pCmd) {
   const bool bMayRemove = m_pCfg != nullptr && !m_bProcessOff;
   CSingleLock lock(&m_csVariables, TRUE);
   for (INT_PTR i = 0; i < pCmd->GetArrVar().GetSize(); ++i) {
-    const DWORD dwPvID = pCmd->GetArrVar()[i];
-    CDrvVariableRef* pVariable = m_Variables.Find(dwPvID);
-    if (pVariable == nullptr) continue;
-    if (pVariable->GetRefCount() > 0) pVariable->DecRefCount();
-    if (pVariable->GetRefCount() == 0 && bMayRemove) m_Variables.Erase(dwPvID);
+    m_Variables.EraseIf(pCmd->GetArrVar()[i], [&](CDrvVariableRef* pVariable) {
+      if (pVariable->GetRefCount() > 0) pVariable->DecRefCount();
+      return pVariable->GetRefCount() == 0 && bMayRemove;
+    });
   }
 }
 

@@ -25,6 +25,15 @@ class FlatMapAgainstOrdered {
     m_Ordered[dwKey] = dwValue;
   }
   void Erase(DWORD dwKey) { EXPECT_EQ(m_Flat.Erase(dwKey), m_Ordered.erase(dwKey) == 1) << dwKey; }
+  // A value that is asked whether it leaves and stays.
+  void Keep(DWORD dwKey) {
+    const bool bAsked = m_Flat.EraseIf(dwKey, [&](Record* pRecord) {
+      const auto it = m_Ordered.find(dwKey);
+      EXPECT_TRUE(it != m_Ordered.end() && it->second == pRecord->dwValue) << dwKey;
+      return false;
+    });
+    EXPECT_EQ(bAsked, m_Ordered.count(dwKey) == 1) << dwKey;
+  }
   // Every key up to dwLast looked up, then the walk.
   void Check(DWORD dwLast) {
     for (DWORD dwKey = 0; dwKey <= dwLast; ++dwKey) {
@@ -75,9 +84,14 @@ TEST(DrvKitFlatMap, AgreesWithAnOrderedMapInEveryArrivalOrder) {
     for (DWORD dwKey : c.keys) map.Set(dwKey, dwKey + 2);
     for (DWORD dwKey : c.keys) map.Set(dwKey + 1, dwKey);
     map.Check(3 * kKeys);
-    for (DWORD dwKey : c.keys)
-      if (dwKey % 2 == 0) map.Erase(dwKey);
-    map.Erase(1);  // never there
+    for (DWORD dwKey : c.keys) {
+      if (dwKey % 2 == 0)
+        map.Erase(dwKey);
+      else
+        map.Keep(dwKey);
+    }
+    map.Erase(2);  // never there
+    map.Keep(2);
     map.Check(3 * kKeys);
     for (size_t i = 0; i < c.keys.size(); i += 7) map.Set(c.keys[i], 7);
     map.Check(3 * kKeys);

@@ -60,15 +60,22 @@ class CDrvFlatMap {
 
   // True when the key had a value (an owned one is deleted).
   bool Erase(DWORD dwKey) {
+    return EraseIf(dwKey, [](Raw) { return true; });
+  }
+  // Calls leaves(value) for the key's value, which goes when it answers true; false when the
+  // key has none.
+  template <class LEAVES>
+  bool EraseIf(DWORD dwKey, LEAVES leaves) {
     if (Entry* pEntry = Search(m_Main, dwKey)) {
       if (pEntry->value == nullptr) return false;
+      if (!leaves(RawOf(pEntry->value))) return true;
       pEntry->value = nullptr;
       if (2 * ++m_nFree > m_Main.size()) Join();
       return true;
     }
     auto it = LowerBound(m_Side, dwKey);
     if (it == m_Side.end() || it->dwKey != dwKey) return false;
-    m_Side.erase(it);
+    if (leaves(RawOf(it->value))) m_Side.erase(it);
     return true;
   }
 

@@ -211,7 +211,8 @@ class CTreiberObj : public CKanalObj {
   CCriticalSection m_csTree;
   std::vector<std::pair<DWORD, CDrvNode*>> m_LastPath;  // key and node per level, value level not
   std::vector<DWORD> m_PathStations;                    // the station keys of the path in hand
-  CDrvNodePath m_Path;                                  // the path in hand
+  // The path in hand; the nodes a resolve gave it that the tree did not take go with the next.
+  CDrvNodePath m_Path;
   // What the last resolved value's kind found, for the next value of that kind while the
   // catalogue and the resolve callbacks stay as they were (m_csTree held).
   struct ResolvedKind {

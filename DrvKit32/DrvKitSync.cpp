@@ -18,26 +18,32 @@ void CMapPtrToPtrSync::SetAt(void* key, void* newValue) {
   SetAtHeld(key, newValue);
 }
 
+CMapPtrToPtrSync::Indexes& CMapPtrToPtrSync::MadeIndexes() {
+  if (m_pIndexes == nullptr) m_pIndexes = std::make_unique<Indexes>();
+  return *m_pIndexes;
+}
+
 void CMapPtrToPtrSync::SetAtHeld(void* key, void* newValue) {
   CMapPtrToPtr::SetAt(key, newValue);
   m_bChanged = TRUE;
-  if (!m_Index.empty()) {
-    m_Index[key] = newValue;
+  if (HasLookupIndex()) {
+    m_pIndexes->lookup[key] = newValue;
   } else if (GetCount() >= kIndexFrom) {
-    m_Index.reserve(static_cast<size_t>(2 * GetCount()));
-    for (const auto& entry : Snapshot()) m_Index.emplace(entry.first, entry.second);
+    auto& lookup = MadeIndexes().lookup;
+    lookup.reserve(static_cast<size_t>(2 * GetCount()));
+    for (const auto& entry : Snapshot()) lookup.emplace(entry.first, entry.second);
   }
 }
 
 BOOL CMapPtrToPtrSync::RemoveKey(void* key) {
   CSingleLock lock(&m_cs, TRUE);
-  m_Index.erase(key);
+  if (m_pIndexes != nullptr) m_pIndexes->lookup.erase(key);
   return CMapPtrToPtr::RemoveKey(key);
 }
 
 void CMapPtrToPtrSync::RemoveAll() {
   CSingleLock lock(&m_cs, TRUE);
-  m_Index.clear();
+  if (m_pIndexes != nullptr) m_pIndexes->lookup.clear();
   CMapPtrToPtr::RemoveAll();
 }
 
@@ -49,30 +55,36 @@ void CMapPtrToPtrSync::SortKeys() {
   keys.reserve(static_cast<size_t>(GetCount()));
   for (const auto& entry : Snapshot()) keys.push_back(KeyWord(entry.first));
   std::sort(keys.begin(), keys.end());
-  m_KeyIndex.SetLength(0);
+  CMemFile& index = MadeIndexes().keys;
+  index.SetLength(0);
   for (DWORD dwKey : keys) {
     BYTE bytes[4] = {static_cast<BYTE>(dwKey), static_cast<BYTE>(dwKey >> 8), static_cast<BYTE>(dwKey >> 16),
                      static_cast<BYTE>(dwKey >> 24)};
-    m_KeyIndex.Write(bytes, 4);
+    index.Write(bytes, 4);
   }
 }
 
 LONG CMapPtrToPtrSync::FirstKeyPosition() {
   CSingleLock lock(&m_cs, TRUE);
-  return m_KeyIndex.GetLength() >= 4 ? 0 : -1;
+  return m_pIndexes != nullptr && m_pIndexes->keys.GetLength() >= 4 ? 0 : -1;
 }
 
 void CMapPtrToPtrSync::ReadKeyAt(LONG& lPosition, DWORD& dwKey) {
   CSingleLock lock(&m_cs, TRUE);
   BYTE bytes[4] = {};
-  m_KeyIndex.Seek(lPosition, CFile::begin);
-  if (m_KeyIndex.Read(bytes, 4) < 4) {
+  if (m_pIndexes == nullptr) {
+    lPosition = -1;
+    return;
+  }
+  CMemFile& index = m_pIndexes->keys;
+  index.Seek(lPosition, CFile::begin);
+  if (index.Read(bytes, 4) < 4) {
     lPosition = -1;
     return;
   }
   dwKey = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<DWORD>(bytes[3]) << 24;
   lPosition += 4;
-  if (static_cast<ULONGLONG>(lPosition) + 4 > m_KeyIndex.GetLength()) lPosition = -1;
+  if (static_cast<ULONGLONG>(lPosition) + 4 > index.GetLength()) lPosition = -1;
 }
 
 std::vector<std::pair<void*, void*>> CMapPtrToPtrSync::Snapshot() {
@@ -103,9 +115,9 @@ void* CMapPtrToPtrSync::Find(void* key) {
 }
 
 void* CMapPtrToPtrSync::FindHeld(void* key) {
-  if (!m_Index.empty()) {
-    const auto it = m_Index.find(key);
-    return it != m_Index.end() ? it->second : nullptr;
+  if (HasLookupIndex()) {
+    const auto it = m_pIndexes->lookup.find(key);
+    return it != m_pIndexes->lookup.end() ? it->second : nullptr;
   }
   void* value = nullptr;
   return Lookup(key, value) ? value : nullptr;

@@ -39,6 +39,8 @@ BOOL CKanalObj::ApplyImageEntry(WS& value, const CDrvImage& image, DWORD dwType)
 }
 
 BOOL CKanalObj::RestoreChannelImage(WS& value) {
+  // Every new channel asks: without stored images it need not take the lock.
+  if (!m_bImagesStored.load(std::memory_order_acquire)) return FALSE;
   std::unique_ptr<CDrvImage> image;
   {
     CSingleLock lock(&m_csImages, TRUE);
@@ -46,6 +48,7 @@ BOOL CKanalObj::RestoreChannelImage(WS& value) {
     if (it == m_StoredImages.end()) return FALSE;
     image = std::move(it->second);
     m_StoredImages.erase(it);
+    m_bImagesStored = !m_StoredImages.empty();
   }
   if (image->GetDataType() == value.GetDataType()) ApplyImageEntry(value, *image, m_dwImageMode);
   return value.GetWert().vt != VT_EMPTY && value.GetTimeSek() != 0;
@@ -72,9 +75,8 @@ BOOL CKanalObj::SaveImage(const CArray<DWORD, DWORD>* pIds, QV_CMemFile& file, D
       CSingleLock channels(&m_csChannels, TRUE);
       CSingleLock stored(&m_csImages, TRUE);
       auto add = [&](DWORD dwChannel) {
-        auto channel = m_Channels.find(dwChannel);
-        if (channel != m_Channels.end()) {
-          if (ImageWanted(*channel->second, dwType)) images.SetAt(dwChannel, new CDrvImage(*channel->second));
+        if (WS* pChannel = m_Channels.Find(dwChannel)) {
+          if (ImageWanted(*pChannel, dwType)) images.SetAt(dwChannel, new CDrvImage(*pChannel));
           return;
         }
         auto image = m_StoredImages.find(dwChannel);
@@ -83,9 +85,9 @@ BOOL CKanalObj::SaveImage(const CArray<DWORD, DWORD>* pIds, QV_CMemFile& file, D
       if (pIds && pIds->GetSize() > 0) {
         for (INT_PTR i = 0; i < pIds->GetSize(); ++i) add((*pIds)[i]);
       } else {
-        for (const auto& entry : m_Channels) add(entry.first);
+        m_Channels.ForEach([&](DWORD dwChannel, WS*) { add(dwChannel); });
         for (const auto& entry : m_StoredImages)
-          if (!m_Channels.count(entry.first)) images.SetAt(entry.first, new CDrvImage(*entry.second));
+          if (m_Channels.Find(entry.first) == nullptr) images.SetAt(entry.first, new CDrvImage(*entry.second));
       }
     }
     if (!c_funktionSerializeObjectInFile(&file, &images, &context)) return FALSE;
@@ -114,12 +116,13 @@ BOOL CKanalObj::LoadImage(QV_CMemFile& file, DWORD dwType) {
         CDrvImage* pImage = nullptr;
         pImages->GetNextAssoc(pos, dwChannel, pImage);
         if (pImage == nullptr) continue;  // an empty entry of a damaged file
-        auto channel = m_Channels.find(dwChannel);
-        if (channel == m_Channels.end()) {
+        WS* pChannel = m_Channels.Find(dwChannel);
+        if (pChannel == nullptr) {
           m_StoredImages[dwChannel] = std::make_unique<CDrvImage>(*pImage);
-        } else if (channel->second->GetDataType() == pImage->GetDataType() &&
-                   ApplyImageEntry(*channel->second, *pImage, dwType) && channel->second->GetSetAktiv()) {
-          MarkChanged(channel->second);
+          m_bImagesStored = true;
+        } else if (pChannel->GetDataType() == pImage->GetDataType() && ApplyImageEntry(*pChannel, *pImage, dwType) &&
+                   pChannel->GetSetAktiv()) {
+          MarkChanged(pChannel);
           bChanged = true;
         }
       }

@@ -107,6 +107,11 @@ void CAdviseCounts::Rehash(size_t nSlots) {
     if (slot.nCount != 0) m_Slots[Find(slot.dwChannel)] = slot;
 }
 
+void CPendingAdvises::Reserve(size_t nMore) {
+  const size_t nNeeded = m_Entries.size() + nMore;
+  if (nNeeded > m_Entries.capacity()) m_Entries.reserve(std::max(nNeeded, 2 * m_Entries.capacity()));
+}
+
 // Out of order, the entry is appended and sorted in later, so that many such advises cost one
 // sort.
 void CPendingAdvises::Set(DWORD dwChannel, WS* pValue) {
@@ -296,7 +301,7 @@ CKanalObj::CKanalObj()
 
 CKanalObj::~CKanalObj() {
   EndThreads();
-  for (auto& entry : m_Channels) delete entry.second;
+  m_Channels.ForEach([](DWORD, WS* pValue) { delete pValue; });
   CSingleLock lock(&m_PokeList.Section(), TRUE);
   while (!m_PokeList.IsEmpty()) delete m_PokeList.RemoveHead();
 }
@@ -331,8 +336,8 @@ WS* CKanalObj::CreateChannel(const CDrvVariable& variable) {
 
 WS* CKanalObj::EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL bAdvise) {
   CSingleLock lock(&m_csChannels, TRUE);
-  WS*& pSlot = MapSlot(m_Channels, variable.GetPvID());
-  const bool bNew = pSlot == nullptr;
+  WS* pValue = m_Channels.Find(variable.GetPvID());
+  const bool bNew = pValue == nullptr;
   BOOL bFromImage = FALSE;
   if (bNew) {
     if (variable.GetUpdatePrioritaet() >= m_byPrioCount) {
@@ -342,27 +347,26 @@ WS* CKanalObj::EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL 
                   variable.GetName().GetString(), variable.GetPvID());
       LogDriverError(__LINE__, text);
     }
-    pSlot = CreateChannel(variable);
-    if (pSlot == nullptr) {
-      m_Channels.erase(variable.GetPvID());
+    pValue = CreateChannel(variable);
+    if (pValue == nullptr) {
       CString text;
       text.Format(u"Can't create new channel %u for variable %s!", variable.GetPvID(), variable.GetName().GetString());
       LogDriverError(__LINE__, text);
       return nullptr;
     }
-    bFromImage = RestoreChannelImage(*pSlot);
+    m_Channels.Set(variable.GetPvID(), pValue);
+    bFromImage = RestoreChannelImage(*pValue);
   }
   if (bNew && !bFromImage) {
     RequestUpdate();
     if (m_bSimulation || m_bStopped) {
-      WS& value = *pSlot;
+      WS& value = *pValue;
       value.SetStatus(value.GetStatus() | (m_bSimulation ? DrvBit(DRV_BIT_SPONT) : DrvBit(DRV_BIT_OFF)));
       FillEmpty(value);
       value.SetStatus(value.GetStatus() | DrvBit(DRV_BIT_T_INTERN));
       value.SetDrvTime();
     }
   }
-  WS* pValue = pSlot;
   if (bAdvise) {
     pValue->IncAdviseCnt();
     pValue->GetSetAktiv() = 1;
@@ -376,9 +380,20 @@ int CKanalObj::AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& var
   int nValuesReady = 1;
   bool bAny = false;
   bool bReserved = false;
+  bool bPendingReserved = false;
+  // The variables of a list come kind by kind: the catalogue is asked once per kind.
+  DWORD dwKnownKey = 0;
+  int nKnownChanges = -1;
   CSingleLock lock(&m_csChannels, TRUE);
+  if (m_Channels.IsEmpty()) m_Channels.Reserve(variables.size());
   for (CDrvVariableRef* pVariable : variables) {
-    if (FindPrimObj(CDrvPrimObj::GetKey(pVariable->GetDatenart(), pVariable->GetKanalTyp())) == nullptr) continue;
+    const DWORD dwKey = CDrvPrimObj::GetKey(pVariable->GetDatenart(), pVariable->GetKanalTyp());
+    if (dwKey != dwKnownKey || nKnownChanges != m_nCatalogueChanges.load()) {
+      const int nChanges = m_nCatalogueChanges.load();
+      if (FindPrimObj(dwKey) == nullptr) continue;
+      dwKnownKey = dwKey;
+      nKnownChanges = nChanges;
+    }
     bAny = true;
     WS* pValue = EnsureChannel(*pVariable, nValuesReady, dwCookie != 0);
     if (pValue == nullptr) {
@@ -392,7 +407,11 @@ int CKanalObj::AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& var
     // spares the table its growing steps.
     if (!bReserved) advised.Reserve(advised.GetCount() + variables.size());
     bReserved = true;
-    if (advised.Add(pVariable->GetPvID()) == 1) m_NewAdvises[dwCookie].Set(pVariable->GetPvID(), pValue);
+    if (advised.Add(pVariable->GetPvID()) != 1) continue;
+    CPendingAdvises& pending = m_NewAdvises[dwCookie];
+    if (!bPendingReserved) pending.Reserve(variables.size());
+    bPendingReserved = true;
+    pending.Set(pVariable->GetPvID(), pValue);
   }
   if (bAny && m_bStopped && nValuesReady == 0) UpdatePass();
   return nValuesReady;
@@ -402,9 +421,8 @@ void CKanalObj::UnadviseChannels(DWORD dwCookie, const CArray<DWORD, DWORD>& cha
   CSingleLock lock(&m_csChannels, TRUE);
   for (INT_PTR i = 0; i < channels.GetSize(); ++i) {
     const DWORD dwChannel = channels[i];
-    auto it = m_Channels.find(dwChannel);
-    if (it == m_Channels.end() || FindVariable(dwChannel) == nullptr) continue;
-    WS* pValue = it->second;
+    WS* pValue = m_Channels.Find(dwChannel);
+    if (pValue == nullptr || FindVariable(dwChannel) == nullptr) continue;
     if (dwCookie == 0) continue;
     if (pValue->GetAdviseCnt() > 0) pValue->DecAdviseCnt();
     auto client = m_Advises.find(dwCookie);
@@ -440,14 +458,14 @@ void CKanalObj::LogUnadvise(DWORD dwCookie, DWORD dwChannel, const CString& strV
   }
   CDrvLogRecord record(DRV_LOG_TRACE, __LINE__);
   CSingleLock lock(&m_csVariables, TRUE);
-  auto it = m_Variables.find(dwChannel);
-  if (it == m_Variables.end()) {
+  const CDrvVariableRef* pVariable = m_Variables.Find(dwChannel);
+  if (pVariable == nullptr) {
     record.Number(DRV_FIELD_PVID, dwChannel).Text(DRV_FIELD_NAME, u"<unknown>");
     return;
   }
-  record.Variable(*it->second)
+  record.Variable(*pVariable)
       .Text(DRV_FIELD_ADVISECNT, count)
-      .Number(DRV_FIELD_REFCNT, static_cast<DWORD>(it->second->GetRefCount()))
+      .Number(DRV_FIELD_REFCNT, static_cast<DWORD>(pVariable->GetRefCount()))
       .Number(DRV_FIELD_COOKIE, dwCookie)
       .Text(DRV_FIELD_CONNECTION, strVerb);
 }
@@ -455,23 +473,23 @@ void CKanalObj::LogUnadvise(DWORD dwCookie, DWORD dwChannel, const CString& strV
 void CKanalObj::Stop(BOOL bChannelThread) {
   {
     CSingleLock lock(&m_csChannels, TRUE);
-    for (auto& entry : m_Channels)
-      if (entry.second->GetAdviseCnt() == 0) entry.second->GetSetAktiv() = 0;
+    m_Channels.ForEach([](DWORD, WS* pValue) {
+      if (pValue->GetAdviseCnt() == 0) pValue->GetSetAktiv() = 0;
+    });
   }
   CSrvObj::Stop(bChannelThread);
 }
 
 WS* CKanalObj::FindChannel(DWORD dwChannel) {
   CSingleLock lock(&m_csChannels, TRUE);
-  auto it = m_Channels.find(dwChannel);
-  return it == m_Channels.end() ? nullptr : it->second;
+  return m_Channels.Find(dwChannel);
 }
 
 BOOL CKanalObj::CopyChannel(DWORD dwChannel, WS& copy) {
   CSingleLock lock(&m_csChannels, TRUE);
-  auto it = m_Channels.find(dwChannel);
-  if (it == m_Channels.end()) return FALSE;
-  copy = *it->second;
+  const WS* pValue = m_Channels.Find(dwChannel);
+  if (pValue == nullptr) return FALSE;
+  copy = *pValue;
   return TRUE;
 }
 
@@ -838,7 +856,7 @@ int CKanalObj::PokeInternal(WP* pValue) {
     CDrvVariableRef* pVariable = CreateVariable(CDrvVariable(*pValue));
     {
       CSingleLock lock(&m_csVariables, TRUE);
-      m_Variables[dwChannel].reset(pVariable);
+      m_Variables.Set(dwChannel, std::unique_ptr<CDrvVariableRef>(pVariable));
     }
     int nReady = 1;
     EnsureChannel(*pVariable, nReady, FALSE);
@@ -959,12 +977,13 @@ void CKanalObj::ReadValues(CDrvCmdReq* pCmd) {
     CDrvVariableRef* pVariable = nullptr;
     {
       CSingleLock lock(&m_csVariables, TRUE);
-      auto& entry = m_Variables[value.GetKanalNummer()];
-      if (!entry) {
-        entry.reset(CreateVariable(CDrvVariable(value)));
-        entry->SetRefCount(1);
+      pVariable = m_Variables.Find(value.GetKanalNummer());
+      if (pVariable == nullptr) {
+        std::unique_ptr<CDrvVariableRef> made(CreateVariable(CDrvVariable(value)));
+        made->SetRefCount(1);
+        pVariable = made.get();
+        m_Variables.Set(value.GetKanalNummer(), std::move(made));
       }
-      pVariable = entry.get();
     }
     int nReady = 1;
     if (EnsureChannel(*pVariable, nReady, TRUE)) advised.push_back(pVariable);
@@ -1255,14 +1274,14 @@ void CKanalObj::SimulationStep() {
 void CKanalObj::CountingSimulation() {
   {
     CSingleLock lock(&m_csChannels, TRUE);
-    for (auto& entry : m_Channels) {
-      WS& value = *entry.second;
+    m_Channels.ForEach([this](DWORD, WS* pValue) {
+      WS& value = *pValue;
       if (auto* pKda = dynamic_cast<CKDAObject*>(value.GetKDAObject())) {
         if (value.GetSetAktiv()) pKda->SimulateBlock();
-        continue;
+        return;
       }
       const ULONGLONG status = value.GetStatus();
-      if ((status & (DrvBit(DRV_BIT_OFF) | DrvBit(DRV_BIT_ALT_VAL))) || !value.GetSetAktiv()) continue;
+      if ((status & (DrvBit(DRV_BIT_OFF) | DrvBit(DRV_BIT_ALT_VAL))) || !value.GetSetAktiv()) return;
       const LONG count = value.dwGetArrSize() > 1 ? static_cast<LONG>(value.dwGetArrSize()) : 1;
       if (count > 1 && !value.bIsArray()) value.bCreateArray();
       bool bChanged = false;
@@ -1281,7 +1300,7 @@ void CKanalObj::CountingSimulation() {
       value.SetStatus(newStatus);
       value.SetDrvTime();
       if (bChanged) MarkChanged(&value);
-    }
+    });
   }
   UpdatePass();
 }
@@ -1307,7 +1326,8 @@ void CKanalObj::ChannelSwitchPass() {
   std::vector<DWORD> channels;
   {
     CSingleLock lock(&m_csChannels, TRUE);
-    for (const auto& entry : m_Channels) channels.push_back(entry.first);
+    channels.reserve(m_Channels.GetCount());
+    m_Channels.ForEach([&](DWORD dwChannel, WS*) { channels.push_back(dwChannel); });
   }
   // One channel at a time, 1 ms apart, the channel map locked only for the channel: a long
   // pass leaves the other threads their turns.

@@ -180,15 +180,21 @@ void CSrvObj::AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables) {
   advised.reserve(static_cast<size_t>(variables.GetSize()));
   {
     CSingleLock lock(&m_csVariables, TRUE);
+    // A project's first list holds nearly all its variables: room for them at once.
+    if (m_Variables.IsEmpty()) m_Variables.Reserve(advised.capacity());
     for (INT_PTR i = 0; i < variables.GetSize(); ++i) {
       CDrvVariable& variable = *variables[i];
-      auto& entry = MapSlot(m_Variables, variable.GetPvID());
-      if (!entry)
-        entry.reset(bTakeOver ? AdoptVariable(std::move(variable)) : CreateVariable(variable));
-      else if (entry->GetRefCount() == 0)
-        entry->Assign(variable);
-      entry->IncRefCount();
-      advised.push_back(entry.get());
+      const DWORD dwPvID = variable.GetPvID();
+      CDrvVariableRef* pEntry = m_Variables.Find(dwPvID);
+      if (pEntry == nullptr) {
+        std::unique_ptr<CDrvVariableRef> made(bTakeOver ? AdoptVariable(std::move(variable)) : CreateVariable(variable));
+        pEntry = made.get();
+        m_Variables.Set(dwPvID, std::move(made));
+      } else if (pEntry->GetRefCount() == 0) {
+        pEntry->Assign(variable);
+      }
+      pEntry->IncRefCount();
+      advised.push_back(pEntry);
     }
   }
   // The decoded variables go before the channels are made, so that the decoded command and the
@@ -204,10 +210,10 @@ void CSrvObj::Unadvise(DWORD dwCookie, CDrvCmdUnAdviseVar* pCmd) {
   const bool bMayRemove = m_pCfg != nullptr && !m_bProcessOff;
   CSingleLock lock(&m_csVariables, TRUE);
   for (INT_PTR i = 0; i < pCmd->GetArrVar().GetSize(); ++i) {
-    auto it = m_Variables.find(pCmd->GetArrVar()[i]);
-    if (it == m_Variables.end()) continue;
-    if (it->second->GetRefCount() > 0) it->second->DecRefCount();
-    if (it->second->GetRefCount() == 0 && bMayRemove) m_Variables.erase(it);
+    m_Variables.EraseIf(pCmd->GetArrVar()[i], [&](CDrvVariableRef* pVariable) {
+      if (pVariable->GetRefCount() > 0) pVariable->DecRefCount();
+      return pVariable->GetRefCount() == 0 && bMayRemove;
+    });
   }
 }
 
@@ -250,7 +256,8 @@ void CSrvObj::AdviseAgain(std::vector<CDrvVariableRef>& variables, LPCTSTR pszVe
 std::vector<CDrvVariableRef> CSrvObj::Variables() {
   CSingleLock lock(&m_csVariables, TRUE);
   std::vector<CDrvVariableRef> variables;
-  for (const auto& entry : m_Variables) variables.push_back(*entry.second);
+  variables.reserve(m_Variables.GetCount());
+  m_Variables.ForEach([&](DWORD, const CDrvVariableRef* pVariable) { variables.push_back(*pVariable); });
   return variables;
 }
 
@@ -396,12 +403,12 @@ std::vector<CDrvPrimObj> CSrvObj::PrimObjects() {
 void CSrvObj::RemovePrimObj(DWORD dwKey) {
   CSingleLock lock(&m_csPrimObjs, TRUE);
   m_PrimObjs.erase(dwKey);
+  ++m_nCatalogueChanges;
 }
 
 CDrvVariableRef* CSrvObj::FindVariable(DWORD dwPvID) {
   CSingleLock lock(&m_csVariables, TRUE);
-  auto it = m_Variables.find(dwPvID);
-  return it == m_Variables.end() ? nullptr : it->second.get();
+  return m_Variables.Find(dwPvID);
 }
 
 CAddressInfo* CSrvObj::CloneAddressInfo(const CAddressInfo* pAddress) {
@@ -421,9 +428,9 @@ CDrvVariableRef* CSrvObj::AdoptVariable(CDrvVariable&& variable) {
 
 BOOL CSrvObj::GetVariableName(DWORD dwPvID, CString& strName) {
   CSingleLock lock(&m_csVariables, TRUE);
-  auto it = m_Variables.find(dwPvID);
-  if (it == m_Variables.end()) return FALSE;
-  strName = it->second->GetName();
+  const CDrvVariableRef* pVariable = m_Variables.Find(dwPvID);
+  if (pVariable == nullptr) return FALSE;
+  strName = pVariable->GetName();
   return TRUE;
 }
 

@@ -303,11 +303,23 @@ CDrvArea* CTreiberObj::FindArea(DWORD dwStationKey, DWORD dwObjType) {
 // value levels at the end, carry no node: AdviseInTree makes one only where the tree lacks the
 // level, with the area's alignment and block size given here.
 BOOL CTreiberObj::ResolvePath(CDrvNodePath& path, WS* pValue, DWORD& dwAlignment, DWORD& dwBlockSize) {
+  CSingleLock tree(&m_csTree, TRUE);
+  return ResolvePathHeld(path, pValue, dwAlignment, dwBlockSize);
+}
+
+BOOL CTreiberObj::ResolvePathHeld(CDrvNodePath& path, WS* pValue, DWORD& dwAlignment, DWORD& dwBlockSize) {
   if (pValue->GetAddressInfo() == nullptr) return FALSE;
   path.Reset();
-  ResolveCallback pfnResolve = GetResolveCallback(pValue->GetPrimType());
-  if (pfnResolve == nullptr || !pfnResolve(&path, pValue) || path.GetCount() < 2) return FALSE;
-  const CDrvPrimObj* pObj = FindPrimObj(CDrvPrimObj::GetKey(static_cast<BYTE>(pValue->GetDataType()), pValue->GetPrimType()));
+  // A project's values come kind by kind: the lookups of the last kind mostly serve the next.
+  const DWORD dwPrimKey = CDrvPrimObj::GetKey(static_cast<BYTE>(pValue->GetDataType()), pValue->GetPrimType());
+  ResolvedKind& kind = m_LastKind;
+  if (kind.nChanges != m_nCatalogueChanges.load() || kind.dwPrimKey != dwPrimKey) {
+    const int nChanges = m_nCatalogueChanges.load();
+    kind = ResolvedKind{dwPrimKey, -1, GetResolveCallback(pValue->GetPrimType()), FindPrimObj(dwPrimKey)};
+    if (kind.pfnResolve != nullptr && kind.pObj != nullptr) kind.nChanges = nChanges;
+  }
+  if (kind.pfnResolve == nullptr || !kind.pfnResolve(&path, pValue) || path.GetCount() < 2) return FALSE;
+  const CDrvPrimObj* pObj = kind.pObj;
   if (pObj == nullptr) return FALSE;
   dwAlignment = pObj->GetAlignment();
   dwBlockSize = pObj->GetBlockSize();
@@ -324,10 +336,10 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
     RequestUpdate();
   }
   if (!bInsert) return TRUE;
-  CDrvNodePath path;
-  DWORD dwAlignment = 0, dwBlockSize = 0;
-  if (!ResolvePath(path, pValue, dwAlignment, dwBlockSize)) return FALSE;
   CSingleLock tree(&m_csTree, TRUE);
+  CDrvNodePath& path = m_Path;
+  DWORD dwAlignment = 0, dwBlockSize = 0;
+  if (!ResolvePathHeld(path, pValue, dwAlignment, dwBlockSize)) return FALSE;
   m_PathStations.clear();
   bool bInserted = false;
   CMapPtrToPtrSync* pLevel = &m_Root;

@@ -1,10 +1,12 @@
 // The driver framework's locked collections: a pointer map and an object list, each with a
 // critical section that its users take around every compound use. The map also keeps a key
 // index (its keys as 4-byte words in ascending unsigned order) that SortKeys rebuilds after a
-// change, for the walks that go by key order.
+// change, for the walks that go by key order. The request tree holds a map per node, most of
+// them small: the key index and the lookup index are made when first needed.
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -55,12 +57,17 @@ class CMapPtrToPtrSync : public CMapPtrToPtr {
  private:
   // Maps from this many entries on keep the index.
   static constexpr INT_PTR kIndexFrom = 64;
+  struct Indexes {
+    CMemFile keys{1024};
+    std::unordered_map<void*, void*> lookup;  // every entry once the map grew big; else empty
+  };
+  Indexes& MadeIndexes();
+  bool HasLookupIndex() const { return m_pIndexes != nullptr && !m_pIndexes->lookup.empty(); }
 
   CCriticalSection m_cs;
   // Set under the lock; SortKeys looks at it before taking the lock.
   std::atomic<BOOL> m_bChanged{FALSE};
-  CMemFile m_KeyIndex{1024};
-  std::unordered_map<void*, void*> m_Index;  // every entry once the map grew big; else empty
+  std::unique_ptr<Indexes> m_pIndexes;
 };
 
 // The map's slot for the key, made when missing. Keys that come in rising order, as the

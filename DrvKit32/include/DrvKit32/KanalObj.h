@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "DrvKit32/DrvFlatMap.h"
 #include "DrvKit32/DrvKitSync.h"
 #include "DrvKit32/SrvObj.h"
 #include "qvtools/DrvImage.h"
@@ -83,6 +84,8 @@ class CPendingAdvises {
   void Remove(DWORD dwChannel);
   bool Contains(DWORD dwChannel);
   bool IsEmpty();
+  // Room for nMore further channels; a list's first advises get exactly their room.
+  void Reserve(size_t nMore);
   // Every channel's value in channel order; those for which leaves(value) answers true are
   // taken out.
   template <class LEAVES>
@@ -327,7 +330,7 @@ class CKanalObj : public CSrvObj {
   void SwitchChannel(WS& value, BOOL bOff);
 
   // Guarded by m_csChannels.
-  std::map<DWORD, WS*> m_Channels;
+  CDrvFlatMap<WS*> m_Channels;
   CChangedChannels m_Changed;
   std::map<DWORD, CAdviseCounts> m_Advises;  // client → channel → advises
   std::map<DWORD, CPendingAdvises> m_NewAdvises;  // client → channels to send first
@@ -335,6 +338,7 @@ class CKanalObj : public CSrvObj {
 
   CCriticalSection m_csImages;
   std::map<DWORD, std::unique_ptr<CDrvImage>> m_StoredImages;  // images of channels not yet made
+  std::atomic<bool> m_bImagesStored{false};                      // m_StoredImages holds one; set under m_csImages
   DWORD m_dwImageMode = 0;
 
   CObListSync m_PokeList;

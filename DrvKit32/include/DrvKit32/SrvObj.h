@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "DrvKit32/DrvFlatMap.h"
 #include "DrvKit32/DrvVariableRef.h"
 #include "platform/framework.h"
 #include "qvtools/DrvCfg.h"
@@ -243,9 +244,12 @@ class CSrvObj : public CObject {
 
   // Variables, catalogue, type information, names.
   CCriticalSection m_csVariables;
-  std::map<DWORD, std::unique_ptr<CDrvVariableRef>> m_Variables;
+  CDrvFlatMap<std::unique_ptr<CDrvVariableRef>> m_Variables;
   CCriticalSection m_csPrimObjs;
   std::map<DWORD, std::unique_ptr<CDrvPrimObj>> m_PrimObjs;
+  // Counts removals from the catalogue and changes of a driver's lookup callbacks: what was
+  // looked up there stays valid while the count stays.
+  std::atomic<int> m_nCatalogueChanges{0};
   QV_CDrvTypeInfo* m_pTypeInfo = nullptr;
   std::map<CString, DWORD> m_NameMap;
 

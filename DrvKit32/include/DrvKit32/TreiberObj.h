@@ -48,7 +48,10 @@ class CTreiberObj : public CKanalObj {
   void EndThreads();
 
   // Callback registration.
-  void SetResolveCallback(WORD wType, ResolveCallback pfn) { m_Resolve.SetAt(Key(wType), reinterpret_cast<void*>(pfn)); }
+  void SetResolveCallback(WORD wType, ResolveCallback pfn) {
+    m_Resolve.SetAt(Key(wType), reinterpret_cast<void*>(pfn));
+    ++m_nCatalogueChanges;
+  }
   void SetBlockReadCallback(WORD wType, BlockReadCallback pfn) {
     m_BlockRead.SetAt(Key(wType), reinterpret_cast<void*>(pfn));
   }
@@ -172,6 +175,8 @@ class CTreiberObj : public CKanalObj {
   static std::vector<WS*> BlockValues(CDrvNode* pBlock);
   // With bCheck a value registered before is not registered again.
   void RegisterStationValue(DWORD dwStationKey, WS* pValue, bool bCheck);
+  // ResolvePath with m_csTree held.
+  BOOL ResolvePathHeld(CDrvNodePath& path, WS* pValue, DWORD& dwAlignment, DWORD& dwBlockSize);
   // The node of the last advised path at the level when it has the key there, else null; the
   // levels above must have matched already (m_csTree held).
   CDrvNode* CachedNode(int nLevel, DWORD dwKey) const;
@@ -206,6 +211,16 @@ class CTreiberObj : public CKanalObj {
   CCriticalSection m_csTree;
   std::vector<std::pair<DWORD, CDrvNode*>> m_LastPath;  // key and node per level, value level not
   std::vector<DWORD> m_PathStations;                    // the station keys of the path in hand
+  // The path in hand; the nodes a resolve gave it that the tree did not take go with the next.
+  CDrvNodePath m_Path;
+  // What the last resolved value's kind found, for the next value of that kind while the
+  // catalogue and the resolve callbacks stay as they were (m_csTree held).
+  struct ResolvedKind {
+    DWORD dwPrimKey = 0;  // data type and primary type
+    int nChanges = -1;
+    ResolveCallback pfnResolve = nullptr;
+    const CDrvPrimObj* pObj = nullptr;
+  } m_LastKind;
   _timeb m_LastAnswer{};
   _timeb m_CycleTime{};
   CCriticalSection m_csStop;

@@ -1,0 +1,146 @@
+// The framework's per-variable records by channel number: a map that walks in ascending key
+// order, held in arrays instead of a heap node per entry. A project's keys come in rising order,
+// or nearly so, and go at or near the end; a key that comes far out of order waits in a small
+// sorted side array, which joins the main array once it outgrows the root of the main array's
+// size, so that neither an insertion nor a lookup moves or walks many entries. A removal
+// leaves a free entry that the next joining closes.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/types.h"
+
+// P is a pointer or a std::unique_ptr; the map never holds a null value.
+template <class P>
+class CDrvFlatMap {
+  static constexpr bool kOwning = !std::is_pointer_v<P>;
+
+ public:
+  using Raw = std::conditional_t<kOwning, typename std::pointer_traits<P>::element_type*, P>;
+
+  // The key's value, null when there is none.
+  Raw Find(DWORD dwKey) const {
+    if (const Entry* pEntry = Search(m_Main, dwKey)) return RawOf(pEntry->value);
+    if (const Entry* pEntry = Search(m_Side, dwKey)) return RawOf(pEntry->value);
+    return nullptr;
+  }
+
+  // Stores the value (not null) under the key, in place of the one held before.
+  void Set(DWORD dwKey, P value) {
+    if (m_Main.empty() || m_Main.back().dwKey < dwKey) {
+      // Beyond every key of the main array, and so of the side array's too.
+      m_Main.push_back(Entry{dwKey, std::move(value)});
+      return;
+    }
+    auto place = LowerBound(m_Main, dwKey);
+    if (place != m_Main.end() && place->dwKey == dwKey) {
+      if (place->value == nullptr) --m_nFree;
+      place->value = std::move(value);
+      return;
+    }
+    auto it = LowerBound(m_Side, dwKey);
+    if (it != m_Side.end() && it->dwKey == dwKey) {
+      it->value = std::move(value);
+      return;
+    }
+    // A key a few places before the end, as lists that come in short falling runs have them,
+    // goes into the main array straight away.
+    if (m_Main.end() - place <= kNearEnd) {
+      m_Main.insert(place, Entry{dwKey, std::move(value)});
+      return;
+    }
+    m_Side.insert(it, Entry{dwKey, std::move(value)});
+    if (m_Side.size() > kSideMin && m_Side.size() * m_Side.size() > m_Main.size()) Join();
+  }
+
+  // True when the key had a value (an owned one is deleted).
+  bool Erase(DWORD dwKey) {
+    return EraseIf(dwKey, [](Raw) { return true; });
+  }
+  // Calls leaves(value) for the key's value, which goes when it answers true; false when the
+  // key has none.
+  template <class LEAVES>
+  bool EraseIf(DWORD dwKey, LEAVES leaves) {
+    if (Entry* pEntry = Search(m_Main, dwKey)) {
+      if (pEntry->value == nullptr) return false;
+      if (!leaves(RawOf(pEntry->value))) return true;
+      pEntry->value = nullptr;
+      if (2 * ++m_nFree > m_Main.size()) Join();
+      return true;
+    }
+    auto it = LowerBound(m_Side, dwKey);
+    if (it == m_Side.end() || it->dwKey != dwKey) return false;
+    if (leaves(RawOf(it->value))) m_Side.erase(it);
+    return true;
+  }
+
+  // Calls f(key, value) for every entry in ascending key order; f must not change the map.
+  template <class F>
+  void ForEach(F f) {
+    if (!m_Side.empty()) Join();
+    for (const Entry& entry : m_Main)
+      if (entry.value != nullptr) f(entry.dwKey, RawOf(entry.value));
+  }
+
+  size_t GetCount() const { return m_Main.size() - m_nFree + m_Side.size(); }
+  bool IsEmpty() const { return GetCount() == 0; }
+  // Room for nCount entries in rising order without growing.
+  void Reserve(size_t nCount) { m_Main.reserve(nCount); }
+  void Clear() {
+    m_Main.clear();
+    m_Side.clear();
+    m_nFree = 0;
+  }
+
+ private:
+  struct Entry {
+    DWORD dwKey;
+    P value;  // null: a free entry (main array only)
+  };
+  static constexpr size_t kSideMin = 32;
+  static constexpr ptrdiff_t kNearEnd = 64;
+
+  static Raw RawOf(const P& value) {
+    if constexpr (kOwning)
+      return value.get();
+    else
+      return value;
+  }
+  template <class V>
+  static auto LowerBound(V& entries, DWORD dwKey) {
+    return std::lower_bound(entries.begin(), entries.end(), dwKey,
+                            [](const Entry& entry, DWORD dwValue) { return entry.dwKey < dwValue; });
+  }
+  // The key's entry (a free one too), or null.
+  template <class V>
+  static auto Search(V& entries, DWORD dwKey) -> decltype(&*entries.begin()) {
+    // The key of a new variable lies beyond all others mostly.
+    if (entries.empty() || entries.back().dwKey < dwKey) return nullptr;
+    auto it = LowerBound(entries, dwKey);
+    return it != entries.end() && it->dwKey == dwKey ? &*it : nullptr;
+  }
+  // Merges the side array into the main one and drops the free entries.
+  void Join() {
+    std::vector<Entry> joined;
+    // The room reserved for what is still to come stays.
+    joined.reserve(std::max(GetCount(), m_Main.capacity()));
+    auto side = m_Side.begin();
+    for (Entry& entry : m_Main) {
+      for (; side != m_Side.end() && side->dwKey < entry.dwKey; ++side) joined.push_back(std::move(*side));
+      if (entry.value != nullptr) joined.push_back(std::move(entry));
+    }
+    for (; side != m_Side.end(); ++side) joined.push_back(std::move(*side));
+    m_Main.swap(joined);
+    m_Side.clear();
+    m_nFree = 0;
+  }
+
+  std::vector<Entry> m_Main;  // ascending keys
+  std::vector<Entry> m_Side;  // ascending keys, none of them in the main array
+  size_t m_nFree = 0;         // free entries of the main array
+};

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
@@ -218,6 +219,18 @@ bool CAddressInfo::operator==(const CAddressInfo& other) const {
     return false;
   if (m_pTrbDaten == nullptr || other.m_pTrbDaten == nullptr) return m_pTrbDaten == other.m_pTrbDaten;
   return m_pTrbDaten->CompareBuffer(*other.m_pTrbDaten);
+}
+
+bool CAddressInfo::ReadPlainRecord(const BYTE*& p) {
+  if (m_pTrbDaten != nullptr || typeid(*this) != typeid(CAddressInfo)) return false;
+  const BYTE* q = p + QV_CVersion::TagBytes(p);
+  if (q[kPlainFieldBytes] != 0) return false;
+  m_dwNetAddr = vyn::TakeLE<DWORD>(q);
+  m_dwDb = vyn::TakeLE<DWORD>(q);
+  m_dwOffset = vyn::TakeLE<DWORD>(q);
+  m_wBit = vyn::TakeLE<WORD>(q);
+  p = q + 1;
+  return true;
 }
 
 void CAddressInfo::Serialize(CArchive& ar) {

@@ -45,7 +45,7 @@ void SL::Serialize(CArchive& ar) {
     ar >> byWS;
     if (byWS == 1) {
       std::unique_ptr<WS> pItem = pStock != nullptr ? pStock->Take() : std::make_unique<WS>();
-      pItem->Serialize(ar);
+      if (!pItem->ReadPlainRecord(ar)) pItem->Serialize(ar);
       AddTail(pItem.release());
     } else {
       std::unique_ptr<CObject> pItem(ar.ReadOwnedObject(nullptr));

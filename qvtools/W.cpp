@@ -34,18 +34,10 @@ bool IsNumericVarType(VARTYPE vt) {
   }
 }
 
-// The numbers, VT_CY, VT_DATE, VT_ERROR, VT_INT and VT_UINT, one bit per type.
-constexpr unsigned kPlainPayloadTypes = (1u << VT_I2) | (1u << VT_I4) | (1u << VT_R4) | (1u << VT_R8) | (1u << VT_CY) |
-                                        (1u << VT_DATE) | (1u << VT_ERROR) | (1u << VT_BOOL) | (1u << VT_I1) |
-                                        (1u << VT_UI1) | (1u << VT_UI2) | (1u << VT_UI4) | (1u << VT_I8) |
-                                        (1u << VT_UI8) | (1u << VT_INT) | (1u << VT_UINT);
-
-bool PlainPayload(VARTYPE vt) { return vt < 32 && ((kPlainPayloadTypes >> vt) & 1u) != 0; }
-
 // Two numbers are copied as they stand, without the variant's general copy; anything else by
 // the variant's own assignment.
 void CopyValue(QV_CVariant& target, const QV_CVariant& source) {
-  if (PlainPayload(target.vt) && PlainPayload(source.vt))
+  if (vyn::HoldsPlainPayload(target.vt) && vyn::HoldsPlainPayload(source.vt))
     static_cast<VARIANT&>(target) = static_cast<const VARIANT&>(source);
   else
     target = source;
@@ -63,8 +55,6 @@ BOOL IsDoubleLess(double a, double b) { return a < b - Tolerance(b); }
 BOOL IsDoubleLessEqual(double a, double b) { return IsDoubleEqual(a, b) || IsDoubleLess(a, b); }
 
 namespace vyn {
-
-bool HoldsPlainPayload(VARTYPE vt) { return PlainPayload(vt); }
 
 template <class T>
 T TruncateToInteger(double value) {

@@ -1,5 +1,6 @@
 #include "qvtools/WP_WS.h"
 
+#include <bit>
 #include <typeinfo>
 
 IMPLEMENT_SERIAL(WP, W, 0)
@@ -266,6 +267,25 @@ BOOL WS::ReLoad(const W* pOther) {
 void WS::SetAddressInfo(CAddressInfo* pAddress) { vyn::ReplaceAddressInfo(m_pAddressInfo, pAddress); }
 
 void WS::DupAddressInfo(const CAddressInfo* pAddress) { vyn::DuplicateAddressInfo(m_pAddressInfo, pAddress); }
+
+bool WS::ReadPlainRecord(CArchive& ar) {
+  constexpr UINT kMaxBytes = W::kPlainRecordBytes + kPlainFieldBytes + CAddressInfo::kPlainRecordBytes;
+  UINT nHave = 0;
+  const BYTE* const pStart = ar.PeekBuffered(kMaxBytes, nHave);
+  if (nHave < kMaxBytes) return false;
+  const BYTE* pFields = pStart;
+  if (!W::ReadPlainRecord(pFields)) return false;
+  const BYTE* q = pFields;
+  m_dwKanalNummer = vyn::TakeLE<DWORD>(q);
+  m_dwArrSize = vyn::TakeLE<DWORD>(q);
+  m_wPrimType = vyn::TakeLE<WORD>(q);
+  m_dfHystereseMinus = std::bit_cast<double>(vyn::TakeLE<ULONGLONG>(q));
+  m_dfHysteresePlus = std::bit_cast<double>(vyn::TakeLE<ULONGLONG>(q));
+  m_byPrioritaet = vyn::TakeLE<BYTE>(q);
+  if (!m_pAddressInfo->ReadPlainRecord(q)) return false;
+  ar.SkipBuffered(static_cast<UINT>(q - pStart));
+  return true;
+}
 
 void WS::Serialize(CArchive& ar) {
   W::Serialize(ar);

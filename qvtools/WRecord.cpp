@@ -88,60 +88,89 @@ void StorePayload(CArchive& ar, const VARIANT& var) {
   }
 }
 
-void LoadPayload(CArchive& ar, VARIANT& var) {
-  switch (var.vt) {
+// The payload bytes of a type whose record holds a number (its value's low bytes,
+// little-endian), 0 for the types stored without payload; -1 for the others, whose record holds
+// a text or which read as another type.
+int NumberPayloadSize(VARTYPE vt) {
+  switch (vt) {
+    case VT_I1:
+    case VT_UI1:
+      return 1;
     case VT_I2:
     case VT_UI2:
-    case VT_BOOL: {
+    case VT_BOOL:
+      return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_R4:
+      return 4;
+    case VT_R8:
+    case VT_DATE:
+    case VT_I8:
+    case VT_UI8:
+    case VT_CY:
+      return 8;
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_ERROR:
+    case VT_INT:
+    case VT_UINT:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+// A payload of NumberPayloadSize's bytes as the low bytes of the value.
+ULONGLONG TakePayload(const BYTE*& p, int nBytes) {
+  switch (nBytes) {
+    case 1:
+      return vyn::TakeLE<BYTE>(p);
+    case 2:
+      return vyn::TakeLE<WORD>(p);
+    case 4:
+      return vyn::TakeLE<DWORD>(p);
+    case 8:
+      return vyn::TakeLE<ULONGLONG>(p);
+    default:
+      return 0;
+  }
+}
+
+void LoadPayload(CArchive& ar, VARIANT& var) {
+  if (var.vt == VT_BSTR) {
+    DWORD nBytes;
+    ar >> nBytes;
+    if (nBytes == 0) return;
+    ar.RequireBytes(nBytes);
+    BSTR bstr = SysAllocStringByteLen(nullptr, nBytes);
+    if (bstr == nullptr) AfxThrowMemoryException();
+    var.bstrVal = bstr;  // owned by the variant from here, also when the read fails
+    if (ar.Read(bstr, nBytes) != nBytes) AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    return;
+  }
+  switch (NumberPayloadSize(var.vt)) {
+    case 1:
+      ar >> var.bVal;
+      break;
+    case 2: {
       WORD w;
       ar >> w;
       var.uiVal = w;
       break;
     }
-    case VT_I4:
-    case VT_UI4: {
+    case 4: {
       DWORD dw;
       ar >> dw;
       var.ulVal = dw;
       break;
     }
-    case VT_R4:
-      ar >> var.fltVal;
-      break;
-    case VT_R8:
-      ar >> var.dblVal;
-      break;
-    case VT_DATE:
-      ar >> var.date;
-      break;
-    case VT_I8:
-    case VT_UI8: {
+    case 8: {
       ULONGLONG u;
       ar >> u;
       var.ullVal = u;
       break;
     }
-    case VT_CY: {
-      DWORD lo, hi;
-      ar >> lo >> hi;
-      var.cyVal.int64 = static_cast<LONGLONG>((static_cast<ULONGLONG>(hi) << 32) | lo);
-      break;
-    }
-    case VT_BSTR: {
-      DWORD nBytes;
-      ar >> nBytes;
-      if (nBytes == 0) break;
-      ar.RequireBytes(nBytes);
-      BSTR bstr = SysAllocStringByteLen(nullptr, nBytes);
-      if (bstr == nullptr) AfxThrowMemoryException();
-      var.bstrVal = bstr;  // owned by the variant from here, also when the read fails
-      if (ar.Read(bstr, nBytes) != nBytes) AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-      break;
-    }
-    case VT_I1:
-    case VT_UI1:
-      ar >> var.bVal;
-      break;
     default:
       break;
   }
@@ -283,6 +312,23 @@ void W::Serialize(CArchive& ar) {
     ar >> m_wDatenart >> m_ui64Status >> m_dwTimeSek >> m_wTimeMilliSek >> m_wTelegrNr;
   }
   SerializeVariant(ar, &m_Wert);
+}
+
+bool W::ReadPlainRecord(const BYTE*& p) {
+  const BYTE* q = p;
+  const BYTE* pType = q + kPlainHeaderBytes;
+  const VARTYPE vt = vyn::TakeLE<WORD>(pType);
+  const int nPayload = NumberPayloadSize(vt);
+  if (nPayload < 0 || (m_Wert.vt != VT_EMPTY && !vyn::HoldsPlainPayload(m_Wert.vt))) return false;
+  m_wDatenart = vyn::TakeLE<WORD>(q);
+  m_ui64Status = vyn::TakeLE<ULONGLONG>(q);
+  m_dwTimeSek = vyn::TakeLE<DWORD>(q);
+  m_wTimeMilliSek = vyn::TakeLE<WORD>(q);
+  m_wTelegrNr = vyn::TakeLE<WORD>(q);
+  m_Wert.vt = vt;
+  m_Wert.ullVal = TakePayload(pType, nPayload);
+  p = pType;
+  return true;
 }
 
 void W::SerializeVariant(CArchive& ar, VARIANT* pVar) {

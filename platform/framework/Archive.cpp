@@ -94,6 +94,11 @@ void CArchive::FillBuffer(UINT nBytes) {
   }
 }
 
+void CArchive::ReadAhead(UINT nBytes) {
+  if (IsStoring()) Throw(CArchiveException::writeOnly);
+  FillBuffer(std::min(nBytes, m_nBufSize));
+}
+
 void CArchive::WriteBuffer() {
   const UINT n = static_cast<UINT>(m_lpBufCur - m_lpBufStart);
   if (n == 0) return;

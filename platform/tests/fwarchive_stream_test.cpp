@@ -28,6 +28,9 @@ void Fill(CMemFile& file, size_t n) {
   file.SeekToBegin();
 }
 
+// The little-endian word that vyn::TakeLE reads at p.
+WORD WordAt(const BYTE* p) { return vyn::TakeLE<WORD>(p); }
+
 int CauseOf(void (*fn)(CArchive&), CArchive& ar) {
   try {
     fn(ar);
@@ -210,6 +213,39 @@ TEST(FwArchiveStream, WrongDirectionAndTheEndRaiseArchiveExceptions) {
   EXPECT_EQ(CauseOf([](CArchive& ar) { DWORD dw; ar >> dw; }, loading), CArchiveException::endOfFile);
   // The failed read consumed nothing.
   EXPECT_EQ(CauseOf([](CArchive& ar) { WORD w; ar >> w; }, loading), -1);
+}
+
+// The bytes read ahead are handed out in place, refilled across the buffer's end, fewer only at
+// the data's end; what a reader skips is gone for the reads that follow.
+TEST(FwArchiveStream, BufferedBytesAreReadInPlaceAcrossRefills) {
+  CMemFile file;
+  Fill(file, 300);
+  CArchive ar(&file, CArchive::load, 128);
+  BYTE first;
+  ar >> first;
+  UINT nHave = 0;
+  const BYTE* p = ar.PeekBuffered(20, nHave);
+  ASSERT_GE(nHave, 20u);
+  EXPECT_EQ(p[0], 1);
+  EXPECT_EQ(WordAt(p), 0x0201u);
+  ar.SkipBuffered(120);
+  p = ar.PeekBuffered(100, nHave);  // 7 left in the buffer: refilled
+  ASSERT_GE(nHave, 100u);
+  EXPECT_EQ(p[0], 121);
+  ar.SkipBuffered(100);
+  p = ar.PeekBuffered(128, nHave);
+  EXPECT_EQ(nHave, 79u);
+  EXPECT_EQ(p[0], 221);
+  ar.SkipBuffered(78);
+  BYTE last;
+  ar >> last;
+  EXPECT_EQ(last, 43);  // byte 299
+  EXPECT_EQ(CauseOf([](CArchive& ar) { BYTE b; ar >> b; }, ar), CArchiveException::endOfFile);
+
+  CMemFile output;
+  CArchive storing(&output, CArchive::store);
+  EXPECT_EQ(CauseOf([](CArchive& ar) { UINT n; ar.PeekBuffered(4, n); }, storing), CArchiveException::writeOnly);
+  storing.Abort();
 }
 
 TEST(FwArchiveStream, TextLinesEndAtLfCrLfOrALoneCr) {

@@ -2,6 +2,7 @@
 // kept across a record, damaged records.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
 
 #include "ArchiveBytes.h"
@@ -144,6 +145,103 @@ TEST(SL, ListReadThroughTheRecordStockEqualsAFreshRead) {
     EXPECT_EQ(pReused->bGetArrSenden(), pFresh->bGetArrSenden());
     EXPECT_EQ(pReused->GetNormalZustandAkt(), pFresh->GetNormalZustandAkt());
     EXPECT_TRUE(pReused->GetAddressInfo()->IsEqual(pFresh->GetAddressInfo()));
+  }
+}
+
+// Each WS record of the list reads into the fields it carries, whatever the form of its value
+// and address record, and the reading goes on exactly behind it.
+TEST(SL, EveryFormOfAValueRecordReadsIntoItsFields) {
+  using archive_bytes::Lay;
+  struct Case {
+    const char* name;
+    Bytes value;  // the variant record
+    Bytes tag;    // the address description's version tag
+    VARTYPE vt;
+    ULONGLONG payload;
+  };
+  const Bytes kTag = {0x64, 0x19, 0x01, 0x00};
+  const Case cases[] = {
+      {"double", Lay().w(VT_R8).d(-2.5), kTag, VT_R8, std::bit_cast<ULONGLONG>(-2.5)},
+      {"short", Lay().w(VT_I2).w(0xFFFE), kTag, VT_I2, 0xFFFE},
+      {"byte", Lay().w(VT_UI1).b(0x81), kTag, VT_UI1, 0x81},
+      {"float", Lay().w(VT_R4).f(1.5f), kTag, VT_R4, std::bit_cast<DWORD>(1.5f)},
+      {"currency", Lay().w(VT_CY).dw(0x11223344).dw(0x55667788), kTag, VT_CY, 0x5566778811223344ull},
+      {"empty", Lay().w(VT_EMPTY), kTag, VT_EMPTY, 0},
+      {"unknown type", Lay().w(0x0048), kTag, VT_EMPTY, 0},
+      {"text", Lay().w(VT_BSTR).dw(4).w('o').w('k'), kTag, VT_BSTR, 0},
+      {"array", Lay().w(VT_ARRAY | VT_VARIANT).dw(0).dw(1).w(VT_I4).dw(7).w(VT_I4).dw(8), kTag,
+       VT_ARRAY | VT_VARIANT, 0},
+      {"one-word tag", Lay().w(VT_R8).d(3.0), {0x01, 0x00}, VT_R8, std::bit_cast<ULONGLONG>(3.0)},
+  };
+  for (const Case& c : cases) {
+    const Bytes record = Lay()
+                             .b(0x01).w(2)
+                             .b(0x01).w(QV_TYPE_LREAL).dw(0x89ABCDEF).dw(0x01234567).dw(1000).w(250).w(17)
+                             .bytes(c.value)
+                             .dw(4711).dw(1).w(3).d(0.25).d(0.5).b(9)
+                             .bytes(c.tag).dw(10).dw(20).dw(30).w(4).b(0)
+                             .b(0x01).bytes(WRecord(5)).bytes(kWSFields).bytes(kEmptyAddress)
+                             .w(0xBEEF);
+    SL back;
+    Loaded(record, [&](CArchive& ar) { back.Serialize(ar); });
+    ASSERT_EQ(back.GetCount(), 2) << c.name;
+    const auto* pValue = static_cast<const WS*>(back.GetHead());
+    EXPECT_EQ(pValue->GetDataType(), QV_TYPE_LREAL) << c.name;
+    EXPECT_EQ(pValue->GetStatus(), 0x0123456789ABCDEFull) << c.name;
+    EXPECT_EQ(pValue->GetTimeSek(), 1000u) << c.name;
+    EXPECT_EQ(pValue->GetTimeMilliSek(), 250) << c.name;
+    EXPECT_EQ(pValue->GetTelegrNr(), 17) << c.name;
+    EXPECT_EQ(pValue->GetWert().vt, c.vt) << c.name;
+    if (c.vt == VT_BSTR) {
+      EXPECT_EQ(CString(pValue->GetWert().bstrVal), CString(u"ok")) << c.name;
+    } else if ((c.vt & VT_ARRAY) == 0) {
+      EXPECT_EQ(pValue->GetWert().ullVal, c.payload) << c.name;
+    }
+    EXPECT_EQ(pValue->GetKanalNummer(), 4711u) << c.name;
+    EXPECT_EQ(pValue->dwGetArrSize(), 1u) << c.name;
+    EXPECT_EQ(pValue->GetPrimType(), 3) << c.name;
+    EXPECT_EQ(pValue->GetHystereseMinus(), 0.25) << c.name;
+    EXPECT_EQ(pValue->GetHysteresePlus(), 0.5) << c.name;
+    EXPECT_EQ(const_cast<WS*>(pValue)->GetSetPrioritaet(), 9) << c.name;
+    const CAddressInfo expected(10, 20, 30, 4, nullptr);
+    EXPECT_TRUE(pValue->GetAddressInfo()->IsEqual(&expected)) << c.name;
+    EXPECT_EQ(static_cast<const W*>(back.GetTail())->COleVariantToDouble(), 5.0) << c.name;
+    EXPECT_EQ(back.GetListWord(), 0xBEEF) << c.name;
+  }
+}
+
+// A long list, read through kept records that held texts, driver data and numbers, gives the
+// records it was stored from, across the refills of the archive's buffer.
+TEST(SL, LongListThroughKeptRecordsGivesItsRecordsBack) {
+  auto fill = [](SL& list, int nRound) {
+    for (DWORD n = 1; n <= 300; ++n) {
+      WS* pValue = nullptr;
+      if ((n + nRound) % 7 == 0) {
+        pValue = new WS(QV_TYPE_STRING, n, nullptr, 2, _T("text"), 1);
+      } else {
+        pValue = new WS(QV_TYPE_LREAL, n, nullptr, 2, n * 0.5 + nRound, 1);
+      }
+      if ((n + nRound) % 11 == 0) {
+        auto* pDump = new CAddressDump;
+        pDump->Write("ab", 2);
+        pValue->SetAddressInfo(new CAddressInfo(n, 2, 3, 4, pDump));
+      }
+      pValue->SetTimeSek(n);
+      list.AddTail(pValue);
+    }
+  };
+  SL::CRecordStock stock;
+  for (int nRound = 0; nRound < 3; ++nRound) {
+    SL source;
+    fill(source, nRound);
+    const Bytes record = Stored([&](CArchive& ar) { source.Serialize(ar); });
+    SL back;
+    {
+      SL::CRecordStock::CScope scope(stock);
+      Loaded(record, [&](CArchive& ar) { back.Serialize(ar); });
+    }
+    EXPECT_EQ(Stored([&](CArchive& ar) { back.Serialize(ar); }), record) << nRound;
+    stock.Keep(back);
   }
 }
 

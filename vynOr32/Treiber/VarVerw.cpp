@@ -204,8 +204,7 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
   if (CTrb* pTrb = GetTrb(pVariable->GetTrbId()); pTrb != nullptr) pTrb->AddVariable(pVariable->GetId(), pRuntime);
 }
 
-CVariableRT* CVarVerw::FindVariableRT(DWORD dwId) const {
-  if (dwId < m_variablesRTById.size()) return m_variablesRTById[dwId];
+CVariableRT* CVarVerw::FindVariableRTInMap(DWORD dwId) const {
   return m_bOwnRTMap ? Found(m_variablesRT, dwId) : static_cast<CVariableRT*>(Found(m_variables, dwId));
 }
 

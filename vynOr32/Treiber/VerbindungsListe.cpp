@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -82,18 +81,12 @@ const WS* AsValue(const CObject* pEntry) {
   return dynamic_cast<const WS*>(pEntry);
 }
 
-// The value as the variable's counter group lets it be stored; none when the variable is in no
-// group or the value acknowledges a write. Every way out returns the one reading, so that the
-// value is copied once, into the caller's.
-std::optional<WS> CheckedMeterReading(CVariableRT& variable, const WS& value) {
-  std::optional<WS> reading;
-  if (variable.GetCounterGroup() == 0 || value.IsPokeAck()) return reading;
+// The counter groups that check the value before it is stored; none when the variable is in no
+// group or the value acknowledges a write, and then the value is stored as it came.
+CZWRemaMap* MeterGroupsFor(const CVariableRT& variable, const WS& value) {
+  if (variable.GetCounterGroup() == 0 || value.IsPokeAck()) return nullptr;
   const CVarVerw* pVerw = variable.GetProjekt() != nullptr ? variable.GetProjekt()->GetVarVerw() : nullptr;
-  CZWRemaMap* pGroups = pVerw != nullptr ? pVerw->GetCounterGroups() : nullptr;
-  if (pGroups == nullptr) return reading;
-  reading.emplace(value);
-  GetProjektModules().counterGroups.pfnCheckReading(*pGroups, variable, *reading);
-  return reading;
+  return pVerw != nullptr ? pVerw->GetCounterGroups() : nullptr;
 }
 
 }  // namespace
@@ -426,10 +419,17 @@ void CVerbindungsListe::DeliverValue(const WS& value, BOOL bFromDriver) {
   if (pVariable->GetFlag(VARPAR_IS_KDA_ACTIV)) return;
   if (!pVariable->HasConnections()) return;
   if (pVariable->GetFlag(VARPAR_STANDBY) && bFromDriver) return;
-  const std::optional<WS> checked = CheckedMeterReading(*pVariable, value);
-  const WS& reading = checked ? *checked : value;
-  pVariable->SetValueW(&reading);
-  AfterValueStored(&reading, pVariable);
+  auto store = [&](const WS& reading) {
+    pVariable->SetValueW(&reading);
+    AfterValueStored(&reading, pVariable);
+  };
+  if (CZWRemaMap* pGroups = MeterGroupsFor(*pVariable, value)) {
+    WS reading(value);
+    GetProjektModules().counterGroups.pfnCheckReading(*pGroups, *pVariable, reading);
+    store(reading);
+  } else {
+    store(value);
+  }
   if (pVariable->GetStoredValue().IsPokeAck()) {
     W stored(pVariable->GetStoredValue());
     stored.SetStatus(stored.GetStatus() & ~kStatusPokeAckBits);

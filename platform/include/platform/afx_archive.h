@@ -10,6 +10,7 @@
 // Counts are a WORD, or 0xFFFF and a DWORD.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -66,6 +67,15 @@ class CArchive {
   // them, and the file is left empty. FALSE in any other case; then nothing was read.
   BOOL TakeOverRest(CMemFile& target, ULONGLONG nBytes);
   void Write(const void* lpBuf, UINT nMax);
+  // Loading: the bytes read ahead from the next one on, for a reader that decodes short records
+  // in place; at least nBytes of them (at most the buffer's size) unless the data end first,
+  // their count in nHave. SkipBuffered then takes the bytes used, no more than nHave.
+  const BYTE* PeekBuffered(UINT nBytes, UINT& nHave) {
+    if (IsStoring() || static_cast<std::size_t>(m_lpBufMax - m_lpBufCur) < nBytes) ReadAhead(nBytes);
+    nHave = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
+    return m_lpBufCur;
+  }
+  void SkipBuffered(UINT nBytes) { m_lpBufCur += nBytes; }
 
   // Storing: writes the buffer to the file. Loading: drops what was read ahead and seeks the
   // file back to the byte after the last one consumed.
@@ -176,6 +186,8 @@ class CArchive {
   ULONGLONG ReadLE(UINT nBytes);
   // Loading: makes at least nBytes readable in the buffer (fewer at the end of the file).
   void FillBuffer(UINT nBytes);
+  // PeekBuffered's refill: loading only, nBytes bounded by the buffer's size.
+  void ReadAhead(UINT nBytes);
   // Storing: writes the buffered bytes to the file.
   void WriteBuffer();
   CFile& File();
@@ -244,6 +256,20 @@ CArchive& CArchive::ReadValue(T& value) {
 }
 
 namespace vyn {
+
+// The little-endian number at p, which then stands behind it: for readers of PeekBuffered's
+// bytes.
+template <class T>
+T TakeLE(const BYTE*& p) {
+  T value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, p, sizeof value);
+  } else {
+    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(static_cast<T>(p[i]) << (8 * i));
+  }
+  p += sizeof(T);
+  return value;
+}
 
 // One value of a Serialize: written when the archive stores, read when it loads.
 template <class T>

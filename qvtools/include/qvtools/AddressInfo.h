@@ -88,8 +88,16 @@ class CAddressInfo : public CObject {
 
   // Version tag (sub-version 1), the four fields, a flag byte and the driver data's record.
   void Serialize(CArchive& ar) override;
+  // The largest record that ReadPlainRecord reads.
+  static constexpr UINT kPlainRecordBytes = 19;
+  // The record read in place from bytes that hold at least kPlainRecordBytes, when it holds no
+  // driver data and this object, of exactly this class, holds none either: as Serialize reads
+  // it, and p then stands behind it. False for any other record, and then nothing has changed.
+  bool ReadPlainRecord(const BYTE*& p);
 
  private:
+  // Net address, data block, offset and bit: the record's bytes between its tag and its flag.
+  static constexpr UINT kPlainFieldBytes = 14;
   void Decode(WORD wPrimType, const BYTE* pRaw, bool bExtOffsetSigned);
 
   DWORD m_dwNetAddr = 0;

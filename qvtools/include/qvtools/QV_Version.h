@@ -33,6 +33,13 @@ class QV_CVersion {
   // The tag with a 16-bit version, or with a 32-bit version (SerializeDW).
   virtual void Serialize(CArchive& ar);
   virtual void SerializeDW(CArchive& ar);
+  // The length of the 16-bit tag at p, which holds at least four bytes, as Serialize reads it
+  // for a class that writes a tag in every version: the sub-version alone, or from version 5600
+  // on both words.
+  static UINT TagBytes(const BYTE* p) {
+    const WORD wVersion = static_cast<WORD>(p[0] | p[1] << 8);
+    return wVersion >= QV_VERSION_TWO_WORDS ? 4 : 2;
+  }
   // The tag's words directly on a file, without the from-version test.
   virtual void InDatei(CFile* pFile, BOOL bStore);
 

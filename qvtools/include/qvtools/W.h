@@ -197,12 +197,20 @@ class W : public CObject {
   void CopyCWertSWert(SWERTA& rec, LONG nIndex = 0) const;
 
  protected:
+  // The largest archive record that ReadPlainRecord reads.
+  static constexpr UINT kPlainRecordBytes = 28;
+  // The archive record read in place from bytes that hold at least kPlainRecordBytes, when its
+  // value is a number (or empty) and the value it replaces owns nothing: as Serialize reads it,
+  // and p then stands behind it. False for any other record, and then nothing has changed.
+  bool ReadPlainRecord(const BYTE*& p);
   // The value, or element nIndex of an array copied into holder; null when it cannot be fetched.
   const VARIANT* Element(LONG nIndex, QV_CVariant& holder) const;
   // Stores a value (or array element); false when the element put fails.
   bool StoreElement(const VARIANT& value, LONG nIndex);
 
  private:
+  // Data type, status, seconds, milliseconds, telegram number: the record's bytes before its value.
+  static constexpr UINT kPlainHeaderBytes = 18;
   template <class T>
   bool SetNumber(T value, bool bHyst, LONG nIndex);
   template <class T>
@@ -220,8 +228,13 @@ class W : public CObject {
 
 namespace vyn {
 
-// Value types whose value part holds no address: their 8 payload bytes are the value.
-bool HoldsPlainPayload(VARTYPE vt);
+// Value types whose value part holds no address: their 8 payload bytes are the value. The
+// numbers, VT_CY, VT_DATE, VT_ERROR, VT_INT and VT_UINT, one bit per type.
+inline constexpr unsigned kPlainPayloadTypes =
+    (1u << VT_I2) | (1u << VT_I4) | (1u << VT_R4) | (1u << VT_R8) | (1u << VT_CY) | (1u << VT_DATE) |
+    (1u << VT_ERROR) | (1u << VT_BOOL) | (1u << VT_I1) | (1u << VT_UI1) | (1u << VT_UI2) | (1u << VT_UI4) |
+    (1u << VT_I8) | (1u << VT_UI8) | (1u << VT_INT) | (1u << VT_UINT);
+inline bool HoldsPlainPayload(VARTYPE vt) { return vt < 32 && ((kPlainPayloadTypes >> vt) & 1u) != 0; }
 // The variant-to-integer rule of process values: integers narrowed, floats and texts
 // truncated toward zero, by reference too; VT_CY gives its 64-bit payload narrowed; any other
 // type, and a null pointer, 0.

@@ -171,6 +171,10 @@ class WS : public W {
 
   // The W record, the WS fields that travel, then the address description's own record.
   void Serialize(CArchive& ar) override;
+  // Reads the record as Serialize does, in place from the archive's buffer, when it has the
+  // common form: a number value and a plain address description without driver data. False
+  // for any other form; Serialize must then read the record, over what this may have filled in.
+  bool ReadPlainRecord(CArchive& ar);
 
  private:
   DWORD m_dwKanalNummer = 0;
@@ -189,6 +193,9 @@ class WS : public W {
   double m_dfBegUpdate = 0.0;
   double m_dfLastUpdate = 0.0;
   BOOL m_bNormalZustandAkt = FALSE;
+
+  // Channel, array size, primary type, the hysteresis bands and the priority in the record.
+  static constexpr UINT kPlainFieldBytes = 27;
 };
 
 namespace vyn {

@@ -116,7 +116,9 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   void AddVariable(CVariableBase* pVariable);
   CVariableBase* GetVariableById(DWORD dwId) const;
   // The running variable of that id (a value's channel number); null for none.
-  CVariableRT* FindVariableRT(DWORD dwId) const;
+  CVariableRT* FindVariableRT(DWORD dwId) const {
+    return dwId < m_variablesRTById.size() ? m_variablesRTById[dwId] : FindVariableRTInMap(dwId);
+  }
   // Asks the processor early for the memory that FindVariableRT will read for that id.
   void PrefetchVariableRT(DWORD dwId) const {
     if (dwId < m_variablesRTById.size()) __builtin_prefetch(&m_variablesRTById[dwId]);
@@ -201,6 +203,9 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   void DeleteHistory();
 
  private:
+  // FindVariableRT for an id beyond the table by id.
+  CVariableRT* FindVariableRTInMap(DWORD dwId) const;
+
   // The compiled module file "variables.cmp".
   class CVariablesFile : public CDateiCompile {
    public:

@@ -41,15 +41,18 @@ void CVarNameIndex::Reserve(std::size_t nNames) {
   if (SlotsFor(nNames) > m_slots.size()) Rehash(SlotsFor(nNames));
 }
 
-CVariableBase* CVarNameIndex::Find(LPCWSTR pszName) const {
+UINT CVarNameIndex::HashOf(LPCWSTR pszName) { return vyn::HashText(Text(pszName).data()); }
+
+CVariableBase* CVarNameIndex::Find(LPCWSTR pszName, UINT nHash) const {
   if (m_nCount == 0) return nullptr;
-  return m_slots[Probe(vyn::HashText(Text(pszName).data()), pszName)].pVariable;
+  return m_slots[Probe(nHash, pszName)].pVariable;
 }
 
-void CVarNameIndex::Set(CVariableBase* pVariable) {
+void CVarNameIndex::Set(CVariableBase* pVariable) { Set(pVariable, HashOf(pVariable->GetName())); }
+
+void CVarNameIndex::Set(CVariableBase* pVariable, UINT nHash) {
   Reserve(m_nCount + 1);
   const LPCWSTR pszName = pVariable->GetName();
-  const UINT nHash = vyn::HashText(Text(pszName).data());
   Slot& slot = m_slots[Probe(nHash, pszName)];
   if (slot.pVariable == nullptr) ++m_nCount;
   slot.pVariable = pVariable;
@@ -59,7 +62,7 @@ void CVarNameIndex::Set(CVariableBase* pVariable) {
 void CVarNameIndex::Remove(const CVariableBase* pVariable) {
   if (m_nCount == 0) return;
   const LPCWSTR pszName = pVariable->GetName();
-  std::size_t nSlot = Probe(vyn::HashText(Text(pszName).data()), pszName);
+  std::size_t nSlot = Probe(HashOf(pszName), pszName);
   if (m_slots[nSlot].pVariable == nullptr) nSlot = SlotOf(pVariable);
   if (nSlot == m_slots.size()) return;
   CloseGap(nSlot);

@@ -183,6 +183,10 @@ DWORD CVarVerw::SetCurrentTrb(LPCWSTR pszFileName, LPCWSTR pszName) {
 }
 
 void CVarVerw::AddVariable(CVariableBase* pVariable) {
+  AddVariable(pVariable, CVarNameIndex::HashOf(pVariable->GetName()));
+}
+
+void CVarVerw::AddVariable(CVariableBase* pVariable, UINT nNameHash) {
   CVariableBase* pOld = nullptr;
   const BOOL bReplaces = m_variables.Lookup(pVariable->GetId(), pOld) && pOld != pVariable;
   auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
@@ -195,7 +199,7 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
     delete pOld;
   }
   m_variables.SetAt(pVariable->GetId(), pVariable);
-  m_names.Set(pVariable);
+  m_names.Set(pVariable, nNameHash);
   GrowHashTable(m_variables);
   if (pRuntime != nullptr) {
     SetVariableRT(pVariable->GetId(), pRuntime);
@@ -499,10 +503,13 @@ INT_PTR CVarVerw::LoadVariables(CArchive& ar) {
   INT_PTR nEmpty = 0;
   for (INT_PTR i = 0; i < variables.GetSize(); ++i) {
     CVariableBase* pVariable = variables.GetAt(i);
-    if (pVariable == nullptr)
+    if (pVariable == nullptr) {
       ++nEmpty;
-    else if (AcceptsVariable(pVariable))
-      AddVariable(pVariable);
+      continue;
+    }
+    const UINT nNameHash = CVarNameIndex::HashOf(pVariable->GetName());
+    if (AcceptsVariable(pVariable, nNameHash))
+      AddVariable(pVariable, nNameHash);
     else
       delete pVariable;
   }
@@ -510,9 +517,9 @@ INT_PTR CVarVerw::LoadVariables(CArchive& ar) {
   return nEmpty;
 }
 
-BOOL CVarVerw::AcceptsVariable(const CVariableBase* pVariable) const {
+BOOL CVarVerw::AcceptsVariable(const CVariableBase* pVariable, UINT nNameHash) const {
   const bool bRunTime = CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME;
-  if (bRunTime && FindVariable(pVariable->GetName(), nullptr, TRUE) != nullptr) return FALSE;
+  if (bRunTime && FindVariableFast(pVariable->GetName(), nNameHash, nullptr) != nullptr) return FALSE;
   if (GetTrb(pVariable->GetTrbId()) == nullptr) return FALSE;
   return GetVariableById(pVariable->GetId()) == nullptr;
 }
@@ -537,9 +544,13 @@ CVariableBase* CVarVerw::FindVariable(LPCWSTR pszName, int* pnIndex, BOOL bFast)
       if (pVariable->GetName().CompareNoCase(pszName) == 0) return pVariable;
     return nullptr;
   }
+  return FindVariableFast(pszName, CVarNameIndex::HashOf(pszName), pnIndex);
+}
+
+CVariableBase* CVarVerw::FindVariableFast(LPCWSTR pszName, UINT nNameHash, int* pnIndex) const {
   // Looked up by the caller's text itself: a found name costs no copy, nor does a missing one
   // that cannot be "name[i]".
-  if (CVariableBase* pVariable = m_names.Find(pszName)) return pVariable;
+  if (CVariableBase* pVariable = m_names.Find(pszName, nNameHash)) return pVariable;
   if (std::u16string_view(pszName).find(u'[') == std::u16string_view::npos) return nullptr;
   const CString name(pszName);
   CString baseName;

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <utility>
 
+#include "qvtools/QV_ContainerStore.h"
 #include "qvtools/QV_NumberParse.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
@@ -415,18 +416,29 @@ void CVarPar::Serialize(CArchive& ar) {
 }
 
 // A record without a list stores an empty one as a new record has it, and keeps none after
-// loading a list that reads the same.
+// loading a list that reads the same. Loading reads the list's block as the list's own reader
+// does, and makes a list only for a plain form or for entries: most records have no limits.
+// A damaged entry leaves the record without a list.
 void CVarPar::SerializeLimits(CArchive& ar) {
   if (CVarGrenzeList* pLimits = m_pLimits.load(std::memory_order_acquire)) {
     pLimits->Serialize(ar);
     return;
   }
+  if (ar.IsStoring()) {
+    MakeEmptyLimitList().Serialize(ar);
+    return;
+  }
+  if (!vyn::LoadContainerHead(ar)) {
+    vyn::SkipPlainForm<void>(ar);
+    GetLimitList().SetOwner(false);
+    return;
+  }
+  const CRuntimeClass* pClass = vyn::LoadItemClass(ar);
+  DWORD_PTR nCount = vyn::LoadContainerCount(ar, 1);
+  if (nCount == 0) return;
   CVarGrenzeList loaded = MakeEmptyLimitList();
-  loaded.Serialize(ar);
-  if (ar.IsStoring() || (loaded.IsEmpty() && loaded.IsOwner())) return;
+  for (; nCount > 0; --nCount) loaded.AddTail(vyn::LoadItem<CVarGrenze>(ar, pClass));
   CVarGrenzeList& limits = GetLimitList();
-  limits.SetOwner(loaded.IsOwner());
-  limits.SetStaticSerial(loaded.GetStaticSerial());
   for (POSITION pos = loaded.GetHeadPosition(); pos != nullptr;) limits.AddTail(loaded.GetNext(pos));
   loaded.SetOwner(false);
 }

@@ -338,6 +338,39 @@ TEST_F(VarParRecord, AssigningTheLimitsOfARecordWithoutAnyEmptiesTheTargetsList)
   EXPECT_EQ(Store(target), Store(source));
 }
 
+// A record's limits read back in their classes and store the same bytes; a record whose list
+// ends inside an entry is a damaged file and keeps no limit, whichever entry it ends in.
+TEST_F(VarParRecord, StoredLimitsReadBackAndAListEndingInsideAnEntryLeavesNone) {
+  CVarPar source(plant.get(), FALSE);
+  source.AddLimit(new CVarGrenze(plant.get(), 1, nullptr, 1));
+  source.AddLimit(new CVarGrenzeOwner(plant.get(), 1, nullptr));
+  const Bytes stored = Store(source);
+  CVarPar par;
+  Load(par, stored);
+  ASSERT_EQ(par.GetLimitCount(), 2);
+  EXPECT_EQ(par.GetLimit(0)->GetRuntimeClass(), RUNTIME_CLASS(CVarGrenze));
+  EXPECT_EQ(par.GetLimit(1)->GetRuntimeClass(), RUNTIME_CLASS(CVarGrenzeOwner));
+  EXPECT_EQ(Store(par), stored);
+
+  CVarPar first(plant.get(), FALSE);
+  first.AddLimit(new CVarGrenze(plant.get(), 1, nullptr, 1));
+  // The first entry ends where the record with it alone ends.
+  const std::size_t nFirstEnd = Store(first).size();
+  ASSERT_LT(nFirstEnd, stored.size());
+  for (std::size_t nKept : {nFirstEnd - 1, nFirstEnd, stored.size() - 1}) {
+    CVarPar damaged;
+    int nCause = -1;
+    try {
+      Load(damaged, Bytes(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(nKept)));
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    EXPECT_EQ(nCause, CArchiveException::endOfFile) << nKept;
+    EXPECT_EQ(damaged.GetLimitCount(), 0) << nKept;
+  }
+}
+
 // Texts that few records carry read back as set, in any order, and a reference to one stays
 // valid while the others are set.
 TEST_F(VarParRecord, SeldomSetTextsReadBackAndKeepTheirPlace) {

@@ -16,9 +16,16 @@ class CVarNameIndex {
  public:
   // Room for that many names without growing.
   void Reserve(std::size_t nNames);
-  CVariableBase* Find(LPCWSTR pszName) const;
+  // The hash a name is looked up and entered under: a caller that looks a name up and then
+  // enters it hashes it once.
+  static UINT HashOf(LPCWSTR pszName);
+  CVariableBase* Find(LPCWSTR pszName) const { return Find(pszName, HashOf(pszName)); }
+  // nHash: HashOf(pszName).
+  CVariableBase* Find(LPCWSTR pszName, UINT nHash) const;
   // Enters the variable under its name, GetName().
   void Set(CVariableBase* pVariable);
+  // nHash: HashOf(pVariable->GetName()).
+  void Set(CVariableBase* pVariable, UINT nHash);
   // Takes out whichever variable is under the variable's name; a variable renamed since it
   // was entered is taken out wherever it is, so that the index never holds a variable that
   // left it.

@@ -226,8 +226,12 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   INT_PTR LoadTypes(CArchive& ar);
   INT_PTR LoadVariables(CArchive& ar);
   // The loader's test before AddVariable: at run time a known name, a missing driver or a
-  // taken id refuses the variable.
-  BOOL AcceptsVariable(const CVariableBase* pVariable) const;
+  // taken id refuses the variable. nNameHash: CVarNameIndex::HashOf(its name).
+  BOOL AcceptsVariable(const CVariableBase* pVariable, UINT nNameHash) const;
+  // AddVariable with the hash of the variable's name.
+  void AddVariable(CVariableBase* pVariable, UINT nNameHash);
+  // FindVariable's fast search; pnIndex is preset to -1.
+  CVariableBase* FindVariableFast(LPCWSTR pszName, UINT nNameHash, int* pnIndex) const;
   void DeleteTrbs();
   // The merge steps of a reload, each with the temporary manager.
   BOOL MergeNewDrivers(CVarVerw& temp, std::set<DWORD>& newDrivers);

@@ -2,6 +2,8 @@
 
 #include <typeinfo>
 
+#include "qvtools/QV_RecordWriter.h"
+
 IMPLEMENT_SERIAL(WP, W, 0)
 IMPLEMENT_SERIAL(WS, W, 0)
 
@@ -269,9 +271,13 @@ void WS::DupAddressInfo(const CAddressInfo* pAddress) { vyn::DuplicateAddressInf
 
 void WS::Serialize(CArchive& ar) {
   W::Serialize(ar);
-  if (ar.IsStoring())
-    ar << m_dwKanalNummer << m_dwArrSize << m_wPrimType << m_dfHystereseMinus << m_dfHysteresePlus << m_byPrioritaet;
-  else
+  if (ar.IsStoring()) {
+    QV_CRecordWriter<27> fields(ar);
+    fields << m_dwKanalNummer << m_dwArrSize << m_wPrimType << m_dfHystereseMinus << m_dfHysteresePlus
+           << m_byPrioritaet;
+    fields.Commit();
+  } else {
     ar >> m_dwKanalNummer >> m_dwArrSize >> m_wPrimType >> m_dfHystereseMinus >> m_dfHysteresePlus >> m_byPrioritaet;
+  }
   m_pAddressInfo->Serialize(ar);
 }

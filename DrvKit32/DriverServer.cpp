@@ -11,6 +11,7 @@
 #include "DrvKit32/TreiberObj.h"
 #include "platform/afx_wnd.h"
 #include "platform/oleauto.h"
+#include "platform/safearray_bytes.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/cmddrv.h"
 
@@ -282,13 +283,8 @@ HRESULT CDriverServer::SendBytes(DWORD dwCookie, LONG lCode, const BYTE* pData, 
   VARIANT var;
   VariantInit(&var);
   var.vt = VT_ARRAY | VT_UI1;
-  var.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(nLength));
+  var.parray = SafeArrayCreateBytes(0, pData, static_cast<ULONG>(nLength));
   if (var.parray == nullptr) return E_OUTOFMEMORY;
-  void* pTarget = nullptr;
-  if (SUCCEEDED(SafeArrayAccessData(var.parray, &pTarget))) {
-    if (nLength) memcpy(pTarget, pData, nLength);
-    SafeArrayUnaccessData(var.parray);
-  }
   const HRESULT hr = Fire(dwCookie, lCode, &var);
   VariantClear(&var);
   return hr;

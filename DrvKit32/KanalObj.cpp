@@ -223,11 +223,13 @@ double CountingStep(WORD wType, double v, double h) {
 constexpr UINT kSerializeGrowBytes = 16384;
 
 // A memory file on a byte vector: a list is stored straight into the buffer that goes to the
-// send queue, which keeps its memory from list to list. The vector ends as long as the file.
+// send queue, which keeps its memory from list to list. The file starts empty on the bytes of
+// the vector's last list, which it overwrites instead of clearing them first; the vector ends
+// as long as the file.
 class CByteVectorFile : public CMemFile {
  public:
   explicit CByteVectorFile(std::vector<BYTE>& bytes) : CMemFile(kSerializeGrowBytes), m_bytes(bytes) {
-    m_bytes.clear();
+    if (!m_bytes.empty()) UseVector();
   }
   ~CByteVectorFile() override { m_bytes.resize(m_nFileSize); }
   CByteVectorFile(const CByteVectorFile&) = delete;
@@ -244,12 +246,16 @@ class CByteVectorFile : public CMemFile {
     } catch (const std::bad_alloc&) {
       AfxThrowMemoryException();
     }
+    UseVector();
+  }
+
+ private:
+  void UseVector() {
     m_lpBuffer = m_bytes.data();
     m_nBufferSize = m_bytes.size();
     m_bAutoDelete = FALSE;
   }
 
- private:
   std::vector<BYTE>& m_bytes;
 };
 
@@ -707,8 +713,17 @@ void CKanalObj::FindRecords(SendEntry& entry, SL& values) {
   entry.dwValues = static_cast<DWORD>(values.GetCount());
 }
 
-void CKanalObj::JoinByBytes(const std::vector<SendEntry>& entries, std::vector<BYTE>& block) {
+void CKanalObj::JoinByBytes(std::vector<SendEntry>& entries, std::vector<BYTE>& block) {
   const ListFrame& frame = EmptyListFrame();
+  // A single list that ends with the empty list's word is its block already: its buffer is
+  // swapped in, and the block's old buffer goes back with the entry.
+  if (entries.size() == 1) {
+    std::vector<BYTE>& bytes = entries.front().bytes;
+    if (std::equal(frame.word.rbegin(), frame.word.rend(), bytes.rbegin())) {
+      block.swap(bytes);
+      return;
+    }
+  }
   DWORD dwValues = 0;
   for (const SendEntry& entry : entries) dwValues += entry.dwValues;
   BYTE count[6];

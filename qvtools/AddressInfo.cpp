@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "qvtools/QV_ObjectFile.h"
+#include "qvtools/QV_RecordWriter.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 
@@ -237,7 +238,9 @@ void CAddressInfo::Serialize(CArchive& ar) {
   QV_CVersion version(1, QV_CSerialize::ProjektVersion(ar));
   version.Serialize(ar);
   if (ar.IsStoring()) {
-    ar << m_dwNetAddr << m_dwDb << m_dwOffset << m_wBit << static_cast<BYTE>(m_pTrbDaten != nullptr ? 1 : 0);
+    QV_CRecordWriter<15> fields(ar);
+    fields << m_dwNetAddr << m_dwDb << m_dwOffset << m_wBit << static_cast<BYTE>(m_pTrbDaten != nullptr ? 1 : 0);
+    fields.Commit();
     if (m_pTrbDaten != nullptr) m_pTrbDaten->Serialize(ar);
     return;
   }

@@ -362,7 +362,10 @@ QV_CVariant::QV_CVariant(SHORT nSrc, VARTYPE vtSrc) : tagVARIANT{} {
 
 QV_CVariant::QV_CVariant(const CArray<BYTE, BYTE>& arrSrc) : tagVARIANT{} { *this = arrSrc; }
 
-QV_CVariant::~QV_CVariant() { VariantClear(this); }
+// An empty variant, as most held for a moment are, owns nothing to clear.
+QV_CVariant::~QV_CVariant() {
+  if (vt != VT_EMPTY) VariantClear(this);
+}
 
 // Process values are numbers nearly always; their copy skips the general checks.
 void QV_CVariant::CopyFrom(const VARIANT& varSrc) {

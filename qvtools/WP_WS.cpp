@@ -3,6 +3,8 @@
 #include <bit>
 #include <typeinfo>
 
+#include "qvtools/QV_RecordWriter.h"
+
 IMPLEMENT_SERIAL(WP, W, 0)
 IMPLEMENT_SERIAL(WS, W, 0)
 
@@ -289,9 +291,13 @@ bool WS::ReadPlainRecord(CArchive& ar) {
 
 void WS::Serialize(CArchive& ar) {
   W::Serialize(ar);
-  if (ar.IsStoring())
-    ar << m_dwKanalNummer << m_dwArrSize << m_wPrimType << m_dfHystereseMinus << m_dfHysteresePlus << m_byPrioritaet;
-  else
+  if (ar.IsStoring()) {
+    QV_CRecordWriter<27> fields(ar);
+    fields << m_dwKanalNummer << m_dwArrSize << m_wPrimType << m_dfHystereseMinus << m_dfHysteresePlus
+           << m_byPrioritaet;
+    fields.Commit();
+  } else {
     ar >> m_dwKanalNummer >> m_dwArrSize >> m_wPrimType >> m_dfHystereseMinus >> m_dfHysteresePlus >> m_byPrioritaet;
+  }
   m_pAddressInfo->Serialize(ar);
 }

@@ -6,6 +6,7 @@
 #include "platform/oleauto.h"
 #include "platform/safearray.h"
 #include "qvtools/QV_Alloc.h"
+#include "qvtools/QV_RecordWriter.h"
 #include "qvtools/W.h"
 
 namespace {
@@ -307,7 +308,9 @@ _SROHWERT GetRohwert(const BYTE* p, WORD wType) {
 
 void W::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << m_wDatenart << m_ui64Status << m_dwTimeSek << m_wTimeMilliSek << m_wTelegrNr;
+    QV_CRecordWriter<18> fields(ar);
+    fields << m_wDatenart << m_ui64Status << m_dwTimeSek << m_wTimeMilliSek << m_wTelegrNr;
+    fields.Commit();
   } else {
     ar >> m_wDatenart >> m_ui64Status >> m_dwTimeSek >> m_wTimeMilliSek >> m_wTelegrNr;
   }

@@ -106,6 +106,12 @@ void CArchive::WriteBuffer() {
   m_lpBufCur = m_lpBufStart;
 }
 
+void CArchive::MakeRoom(UINT nBytes) {
+  if (IsLoading()) Throw(CArchiveException::readOnly);
+  if (nBytes > m_nBufSize) Throw(CArchiveException::genericException);
+  WriteBuffer();
+}
+
 UINT CArchive::Read(void* lpBuf, UINT nMax) {
   if (nMax == 0) return 0;
   if (IsStoring()) Throw(CArchiveException::writeOnly);

@@ -196,6 +196,50 @@ TEST(FwArchiveCount, IsAWordBelow0xFFFFElseMarkerAndDword) {
   EXPECT_EQ(ar.ReadCount(), 5u);
 }
 
+// A record written in place lands after what waits in the buffer, which is written out first
+// when the room left is too short; only the bytes committed count.
+TEST(FwArchiveBuffered, ReservedRoomKeepsTheOrderAcrossAFlush) {
+  const Bytes head(126, 0x5A);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store, 128);
+    ar.Write(head.data(), static_cast<UINT>(head.size()));
+    BYTE* p = ar.ReserveBuffered(4);
+    EXPECT_EQ(file.GetLength(), head.size());  // 2 bytes of room were too few
+    p[0] = 0x01;
+    p[1] = 0x02;
+    p[2] = 0x03;
+    p[3] = 0xEE;
+    ar.CommitBuffered(3);
+    ar << static_cast<BYTE>(0x77);
+    p = ar.ReserveBuffered(2);  // room enough: nothing is written out
+    EXPECT_EQ(file.GetLength(), head.size());
+    p[0] = 0x04;
+    p[1] = 0x05;
+    ar.CommitBuffered(2);
+  }
+  EXPECT_EQ(Contents(file), Cat({head, {0x01, 0x02, 0x03, 0x77, 0x04, 0x05}}));
+}
+
+TEST(FwArchiveBuffered, MoreThanTheBufferOrALoadingArchiveIsRefused) {
+  const auto causeOf = [](auto fn) {
+    try {
+      fn();
+    } catch (CArchiveException* e) {
+      const int cause = e->m_cause;
+      e->Delete();
+      return cause;
+    }
+    return -1;
+  };
+  CMemFile file;
+  CArchive store(&file, CArchive::store, 128);
+  EXPECT_EQ(causeOf([&] { store.ReserveBuffered(129); }), CArchiveException::genericException);
+  Input in({1, 2, 3, 4});
+  CArchive load(&in.file, CArchive::load);
+  EXPECT_EQ(causeOf([&] { load.ReserveBuffered(1); }), CArchiveException::readOnly);
+}
+
 TEST(FwArchiveObjects, NullNewClassSeenClassAndSeenObject) {
   CFwArcLeaf a(0x11223344), b(0x55);
   const Bytes bytes = Stored([&](CArchive& ar) { ar << &a << &b << &a << static_cast<CObject*>(nullptr); });

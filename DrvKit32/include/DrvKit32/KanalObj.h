@@ -312,7 +312,7 @@ class CKanalObj : public CSrvObj {
   // Joins queued lists of one client up to the block size; false when nothing was built.
   BOOL BuildSendBlock(DWORD& dwCookie, std::vector<BYTE>& block);
   // The stored form of one list holding the entries' values, from the entries' bytes.
-  static void JoinByBytes(const std::vector<SendEntry>& entries, std::vector<BYTE>& block);
+  static void JoinByBytes(std::vector<SendEntry>& entries, std::vector<BYTE>& block);
   BOOL JoinByReading(const std::vector<SendEntry>& entries, std::vector<BYTE>& block);
   // A buffer of a sent list, or an empty one; a used buffer back (under the send queue's lock).
   std::vector<BYTE> TakeSpareBuffer();

@@ -116,6 +116,15 @@ class CArchive {
   DWORD_PTR ReadCount();
   void WriteCount(DWORD_PTR dwCount);
 
+  // Storing: room for nBytes (at most the buffer's size) in the buffer, for a writer that
+  // stores a short record in place; CommitBuffered then takes the bytes written, no more
+  // than nBytes.
+  BYTE* ReserveBuffered(UINT nBytes) {
+    if (IsLoading() || static_cast<std::size_t>(m_lpBufMax - m_lpBufCur) < nBytes) MakeRoom(nBytes);
+    return m_lpBufCur;
+  }
+  void CommitBuffered(UINT nBytes) { m_lpBufCur += nBytes; }
+
   CArchive& operator<<(BYTE by) { return WriteValue(by); }
   CArchive& operator<<(char ch) { return WriteValue(static_cast<BYTE>(ch)); }
   CArchive& operator<<(bool b) { return WriteValue(static_cast<BYTE>(b ? 1 : 0)); }
@@ -190,6 +199,8 @@ class CArchive {
   void ReadAhead(UINT nBytes);
   // Storing: writes the buffered bytes to the file.
   void WriteBuffer();
+  // ReserveBuffered's flush: storing only, nBytes bounded by the buffer's size.
+  void MakeRoom(UINT nBytes);
   CFile& File();
   [[noreturn]] void Throw(int cause) const;
   // Next number for a class or an object; bad index when the table is full.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -76,7 +77,7 @@ class NamedObject : public Waitable {
   std::u16string name_;
 };
 
-class EventObject : public NamedObject {
+class EventObject final : public NamedObject {
  public:
   EventObject(bool manualReset, bool initialState) : manualReset_(manualReset), signalled_(initialState) {}
   bool CanAcquire(const ThreadObject& waiter) const override;
@@ -90,7 +91,7 @@ class EventObject : public NamedObject {
   bool signalled_;
 };
 
-class MutexObject : public NamedObject, public std::enable_shared_from_this<MutexObject> {
+class MutexObject final : public NamedObject, public std::enable_shared_from_this<MutexObject> {
  public:
   bool CanAcquire(const ThreadObject& waiter) const override;
   bool Acquire(ThreadObject& waiter) override;
@@ -114,7 +115,7 @@ class SharedSegment;
 // without releasing it leaves it abandoned, and the next wait reports WAIT_ABANDONED. Waits on
 // it go straight to the pthread mutex, not through the wait engine, so it can only be waited
 // for alone.
-class SharedMutexObject : public NamedObject {
+class SharedMutexObject final : public NamedObject {
  public:
   // Opens the mutex of that name, or creates it when create is set (owned by the calling
   // thread when initialOwner is set). Null with the last error set.
@@ -136,7 +137,7 @@ class SharedMutexObject : public NamedObject {
   std::shared_ptr<SharedSegment> segment_;
 };
 
-class SemaphoreObject : public NamedObject {
+class SemaphoreObject final : public NamedObject {
  public:
   SemaphoreObject(LONG initialCount, LONG maximumCount) : count_(initialCount), maximum_(maximumCount) {}
   bool CanAcquire(const ThreadObject& waiter) const override;
@@ -149,10 +150,22 @@ class SemaphoreObject : public NamedObject {
   const LONG maximum_;
 };
 
+// The object as a T, or null. A final kind is told by its exact type, which costs far less
+// than the general cast a kind with derived kinds needs.
+template <class T, class Base>
+std::shared_ptr<T> CastObject(std::shared_ptr<Base> object) {
+  if constexpr (std::is_final_v<T>) {
+    if (!object || typeid(*object) != typeid(T)) return nullptr;
+    return std::static_pointer_cast<T>(std::move(object));
+  } else {
+    return std::dynamic_pointer_cast<T>(std::move(object));
+  }
+}
+
 // The object of a kind behind a handle; null with ERROR_INVALID_HANDLE otherwise.
 template <class T>
 std::shared_ptr<T> LookupObject(HANDLE handle) {
-  auto object = std::dynamic_pointer_cast<T>(LookupWaitable(handle));
+  auto object = CastObject<T>(LookupWaitable(handle));
   if (!object) SetLastError(ERROR_INVALID_HANDLE);
   return object;
 }

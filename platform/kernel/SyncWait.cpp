@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <typeinfo>
 
 #include "SyncDescriptorWait.h"
 #include "SyncObjects.h"
@@ -21,13 +24,84 @@
 namespace vyn {
 
 namespace {
+
 constexpr DWORD kPending = 0xFFFFFFFEu;
+
+// The kernel object behind a handle, the current-thread pseudo handle resolved.
+std::shared_ptr<KernelObject> LookupKernelObject(HANDLE handle) {
+  if (handle == GetCurrentThread()) return ThreadObject::CurrentShared();
+  return LookupHandle(handle);
 }
 
+// The object as a waitable one, or null. Events are what is waited for most: their exact
+// type spares them the general cast.
+Waitable* AsWaitable(KernelObject* object) {
+  if (object && typeid(*object) == typeid(EventObject)) return static_cast<EventObject*>(object);
+  return dynamic_cast<Waitable*>(object);
+}
+
+// The objects of one wait, each handle looked up once and the objects kept alive while the
+// wait lasts; on the waiting thread's stack, so that a wait takes no heap block.
+class WaitObjects {
+ public:
+  // Delegates, so that a throw on the way still ends the objects held so far.
+  WaitObjects(DWORD nCount, const HANDLE* lpHandles) : WaitObjects() {
+    for (; count_ < nCount; ++count_)
+      new (&held_[count_]) std::shared_ptr<KernelObject>(LookupKernelObject(lpHandles[count_]));
+  }
+  WaitObjects(const WaitObjects&) = delete;
+  WaitObjects& operator=(const WaitObjects&) = delete;
+  ~WaitObjects() {
+    for (DWORD i = 0; i < count_; ++i) held_[i].~shared_ptr();
+  }
+
+  // A mutex shared with other processes among the objects, or null.
+  std::shared_ptr<SharedMutexObject> SharedMutex() const {
+    for (DWORD i = 0; i < count_; ++i)
+      if (auto shared = CastObject<SharedMutexObject>(held_[i])) return shared;
+    return nullptr;
+  }
+
+  // Takes the objects as waitable ones; false with the last error set for a bad handle, or
+  // one object twice in a wait for all.
+  bool Resolve(bool waitAll) {
+    for (DWORD i = 0; i < count_; ++i) {
+      Waitable* object = AsWaitable(held_[i].get());
+      if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+      }
+      if (waitAll && std::find(objects_, objects_ + i, object) != objects_ + i) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+      }
+      objects_[i] = object;
+    }
+    return true;
+  }
+
+  // After Resolve.
+  Waitable* const* begin() const { return objects_; }
+  Waitable* const* end() const { return objects_ + count_; }
+  Waitable* operator[](DWORD i) const { return objects_[i]; }
+  DWORD size() const { return count_; }
+
+ private:
+  WaitObjects() {}
+
+  DWORD count_ = 0;
+  Waitable* objects_[MAXIMUM_WAIT_OBJECTS];
+  union {
+    std::shared_ptr<KernelObject> held_[MAXIMUM_WAIT_OBJECTS];  // the first count_ are alive
+  };
+};
+
+}  // namespace
+
 struct Waiter {
-  Waiter(ThreadObject& t, const std::vector<Waitable*>& o, bool all) : thread(t), objects(o), waitAll(all) {}
+  Waiter(ThreadObject& t, const WaitObjects& o, bool all) : thread(t), objects(o), waitAll(all) {}
   ThreadObject& thread;
-  const std::vector<Waitable*>& objects;
+  const WaitObjects& objects;
   bool waitAll;
   DWORD result = kPending;
   std::condition_variable wake;
@@ -67,10 +141,19 @@ struct WaitEngine {
     for (Waitable* o : w.objects) std::erase(o->waiters_, &w);
   }
 
+  // Offers the object to its waiters in the order they came. A satisfied waiter detaches
+  // itself, which takes out every entry it has in the list (one per time it named the
+  // object); the entries before the current one it had are counted back, so that the walk
+  // goes on with the next waiter as if over a copy of the list.
   static void Release(Waitable& object) {
-    const std::vector<Waiter*> waiters = object.waiters_;  // satisfied waiters detach themselves
-    for (Waiter* w : waiters) {
-      if (w->result != kPending || !TrySatisfy(*w)) continue;
+    std::vector<Waiter*>& waiters = object.waiters_;
+    for (std::size_t i = 0; i < waiters.size();) {
+      Waiter* w = waiters[i];
+      if (!TrySatisfy(*w)) {
+        ++i;
+        continue;
+      }
+      i -= static_cast<std::size_t>(std::count(waiters.begin(), waiters.begin() + static_cast<std::ptrdiff_t>(i), w));
       Detach(*w);
       if (w->wakeFd < 0) {
         w->wake.notify_one();
@@ -81,9 +164,11 @@ struct WaitEngine {
     }
   }
 
-  static DWORD Wait(const std::vector<Waitable*>& objects, bool waitAll, DWORD milliseconds) {
+  static DWORD Wait(const WaitObjects& objects, bool waitAll, DWORD milliseconds) {
     Waiter w(ThreadObject::Current(), objects, waitAll);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const bool timed = milliseconds != 0 && milliseconds != INFINITE;
+    const auto deadline = timed ? std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds)
+                                : std::chrono::steady_clock::time_point();
     std::unique_lock<std::mutex> lock(Lock());
     if (TrySatisfy(w)) return w.result;
     if (milliseconds == 0) return WAIT_TIMEOUT;
@@ -99,7 +184,7 @@ struct WaitEngine {
     return w.result;
   }
 
-  static DWORD WaitOrDescriptor(const std::vector<Waitable*>& objects, int fd, short events, DWORD milliseconds) {
+  static DWORD WaitOrDescriptor(const WaitObjects& objects, int fd, short events, DWORD milliseconds) {
     Waiter w(ThreadObject::Current(), objects, false);
     w.wakeFd = ThreadWakeFd();
     if (w.wakeFd < 0) return WAIT_FAILED;
@@ -151,29 +236,6 @@ struct WaitEngine {
   }
 };
 
-namespace {
-
-// The objects behind the handles, kept alive in held; false with the last error set for a
-// bad handle, or one object twice in a wait for all.
-bool CollectObjects(DWORD nCount, const HANDLE* lpHandles, bool waitAll, std::vector<std::shared_ptr<Waitable>>& held,
-                    std::vector<Waitable*>& objects) {
-  for (DWORD i = 0; i < nCount; ++i) {
-    held.push_back(LookupWaitable(lpHandles[i]));
-    if (!held.back()) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return false;
-    }
-    if (waitAll && std::find(objects.begin(), objects.end(), held.back().get()) != objects.end()) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return false;
-    }
-    objects.push_back(held.back().get());
-  }
-  return true;
-}
-
-}  // namespace
-
 std::unique_lock<std::mutex> Waitable::LockWaits() { return std::unique_lock<std::mutex>(WaitEngine::Lock()); }
 
 void Waitable::Signalled() { WaitEngine::Release(*this); }
@@ -198,8 +260,10 @@ void CompletionObject::Complete() {
 }
 
 std::shared_ptr<Waitable> LookupWaitable(HANDLE handle) {
-  if (handle == GetCurrentThread()) return ThreadObject::CurrentShared();
-  return LookupHandleAs<Waitable>(handle);
+  std::shared_ptr<KernelObject> object = LookupKernelObject(handle);
+  Waitable* waitable = AsWaitable(object.get());
+  if (!waitable) return nullptr;
+  return std::shared_ptr<Waitable>(std::move(object), waitable);
 }
 
 DWORD WaitForObjectsOrDescriptor(DWORD nCount, const HANDLE* lpHandles, int fd, bool bWritable, DWORD dwMilliseconds) {
@@ -207,14 +271,12 @@ DWORD WaitForObjectsOrDescriptor(DWORD nCount, const HANDLE* lpHandles, int fd, 
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  for (DWORD i = 0; i < nCount; ++i)
-    if (LookupHandleAs<SharedMutexObject>(lpHandles[i])) {
-      SetLastError(ERROR_NOT_SUPPORTED);
-      return WAIT_FAILED;
-    }
-  std::vector<std::shared_ptr<Waitable>> held;
-  std::vector<Waitable*> objects;
-  if (!CollectObjects(nCount, lpHandles, false, held, objects)) return WAIT_FAILED;
+  WaitObjects objects(nCount, lpHandles);
+  if (objects.SharedMutex()) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return WAIT_FAILED;
+  }
+  if (!objects.Resolve(false)) return WAIT_FAILED;
   const short events = static_cast<short>(POLLIN | (bWritable ? POLLOUT : 0));
   return WaitEngine::WaitOrDescriptor(objects, fd, events, dwMilliseconds);
 }
@@ -226,17 +288,14 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
+  vyn::WaitObjects objects(nCount, lpHandles);
   // A mutex shared with other processes is waited for on its own, outside the engine.
-  for (DWORD i = 0; i < nCount; ++i) {
-    auto shared = vyn::LookupHandleAs<vyn::SharedMutexObject>(lpHandles[i]);
-    if (!shared) continue;
+  if (auto shared = objects.SharedMutex()) {
     if (nCount == 1) return shared->Wait(dwMilliseconds);
     SetLastError(ERROR_NOT_SUPPORTED);
     return WAIT_FAILED;
   }
-  std::vector<std::shared_ptr<vyn::Waitable>> held;  // keeps the objects alive during the wait
-  std::vector<vyn::Waitable*> objects;
-  if (!vyn::CollectObjects(nCount, lpHandles, bWaitAll != FALSE, held, objects)) return WAIT_FAILED;
+  if (!objects.Resolve(bWaitAll != FALSE)) return WAIT_FAILED;
   return vyn::WaitEngine::Wait(objects, bWaitAll != FALSE, dwMilliseconds);
 }
 

@@ -40,10 +40,13 @@ ThreadObject::ThreadObject(LPTHREAD_START_ROUTINE start, LPVOID parameter, SIZE_
 
 ThreadObject::~ThreadObject() = default;
 
-ThreadObject& ThreadObject::Current() { return *CurrentShared(); }
+ThreadObject& ThreadObject::Current() {
+  if (!t_current.object) t_current.object = std::make_shared<ThreadObject>(nullptr, nullptr, 0, 0);
+  return *t_current.object;
+}
 
 std::shared_ptr<ThreadObject> ThreadObject::CurrentShared() {
-  if (!t_current.object) t_current.object = std::make_shared<ThreadObject>(nullptr, nullptr, 0, 0);
+  Current();
   return t_current.object;
 }
 

@@ -96,6 +96,28 @@ TEST(KThreadsWait, WaitAnyGivesTheLowestSignalledIndex) {
   EXPECT_EQ(Join(t), WAIT_OBJECT_0 + 2);
 }
 
+TEST(KThreadsWait, OneSignalReleasesEveryWaiterAManualEventSatisfies) {
+  // Waiters that named the event twice, once, or after another object: each is released with
+  // the lowest index the event has in its own list, whatever order they came in.
+  Handles hs;
+  HANDLE manual = hs.add(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+  HANDLE other = hs.add(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+  const HANDLE twice[] = {manual, manual};
+  const HANDLE after[] = {other, manual};
+  const struct {
+    DWORD count;
+    const HANDLE* handles;
+    DWORD expected;
+  } cases[] = {{2, twice, WAIT_OBJECT_0}, {1, &manual, WAIT_OBJECT_0}, {2, after, WAIT_OBJECT_0 + 1},
+               {2, twice, WAIT_OBJECT_0}, {2, after, WAIT_OBJECT_0 + 1}, {1, &manual, WAIT_OBJECT_0}};
+  std::vector<HANDLE> threads;
+  for (const auto& c : cases)
+    threads.push_back(StartThread([&c] { return WaitForMultipleObjects(c.count, c.handles, FALSE, INFINITE); }));
+  for (HANDLE t : threads) EXPECT_EQ(WaitForSingleObject(t, 10), static_cast<DWORD>(WAIT_TIMEOUT));  // all blocked
+  SetEvent(manual);
+  for (std::size_t i = 0; i < threads.size(); ++i) EXPECT_EQ(Join(threads[i]), cases[i].expected) << i;
+}
+
 TEST(KThreadsWait, WaitAllTakesEverythingAtOnceOrNothing) {
   Handles hs;
   HANDLE objs[3] = {hs.add(CreateEvent(nullptr, FALSE, TRUE, nullptr)),

@@ -8,15 +8,25 @@
 class CUsageCounter : public CObject {
  public:
   CUsageCounter() = default;
-  ~CUsageCounter() override = default;
+  ~CUsageCounter() override;
 
   void Serialize(CArchive&) override {}
 
   // One use more; OnUsedChanged when the counter became used. The new count.
-  virtual int AddUse(int nArg1 = 0, int nArg2 = 0);
+  virtual int AddUse(int /*nArg1*/ = 0, int /*nArg2*/ = 0) {
+    const BOOL bWasUsed = IsUsed();
+    ++m_nCount;
+    if (IsUsed() != bWasUsed) OnUsedChanged(bWasUsed);
+    return m_nCount;
+  }
   // n uses fewer, not below 0 (a negative n changes nothing); OnReleased when the counter is
   // no longer used. The new count.
-  virtual int ReleaseUse(int n, int nArg = 0);
+  virtual int ReleaseUse(int n, int /*nArg*/ = 0) {
+    if (n < 0 || !IsUsed()) return m_nCount;
+    m_nCount = m_nCount < n ? 0 : m_nCount - n;
+    if (!IsUsed()) OnReleased();
+    return m_nCount;
+  }
   int ReleaseOne(int nArg = 0) { return ReleaseUse(1, nArg); }
   BOOL IsUsed() const { return m_nCount > 0; }
   virtual void OnUsedChanged(BOOL /*bWasUsed*/) {}
@@ -32,16 +42,29 @@ class CUsageCounter : public CObject {
 // earlier by Release. It gives no mutual exclusion of its own; guards nest freely.
 class CLockGuard : public CObject {
  public:
-  explicit CLockGuard(CUsageCounter* pSync, BOOL bJetzt = TRUE);
-  ~CLockGuard() override;
+  explicit CLockGuard(CUsageCounter* pSync, BOOL bJetzt = TRUE) : m_pSync(pSync) {
+    if (bJetzt) Lock();
+  }
+  ~CLockGuard() override {
+    if (!m_bReleased) Release();
+  }
   CLockGuard(const CLockGuard&) = delete;
   CLockGuard& operator=(const CLockGuard&) = delete;
 
   // One use more; the new count of uses taken through the guard.
-  LONG Lock();
+  LONG Lock() {
+    ++m_nLocks;
+    m_bReleased = FALSE;
+    if (m_pSync != nullptr) m_pSync->AddUse(0, 0);
+    return m_nLocks;
+  }
   // Releases the uses taken so far in one release; the guard's end then releases only those
   // taken after it.
-  void Release();
+  void Release() {
+    if (m_pSync != nullptr) m_pSync->ReleaseUse(m_nLocks, 0);
+    m_nLocks = 0;
+    m_bReleased = TRUE;
+  }
 
  private:
   LONG m_nLocks = 0;

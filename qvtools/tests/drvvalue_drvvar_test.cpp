@@ -154,6 +154,32 @@ TEST(DrvVariable, AMoveTakesTheTextsAndTheAddressOver) {
   EXPECT_EQ(source.GetErsatzwertString().GetLength(), 0);
 }
 
+// The substitute text is each variable's own: a copy keeps its text when the source's changes,
+// and emptying it, assigning a variable without one or loading an empty one stores the record of
+// a variable that never had one.
+TEST(DrvVariable, TheSubstituteTextIsTheVariablesOwnAndEmptiedLikeNone) {
+  CDrvVariable none;
+  const Bytes storedNone = Stored([&](CArchive& ar) { none.Serialize(ar); });
+  CDrvVariable with;
+  with.SetErsatzwertString(CString(u"off"));
+  CDrvVariable copy(with);
+  with.SetErsatzwertString(CString(u"on"));
+  EXPECT_EQ(copy.GetErsatzwertString(), CString(u"off"));
+  EXPECT_EQ(with.GetErsatzwertString(), CString(u"on"));
+
+  copy = none;
+  EXPECT_TRUE(copy.GetErsatzwertString().IsEmpty());
+  EXPECT_EQ(Stored([&](CArchive& ar) { copy.Serialize(ar); }), storedNone);
+  with.SetErsatzwertString(CString());
+  EXPECT_EQ(Stored([&](CArchive& ar) { with.Serialize(ar); }), storedNone);
+
+  CDrvVariable loaded;
+  loaded.SetErsatzwertString(CString(u"old"));
+  Loaded(storedNone, [&](CArchive& ar) { loaded.Serialize(ar); });
+  EXPECT_TRUE(loaded.GetErsatzwertString().IsEmpty());
+  EXPECT_EQ(Stored([&](CArchive& ar) { loaded.Serialize(ar); }), storedNone);
+}
+
 TEST(DrvVariable, ArrayOfVariablesStoresItsItems) {
   CArrayDrvVariable vars(true, RUNTIME_CLASS(CDrvVariable));
   vars.Add(new CDrvVariable);

@@ -27,23 +27,22 @@ void CMapPtrToPtrSync::SetAtHeld(void* key, void* newValue) {
   CMapPtrToPtr::SetAt(key, newValue);
   m_bChanged = TRUE;
   if (HasLookupIndex()) {
-    m_pIndexes->lookup[key] = newValue;
+    m_Lookup[key] = newValue;
   } else if (GetCount() >= kIndexFrom) {
-    auto& lookup = MadeIndexes().lookup;
-    lookup.reserve(static_cast<size_t>(2 * GetCount()));
-    for (const auto& entry : Snapshot()) lookup.emplace(entry.first, entry.second);
+    m_Lookup.reserve(static_cast<size_t>(2 * GetCount()));
+    for (const auto& entry : Snapshot()) m_Lookup.emplace(entry.first, entry.second);
   }
 }
 
 BOOL CMapPtrToPtrSync::RemoveKey(void* key) {
   CSingleLock lock(&m_cs, TRUE);
-  if (m_pIndexes != nullptr) m_pIndexes->lookup.erase(key);
+  m_Lookup.erase(key);
   return CMapPtrToPtr::RemoveKey(key);
 }
 
 void CMapPtrToPtrSync::RemoveAll() {
   CSingleLock lock(&m_cs, TRUE);
-  if (m_pIndexes != nullptr) m_pIndexes->lookup.clear();
+  m_Lookup.clear();
   CMapPtrToPtr::RemoveAll();
 }
 
@@ -116,8 +115,8 @@ void* CMapPtrToPtrSync::Find(void* key) {
 
 void* CMapPtrToPtrSync::FindHeld(void* key) {
   if (HasLookupIndex()) {
-    const auto it = m_pIndexes->lookup.find(key);
-    return it != m_pIndexes->lookup.end() ? it->second : nullptr;
+    const auto it = m_Lookup.find(key);
+    return it != m_Lookup.end() ? it->second : nullptr;
   }
   void* value = nullptr;
   return Lookup(key, value) ? value : nullptr;

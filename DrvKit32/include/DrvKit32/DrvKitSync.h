@@ -59,15 +59,17 @@ class CMapPtrToPtrSync : public CMapPtrToPtr {
   static constexpr INT_PTR kIndexFrom = 64;
   struct Indexes {
     CMemFile keys{1024};
-    std::unordered_map<void*, void*> lookup;  // every entry once the map grew big; else empty
   };
   Indexes& MadeIndexes();
-  bool HasLookupIndex() const { return m_pIndexes != nullptr && !m_pIndexes->lookup.empty(); }
+  bool HasLookupIndex() const { return !m_Lookup.empty(); }
 
   CCriticalSection m_cs;
   // Set under the lock; SortKeys looks at it before taking the lock.
   std::atomic<BOOL> m_bChanged{FALSE};
   std::unique_ptr<Indexes> m_pIndexes;
+  // Every entry once the map grew big, else empty. A plain member: lookups without the lock
+  // read it while the hardware thread makes the key index under the lock.
+  std::unordered_map<void*, void*> m_Lookup;
 };
 
 // The map's slot for the key, made when missing. Keys that come in rising order, as the

@@ -302,11 +302,6 @@ CDrvArea* CTreiberObj::FindArea(DWORD dwStationKey, DWORD dwObjType) {
 // The framework's own levels, the area of the value's kind at level 1 and the data type and
 // value levels at the end, carry no node: AdviseInTree makes one only where the tree lacks the
 // level, with the area's alignment and block size given here.
-BOOL CTreiberObj::ResolvePath(CDrvNodePath& path, WS* pValue, DWORD& dwAlignment, DWORD& dwBlockSize) {
-  CSingleLock tree(&m_csTree, TRUE);
-  return ResolvePathHeld(path, pValue, dwAlignment, dwBlockSize);
-}
-
 BOOL CTreiberObj::ResolvePathHeld(CDrvNodePath& path, WS* pValue, DWORD& dwAlignment, DWORD& dwBlockSize) {
   if (pValue->GetAddressInfo() == nullptr) return FALSE;
   path.Reset();

@@ -70,8 +70,6 @@ class CTreiberObj : public CKanalObj {
   // The request tree.
   virtual BOOL AdviseInTree(WS* pValue, BOOL bInsert);
   virtual void UnadviseInTree(WS* pValue);
-  // The value's path in the tree, and the alignment and block size of its area.
-  BOOL ResolvePath(CDrvNodePath& path, WS* pValue, DWORD& dwAlignment, DWORD& dwBlockSize);
   CDrvStation* FindStation(DWORD dwStationKey);
   CDrvArea* FindArea(DWORD dwStationKey, DWORD dwObjType);
 
@@ -175,7 +173,7 @@ class CTreiberObj : public CKanalObj {
   static std::vector<WS*> BlockValues(CDrvNode* pBlock);
   // With bCheck a value registered before is not registered again.
   void RegisterStationValue(DWORD dwStationKey, WS* pValue, bool bCheck);
-  // ResolvePath with m_csTree held.
+  // The value's path in the tree, and the alignment and block size of its area; m_csTree held.
   BOOL ResolvePathHeld(CDrvNodePath& path, WS* pValue, DWORD& dwAlignment, DWORD& dwBlockSize);
   // The node of the last advised path at the level when it has the key there, else null; the
   // levels above must have matched already (m_csTree held).

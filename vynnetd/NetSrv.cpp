@@ -39,9 +39,11 @@ std::vector<CString> SplitNames(const CString& strList) {
   return names;
 }
 
-// Whether the variant is a string of exactly the text's units.
+// Whether the variant is a string of exactly the text's bytes (a text of odd byte length never
+// is one).
 bool IsExactly(const VARIANT& var, const CString& strText) {
   return var.vt == VT_BSTR && var.bstrVal &&
+         SysStringByteLen(var.bstrVal) == static_cast<UINT>(strText.GetLength()) * sizeof(OLECHAR) &&
          std::u16string_view(var.bstrVal, SysStringLen(var.bstrVal)) == strText.View();
 }
 

@@ -192,7 +192,7 @@ void CNSServerLink::OnForward(std::unique_ptr<QV_CNetSendeBuffer> pEnvelope) {
   if (m_pRemote) {
     if (m_bWan) m_pRemote->RenewDeadline(m_dwWatchdogTimeout);
     // The received envelope, which owns its body, is the one queued.
-    m_pRemote->QueueEnvelope(pEnvelope.release());
+    m_pRemote->QueueEnvelope(std::move(pEnvelope));
   } else if (m_bWan && !m_bServerLink) {
     VARIANT body;
     NSBodyVariant(envelope.m_pData, body);

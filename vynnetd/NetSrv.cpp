@@ -252,7 +252,7 @@ BOOL CNetSrv::SendToComputer(const CString& strComputer, QV_CNetSendeBuffer& rou
   }
   pLink->AddRefProjekt(project, strComputer);
   // The link's message takes the routed envelope's fields and body over.
-  return pLink->QueueEnvelope(NSTakeEnvelope(routed).release());
+  return pLink->QueueEnvelope(NSTakeEnvelope(routed));
 }
 
 bool CNetSrv::HasClientLink(const CString& strComputer, BYTE byPrio) {

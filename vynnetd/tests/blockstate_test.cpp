@@ -57,7 +57,8 @@ bool ReadAsALink(CNSBlockState& state, const Bytes& wire, UINT nRead, const CNSB
 // C library's.
 std::size_t HeapBytes() {
   if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
-  return mallinfo2().uordblks;
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;  // small blocks and mapped ones
 }
 
 struct Reader {

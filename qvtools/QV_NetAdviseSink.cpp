@@ -150,11 +150,10 @@ void QV_CNetAdviseSink::LogLinkFailure(LPCWSTR pszFormat) {
 
 BOOL QV_CNetAdviseSink::QueueSend(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel,
                                   DWORD dwModulTyp, QV_CMemFile* pData, BYTE byPrio) {
-  return QueueEnvelope(new QV_CNetSendeBuffer(pQuelle, pProjekt, pZiel, dwModulTyp, pData, byPrio, TRUE));
+  return QueueEnvelope(std::make_unique<QV_CNetSendeBuffer>(pQuelle, pProjekt, pZiel, dwModulTyp, pData, byPrio, TRUE));
 }
 
-BOOL QV_CNetAdviseSink::QueueEnvelope(QV_CNetSendeBuffer* pTaken) {
-  std::unique_ptr<QV_CNetSendeBuffer> pEnvelope(pTaken);
+BOOL QV_CNetAdviseSink::QueueEnvelope(std::unique_ptr<QV_CNetSendeBuffer> pEnvelope) {
   if (m_transmitQueue.IsMsgQRun() && m_transmitQueue.IsMsgQEmpty() && TransmitsDirectly() &&
       TransmitEnvelope(pEnvelope.get()))
     return TRUE;

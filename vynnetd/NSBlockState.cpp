@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "NSLog.h"
 
@@ -75,6 +76,7 @@ void CNSBlockState::Reset() {
   m_pSending = m_pPart = nullptr;
   m_bHeaderSent = false;
   m_pMessage.reset();
+  m_bMessageInReadRoom = false;
   m_dwExpected = m_dwReceived = 0;
   m_nCarry = 0;
 }
@@ -174,6 +176,7 @@ bool CNSBlockState::ReadIntoRoom(UINT nCount, const Handler& handler) {
   if (!pMessage->TakeOverRest(*m_pRead)) return Feed(nCount, pBytes, handler);
   pMessage->SeekToEnd();
   m_pMessage = std::move(pMessage);
+  m_bMessageInReadRoom = true;
   m_dwExpected = dwLength;
   m_dwReceived = nCount - kHeaderSize;
   // The next read goes into the memory kept for the next message.
@@ -183,16 +186,18 @@ bool CNSBlockState::ReadIntoRoom(UINT nCount, const Handler& handler) {
 
 bool CNSBlockState::Deliver(const Handler& handler) {
   std::unique_ptr<QV_CMemFile> pDone = std::move(m_pMessage);
+  const bool bInReadRoom = std::exchange(m_bMessageInReadRoom, false);
   const ULONGLONG nLength = pDone->GetLength();
   m_dwExpected = m_dwReceived = 0;
   pDone->SeekToBegin();
   const bool bGoOn = handler(*pDone);
   // A large message's memory goes, so that a link holds no more than a usual message needs.
   if (!bGoOn || nLength > kKeepBytes) return bGoOn;
-  if (pDone->GetLength() == 0 && nLength != 0) {
-    // The handler took the message's memory over: the next message gets as much room again
-    // at once (as a kept buffer would give it), not in growing steps that each copy; with its
-    // header, since it may be read with it (ReadRoom).
+  if (bInReadRoom || (pDone->GetLength() == 0 && nLength != 0)) {
+    // The handler took the message's memory over, or that memory starts behind a header
+    // inside its allocation: the next message gets as much room again at once (as a kept
+    // buffer would give it), not in growing steps that each copy; with its header, since it
+    // may be read with it (ReadRoom).
     pDone = std::make_unique<QV_CMemFile>(kMessageGrowBytes);
     pDone->GetBufferPtr(CFile::bufferWrite, static_cast<UINT>(nLength) + kHeaderSize);
   }

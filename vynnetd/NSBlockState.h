@@ -90,7 +90,8 @@ class CNSBlockState {
   // Finds the header at the start of the bytes; false when the bytes were used up without one.
   bool StartMessage(const BYTE*& pBytes, UINT& nCount, bool& bTooLong);
   // Hands the completed message to the handler, then keeps its memory (or, when the handler
-  // took that, as much fresh room) for the next one.
+  // took that or it lies in a read room behind the header, as much fresh room) for the next
+  // one.
   bool Deliver(const Handler& handler);
 
   const DWORD m_dwMaxBlockSize;
@@ -104,6 +105,9 @@ class CNSBlockState {
 
   // Reader.
   std::unique_ptr<QV_CMemFile> m_pMessage;
+  // The message took a read room over behind its header, so its memory starts inside the
+  // allocation: kept as the next room, each such message would move that start on.
+  bool m_bMessageInReadRoom = false;
   // The memory of the last message delivered, emptied: the next message grows into it again
   // instead of from nothing.
   std::unique_ptr<QV_CMemFile> m_pSpare;

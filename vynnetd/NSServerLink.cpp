@@ -192,7 +192,7 @@ void CNSServerLink::OnForward(std::unique_ptr<QV_CNetSendeBuffer> pEnvelope) {
   if (m_pRemote) {
     if (m_bWan) m_pRemote->RenewDeadline(m_dwWatchdogTimeout);
     // The received envelope, which owns its body, is the one queued.
-    m_pRemote->QueueEnvelope(pEnvelope.release());
+    m_pRemote->QueueEnvelope(std::move(pEnvelope));
   } else if (m_bWan && !m_bServerLink) {
     VARIANT body;
     NSBodyVariant(envelope.m_pData, body);
@@ -216,16 +216,14 @@ void CNSServerLink::QueueControl(DWORD dwModulTyp) {
 }
 
 void CNSServerLink::QueueForClient(QV_CNetSendeBuffer& received) {
-  QV_CNetSendeBuffer envelope;
-  envelope.TakeOver(received);
-  envelope.m_bOwnsData = TRUE;
-  const DWORD dwModulTyp = envelope.m_dwModulTyp;
+  const auto pEnvelope = NSTakeEnvelope(received);
+  const DWORD dwModulTyp = pEnvelope->m_dwModulTyp;
   if (m_io.QueuedCount() > m_dwQueueLimit) {
     NSLogF(NSLOG_ERROR, u"NetSrv Server Transfer Que to %s:%s Prio:%d is overflow!", StandbyText(),
            m_strName.GetString(), m_byPrio);
     return;
   }
-  CNSMessage message = NSEnvelopeMessage(envelope);
+  CNSMessage message = NSEnvelopeMessage(*pEnvelope);
   if (!message.pFields) {
     NSLogF(NSLOG_ERROR, u"NetSrv Server Objekt in Memfile to %s:%s Prio:%d Modul:%d Error Serialize!", StandbyText(),
            m_strName.GetString(), m_byPrio, static_cast<int>(dwModulTyp));

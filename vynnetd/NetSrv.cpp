@@ -39,9 +39,11 @@ std::vector<CString> SplitNames(const CString& strList) {
   return names;
 }
 
-// Whether the variant is a string of exactly the text's units.
+// Whether the variant is a string of exactly the text's bytes (a text of odd byte length never
+// is one).
 bool IsExactly(const VARIANT& var, const CString& strText) {
   return var.vt == VT_BSTR && var.bstrVal &&
+         SysStringByteLen(var.bstrVal) == static_cast<UINT>(strText.GetLength()) * sizeof(OLECHAR) &&
          std::u16string_view(var.bstrVal, SysStringLen(var.bstrVal)) == strText.View();
 }
 
@@ -250,7 +252,7 @@ BOOL CNetSrv::SendToComputer(const CString& strComputer, QV_CNetSendeBuffer& rou
   }
   pLink->AddRefProjekt(project, strComputer);
   // The link's message takes the routed envelope's fields and body over.
-  return pLink->QueueEnvelope(NSTakeEnvelope(routed).release());
+  return pLink->QueueEnvelope(NSTakeEnvelope(routed));
 }
 
 bool CNetSrv::HasClientLink(const CString& strComputer, BYTE byPrio) {

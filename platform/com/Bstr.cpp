@@ -1,5 +1,5 @@
-// BSTR allocation: [DWORD byte length][text][null character], plain malloc/free so that
-// leaks show in the leak checker.
+// BSTR allocation: [DWORD byte length][text][null character (and a zero byte after an odd
+// length)], plain malloc/free so that leaks show in the leak checker.
 #include "platform/bstr.h"
 
 #include <cstdlib>
@@ -11,10 +11,13 @@ namespace {
 
 constexpr std::size_t kPrefix = sizeof(DWORD);
 
-// A BSTR of len bytes, filled from src when given, zero-filled otherwise.
+// A BSTR of len bytes, filled from src when given, zero-filled otherwise. The null character
+// behind them gets one byte more when len is odd, so that a scan by characters ends inside the
+// block.
 BSTR AllocBytes(const void* src, UINT len) {
   if (len > 0x7FFFFFF0u) return nullptr;
-  auto* block = static_cast<BYTE*>(std::malloc(kPrefix + len + sizeof(OLECHAR)));
+  const std::size_t nNull = sizeof(OLECHAR) + len % sizeof(OLECHAR);
+  auto* block = static_cast<BYTE*>(std::malloc(kPrefix + len + nNull));
   if (!block) return nullptr;
   DWORD length = len;
   std::memcpy(block, &length, kPrefix);
@@ -22,7 +25,7 @@ BSTR AllocBytes(const void* src, UINT len) {
     std::memcpy(block + kPrefix, src, len);
   else
     std::memset(block + kPrefix, 0, len);
-  std::memset(block + kPrefix + len, 0, sizeof(OLECHAR));
+  std::memset(block + kPrefix + len, 0, nNull);
   return reinterpret_cast<BSTR>(block + kPrefix);
 }
 

@@ -47,6 +47,18 @@ TEST(OleautoBstr, KeepsEmbeddedNullsAndOddByteLengths) {
   SysFreeString(zeroed);
 }
 
+// A text read by characters up to its null character ends inside its block also when its byte
+// length is odd; the bytes and the byte length stay as given.
+TEST(OleautoBstr, AnOddByteLengthIsFollowedByAWholeNullCharacter) {
+  BSTR odd = SysAllocStringByteLen("S\0x", 3);
+  EXPECT_EQ(SysStringByteLen(odd), 3u);
+  EXPECT_EQ(std::memcmp(odd, "S\0x", 3), 0);
+  EXPECT_EQ(odd[0], u'S');
+  EXPECT_EQ(odd[1], u'x');  // the last text byte, then the first byte of the null character
+  EXPECT_EQ(odd[2], 0);
+  SysFreeString(odd);
+}
+
 TEST(OleautoBstr, NullAndEmptyTexts) {
   EXPECT_EQ(SysAllocString(nullptr), nullptr);
   EXPECT_EQ(SysStringLen(nullptr), 0u);

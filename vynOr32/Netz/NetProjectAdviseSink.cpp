@@ -138,11 +138,12 @@ BOOL QV_CNetProjectAdviseSink::SendeObjekt(LPCWSTR pszZiel, DWORD dwModule, CObj
   m_pProjekt->GetStatistik().CountSent(dwLength);
   GetApplicationStatistik().CountSent(dwLength);
   // The envelope gets its texts once, instead of copies of variants made for the call.
-  auto* pEnvelope = new QV_CNetSendeBuffer(nullptr, nullptr, nullptr, dwModule, pBody.release(), byPrio, TRUE);
+  auto pEnvelope =
+      std::make_unique<QV_CNetSendeBuffer>(nullptr, nullptr, nullptr, dwModule, pBody.release(), byPrio, TRUE);
   pEnvelope->m_vProjekt = pszProjekt;
   pEnvelope->m_vZiel = pszZiel;
   pEnvelope->m_vQuelle = m_strHostName;
-  return QueueEnvelope(pEnvelope);
+  return QueueEnvelope(std::move(pEnvelope));
 }
 
 BOOL QV_CNetProjectAdviseSink::SendToServer(DWORD dwModule, CObject* pMessage, BYTE byPrio, DWORD dwInitialLength) {

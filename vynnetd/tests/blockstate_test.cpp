@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <memory>
 
 #include "ErrorLogCapture.h"
+#include "NSBlocks.h"
 #include "NSLinkIo.h"
 #include "NetSrvTesting.h"
+#include "qvtools/QV_Variant.h"
 
 using namespace netsrv_test;
+
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace {
 
@@ -23,6 +29,36 @@ std::vector<Bytes> ChunksOf(CNSBlockState& state, QV_CMemFile& message) {
     state.ChunkSent();
   }
   return chunks;
+}
+
+// As a link reads: the rest of a message being assembled straight into its room, other bytes
+// into the read room, at most nRead bytes a read. *ppLastRead, when given, is the last read room.
+bool ReadAsALink(CNSBlockState& state, const Bytes& wire, UINT nRead, const CNSBlockState::Handler& handler,
+                 const BYTE** ppLastRead = nullptr) {
+  for (std::size_t at = 0; at < wire.size();) {
+    const UINT nLeft = static_cast<UINT>(std::min<std::size_t>(nRead, wire.size() - at));
+    UINT nRoom = 0;
+    BYTE* pRoom = state.ReceiveRoom(nRead, nRoom);
+    const bool bAssembling = pRoom != nullptr;
+    if (!bAssembling) {
+      pRoom = state.ReadRoom(nRead, nRoom);
+      if (ppLastRead) *ppLastRead = pRoom;
+    }
+    EXPECT_LE(nRoom, nRead);
+    const UINT nTake = std::min(nRoom, nLeft);
+    std::copy_n(wire.data() + at, nTake, pRoom);
+    if (!(bAssembling ? state.ReceivedIntoRoom(nTake, handler) : state.ReadIntoRoom(nTake, handler))) return false;
+    at += nTake;
+  }
+  return true;
+}
+
+// Bytes the program holds on the heap: the address sanitizer's count when it runs, else the
+// C library's.
+std::size_t HeapBytes() {
+  if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;  // small blocks and mapped ones
 }
 
 struct Reader {
@@ -76,22 +112,7 @@ struct Reader {
       EXPECT_TRUE(taken.back()->TakeOverRest(message) || message.GetLength() == 0);
       return true;
     };
-    for (std::size_t at = 0; at < wire.size();) {
-      const UINT nLeft = static_cast<UINT>(std::min<std::size_t>(nRead, wire.size() - at));
-      UINT nRoom = 0;
-      BYTE* pRoom = state.ReceiveRoom(nRead, nRoom);
-      const bool bAssembling = pRoom != nullptr;
-      if (!bAssembling) {
-        pRoom = state.ReadRoom(nRead, nRoom);
-        pLastRead = pRoom;
-      }
-      EXPECT_LE(nRoom, nRead);
-      const UINT nTake = std::min(nRoom, nLeft);
-      std::copy_n(wire.data() + at, nTake, pRoom);
-      if (!(bAssembling ? state.ReceivedIntoRoom(nTake, handler) : state.ReadIntoRoom(nTake, handler))) return false;
-      at += nTake;
-    }
-    return true;
+    return ReadAsALink(state, wire, nRead, handler, &pLastRead);
   }
   std::vector<bool> inPlace;
   std::vector<std::unique_ptr<QV_CMemFile>> taken;
@@ -214,7 +235,9 @@ TEST(BlockState, FieldsAndBodyGoOutAsOneBlockAndASendResumesAtAnyByte) {
       EXPECT_EQ(pChunk->pNext, static_cast<const BYTE*>(pBodyMemory));
       EXPECT_EQ(pChunk->nNext, body.size());
     }
-    if (chunks.size() == 1) EXPECT_EQ(pChunk->pData, static_cast<const BYTE*>(pBodyMemory));
+    if (chunks.size() == 1) {
+      EXPECT_EQ(pChunk->pData, static_cast<const BYTE*>(pBodyMemory));
+    }
     chunks.push_back(ChunkBytes(*pChunk));
     state.ChunkSent();
   }
@@ -430,4 +453,29 @@ TEST(BlockState, TheReadRoomNeitherFollowsALyingLengthNorPassesTheLimit) {
   EXPECT_TRUE(reader.state.IsAssembling());
   ASSERT_NE(reader.state.ReceiveRoom(4096, nRoom), nullptr);
   EXPECT_EQ(nRoom, 4096u);
+}
+
+// An envelope with an empty body leaves the message's memory to the reader. Arriving split, each
+// such envelope is read in place behind its header; the link's memory stays as it was however
+// many of them come.
+TEST(BlockState, ManyEnvelopesWithEmptyBodiesArrivingSplitKeepTheLinksMemoryBounded) {
+  QV_CVariant vQuelle(CString(u"PC1")), vProjekt(CString(u"Anlage")), vZiel(CString(u"S"));
+  QV_CNetSendeBuffer envelope(&vQuelle, &vProjekt, &vZiel, 10, MemOf(Bytes{}).release(), 2, TRUE);
+  const Bytes wire = Block(MemBytes(*NSWriteEnvelope(envelope)));
+  const UINT nRead = static_cast<UINT>(wire.size() / 2);
+  CNSBlockState state(kMax);
+  unsigned nEmpty = 0;
+  const auto handler = [&](QV_CMemFile& message) {
+    const auto pEnvelope = NSReadEnvelope(message);
+    nEmpty += pEnvelope && pEnvelope->m_pData->GetLength() == 0;
+    return pEnvelope != nullptr;
+  };
+  const auto receive = [&](unsigned nEnvelopes) {
+    for (unsigned i = 0; i < nEnvelopes; ++i) ASSERT_TRUE(ReadAsALink(state, wire, nRead, handler));
+  };
+  receive(100);
+  const std::size_t nHeld = HeapBytes();
+  receive(20000);
+  EXPECT_EQ(nEmpty, 20100u);
+  EXPECT_LT(HeapBytes(), nHeld + 4096);  // 12 bytes kept per envelope would be 240,000
 }

@@ -1,8 +1,9 @@
 // The service's routing of messages between the projects of this computer: which thread
-// delivers them.
+// delivers them, and with which destination.
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct Arrival {
   ULONG dwType;
   LONG nLength;
   std::thread::id thread;
+  int nZielBytes;  // -1: not a text
 };
 
 // A project's sink that records what arrives and answers every kAsk through the service.
@@ -41,6 +43,10 @@ class RecordingSink : public vyn::ComObject<RecordingSink, INetSrv> {
   std::vector<Arrival> Arrivals() {
     const std::lock_guard lock(m_lock);
     return m_arrivals;
+  }
+  void Clear() {
+    const std::lock_guard lock(m_lock);
+    m_arrivals.clear();
   }
 
   STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
@@ -55,7 +61,8 @@ class RecordingSink : public vyn::ComObject<RecordingSink, INetSrv> {
     if (bvData && (bvData->vt & VT_ARRAY) && bvData->parray) SafeArrayGetUBound(bvData->parray, 1, &lUpper);
     {
       const std::lock_guard lock(m_lock);
-      m_arrivals.push_back({dwType, lUpper + 1, std::this_thread::get_id()});
+      const int nZielBytes = pvZiel->vt == VT_BSTR ? static_cast<int>(SysStringByteLen(pvZiel->bstrVal)) : -1;
+      m_arrivals.push_back({dwType, lUpper + 1, std::this_thread::get_id(), nZielBytes});
     }
     if (dwType != kAsk) return S_OK;
     VARIANT answer = BodyOf(8);
@@ -76,21 +83,38 @@ class RecordingSink : public vyn::ComObject<RecordingSink, INetSrv> {
   std::vector<Arrival> m_arrivals;
 };
 
+// A service with one project of this computer, "Lokal", whose sink records what arrives.
+class Routing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.write("VYNOR6.INI", "[NETZ]\r\nNET_LISTENADDR=127.0.0.1\r\nNET_PORT=0\r\nNET_PROXYLISTENPORT=0\r\n");
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    pService = new CNetSrv;
+    pSink = new RecordingSink(pService);
+    QV_CVariant vServer1(vComputer), vServer2(CString(u""));
+    ULONG dwCookie = 0;
+    ASSERT_EQ(pService->AdviseProjekt(&vProjekt, &vComputer, &vServer1, &vServer2, 0, pSink, &dwCookie, 0), S_OK);
+  }
+  void TearDown() override {
+    pService->ServerClose();
+    pSink->Release();
+    pService->Release();
+    CoUninitialize();
+  }
+
+  QvTempFolder folder;
+  CNetSrv* pService = nullptr;
+  RecordingSink* pSink = nullptr;
+  QV_CVariant vProjekt{CString(u"Lokal")};
+  QV_CVariant vComputer{c_toolsGetComputername()};
+};
+
 }  // namespace
 
 // A small message to an idle routing is routed and delivered on the sender's thread before
 // SendeDaten returns, and so is the answer that its sink sends from inside the delivery. A large
 // one goes to the routing's worker.
-TEST(Routing, SmallMessagesAreDeliveredOnTheSendersThreadLargeOnesOnTheWorker) {
-  QvTempFolder folder;
-  folder.write("VYNOR6.INI", "[NETZ]\r\nNET_LISTENADDR=127.0.0.1\r\nNET_PORT=0\r\nNET_PROXYLISTENPORT=0\r\n");
-  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
-  auto* pService = new CNetSrv;
-  auto* pSink = new RecordingSink(pService);
-  const CString computer = c_toolsGetComputername();
-  QV_CVariant vProjekt(CString(u"Lokal")), vComputer(computer), vServer1(computer), vServer2(CString(u""));
-  ULONG dwCookie = 0;
-  ASSERT_EQ(pService->AdviseProjekt(&vProjekt, &vComputer, &vServer1, &vServer2, 0, pSink, &dwCookie, 0), S_OK);
+TEST_F(Routing, SmallMessagesAreDeliveredOnTheSendersThreadLargeOnesOnTheWorker) {
   const std::thread::id self = std::this_thread::get_id();
 
   struct Case {
@@ -119,9 +143,23 @@ TEST(Routing, SmallMessagesAreDeliveredOnTheSendersThreadLargeOnesOnTheWorker) {
     EXPECT_EQ(asked.thread == self, c.bOnSender);
     EXPECT_EQ(answered.thread, asked.thread);  // the answer follows on the thread that delivered
   }
+}
 
-  pService->ServerClose();
-  pSink->Release();
-  pService->Release();
-  CoUninitialize();
+// A message arrives with the routed destination text, "S" in 2 bytes, also when the sender's
+// text was longer: by an embedded null character or by an odd byte.
+TEST_F(Routing, TheDestinationDeliveredIsTheRoutedText) {
+  const std::string texts[] = {std::string("S\0", 2), std::string("S\0\0", 3), std::string("S\0\0\0", 4)};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    VARIANT vZiel;
+    vZiel.vt = VT_BSTR;
+    vZiel.bstrVal = SysAllocStringByteLen(text.data(), static_cast<UINT>(text.size()));
+    VARIANT body = BodyOf(4);
+    ASSERT_EQ(pService->SendeDaten(&vComputer, &vProjekt, &vZiel, kAnswer, &body, 0), S_OK);
+    VariantClear(&body);
+    VariantClear(&vZiel);
+    ASSERT_TRUE(WaitFor([&] { return !pSink->Arrivals().empty(); }));
+    EXPECT_EQ(pSink->Arrivals().back().nZielBytes, 2);
+    pSink->Clear();
+  }
 }

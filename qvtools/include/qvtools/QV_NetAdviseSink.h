@@ -5,6 +5,8 @@
 // hanging service holds no caller for longer than that time-out.
 #pragma once
 
+#include <memory>
+
 #include "platform/com_cmdtarget.h"
 #include "platform/framework.h"
 #include "qvtools/INetSrv.h"
@@ -43,7 +45,7 @@ class QV_CNetAdviseSink : public CCmdTarget {
                          QV_CMemFile* pData, BYTE byPrio);
   // QueueSend for an envelope made by the caller, which the link takes over (also when it
   // answers FALSE): the variants are not copied once more.
-  BOOL QueueEnvelope(QV_CNetSendeBuffer* pEnvelope);
+  BOOL QueueEnvelope(std::unique_ptr<QV_CNetSendeBuffer> pEnvelope);
   virtual BOOL IsConnected() const { return m_pNetSrv != nullptr; }
   // Whether TransmitEnvelope may run on a caller's thread now: with a service held, as its
   // SendeDaten does not block (it routes at once or queues).

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "../../diagclient/tests/LogTestTransport.h"
+#include "ErrorLogCapture.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_MsgQ.h"
+#include "vynsysd/TransportCliServ.h"
 
 namespace {
 
@@ -171,6 +174,22 @@ TEST(ErrorLog, CompiledInClassesHaveOneRecord) {
     EXPECT_EQ(CRuntimeClass::FromName(c.name), c.pClass) << c.name;
     EXPECT_EQ(CLogGetFileInfo().m_listFiles.GetRuntimeClass(), RUNTIME_CLASS(QV_CObList));
   }
+}
+
+class QueuedMessage : public CObject {};
+
+// The diagnosis client compiles the error log in as well. The server set once must receive the
+// records of the code of both libraries: a copy of its own in either would lose them.
+TEST(ErrorLog, OneServerTakesTheRecordsOfBothLibraries) {
+  qvtest::ErrorLogCapture capture;
+  // In the diagnosis client: the transport layer logs the init string it is given.
+  EXPECT_EQ(CreateTransport(QV_CTransportCliServ::modeServer, u"NONE"), nullptr);
+  // In the tools library: a full message queue logs the message it refused.
+  QV_CMsgQ queue;
+  queue.InitMsgQ(u"full", nullptr, nullptr, nullptr, 0);
+  EXPECT_FALSE(queue.AddTail(new QueuedMessage));
+  EXPECT_EQ(capture.Field(39),
+            (std::vector<std::string>{"SysSrv Info InitString:'NONE'", "MsgQ is overflow Name:full"}));
 }
 
 // A file exception that cannot describe itself: the line keeps the message text "none".

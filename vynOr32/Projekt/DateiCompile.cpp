@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kArchiveBufferSize = 4096;
-// A module file is read in large steps: a variable list of many megabytes costs few reads.
+// A whole module file is read in large steps: a variable list of many megabytes costs few reads.
 constexpr int kLoadBufferSize = 64 * 1024;
 constexpr char16_t kLogSource[] = u"projektinfo";
 constexpr char16_t kTempSuffix[] = u".tmp";
@@ -159,7 +159,7 @@ CString CDateiCompileBasis::GetFilePath(LPCWSTR pszSubDir, BOOL bRT) const {
 }
 
 CDateiCompileArchive* CDateiCompileBasis::OpenArchive(CFile* pFile, QV_CSerialize* pContext, BOOL bStore,
-                                                      LPCWSTR pszSubDir, BOOL bRT) {
+                                                      LPCWSTR pszSubDir, BOOL bRT, BOOL bHeaderOnly) {
   CProjekt* pProjekt = GetProjekt();
   if (pProjekt == nullptr) return nullptr;
   if (bStore) ReadStampOfTarget(pContext, pszSubDir, bRT);
@@ -176,7 +176,7 @@ CDateiCompileArchive* CDateiCompileBasis::OpenArchive(CFile* pFile, QV_CSerializ
   if (!pFile->Open(openPath, nFlags)) return nullptr;
 
   auto* pArchive = new CDateiCompileArchive(pFile, bStore ? CArchive::store : CArchive::load,
-                                            bStore ? kArchiveBufferSize : kLoadBufferSize);
+                                            bStore || bHeaderOnly ? kArchiveBufferSize : kLoadBufferSize);
   pArchive->m_pDocument = pContext;
   if (bStore) {
     pArchive->SetSafeSave(path, openPath);
@@ -203,7 +203,7 @@ void CDateiCompileBasis::ReadStampOfTarget(QV_CSerialize* pContext, LPCWSTR pszS
   const DWORD dwStamp = m_dwStamp;
   {
     CFile file;
-    delete OpenArchive(&file, pContext, FALSE, pszSubDir, bRT);
+    delete OpenArchive(&file, pContext, FALSE, pszSubDir, bRT, TRUE);
   }
   m_dwVersion = GetProjekt()->GetVersion();
   m_dwStamp = dwStamp;

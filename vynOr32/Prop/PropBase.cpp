@@ -63,7 +63,9 @@ void CPropStatic::DeleteDynEntries() {
 
 const CPropBase::CLinks CPropBase::kNoLinks;
 
-CPropBase::~CPropBase() { delete Links().pExtension; }
+CPropBase::~CPropBase() {
+  if (m_pLinks) delete m_pLinks->pExtension;
+}
 
 CPropBase::CLinks& CPropBase::MakeLinks() {
   if (!m_pLinks) m_pLinks = std::make_unique<CLinks>();

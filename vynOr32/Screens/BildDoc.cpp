@@ -407,7 +407,7 @@ BOOL CBildDoc::SerializeFile(BOOL bStore, BOOL bHeaderOnly, LPCWSTR pszReport) {
                         pProjekt != nullptr ? pProjekt->GetVersion() : 0, this, &data);
   CFile file;
   try {
-    CFileAutoPtr archive(OpenArchive(&file, &context, bStore, BILD_PICTURES_DIR, TRUE));
+    CFileAutoPtr archive(OpenArchive(&file, &context, bStore, BILD_PICTURES_DIR, TRUE, bHeaderOnly));
     if (!archive.Get()) return FALSE;
     if (bStore) m_ScreenRecord.wWordC = 1;
     try {

@@ -9,9 +9,11 @@ namespace {
 constexpr std::size_t kMinSlots = 16;
 
 // The table is kept at most three quarters full.
+bool HasRoom(std::size_t nSlots, std::size_t nNames) { return nNames <= nSlots / 4 * 3; }
+
 std::size_t SlotsFor(std::size_t nNames) {
   std::size_t nSlots = kMinSlots;
-  while (nSlots / 4 * 3 < nNames) nSlots *= 2;
+  while (!HasRoom(nSlots, nNames)) nSlots *= 2;
   return nSlots;
 }
 
@@ -37,7 +39,7 @@ std::size_t CVarNameIndex::Probe(UINT nHash, LPCWSTR pszName) const {
 
 void CVarNameIndex::Reserve(std::size_t nNames) {
   // Asked once per name entered: a table with room answers without sizing one.
-  if (!m_slots.empty() && nNames <= m_slots.size() / 4 * 3) return;
+  if (!m_slots.empty() && HasRoom(m_slots.size(), nNames)) return;
   if (SlotsFor(nNames) > m_slots.size()) Rehash(SlotsFor(nNames));
 }
 

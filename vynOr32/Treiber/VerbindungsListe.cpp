@@ -267,10 +267,7 @@ void CVerbindungsListe::ConnectVariable(CVariableRT* pVariable, CVerbindung* pSy
         bGrouped = TRUE;
       }
     }
-    if (!bGrouped) {
-      if (pSystem == nullptr) pSystem = CVerbindung::CreateVerbindung(this, VERB_KIND_SYSTEM, u"", 0, nullptr, nullptr);
-      if (pSystem != nullptr) pSystem->AddVariable(pVariable);
-    }
+    if (!bGrouped && pSystem != nullptr) pSystem->AddVariable(pVariable);
     pVariable->SetHasConnections(TRUE);
   }
   if ((pVariable->GetRunFlags() & VARRT_NET_ADVISED) != 0)

@@ -258,9 +258,9 @@ TEST_F(VerbindungTest, ConnectingAtTheStartUsesTheAlarmGroupsAndTheFlagOneConnec
   pForGood->SetAdvised(TRUE);
   CVariableRT* pNet = AddVariable(12);
   pNet->SetRunFlag(VARRT_NET_ADVISED, TRUE);
-  for (CVariableRT* p : {pPlain, pForGood, pNet}) liste->ConnectVariable(p);
-  CVerbindung* pSystem = liste->FindVerbindung(VERB_KIND_SYSTEM, u"");
+  CVerbindung* pSystem = CVerbindung::CreateVerbindung(liste, VERB_KIND_SYSTEM, u"", 0, nullptr, nullptr);
   ASSERT_NE(pSystem, nullptr);
+  for (CVariableRT* p : {pPlain, pForGood, pNet}) liste->ConnectVariable(p, pSystem);
   EXPECT_TRUE(pSystem->GetAdviseListe(1)->IsWaitingForAdvise(11));
   EXPECT_FALSE(pSystem->GetAdviseListe(1)->IsWaitingForAdvise(10));
   EXPECT_TRUE(pForGood->HasConnections());

@@ -139,7 +139,6 @@ TEST_F(VarParRecord, OneWordTagHasNoGatedFieldAndFlagBytesReadBitZero) {
   EXPECT_EQ(par.GetAlarmDomain(), 3);
 }
 
-// The flag getters answer 0 or all bits set; the set-values option as GetFlag does.
 // A record that ends inside its flag bytes is a damaged file, whichever byte it ends at.
 TEST_F(VarParRecord, ARecordEndingInsideItsFlagBytesIsEndOfFile) {
   for (int nFlagBytes : {0, 1, 11}) {
@@ -177,6 +176,7 @@ TEST_F(VarParRecord, EmptyTextsReadOverSetOnesClearThem) {
   EXPECT_EQ(Store(par), stored);
 }
 
+// The flag getters answer 0 or all bits set; the set-values option as GetFlag does.
 TEST_F(VarParRecord, TheSetValuesOptionAnswersAsItsFlagBit) {
   CVarPar par(nullptr, FALSE);
   for (BOOL bSet : {TRUE, FALSE}) {

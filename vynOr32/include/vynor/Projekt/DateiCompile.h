@@ -90,7 +90,9 @@ class CDateiCompileBasis {
   // has closed it already) and returns an archive on it, owned by the caller and deleted as a
   // CDateiCompileArchive (a save is finished by that type's destructor), whose header has been
   // written (bStore) or read and checked against the project version; null when that fails.
-  CDateiCompileArchive* OpenArchive(CFile* pFile, QV_CSerialize* pContext, BOOL bStore, LPCWSTR pszSubDir, BOOL bRT);
+  // A load that reads no more than the header (bHeaderOnly) takes a small buffer.
+  CDateiCompileArchive* OpenArchive(CFile* pFile, QV_CSerialize* pContext, BOOL bStore, LPCWSTR pszSubDir, BOOL bRT,
+                                    BOOL bHeaderOnly = FALSE);
   // The whole load or save of the module's file through the virtual operations.
   BOOL CompileDatei(BOOL bStore, LPCWSTR pszSubDir, BOOL bRT);
   // TRUE when the file on disk carries another stamp than this object; FALSE also when the

@@ -285,9 +285,10 @@ class CVerbindungsListe : public QV_CObListSync {
   void UnadviseAll(const CVarRTArray* pVariables, BOOL bFlag, BOOL bWithSB);
   void UnadviseVariables(const CVarRTMap& variables, BOOL bFlag, BOOL bWithSB);
   // A variable's connections at the project start: the alarm-group connections for variables
-  // advised for good, the kind-6 one for variables with run-time flag 1. pSystem, when given,
-  // is the project's own connection (system kind, no name), which the caller holds already.
-  void ConnectVariable(CVariableRT* pVariable, CVerbindung* pSystem = nullptr);
+  // advised for good, the kind-6 one for variables with run-time flag 1. pSystem is the
+  // project's own connection (system kind, no name), which takes a variable advised for good
+  // that no alarm group takes.
+  void ConnectVariable(CVariableRT* pVariable, CVerbindung* pSystem);
   void DeleteAll();
   // The network and the reload (without network only the local cases are reached).
   void AdvisePending(BOOL bFlag, BOOL bWithSB);

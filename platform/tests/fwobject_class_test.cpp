@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/exact_cast.h"
 #include "platform/framework_core.h"
 
 class CFwObjBase : public CObject {
@@ -109,6 +110,27 @@ TEST(FwObjectClass, DowncastsCheckTheClass) {
   EXPECT_EQ(DYNAMIC_DOWNCAST(CFwObjMade, static_cast<CObject*>(nullptr)), nullptr);
   EXPECT_EQ(STATIC_DOWNCAST(CFwObjMade, p), &stored);
   EXPECT_EQ(DYNAMIC_DOWNCAST(CCmdTarget, static_cast<CObject*>(&other)), &other);
+}
+
+// A second base that does not start the object: a cast from it moves the pointer.
+struct FwSecondBase {
+  virtual ~FwSecondBase() = default;
+  int nSecond = 7;
+};
+struct FwTwoBases : CFwObjMade, FwSecondBase {};
+
+// The cast answers as dynamic_cast: the object for exactly its class, from either of its bases,
+// and for a class derived from the target; null for another class and for null.
+TEST(FwObjectClass, TheExactClassCastAnswersAsTheGeneralCast) {
+  CFwObjStored stored;
+  CFwObjOther other;
+  FwTwoBases both;
+  EXPECT_EQ(vyn::ExactOrDynamicCast<CFwObjStored>(static_cast<CObject*>(&stored)), &stored);
+  EXPECT_EQ(vyn::ExactOrDynamicCast<CFwObjMade>(static_cast<CObject*>(&stored)), &stored);
+  EXPECT_EQ(vyn::ExactOrDynamicCast<CFwObjMade>(static_cast<CObject*>(&other)), nullptr);
+  EXPECT_EQ(vyn::ExactOrDynamicCast<CFwObjMade>(static_cast<CObject*>(nullptr)), nullptr);
+  EXPECT_EQ(vyn::ExactOrDynamicCast<FwTwoBases>(static_cast<FwSecondBase*>(&both)), &both);
+  EXPECT_EQ(vyn::ExactOrDynamicCast<FwTwoBases>(static_cast<CObject*>(&both)), &both);
 }
 
 TEST(FwObjectClass, VerifyEvaluatesItsArgument) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/exact_cast.h"
 #include "platform/kernel.h"
 #include "qvtools/QV_Array.h"
 #include "qvtools/QV_ErrorLog.h"
@@ -189,7 +190,7 @@ void CVarVerw::AddVariable(CVariableBase* pVariable) {
 void CVarVerw::AddVariable(CVariableBase* pVariable, UINT nNameHash) {
   CVariableBase* pOld = nullptr;
   const BOOL bReplaces = m_variables.Lookup(pVariable->GetId(), pOld) && pOld != pVariable;
-  auto* pRuntime = dynamic_cast<CVariableRT*>(pVariable);
+  auto* pRuntime = vyn::ExactOrDynamicCast<CVariableRT>(pVariable);
   if (!m_bOwnRTMap && (bReplaces || pRuntime == nullptr)) MakeOwnRTMap();
   if (bReplaces) {
     m_names.Remove(pOld);

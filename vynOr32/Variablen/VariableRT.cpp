@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/afx_wnd.h"
+#include "platform/exact_cast.h"
 #include "platform/safearray.h"
 #include "qvtools/QV_Alloc.h"
 #include "qvtools/QV_Thread.h"
@@ -607,7 +608,7 @@ void CVariableRT::UpdateAdviseNeed() {
     SetAdvised(TRUE);
   if (m_pMatrixState == nullptr) return;
   CMatrix* pMatrix = m_pMatrixState->GetMatrix();
-  auto* pRunning = dynamic_cast<CProjektRT*>(pProjekt);
+  auto* pRunning = vyn::ExactOrDynamicCast<CProjektRT>(pProjekt);
   const DWORD dwOptions = pMatrix != nullptr ? pMatrix->GetOptions() : 0;
   const auto option = [dwOptions](DWORD dwBit) { return (dwOptions & dwBit) != 0; };
   const bool bNetwork = pProjekt->HasNetwork() != FALSE;

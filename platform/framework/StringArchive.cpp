@@ -115,6 +115,39 @@ void ReadShortWideText(CArchive& ar, DWORD length, CString& str) {
   str = CString(units, static_cast<int>(length));
 }
 
+// The wide form's head of a text shorter than 0xFF units: the escape, the wide marker and the
+// length byte.
+constexpr UINT kShortWideHeadBytes = 4;
+
+// A text whose whole record the archive has read ahead already, an empty one of either form or
+// a short wide one, decoded where it lies; false for any other, and then nothing was read. It
+// takes only bytes that are buffered, so that it never waits for more of the file.
+bool ReadBufferedText(CArchive& ar, CString& str) {
+  UINT nHave = 0;
+  const BYTE* p = ar.PeekBuffered(0, nHave);
+  if (nHave >= 1 && p[0] == 0) {
+    ar.SkipBuffered(1);
+    str.Empty();
+    return true;
+  }
+  if (nHave < kShortWideHeadBytes || p[0] != kByteEscape || (p[1] | p[2] << 8) != kWideMarker || p[3] == kByteEscape)
+    return false;
+  const UINT nLength = p[3];
+  const UINT nBytes = kShortWideHeadBytes + 2 * nLength;
+  if (nLength > kUnitsPerPiece || nHave < nBytes) return false;
+  char16_t units[kUnitsPerPiece];
+  for (UINT i = 0; i < nLength; ++i)
+    units[i] = static_cast<char16_t>(p[kShortWideHeadBytes + 2 * i] | (p[kShortWideHeadBytes + 2 * i + 1] << 8));
+  ar.SkipBuffered(nBytes);
+  if (nLength == 0) {
+    str.Empty();
+    return true;
+  }
+  RefuseNul(ar, std::u16string_view(units, nLength));
+  str = CString(units, static_cast<int>(nLength));
+  return true;
+}
+
 }  // namespace
 
 CArchive& operator<<(CArchive& ar, const CString& str) {
@@ -140,6 +173,7 @@ CArchive& operator<<(CArchive& ar, const CStringA& str) {
 }
 
 CArchive& operator>>(CArchive& ar, CString& str) {
+  if (ar.IsLoading() && ReadBufferedText(ar, str)) return ar;
   bool wide = false;
   const DWORD length = ReadLength(ar, wide);
   // Most stored texts are empty: they cost no read and no string.

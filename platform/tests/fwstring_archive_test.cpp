@@ -121,6 +121,68 @@ TEST(FwStringArchive, AnEmptyTextEmptiesTheTargetAndTakesOnlyItsBytes) {
   }
 }
 
+// Texts behind other bytes are mostly read from what the archive read ahead, and where a record
+// runs past those bytes from the file: at every place a record can start in the smallest buffer,
+// each text reads back whole and the field behind it reads right.
+TEST(FwStringArchive, TextsReadAlikeWhereverTheReadAheadBufferEnds) {
+  const CString texts[] = {CString(), CString(u"Var000001"), CString(Counting(128).data(), 128),
+                           CString(Counting(129).data(), 129)};
+  Bytes record = Store([&](CArchive& ar) {
+    for (const CString& text : texts) ar << text;
+  });
+  record = Cat(Cat(record, {0x00, 0x01, 'n'}), {0x78, 0x56, 0x34, 0x12});
+  constexpr UINT kSmallestBuffer = 128;
+  for (UINT nPad = 1; nPad <= kSmallestBuffer + 1; ++nPad) {
+    Bytes bytes = Cat(Bytes(nPad, 0xAA), record);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load, kSmallestBuffer);
+    Bytes pad(nPad);
+    ASSERT_EQ(ar.Read(pad.data(), nPad), nPad);
+    for (const CString& text : texts) {
+      CString read(u"held");
+      ar >> read;
+      EXPECT_EQ(read, text) << nPad << " " << text.GetLength();
+    }
+    CString emptyNarrow(u"held"), narrow;
+    DWORD dwAfter = 0;
+    ar >> emptyNarrow >> narrow >> dwAfter;
+    EXPECT_TRUE(emptyNarrow.IsEmpty()) << nPad;
+    EXPECT_EQ(narrow, u"n") << nPad;
+    EXPECT_EQ(dwAfter, 0x12345678u) << nPad;
+  }
+}
+
+// What a text read from the bytes read ahead refuses: units missing at the end of the data, and
+// a NUL inside from a partner; the target keeps its text.
+TEST(FwStringArchive, ABufferedTextRefusesWhatTheFileReadRefuses) {
+  struct {
+    Bytes text;
+    BOOL bFromPartner;
+    int nCause;
+  } cases[] = {
+      {{0xFF, 0xFE, 0xFF, 0x03, 'a', 0x00}, FALSE, CArchiveException::endOfFile},
+      {{0xFF, 0xFE, 0xFF, 0x03, 'a', 0, 0, 0, 'b', 0}, TRUE, CArchiveException::genericException},
+  };
+  for (const auto& c : cases) {
+    Bytes bytes = Cat({0x01}, c.text);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    ar.m_bTextsWithoutNul = c.bFromPartner;
+    BYTE byFirst = 0;
+    ar >> byFirst;
+    CString text(u"held");
+    int nCause = -1;
+    try {
+      ar >> text;
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    EXPECT_EQ(nCause, c.nCause) << c.text.size();
+    EXPECT_EQ(text, u"held") << c.text.size();
+  }
+}
+
 template <class S>
 int LoadCause(Bytes bytes) {
   try {

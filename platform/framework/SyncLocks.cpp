@@ -38,7 +38,11 @@ BOOL CCriticalSection::Lock() {
   return TRUE;
 }
 
-BOOL CCriticalSection::Lock(DWORD dwTimeout) { return vyn::EnterCriticalSectionFor(&m_sect, dwTimeout); }
+BOOL CCriticalSection::Lock(DWORD dwTimeout) {
+  // The untimed wait of nearly every lock goes straight to the section.
+  if (dwTimeout == INFINITE) return Lock();
+  return vyn::EnterCriticalSectionFor(&m_sect, dwTimeout);
+}
 
 BOOL CCriticalSection::Unlock() {
   LeaveCriticalSection(&m_sect);

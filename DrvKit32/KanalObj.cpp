@@ -342,6 +342,10 @@ WS* CKanalObj::CreateChannel(const CDrvVariable& variable) {
 
 WS* CKanalObj::EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL bAdvise) {
   CSingleLock lock(&m_csChannels, TRUE);
+  return EnsureChannelHeld(variable, nValuesReady, bAdvise);
+}
+
+WS* CKanalObj::EnsureChannelHeld(CDrvVariableRef& variable, int& nValuesReady, BOOL bAdvise) {
   WS* pValue = m_Channels.Find(variable.GetPvID());
   const bool bNew = pValue == nullptr;
   BOOL bFromImage = FALSE;
@@ -401,7 +405,7 @@ int CKanalObj::AdviseChannels(DWORD dwCookie, std::vector<CDrvVariableRef*>& var
       nKnownChanges = nChanges;
     }
     bAny = true;
-    WS* pValue = EnsureChannel(*pVariable, nValuesReady, dwCookie != 0);
+    WS* pValue = EnsureChannelHeld(*pVariable, nValuesReady, dwCookie != 0);
     if (pValue == nullptr) {
       CString text;
       text.Format(u"Can't advise variable %s", pVariable->GetName().GetString());

@@ -343,6 +343,7 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
     // The value level's key is the value itself.
     void* key = n == nLast ? static_cast<void*>(pValue) : Key(path.GetKey(n));
     auto* pNode = n < nLast ? CachedNode(n, path.GetKey(n)) : nullptr;
+    const bool bCached = pNode != nullptr;
     if (pNode == nullptr) pNode = static_cast<CDrvNode*>(pLevel->FindHeld(key));
     if (pNode == nullptr) {
       if (n == nLast)
@@ -362,7 +363,7 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
       pLevel->SetAtHeld(key, pNode);
       bInserted = true;
     }
-    if (n < nLast) CacheNode(n, path.GetKey(n), pNode);
+    if (n < nLast && !bCached) CacheNode(n, path.GetKey(n), pNode);
     if (pNode->GetKind() == DRV_NODE_STATION) m_PathStations.push_back(path.GetKey(n));
     if (n < nLast) pLevel = &pNode->Children();
   }

@@ -267,6 +267,8 @@ class CKanalObj : public CSrvObj {
   // Applies the stored image of a new channel; true when the value then has a value and a time.
   BOOL RestoreChannelImage(WS& value);
   WS* EnsureChannel(CDrvVariableRef& variable, int& nValuesReady, BOOL bAdvise);
+  // The same with m_csChannels already held.
+  WS* EnsureChannelHeld(CDrvVariableRef& variable, int& nValuesReady, BOOL bAdvise);
   // Returns -1 no channel, 0 for the protocol part, 1 handled here.
   int PokeInternal(WP* pValue);
   // The channel's status takes the record's bits under the mask; TRUE when that changed it.

@@ -118,6 +118,25 @@ void ReadShortWideText(CArchive& ar, DWORD length, CString& str) {
 // The wide form's head of a text shorter than 0xFF units: the escape, the wide marker and the
 // length byte.
 constexpr UINT kShortWideHeadBytes = 4;
+// Every archive buffer holds this many bytes at least.
+constexpr UINT kSmallestBuffer = 128;
+// The texts whose whole record fits in the smallest buffer.
+constexpr std::size_t kUnitsInSmallestBuffer = (kSmallestBuffer - kShortWideHeadBytes) / 2;
+
+// A short text's record written straight into the archive's buffer.
+void WriteShortWideText(CArchive& ar, std::u16string_view text) {
+  const UINT nBytes = kShortWideHeadBytes + static_cast<UINT>(2 * text.size());
+  BYTE* p = ar.ReserveBuffered(nBytes);
+  p[0] = kByteEscape;
+  p[1] = static_cast<BYTE>(kWideMarker & 0xFF);
+  p[2] = static_cast<BYTE>(kWideMarker >> 8);
+  p[3] = static_cast<BYTE>(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    p[kShortWideHeadBytes + 2 * i] = static_cast<BYTE>(text[i] & 0xFF);
+    p[kShortWideHeadBytes + 2 * i + 1] = static_cast<BYTE>(text[i] >> 8);
+  }
+  ar.CommitBuffered(nBytes);
+}
 
 // A text whose whole record the archive has read ahead already, an empty one of either form or
 // a short wide one, decoded where it lies; false for any other, and then nothing was read. It
@@ -152,6 +171,10 @@ bool ReadBufferedText(CArchive& ar, CString& str) {
 
 CArchive& operator<<(CArchive& ar, const CString& str) {
   std::u16string_view text = str.View();
+  if (ar.IsStoring() && text.size() <= kUnitsInSmallestBuffer) {
+    WriteShortWideText(ar, text);
+    return ar;
+  }
   WriteLength(ar, text.size(), true);
   // Through a buffer on the stack, piece by piece: a text costs no heap block.
   BYTE bytes[2 * kUnitsPerPiece];

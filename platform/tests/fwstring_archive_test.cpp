@@ -152,6 +152,30 @@ TEST(FwStringArchive, TextsReadAlikeWhereverTheReadAheadBufferEnds) {
   }
 }
 
+// Short texts are written straight into the archive's buffer, longer ones piece by piece: at
+// every place a record can start in the smallest buffer, the file gets the same bytes.
+TEST(FwStringArchive, TextsStoreAlikeWhereverTheBufferEnds) {
+  const std::u16string texts[] = {u"", u"Var000001", Counting(62), Counting(63), Counting(200)};
+  constexpr UINT kSmallestBuffer = 128;
+  for (UINT nPad = 1; nPad <= kSmallestBuffer + 1; ++nPad) {
+    Bytes expected(nPad, 0xAA);
+    for (const std::u16string& text : texts)
+      expected = Cat(Cat(expected, {0xFF, 0xFE, 0xFF, static_cast<BYTE>(text.size())}), Units(text));
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store, kSmallestBuffer);
+      const Bytes pad(nPad, 0xAA);
+      ar.Write(pad.data(), nPad);
+      for (const std::u16string& text : texts) ar << CString(text.data(), static_cast<int>(text.size()));
+      ar.Close();
+    }
+    Bytes stored(static_cast<std::size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(stored.data(), static_cast<UINT>(stored.size()));
+    EXPECT_EQ(stored, expected) << nPad;
+  }
+}
+
 // What a text read from the bytes read ahead refuses: units missing at the end of the data, and
 // a NUL inside from a partner; the target keeps its text.
 TEST(FwStringArchive, ABufferedTextRefusesWhatTheFileReadRefuses) {

@@ -150,6 +150,11 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   friend class VarMatrixStateAccess;
 
   void InitAutomationPart();
+  // The first evaluations are done, no state is current and the matrix is the limit-value
+  // matrix without states: a value's evaluation changes nothing but the value kept.
+  bool IsSettledWithoutStates() const;
+  // OnValue's evaluation by the matrix.
+  int EvaluateValue(const W& value, BOOL bLocal, int nFlag);
   void ReleaseMatrix();
   // The variable's blink bits for the state entered.
   void SetzeBlinken(const CZustand& state, CProjektRT* pProjekt, BOOL bLocal);

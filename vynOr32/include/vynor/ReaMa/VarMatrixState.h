@@ -168,8 +168,8 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   void RaiseAlarm(LONG nStateId, DWORD dwSeconds, WORD wMilliseconds);
   LPDISPATCH GetParent();
 
-  // Ordered so that no byte is padding: every variable holds a state, so its size counts at
-  // plant scale. The current state fills the space behind the automation base.
+  // Ordered for little padding: every variable holds a state, so its size counts at plant
+  // scale. The current state fills the space behind the automation base.
   LONG m_nCurrent = MATRIX_STATE_NONE;
   CVariableRT* m_pVariable = nullptr;
   CMatrix* m_pMatrix = nullptr;

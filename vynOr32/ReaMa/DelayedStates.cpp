@@ -35,11 +35,6 @@ int GetAlarmFilter(const CZustand& state, CProjekt* pProjekt) {
 
 // ---- CDelayedStateList ----
 
-CDelayedStateList& CDelayedStateList::Get() {
-  static CDelayedStateList list;
-  return list;
-}
-
 void CDelayedStateList::Add(CVarMatrixState* pHolder, LONG nStateId, DWORD dwSeconds, WORD wMilliseconds) {
   for (const CEntry& entry : m_entries) {
     if (entry.pHolder == pHolder && entry.nStateId == nStateId) return;

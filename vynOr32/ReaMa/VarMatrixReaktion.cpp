@@ -1,6 +1,7 @@
 // The reactions of CVarMatrixState: what a variable does when its value moves it from one
 // state of its matrix into another.
 #include <ctime>
+#include <typeinfo>
 
 #include "qvtools/QV_Host.h"
 #include "vynor/Alarme/DlgAllg.h"
@@ -8,6 +9,7 @@
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/DelayedStates.h"
+#include "vynor/ReaMa/GrenzWert.h"
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -51,7 +53,25 @@ CEintragListeAllg* EreignisListe(CProjektRT* pProjekt) {
 
 }  // namespace
 
+inline bool CVarMatrixState::IsSettledWithoutStates() const {
+  return !m_bStatusFirst && !m_bFirst && m_nCurrent == MATRIX_STATE_NONE && m_pMatrix != nullptr &&
+         m_pMatrix->GetStateCount() == 0 && typeid(*m_pMatrix) == typeid(CGrenzWert);
+}
+
 int CVarMatrixState::OnValue(const W& value, BOOL bLocal, int nFlag) {
+  // A limit-value matrix without states finds no state for any value and reads neither the
+  // value nor the variable: with the first evaluations done and no state current, a value
+  // leaves no state current, previous or reported, and is kept unless it acknowledges a write.
+  if (!IsSettledWithoutStates()) return EvaluateValue(value, bLocal, nFlag);
+  m_nPrevious = MATRIX_STATE_NONE;
+  m_nReported = MATRIX_STATE_NONE;
+  if (!value.IsPokeAck() && m_pVariable != nullptr) CacheValue(value);
+  // The full evaluation asks for the delayed-state list, which comes into being then.
+  CDelayedStateList::Get();
+  return 0;
+}
+
+int CVarMatrixState::EvaluateValue(const W& value, BOOL bLocal, int nFlag) {
   if (m_bStatusFirst && m_pMatrix != nullptr) {
     m_nStatusPrevious = m_nStatusCurrent;
     if (m_pMatrix->EvaluateStatus(*this, value) & kMelden) m_nStatusReported = m_nStatusCurrent;

@@ -82,8 +82,26 @@ CVarMatrixState::~CVarMatrixState() {
 
 void CVarMatrixState::InitAutomationPart() {
   m_lastValue.Empty();
-  m_lastStatusValue.Empty();
   InitAutomation(0, nullptr);
+}
+
+void CVarMatrixState::CacheStatusValue(const W& value) {
+  m_wStatusType = value.GetDataType();
+  m_statusValue = value.GetWert();
+  m_qwStatusBits = value.GetStatus();
+  m_dwStatusSeconds = value.GetTimeSek();
+  m_wStatusMilliseconds = value.GetTimeMilliSek();
+  m_wStatusTelegram = value.GetTelegrNr();
+}
+
+W CVarMatrixState::GetLastStatusValue() const {
+  W value(m_wStatusType);
+  value.GetSetWert() = m_statusValue;
+  value.SetStatus(m_qwStatusBits);
+  value.SetTimeSek(m_dwStatusSeconds);
+  value.SetTimeMilliSek(m_wStatusMilliseconds);
+  value.SetTelegrNr(m_wStatusTelegram);
+  return value;
 }
 
 void CVarMatrixState::ReleaseMatrix() {
@@ -159,7 +177,12 @@ void CVarMatrixState::CopyEvaluation(const CVarMatrixState& other) {
   m_nPrevious = other.m_nPrevious;
   m_nReported = other.m_nReported;
   m_bFirst = other.m_bFirst;
-  m_lastStatusValue = other.m_lastStatusValue;
+  m_wStatusType = other.m_wStatusType;
+  m_statusValue = other.m_statusValue;
+  m_qwStatusBits = other.m_qwStatusBits;
+  m_dwStatusSeconds = other.m_dwStatusSeconds;
+  m_wStatusMilliseconds = other.m_wStatusMilliseconds;
+  m_wStatusTelegram = other.m_wStatusTelegram;
   m_nStatusCurrent = other.m_nStatusCurrent;
   m_nStatusPrevious = other.m_nStatusPrevious;
   m_nStatusReported = other.m_nStatusReported;

@@ -2,9 +2,15 @@
 // private one, copies and assignment, comparison, and its automation members.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Variablen/tests/VariablenTesting.h"
 #include "TestMatrix.h"
+#include "vynor/ReaMa/DelayedStates.h"
 #include "vynor/ReaMa/GrenzWert.h"
 #include "vynor/ReaMa/VarMatrixState.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -138,6 +144,118 @@ TEST_F(VarMatrixStateTest, AutomationGivesParentCountAndStatesById) {
   EXPECT_EQ(Get(pEmpty, 2).lVal, 0);
   QV_CVariant noParent = Get(pEmpty, 1);
   EXPECT_TRUE(noParent.vt == VT_DISPATCH && noParent.pdispVal == nullptr);
+}
+
+// The limit-value matrix without states under a class of its own: the same evaluation, which
+// a holder runs in full.
+class OwnNoLimits : public CGrenzWert {};
+
+// What a holder shows after a value: the result, the evaluation state and both values kept.
+std::string Shown(const CVarMatrixState& holder, int nResult) {
+  std::ostringstream text;
+  const auto value = [&text](const W& kept) {
+    CString strValue;
+    kept.COleVariantToCString(strValue);
+    text << " [" << kept.GetDataType() << ' ' << kept.GetWert().vt << ' ';
+    for (char16_t c : strValue.View()) text << static_cast<char>(c);
+    text << ' ' << kept.GetStatus() << ' ' << kept.GetTimeSek() << ' ' << kept.GetTimeMilliSek() << ' '
+         << kept.GetTelegrNr() << ']';
+  };
+  text << nResult << ' ' << holder.GetCurrentState() << ' ' << holder.GetPreviousState() << ' '
+       << holder.GetReportedState() << ' ' << holder.IsFirstEvaluation() << holder.IsPending() << holder.IsHeld()
+       << ' ' << holder.GetCurrentStatusState() << ' ' << holder.GetPreviousStatusState() << ' '
+       << holder.GetReportedStatusState() << ' ' << holder.IsFirstStatusEvaluation() << ' '
+       << CDelayedStateList::Get().HasEntry(&holder);
+  value(holder.GetLastValue());
+  value(holder.GetLastStatusValue());
+  return text.str();
+}
+
+W Number(double dValue, DWORD dwSeconds, ULONGLONG qwStatus = 0, WORD wTelegram = 0) {
+  W value(QV_TYPE_REAL, dValue);
+  value.SetTimeSek(dwSeconds);
+  value.SetTimeMilliSek(static_cast<WORD>(dwSeconds % 1000));
+  value.SetStatus(qwStatus);
+  value.SetTelegrNr(wTelegram);
+  return value;
+}
+
+// A variable without limits settles into a state in which a value only replaces the value
+// kept; every value, and every change of the evaluation state between values, leaves its
+// holder as the full evaluation leaves one whose matrix is the same but not the shared one.
+TEST_F(VarMatrixStateTest, AVariableWithoutLimitsEvaluatesEveryValueAsTheFullEvaluation) {
+  CVariableRT& plain = Variable(1, 0);
+  CVarMatrixState& shortened = *plain.GetMatrixState();
+  ASSERT_NE(dynamic_cast<CGrenzWert*>(shortened.GetMatrix()), nullptr);
+  ASSERT_EQ(shortened.GetMatrix()->GetStateCount(), 0);
+  OwnNoLimits matrix;
+  CVariableRT& other = Variable(2, 0);
+  CVarMatrixState full(&other, &matrix);
+
+  W text(QV_TYPE_STRING, u"auf");
+  text.SetTimeSek(300);
+  const std::vector<std::pair<const char*, std::function<void(CVarMatrixState&)>>> steps = {
+      {"first value", nullptr},
+      {"none", nullptr},
+      {"a reload's states", [](CVarMatrixState& h) { h.RestoreEvaluation(2, 1, 0); }},
+      {"none", nullptr},
+      {"a lost value", [](CVarMatrixState& h) { h.ResetEvaluation(); }},
+      {"a pending function", [](CVarMatrixState& h) { h.SetPending(TRUE); }},
+      {"a listed alarm", [](CVarMatrixState& h) { h.StelleAlarmZustandWiederHer(1); }},
+      {"no variable", [](CVarMatrixState& h) { h.SetVariable(nullptr); }},
+      {"none", nullptr},
+  };
+  const std::vector<W> values = {Number(10, 100), Number(11, 0),       Number(12, 101, QV_STATUS_POKE_ACK),
+                                 text,            Number(13, 102, 0x80000000ull, 7)};
+  int nStep = 0;
+  for (const auto& [pszChange, change] : steps) {
+    if (change) {
+      change(shortened);
+      change(full);
+    }
+    for (const W& value : values) {
+      SCOPED_TRACE(std::string(pszChange) + ", value " + std::to_string(nStep));
+      // Every other value as that of a variable the changed one's limits depend on.
+      const int nFlag = nStep++ % 2;
+      const int nShortened = shortened.OnValue(value, FALSE, nFlag);
+      const int nFull = full.OnValue(value, FALSE, nFlag);
+      EXPECT_EQ(Shown(shortened, nShortened), Shown(full, nFull));
+    }
+  }
+}
+
+// The status value a holder keeps gives back every field of the value it took, text and array
+// values too, and a copy of the holder's evaluation hands it on; the values taken replace each
+// other whole.
+TEST_F(VarMatrixStateTest, TheStatusValueKeptGivesBackEveryFieldAndIsHandedOn) {
+  W text(QV_TYPE_STRING, u"Pumpe aus");
+  W array(QV_TYPE_REAL);
+  ASSERT_TRUE(array.bCreateArray(3));
+  for (LONG n = 0; n < 3; ++n) array.SetWert(1.5 * (n + 1), false, n);
+  const std::vector<W> values = {Number(42.5, 70000, 0xC000000080000001ull, 0xBEEF), text, array,
+                                 Number(-1, 0), W()};
+  CVarMatrixState holder(&Variable(1, 0));
+  CVarMatrixState other(&Variable(2, 0));
+  int nValue = 0;
+  for (W taken : values) {
+    SCOPED_TRACE(nValue++);
+    taken.SetTelegrNr(static_cast<WORD>(taken.GetTelegrNr() + 1));
+    taken.SetTimeMilliSek(999);
+    holder.CacheStatusValue(taken);
+    other.CopyFrom(holder);
+    const std::string expected = Shown(holder, 0);
+    for (const CVarMatrixState* pKeeper : {&holder, &other}) {
+      const W kept = pKeeper->GetLastStatusValue();
+      EXPECT_EQ(kept.GetDataType(), taken.GetDataType());
+      EXPECT_EQ(kept.GetWert().vt, taken.GetWert().vt);
+      EXPECT_TRUE(kept == taken);
+      EXPECT_EQ(kept.GetStatus(), taken.GetStatus());
+      EXPECT_EQ(kept.GetTimeSek(), taken.GetTimeSek());
+      EXPECT_EQ(kept.GetTimeMilliSek(), 999);
+      EXPECT_EQ(kept.GetTelegrNr(), taken.GetTelegrNr());
+    }
+    EXPECT_EQ(Shown(other, 0), expected);
+  }
 }
 
 }  // namespace

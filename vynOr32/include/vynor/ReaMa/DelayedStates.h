@@ -26,7 +26,11 @@ class CDelayedStateList {
     WORD wMilliseconds;
   };
 
-  static CDelayedStateList& Get();
+  // Made on first use; inline, as every value's evaluation asks for it.
+  static CDelayedStateList& Get() {
+    static CDelayedStateList list;
+    return list;
+  }
 
   // Adds the entry unless one for the holder and the state exists.
   void Add(CVarMatrixState* pHolder, LONG nStateId, DWORD dwSeconds, WORD wMilliseconds);

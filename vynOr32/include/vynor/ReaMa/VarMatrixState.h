@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/framework.h"
+#include "qvtools/QV_Variant.h"
 #include "qvtools/W.h"
 #include "vynor/ReaMa/Matrix.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
@@ -127,8 +128,9 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   LONG GetReportedStatusState() const { return m_nStatusReported; }
   BOOL IsFirstStatusEvaluation() const { return m_bStatusFirst; }
   void SetCurrentStatusState(LONG nStateId) { m_nStatusCurrent = nStateId; }
-  void CacheStatusValue(const W& value) { m_lastStatusValue = value; }
-  const W& GetLastStatusValue() const { return m_lastStatusValue; }
+  // The variable's value as the status evaluation last took it.
+  void CacheStatusValue(const W& value);
+  W GetLastStatusValue() const;
   // The variables that the variable texts ("$...") of the matrix's states name with "%name"
   // (after "@...+" only the part after the "+") are advised, appended to the list and marked
   // as shown in a state text. TRUE when any was found.
@@ -150,6 +152,11 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   friend class VarMatrixStateAccess;
 
   void InitAutomationPart();
+  // The first evaluations are done, no state is current and the matrix is the limit-value
+  // matrix without states: a value's evaluation changes nothing but the value kept.
+  bool IsSettledWithoutStates() const;
+  // OnValue's evaluation by the matrix.
+  int EvaluateValue(const W& value, BOOL bLocal, int nFlag);
   void ReleaseMatrix();
   // The variable's blink bits for the state entered.
   void SetzeBlinken(const CZustand& state, CProjektRT* pProjekt, BOOL bLocal);
@@ -161,23 +168,30 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   void RaiseAlarm(LONG nStateId, DWORD dwSeconds, WORD wMilliseconds);
   LPDISPATCH GetParent();
 
-  // What a value's evaluation reads first, then the value it caches, then the status side.
+  // Ordered for little padding: every variable holds a state, so its size counts at plant
+  // scale. The current state fills the space behind the automation base.
+  LONG m_nCurrent = MATRIX_STATE_NONE;
   CVariableRT* m_pVariable = nullptr;
   CMatrix* m_pMatrix = nullptr;
-  LONG m_nCurrent = MATRIX_STATE_NONE;
   LONG m_nPrevious = MATRIX_STATE_NONE;
   LONG m_nReported = MATRIX_STATE_NONE;
-  // One byte each: every variable holds a state, so its size counts at plant scale.
+  LONG m_nStatusCurrent = MATRIX_STATE_NONE;
+  LONG m_nStatusPrevious = MATRIX_STATE_NONE;
+  LONG m_nStatusReported = MATRIX_STATE_NONE;
   bool m_bFirst = true;
   bool m_bPending = false;
   bool m_bShared = false;
   bool m_bHeld = false;
-  LONG m_nStatusCurrent = MATRIX_STATE_NONE;
-  LONG m_nStatusPrevious = MATRIX_STATE_NONE;
-  LONG m_nStatusReported = MATRIX_STATE_NONE;
   bool m_bStatusFirst = true;
+  // The last status value in the fields of a W, without a W's header and padding: all but
+  // the shared matrices take it once, from the first value.
+  WORD m_wStatusType = 0;
+  WORD m_wStatusMilliseconds = 0;
+  WORD m_wStatusTelegram = 0;
+  DWORD m_dwStatusSeconds = 0;
   W m_lastValue;
-  W m_lastStatusValue;
+  QV_CVariant m_statusValue;
+  ULONGLONG m_qwStatusBits = 0;
 };
 
 // The limit state of the variable that a state id names (MATRIX_STATE_NONE: the variable's

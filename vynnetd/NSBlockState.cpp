@@ -153,7 +153,7 @@ bool CNSBlockState::ReceivedIntoRoom(UINT nCount, const Handler& handler) {
 }
 
 BYTE* CNSBlockState::ReadRoom(UINT nMax, UINT& nRoom) {
-  if (!m_pRead) m_pRead = m_pSpare ? std::move(m_pSpare) : std::make_unique<QV_CMemFile>(kMessageGrowBytes);
+  if (!m_pRead) m_pRead = m_pSpare ? std::move(m_pSpare) : m_pPool->Take(nMax, kMessageGrowBytes);
   m_pRead->SetLength(0);
   void* pStart = nullptr;
   nRoom = m_pRead->GetBufferPtr(CFile::bufferWrite, nMax, &pStart);
@@ -195,10 +195,11 @@ bool CNSBlockState::Deliver(const Handler& handler) {
   if (!bGoOn || nLength > kKeepBytes) return bGoOn;
   if (bInReadRoom || (pDone->GetLength() == 0 && nLength != 0)) {
     // The handler took the message's memory over, or that memory starts behind a header
-    // inside its allocation: the next message gets as much room again at once (as a kept
-    // buffer would give it), not in growing steps that each copy; with its header, since it
-    // may be read with it (ReadRoom).
-    pDone = std::make_unique<QV_CMemFile>(kMessageGrowBytes);
+    // inside its allocation (it goes to the pool, which keeps it whole again): the next
+    // message gets as much room again at once (as a kept buffer would give it), not in growing
+    // steps that each copy; with its header, since it may be read with it (ReadRoom).
+    m_pPool->Give(std::move(pDone));
+    pDone = m_pPool->Take(nLength + kHeaderSize, kMessageGrowBytes);
     pDone->GetBufferPtr(CFile::bufferWrite, static_cast<UINT>(nLength) + kHeaderSize);
   }
   pDone->SetLength(0);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "NSMessagePool.h"
 #include "qvtools/QV_MemFile.h"
 
 // A message to send: its serialised bytes, or the fields in front of a body whose bytes
@@ -95,6 +96,7 @@ class CNSBlockState {
   bool Deliver(const Handler& handler);
 
   const DWORD m_dwMaxBlockSize;
+  const std::shared_ptr<CNSMessagePool> m_pPool = NSMessagePool();
 
   // Writer.
   QV_CMemFile* m_pSending = nullptr;  // not owned: the message, or its fields

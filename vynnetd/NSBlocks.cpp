@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "NSMessagePool.h"
 #include "platform/safearray_bytes.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
@@ -27,6 +28,17 @@ std::unique_ptr<QV_CMemFile> WriteObject(CObject& object, UINT nGrowBytes = kGro
 }
 
 bool IsTextOrEmpty(const VARIANT& var) { return var.vt == VT_BSTR || var.vt == VT_EMPTY; }
+
+// An envelope that gives its body's memory to the pool of message memories when it goes.
+class CNSPooledEnvelope : public QV_CNetSendeBuffer {
+ public:
+  ~CNSPooledEnvelope() override {
+    if (m_bOwnsData) m_pPool->Give(std::unique_ptr<QV_CMemFile>(TakeData()));
+  }
+
+ private:
+  const std::shared_ptr<CNSMessagePool> m_pPool = NSMessagePool();
+};
 
 void WriteWord(QV_CMemFile& file, WORD w) { file.Write(&w, sizeof w); }
 void WriteDword(QV_CMemFile& file, DWORD dw) { file.Write(&dw, sizeof dw); }
@@ -101,7 +113,7 @@ std::unique_ptr<QV_CNetSendeBuffer> NSReadEnvelope(QV_CMemFile& block) {
 }
 
 std::unique_ptr<QV_CNetSendeBuffer> NSTakeEnvelope(QV_CNetSendeBuffer& envelope) {
-  auto pTaken = std::make_unique<QV_CNetSendeBuffer>();
+  std::unique_ptr<QV_CNetSendeBuffer> pTaken = std::make_unique<CNSPooledEnvelope>();
   pTaken->TakeOver(envelope);
   if (pTaken->m_pData == nullptr) pTaken->m_pData = new QV_CMemFile(kGrowBytes);
   pTaken->m_bOwnsData = TRUE;
@@ -167,14 +179,16 @@ void NSClearBodyVariant(VARIANT& var) {
 }
 
 std::unique_ptr<QV_CMemFile> NSBodyFile(const VARIANT* pData) {
-  auto pFile = std::make_unique<QV_CMemFile>(kGrowBytes);
-  if (pData == nullptr || (pData->vt & VT_ARRAY) == 0) return pFile;
-  SAFEARRAY* pArray = (pData->vt & VT_BYREF) ? *pData->pparray : pData->parray;
-  if (pArray == nullptr) return pFile;
+  SAFEARRAY* pArray = nullptr;
+  if (pData && (pData->vt & VT_ARRAY) != 0) pArray = (pData->vt & VT_BYREF) ? *pData->pparray : pData->parray;
   LONG lUpper = -1, lLower = 0;
-  SafeArrayGetUBound(pArray, 1, &lUpper);
-  SafeArrayGetLBound(pArray, 1, &lLower);
+  if (pArray) {
+    SafeArrayGetUBound(pArray, 1, &lUpper);
+    SafeArrayGetLBound(pArray, 1, &lLower);
+  }
   const LONG lCount = lUpper - lLower + 1;
+  auto pFile = NSMessagePool()->Take(lCount > 0 ? static_cast<size_t>(lCount) : 0, kGrowBytes);
+  if (pArray == nullptr) return pFile;
   void* pBytes = nullptr;
   if (lCount > 0 && SUCCEEDED(SafeArrayAccessData(pArray, &pBytes))) {
     pFile->Write(pBytes, static_cast<UINT>(lCount));

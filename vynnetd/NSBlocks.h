@@ -48,7 +48,8 @@ CNSMessage NSEnvelopeMessage(QV_CNetSendeBuffer& envelope);
 std::unique_ptr<QV_CNetSendeBuffer> NSReadEnvelope(QV_CMemFile& block);
 
 // A new envelope with the fields and body of one that is done with, taken over instead of
-// copied; it owns the body, an empty one where there was none.
+// copied; it owns the body, an empty one where there was none, and gives the body's memory to
+// the pool of message memories when it goes.
 std::unique_ptr<QV_CNetSendeBuffer> NSTakeEnvelope(QV_CNetSendeBuffer& envelope);
 
 // A control block ("SYSTEM" as source, project and destination, one byte 0 as data).
@@ -65,7 +66,8 @@ std::unique_ptr<QV_CMemFile> NSWriteLinkNotice(BYTE byPrio, DWORD dwError, const
 void NSBodyVariant(QV_CMemFile* pBody, VARIANT& var);
 // Clears a VARIANT made by NSBodyVariant, leaving the body's bytes as they are.
 void NSClearBodyVariant(VARIANT& var);
-// A new memory file, at its start, with the bytes of a VARIANT's byte array.
+// A memory file, at its start, with the bytes of a VARIANT's byte array; a large one in a memory
+// from the pool of message memories.
 std::unique_ptr<QV_CMemFile> NSBodyFile(const VARIANT* pData);
 
 // A string variant's text; "" for any other variant.

@@ -74,11 +74,15 @@ CNSMessage* CNSLinkIo::Head() {
 
 void CNSLinkIo::PopHead() {
   std::unique_ptr<CNSMessage> pDone;
-  const std::lock_guard lock(m_listLock);
-  if (m_sendList.empty()) return;
-  pDone = std::move(m_sendList.front());
-  m_sendList.pop_front();
-  m_pTaken = nullptr;
+  {
+    const std::lock_guard lock(m_listLock);
+    if (m_sendList.empty()) return;
+    pDone = std::move(m_sendList.front());
+    m_sendList.pop_front();
+    m_pTaken = nullptr;
+  }
+  m_pPool->Give(std::move(pDone->pBody));
+  m_pPool->Give(std::move(pDone->pFields));
 }
 
 bool CNSLinkIo::Watch() {

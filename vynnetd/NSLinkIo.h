@@ -13,6 +13,7 @@
 
 #include "NSBlockState.h"
 #include "NSBlockingSocket.h"
+#include "NSMessagePool.h"
 #include "qvtools/QV_MemFile.h"
 
 struct CNSSendResult {
@@ -81,10 +82,12 @@ class CNSLinkIo {
   const CNSBlockState::Chunk* PrepareChunk(CNSMessage* pMessage);
   // Counts nSent bytes off the prepared chunk and the chunks behind it.
   void ChunksTook(CNSMessage* pMessage, const CNSBlockState::Chunk* pChunk, UINT nSent);
-  // The first message, which the sender takes: it stays first until PopHead.
+  // The first message, which the sender takes: it stays first until PopHead, which gives its
+  // memories to the pool.
   CNSMessage* Head();
   void PopHead();
 
+  const std::shared_ptr<CNSMessagePool> m_pPool = NSMessagePool();
   CNSBlockingSocket m_socket;
   CNSBlockState m_state;
   std::mutex m_sendLock;

@@ -273,6 +273,28 @@ TEST(FwMemFile, TakeOverRestHoldsTheSourcesBytesFromItsPositionInItsMemory) {
   }
 }
 
+// What Detach would hand out: the whole allocation, also for a file inside it, and nothing for a
+// file on a caller's buffer.
+TEST(FwMemFile, TheAllocatedSizeIsTheWholeAllocationOfAFileThatOwnsIt) {
+  CMemFile source(64);
+  const std::vector<BYTE> bytes(20, 0x11);
+  source.Write(bytes.data(), 20);
+  EXPECT_EQ(source.GetAllocatedSize(), 64u);
+  source.Seek(7, CFile::begin);
+  CMemFile file;
+  EXPECT_EQ(file.GetAllocatedSize(), 0u);
+  ASSERT_TRUE(file.TakeOverRest(source));
+  EXPECT_EQ(file.GetAllocatedSize(), 64u);
+  EXPECT_EQ(source.GetAllocatedSize(), 0u);
+  file.SeekToEnd();
+  const std::vector<BYTE> more(100, 0x22);
+  file.Write(more.data(), 100);  // grows by one step of 1024, behind the 7 bytes before it
+  EXPECT_EQ(file.GetAllocatedSize(), 7u + 57u + 1024u);
+  BYTE caller[32] = {};
+  CMemFile attached(caller, 32, 0);
+  EXPECT_EQ(attached.GetAllocatedSize(), 0u);
+}
+
 TEST(FwMemFile, ATakenFileCanBeTakenAgainAndItsOwnerStillFreesTheFirstAllocation) {
   ProbeMemFile first(64);
   Numbered(first, 20, 4);

@@ -479,3 +479,44 @@ TEST(BlockState, ManyEnvelopesWithEmptyBodiesArrivingSplitKeepTheLinksMemoryBoun
   EXPECT_EQ(nEmpty, 20100u);
   EXPECT_LT(HeapBytes(), nHeld + 4096);  // 12 bytes kept per envelope would be 240,000
 }
+
+// A body that a link read outlives the link; once its routed envelope goes, its memory goes to
+// the pool, and the next link reads its next message into that memory, from its start.
+TEST(BlockState, AReceivedBodyOutlivesItsLinkAndItsMemoryTakesTheNextLinksRead) {
+  QV_CVariant vQuelle(CString(u"PC1")), vProjekt(CString(u"Anlage")), vZiel(CString(u"S"));
+  const Bytes body = Counting(65536, 5);
+  QV_CNetSendeBuffer envelope(&vQuelle, &vProjekt, &vZiel, 10, MemOf(body).release(), 2, TRUE);
+  const Bytes wire = Block(MemBytes(*NSWriteEnvelope(envelope)));
+  const auto pPool = NSMessagePool();
+  std::unique_ptr<QV_CNetSendeBuffer> pRouted;
+  {
+    CNSBlockState link(kMax);
+    ASSERT_TRUE(ReadAsALink(link, wire, 32768, [&](QV_CMemFile& message) {
+      auto pRead = NSReadEnvelope(message);
+      if (pRead) pRouted = NSTakeEnvelope(*pRead);  // as a remote client hands it to the routing
+      return pRead != nullptr;
+    }));
+  }
+  ASSERT_NE(pRouted, nullptr);
+  EXPECT_EQ(MemBytes(*pRouted->m_pData), body);
+  void* pBody = nullptr;
+  pRouted->m_pData->GetBufferPtr(CFile::bufferRead, 0, &pBody);
+  // The body lies behind the header and the envelope's fields in the memory its read had.
+  const BYTE* pMemory = static_cast<const BYTE*>(pBody) - (wire.size() - body.size());
+  const std::size_t nKept = pPool->KeptCount();
+  pRouted.reset();
+  EXPECT_EQ(pPool->KeptCount(), nKept + 1);
+
+  CNSBlockState next(kMax);
+  Bytes got;
+  const BYTE* pReadRoom = nullptr;
+  ASSERT_TRUE(ReadAsALink(
+      next, wire, 32768,
+      [&](QV_CMemFile& message) {
+        got = MemBytes(message);
+        return true;
+      },
+      &pReadRoom));
+  EXPECT_EQ(pReadRoom, pMemory);
+  EXPECT_EQ(got, MemBytes(*NSWriteEnvelope(envelope)));
+}

@@ -134,6 +134,9 @@ class CMemFile : public CFile {
   // file's own class (which allocates and frees alike) that owns its buffer and stands within
   // its data is taken; FALSE, with both files unchanged, for any other.
   BOOL TakeOverRest(CMemFile& source);
+  // The size of the memory the file allocated and would free (from the allocation's start, also
+  // after TakeOverRest), which Detach hands out; 0 while it holds no buffer of its own.
+  SIZE_T GetAllocatedSize() const { return m_lpBuffer && m_bAutoDelete ? m_nBufferOffset + m_nBufferSize : 0; }
 
   ULONGLONG GetPosition() const override;
   ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;

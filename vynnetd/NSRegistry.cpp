@@ -133,10 +133,15 @@ CString CNSRegistry::ProjectOfCookie(DWORD dwCookie) {
   return it == m_cookieProjects.end() ? CString() : it->second;
 }
 
-CString CNSRegistry::ComputerOfCookie(DWORD dwCookie) {
+CNSSinkOwner CNSRegistry::SinkOwner(DWORD dwCookie, const CString& p) {
+  CNSSinkOwner owner;
   const std::lock_guard lock(m_lock);
   auto it = m_cookieComputers.find(dwCookie);
-  return it == m_cookieComputers.end() ? CString() : it->second;
+  if (it != m_cookieComputers.end()) owner.strComputer = it->second;
+  owner.bLocal = IsLocal(owner.strComputer);
+  auto itProject = m_cookieProjects.find(dwCookie);
+  owner.bOfProject = itProject == m_cookieProjects.end() ? p.IsEmpty() : itProject->second == p;
+  return owner;
 }
 
 void CNSRegistry::AddProject(const CString& p, const CString& strComputer, const CString& strServer1,

@@ -24,6 +24,13 @@ struct CNSRoute {
 };
 
 // What a server switch decided; the node has moved already.
+// Who advised a sink: its computer, whether that is this one, whether the sink is the project's.
+struct CNSSinkOwner {
+  CString strComputer;
+  bool bLocal = false;
+  bool bOfProject = false;
+};
+
 struct CNSSwitch {
   CString strNew;           // the active server afterwards ("NOSWITCH" never stays)
   bool bMoved = false;      // the node moved to the other server
@@ -54,7 +61,8 @@ class CNSRegistry {
   DWORD ServerProjectCookie(const CString& p);
   DWORD CookieByComputer(const CString& strName);
   CString ProjectOfCookie(DWORD dwCookie);
-  CString ComputerOfCookie(DWORD dwCookie);
+  // The cookie's computer and project in one look-up; bOfProject compares with p.
+  CNSSinkOwner SinkOwner(DWORD dwCookie, const CString& p);
 
   void AddProject(const CString& p, const CString& strComputer, const CString& strServer1, const CString& strServer2,
                   DWORD dwCookie, bool bIsServer);

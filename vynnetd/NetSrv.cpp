@@ -1,5 +1,6 @@
 #include "NetSrv.h"
 
+#include <optional>
 #include <string_view>
 
 #include "NSBlocks.h"
@@ -197,45 +198,46 @@ void CNetSrv::Route(QV_CNetSendeBuffer& envelope) {
 
 void CNetSrv::Deliver(DWORD dwCookie, VARIANT* pQuelle, VARIANT* pProjekt, VARIANT* pZiel, DWORD dwModulTyp,
                       VARIANT* pBody, BYTE byPrio, BOOL bRouting) {
-  IEnumConnections* pEnum = nullptr;
-  if (FAILED(Sinks().EnumConnections(&pEnum)) || pEnum == nullptr) return;
-  const CString source = NSText(*pQuelle), project = NSText(*pProjekt), ziel = NSText(*pZiel);
+  const CString project = NSText(*pProjekt), ziel = NSText(*pZiel);
   const bool bToClients = ziel == u"C";
-  CONNECTDATA data{};
+  // Looked up at the first sink that asks, once for all of them.
+  std::optional<DWORD> serverList;
+  std::optional<bool> zielLocal;
   bool bDone = false;
-  while (!bDone && pEnum->Next(1, &data, nullptr) == S_OK) {
+  // The sinks are held as the point's interface, each with a reference for this call.
+  for (const CONNECTDATA& data : Sinks().Connections()) {
     bool bSend = false;
-    if (dwCookie != 0) {
-      bSend = data.dwCookie == dwCookie;
-      bDone = bSend;
+    if (bDone) {
+      // the addressed sink had it; the others' references go
+    } else if (dwCookie != 0) {
+      bSend = bDone = data.dwCookie == dwCookie;
     } else {
-      const CString computer = m_registry.ComputerOfCookie(data.dwCookie);
-      if (m_registry.IsLocal(computer)) {
-        const bool bSameProject = m_registry.ProjectOfCookie(data.dwCookie) == project;
+      const CNSSinkOwner owner = m_registry.SinkOwner(data.dwCookie, project);
+      if (owner.bLocal) {
         if (bToClients) {
-          bSend = bSameProject && data.dwCookie != m_registry.ServerListCookie(project);
-        } else if (m_registry.IsLocal(ziel) && bSameProject) {
-          bSend = bDone = true;
+          if (owner.bOfProject && !serverList) serverList = m_registry.ServerListCookie(project);
+          bSend = owner.bOfProject && data.dwCookie != *serverList;
+        } else {
+          if (!zielLocal) zielLocal = m_registry.IsLocal(ziel);
+          bSend = bDone = *zielLocal && owner.bOfProject;
         }
       } else if (!bRouting) {
         NSLogF(NSLOG_WARNING,
                u"I-Project is not server, no routing done, packet lost! Source:%s Dest:%s Prj:%s Type:%u Prio:%u",
-               source.GetString(), ziel.GetString(), project.GetString(), dwModulTyp, static_cast<UINT>(byPrio));
-      } else if (computer.CompareNoCase(source) == 0) {
+               NSText(*pQuelle).GetString(), ziel.GetString(), project.GetString(), dwModulTyp,
+               static_cast<UINT>(byPrio));
+      } else if (owner.strComputer.CompareNoCase(NSText(*pQuelle)) == 0) {
         NSLogF(NSLOG_WARNING, u"Circular routing detected, packet ignored! Source:%s Dest:%s Prj:%s Type:%u Prio:%u",
-               source.GetString(), ziel.GetString(), project.GetString(), dwModulTyp, static_cast<UINT>(byPrio));
+               NSText(*pQuelle).GetString(), ziel.GetString(), project.GetString(), dwModulTyp,
+               static_cast<UINT>(byPrio));
       } else {
         bSend = true;
       }
     }
-    INetSrv* pSink = nullptr;
-    if (bSend && data.pUnk && SUCCEEDED(data.pUnk->QueryInterface(IID_INetSrv, reinterpret_cast<void**>(&pSink)))) {
-      pSink->SendeDaten(pQuelle, pProjekt, pZiel, dwModulTyp, pBody, byPrio);
-      pSink->Release();
-    }
-    if (data.pUnk) data.pUnk->Release();
+    if (!data.pUnk) continue;
+    if (bSend) static_cast<INetSrv*>(data.pUnk)->SendeDaten(pQuelle, pProjekt, pZiel, dwModulTyp, pBody, byPrio);
+    data.pUnk->Release();
   }
-  pEnum->Release();
 }
 
 BOOL CNetSrv::SendToComputer(const CString& strComputer, QV_CNetSendeBuffer& routed) {

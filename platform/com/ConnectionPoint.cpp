@@ -125,15 +125,7 @@ STDMETHODIMP ConnectionPoint::Unadvise(DWORD dwCookie) {
 
 STDMETHODIMP ConnectionPoint::EnumConnections(IEnumConnections** ppEnum) {
   if (ppEnum == nullptr) return E_POINTER;
-  std::vector<CONNECTDATA> items;
-  {
-    std::lock_guard lock(m_mutex);
-    for (auto& [cookie, sink] : m_sinks) {
-      sink->AddRef();
-      items.push_back({sink, cookie});
-    }
-  }
-  *ppEnum = new ConnectionsEnum(std::move(items));
+  *ppEnum = new ConnectionsEnum(Connections());
   return S_OK;
 }
 
@@ -150,6 +142,17 @@ std::vector<IUnknown*> ConnectionPoint::Sinks() const {
     sinks.push_back(sink);
   }
   return sinks;
+}
+
+std::vector<CONNECTDATA> ConnectionPoint::Connections() const {
+  std::lock_guard lock(m_mutex);
+  std::vector<CONNECTDATA> items;
+  items.reserve(m_sinks.size());
+  for (const auto& [cookie, sink] : m_sinks) {
+    sink->AddRef();
+    items.push_back({sink, cookie});
+  }
+  return items;
 }
 
 HRESULT ConnectionPoint::FireInvoke(DISPID dispid, DISPPARAMS* params) const {

@@ -1,18 +1,20 @@
-// The wait engine: one lock over every waitable object's state, and per waiter a condition
-// variable. A thread whose wait cannot be satisfied at once registers with each object it
+// The wait engine: one lock over every waitable object's state, and per waiter a wake-up word
+// the waiter sleeps on (a futex). A thread whose wait cannot be satisfied at once registers with each object it
 // waits on; whoever changes an object's state then satisfies the registered waiters it can,
 // taking the objects on their behalf, so that an auto-reset event or a semaphore count goes
 // only to a thread that is really released and a wait for all takes every object at once.
 // A waiter that also watches a descriptor is woken through its thread's eventfd instead, so
 // that one poll covers the descriptor and the objects.
+#include <linux/futex.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -26,6 +28,30 @@ namespace vyn {
 namespace {
 
 constexpr DWORD kPending = 0xFFFFFFFEu;
+
+// Sleeps while the word is 0, until a wake-up or the deadline on the steady clock (null: none);
+// false when the deadline passed. Spurious returns are possible: callers look at the word again.
+bool SleepWhileZero(std::atomic<std::uint32_t>& word, const std::chrono::steady_clock::time_point* deadline) {
+  timespec at{};
+  if (deadline) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline->time_since_epoch()).count();
+    at.tv_sec = static_cast<time_t>(ns / 1000000000);
+    at.tv_nsec = static_cast<long>(ns % 1000000000);
+  }
+  // An absolute CLOCK_MONOTONIC deadline (the steady clock's), so that a spurious return does
+  // not stretch the wait.
+  const long r = syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG,
+                         0u, deadline ? &at : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
+  return r == 0 || errno != ETIMEDOUT;
+}
+
+// Stores 1 in the word and wakes its sleeper. The word may end with its waiter right after the
+// store: the wake-up only names the address, which stays mapped (a stack), and a futex user
+// that meets a spurious wake-up looks at its word again.
+void WakeOne(std::atomic<std::uint32_t>& word) {
+  word.store(1, std::memory_order_release);
+  syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, 1, nullptr, nullptr, 0);
+}
 
 // The kernel object behind a handle, the current-thread pseudo handle resolved.
 std::shared_ptr<KernelObject> LookupKernelObject(HANDLE handle) {
@@ -103,9 +129,9 @@ struct Waiter {
   ThreadObject& thread;
   const WaitObjects& objects;
   bool waitAll;
-  DWORD result = kPending;
-  std::condition_variable wake;
-  int wakeFd = -1;  // written instead of notifying wake, for a waiter in poll
+  DWORD result = kPending;  // written under the engine's lock, before woken
+  std::atomic<std::uint32_t> woken{0};
+  int wakeFd = -1;  // written instead of waking woken, for a waiter in poll
 };
 
 struct WaitEngine {
@@ -156,7 +182,7 @@ struct WaitEngine {
       i -= static_cast<std::size_t>(std::count(waiters.begin(), waiters.begin() + static_cast<std::ptrdiff_t>(i), w));
       Detach(*w);
       if (w->wakeFd < 0) {
-        w->wake.notify_one();
+        WakeOne(w->woken);
       } else {
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = write(w->wakeFd, &one, sizeof one);
@@ -169,17 +195,20 @@ struct WaitEngine {
     const bool timed = milliseconds != 0 && milliseconds != INFINITE;
     const auto deadline = timed ? std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds)
                                 : std::chrono::steady_clock::time_point();
-    std::unique_lock<std::mutex> lock(Lock());
-    if (TrySatisfy(w)) return w.result;
-    if (milliseconds == 0) return WAIT_TIMEOUT;
-    Attach(w);
-    while (w.result == kPending) {
-      if (milliseconds == INFINITE) {
-        w.wake.wait(lock);
-      } else if (w.wake.wait_until(lock, deadline) == std::cv_status::timeout && w.result == kPending) {
-        Detach(w);
-        return WAIT_TIMEOUT;
-      }
+    {
+      const std::lock_guard<std::mutex> lock(Lock());
+      if (TrySatisfy(w)) return w.result;
+      if (milliseconds == 0) return WAIT_TIMEOUT;
+      Attach(w);
+    }
+    // The waiter sleeps outside the lock and does not take it again when woken: the result is
+    // there once woken is.
+    while (w.woken.load(std::memory_order_acquire) == 0) {
+      if (SleepWhileZero(w.woken, timed ? &deadline : nullptr)) continue;
+      const std::lock_guard<std::mutex> lock(Lock());
+      if (w.result != kPending) return w.result;
+      Detach(w);
+      return WAIT_TIMEOUT;
     }
     return w.result;
   }

@@ -163,3 +163,43 @@ TEST_F(Routing, TheDestinationDeliveredIsTheRoutedText) {
     pSink->Clear();
   }
 }
+
+// A message to the clients reaches every sink of its project on this computer but the server's
+// (the fixture's sink: its first server is this computer), and a remote sink of the project
+// unless that sink's computer sent it; sinks of other projects never.
+TEST_F(Routing, AMessageToTheClientsReachesTheProjectsClientSinksButTheServersAndTheSenders) {
+  struct Advised {
+    const char16_t* pszProjekt;
+    const char16_t* pszComputer;  // null: this computer
+    RecordingSink* pSink = nullptr;
+    ULONG dwCookie = 0;
+  };
+  Advised advised[] = {{u"Lokal", nullptr}, {u"Anders", nullptr}, {u"Lokal", u"FERN"}, {u"Lokal", nullptr}};
+  for (Advised& a : advised) {
+    a.pSink = new RecordingSink(pService);
+    QV_CVariant vP{CString(a.pszProjekt)}, vC{a.pszComputer ? CString(a.pszComputer) : CString(vComputer.bstrVal)};
+    QV_CVariant vServer1(CString(u"ANDERER")), vServer2(CString(u""));
+    ASSERT_EQ(pService->AdviseProjekt(&vP, &vC, &vServer1, &vServer2, 0, a.pSink, &a.dwCookie, 0), S_OK);
+  }
+  struct Case {
+    const char16_t* pszQuelle;  // null: this computer
+    bool bReached[4];
+  };
+  for (const Case& c : {Case{nullptr, {true, false, true, true}}, Case{u"FERN", {true, false, false, true}}}) {
+    SCOPED_TRACE(c.pszQuelle ? "from FERN" : "from here");
+    QV_CVariant vQuelle{c.pszQuelle ? CString(c.pszQuelle) : CString(vComputer.bstrVal)}, vZiel(CString(u"C"));
+    VARIANT body = BodyOf(4);
+    ASSERT_EQ(pService->SendeDaten(&vQuelle, &vProjekt, &vZiel, kAnswer, &body, 0), S_OK);
+    VariantClear(&body);
+    // Small messages are delivered before SendeDaten returns.
+    EXPECT_TRUE(pSink->Arrivals().empty());
+    for (size_t i = 0; i < std::size(advised); ++i) {
+      EXPECT_EQ(advised[i].pSink->Arrivals().size(), c.bReached[i] ? 1u : 0u) << i;
+      advised[i].pSink->Clear();
+    }
+  }
+  for (Advised& a : advised) {
+    EXPECT_EQ(pService->UnadviseProjekt(a.dwCookie), S_OK);
+    a.pSink->Release();
+  }
+}

@@ -54,6 +54,9 @@ class ConnectionPoint : public IConnectionPoint {
   size_t ConnectionCount() const;
   // The advised sinks, as the point's interface, with one reference each for the caller.
   std::vector<IUnknown*> Sinks() const;
+  // The same with their cookies, in the order they were advised: what EnumConnections gives,
+  // without an enumerator object.
+  std::vector<CONNECTDATA> Connections() const;
 
   // Calls call(I*) for every sink (I is the point's interface); every sink is called, and
   // the first failure is returned (S_OK when none failed or no sink is advised).

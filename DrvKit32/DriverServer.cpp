@@ -178,7 +178,7 @@ CCmdDrv* CDriverServer::Dispatch(CSrvObj& driver, LONG lCookie, LONG lCode, CFil
     case CCmdDrv::CMD_POKE_VALUE:
       return Receive<CDrvCmdPokeValue>(request, [&](CDrvCmdPokeValue& cmd) { driver.Poke(&cmd); });
     case CCmdDrv::CMD_ADVISE_VAR:
-      return Receive<CDrvCmdAdviseVar>(request, [&](CDrvCmdAdviseVar& cmd) { driver.Advise(dwCookie, &cmd); });
+      return Receive<CDrvCmdAdviseRefs>(request, [&](CDrvCmdAdviseVar& cmd) { driver.Advise(dwCookie, &cmd); });
     case CCmdDrv::CMD_UNADVISE_VAR:
       return Receive<CDrvCmdUnAdviseVar>(request,
                                          [&](CDrvCmdUnAdviseVar& cmd) { driver.Unadvise(dwCookie, &cmd); });

@@ -187,7 +187,7 @@ void CSrvObj::AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables) {
       const DWORD dwPvID = variable.GetPvID();
       CDrvVariableRef* pEntry = m_Variables.Find(dwPvID);
       if (pEntry == nullptr) {
-        std::unique_ptr<CDrvVariableRef> made(bTakeOver ? AdoptVariable(std::move(variable)) : CreateVariable(variable));
+        std::unique_ptr<CDrvVariableRef> made(bTakeOver ? TakeListed(variables, i) : CreateVariable(variable));
         pEntry = made.get();
         m_Variables.Set(dwPvID, std::move(made));
       } else if (pEntry->GetRefCount() == 0) {
@@ -197,8 +197,7 @@ void CSrvObj::AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables) {
       advised.push_back(pEntry);
     }
   }
-  // The decoded variables go before the channels are made, so that the decoded command and the
-  // channels are never both whole in memory.
+  // What the mirrors did not take goes before the channels are made.
   if (bTakeOver) variables.RemoveAll();
   const int nValuesReady = AdviseChannels(dwCookie, advised);
   if (nValuesReady) UpdatePass();
@@ -420,7 +419,17 @@ CDrvVariableRef* CSrvObj::CreateVariable(const CDrvVariable& variable) {
 }
 
 CDrvVariableRef* CSrvObj::AdoptVariable(CDrvVariable&& variable) {
-  auto* pVariable = new CDrvVariableRef(std::move(variable));
+  return TakeAddressForm(new CDrvVariableRef(std::move(variable)));
+}
+
+CDrvVariableRef* CSrvObj::TakeListed(QV_CDrvVariableArray& variables, INT_PTR nIndex) {
+  CDrvVariable* pListed = variables[nIndex];
+  if (pListed->GetRuntimeClass() != RUNTIME_CLASS(CDrvVariableRef)) return AdoptVariable(std::move(*pListed));
+  variables.SetAt(nIndex, nullptr);
+  return TakeAddressForm(static_cast<CDrvVariableRef*>(pListed));
+}
+
+CDrvVariableRef* CSrvObj::TakeAddressForm(CDrvVariableRef* pVariable) {
   // An own form replaces the taken description, which then goes.
   pVariable->SetAddressInfo(AdoptAddressInfo(pVariable->GetAddressInfo()));
   return pVariable;

@@ -34,11 +34,11 @@ CDrvVariable::CDrvVariable(const CDrvVariable& source, CAddressInfo* pAddress) :
 CDrvVariable::CDrvVariable(CDrvVariable&& source) noexcept
     : CObject(),
       m_strName(std::move(source.m_strName)),
-      m_strErsatzwertString(std::move(source.m_strErsatzwertString)),
       m_dRHystMinus(source.m_dRHystMinus),
       m_dRHystPlus(source.m_dRHystPlus),
       m_dRErsatzWert(source.m_dRErsatzWert),
       m_pAddressInfo(std::exchange(source.m_pAddressInfo, nullptr)),
+      m_pErsatzwertString(std::move(source.m_pErsatzwertString)),
       m_dwPvID(source.m_dwPvID),
       m_dwArrSize(source.m_dwArrSize),
       m_wKanalTyp(source.m_wKanalTyp),
@@ -46,9 +46,8 @@ CDrvVariable::CDrvVariable(CDrvVariable&& source) noexcept
       m_byUpdatePrioritaet(source.m_byUpdatePrioritaet),
       m_bKdaAktiv(source.m_bKdaAktiv),
       m_byNormalZustand(source.m_byNormalZustand) {
-  // A moved text keeps its length: the source's become empty texts again.
+  // A moved text keeps its length: the source's becomes an empty text again.
   source.m_strName.Empty();
-  source.m_strErsatzwertString.Empty();
 }
 
 CDrvVariable& CDrvVariable::operator=(const CDrvVariable& source) {
@@ -76,7 +75,16 @@ void CDrvVariable::CopyFields(const CDrvVariable& source) {
   m_bKdaAktiv = source.m_bKdaAktiv;
   m_byNormalZustand = source.m_byNormalZustand;
   m_dRErsatzWert = source.m_dRErsatzWert;
-  m_strErsatzwertString = source.m_strErsatzwertString;
+  SetErsatzwertString(source.GetErsatzwertString());
+}
+
+void CDrvVariable::SetErsatzwertString(const CString& strErsatzwert) {
+  if (strErsatzwert.IsEmpty())
+    m_pErsatzwertString.reset();
+  else if (m_pErsatzwertString)
+    *m_pErsatzwertString = strErsatzwert;
+  else
+    m_pErsatzwertString = std::make_unique<CString>(strErsatzwert);
 }
 
 bool CDrvVariable::ValidCompile(CCompileErrorList&) { return true; }
@@ -89,13 +97,17 @@ void CDrvVariable::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << kSchema << m_strName << m_dwPvID << m_wKanalTyp << m_byDatenart << m_dRHystMinus << m_dRHystPlus
        << m_byUpdatePrioritaet << m_dwArrSize << static_cast<BYTE>(m_bKdaAktiv ? 1 : 0) << m_byNormalZustand
-       << m_dRErsatzWert << m_strErsatzwertString;
+       << m_dRErsatzWert << GetErsatzwertString();
   } else {
     BYTE bySchema, byKdaAktiv;
     ar >> bySchema >> m_strName >> m_dwPvID >> m_wKanalTyp >> m_byDatenart >> m_dRHystMinus >> m_dRHystPlus >>
         m_byUpdatePrioritaet >> m_dwArrSize >> byKdaAktiv;
     m_bKdaAktiv = (byKdaAktiv & 1) != 0;
-    if (bySchema >= 2) ar >> m_byNormalZustand >> m_dRErsatzWert >> m_strErsatzwertString;
+    if (bySchema >= 2) {
+      CString strErsatzwert;
+      ar >> m_byNormalZustand >> m_dRErsatzWert >> strErsatzwert;
+      SetErsatzwertString(strErsatzwert);
+    }
   }
   m_pAddressInfo->Serialize(ar);
 }

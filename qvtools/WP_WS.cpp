@@ -223,7 +223,7 @@ void WS::EmptyForRead() {
     vyn::ReplaceAddressInfo(m_pAddressInfo, new CAddressInfo);
   delete m_pKDAObject;
   m_pKDAObject = nullptr;
-  m_bNormalZustandAkt = FALSE;
+  m_bNormalZustandAkt = false;
   m_sAdviseCnt = 0;
   m_dwKanalNummer = 0;
   m_wPrimType = 0;
@@ -234,7 +234,7 @@ void WS::EmptyForRead() {
   m_byPrioritaet = 0;
   m_dwArrSize = 1;
   m_dwArrIndex = 0;
-  m_bArrSenden = FALSE;
+  m_bArrSenden = false;
   m_dfLastUpdate = 0.0;
   m_dfBegUpdate = 0.0;
 }

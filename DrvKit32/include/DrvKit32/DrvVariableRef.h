@@ -1,9 +1,10 @@
 // A variable as the driver keeps it: the runtime's description plus the number of advises of
-// that variable over all clients.
+// that variable over all clients; and the advise command as the driver reads it.
 #pragma once
 
 #include <utility>
 
+#include "qvtools/DrvCmdInit.h"
 #include "qvtools/DrvVariable.h"
 
 class CDrvVariableRef : public CDrvVariable {
@@ -32,4 +33,15 @@ class CDrvVariableRef : public CDrvVariable {
 
  private:
   LONG m_lRefCount = 0;
+};
+
+// The advise command whose list, as it is read, holds the variables of the list's own class
+// as mirrors (count 0) that the driver keeps as they are: a large list leaves no decoded
+// copies behind. Written, it is the advise command.
+class CDrvCmdAdviseRefs : public CDrvCmdAdviseVar {
+ public:
+  void Serialize(CArchive& ar) override;
+
+ private:
+  static CDrvVariable* LoadVariable(CArchive& ar, const CRuntimeClass* pClass);
 };

@@ -197,6 +197,7 @@ class CSrvObj : public CObject {
   void UnadviseAll(std::vector<CDrvVariableRef>& variables);
   BOOL MarkFirstStart();
 
+
   // Identity.
   WORD m_wProjektVersion = DRV_DEFAULT_PROJECT_VERSION;
   LONG m_lRT = 0;
@@ -254,6 +255,12 @@ class CSrvObj : public CObject {
   std::map<CString, DWORD> m_NameMap;
 
  private:
+  // The mirror of an owning list's entry, which the list gives up: a mirror the list was read
+  // into itself, else one that takes the entry over.
+  CDrvVariableRef* TakeListed(QV_CDrvVariableArray& variables, INT_PTR nIndex);
+  // The variable with its address description in the driver's own form.
+  CDrvVariableRef* TakeAddressForm(CDrvVariableRef* pVariable);
+
   std::atomic<BOOL> m_bInUpdatePass{FALSE};
   std::atomic<BOOL> m_bUpdateRequested{FALSE};
 };

@@ -3,6 +3,8 @@
 // value. Drivers derive their own variable classes from it.
 #pragma once
 
+#include <memory>
+
 #include "platform/framework.h"
 #include "qvtools/AddressInfo.h"
 #include "qvtools/QV_Array.h"
@@ -54,8 +56,8 @@ class CDrvVariable : public CObject {
   void SetNormalZustand(BYTE byNormalZustand) { m_byNormalZustand = byNormalZustand; }
   double GetRErsatzWert() const { return m_dRErsatzWert; }
   void SetRErsatzWert(double dErsatzWert) { m_dRErsatzWert = dErsatzWert; }
-  CString GetErsatzwertString() const { return m_strErsatzwertString; }
-  void SetErsatzwertString(const CString& strErsatzwert) { m_strErsatzwertString = strErsatzwert; }
+  CString GetErsatzwertString() const { return m_pErsatzwertString ? *m_pErsatzwertString : CString(); }
+  void SetErsatzwertString(const CString& strErsatzwert);
   CAddressInfo* GetAddressInfo() { return m_pAddressInfo; }
   const CAddressInfo* GetAddressInfo() const { return m_pAddressInfo; }
   // Takes ownership of pAddress (null installs an empty description).
@@ -73,11 +75,12 @@ class CDrvVariable : public CObject {
 
   // By size, so that no field leaves a gap: every advised variable has a copy or two.
   CString m_strName;
-  CString m_strErsatzwertString;
   double m_dRHystMinus = 0.0;
   double m_dRHystPlus = 0.0;
   double m_dRErsatzWert = 0.0;
   CAddressInfo* m_pAddressInfo;
+  // Held only when not empty: nearly every variable has none.
+  std::unique_ptr<CString> m_pErsatzwertString;
   DWORD m_dwPvID = 0xFFFFFFFF;
   DWORD m_dwArrSize = 1;
   WORD m_wKanalTyp = 0xFFFF;

@@ -148,13 +148,13 @@ class WS : public W {
   DWORD dwGetArrIndex() const { return m_dwArrIndex; }
   void SetArrIndex(DWORD dwArrIndex) { m_dwArrIndex = dwArrIndex; }
   BOOL bGetArrSenden() const { return m_bArrSenden; }
-  void SetArrSenden(BOOL bSenden) { m_bArrSenden = bSenden; }
+  void SetArrSenden(BOOL bSenden) { m_bArrSenden = bSenden != FALSE; }
   double dfGetBegUpdate() const { return m_dfBegUpdate; }
   void SetBegUpdate(double dfTime) { m_dfBegUpdate = dfTime; }
   double dfGetLastUpdate() const { return m_dfLastUpdate; }
   void SetLastUpdate(double dfTime) { m_dfLastUpdate = dfTime; }
   BOOL GetNormalZustandAkt() const { return m_bNormalZustandAkt; }
-  void SetNormalZustandAkt(BOOL bAktiv) { m_bNormalZustandAkt = bAktiv; }
+  void SetNormalZustandAkt(BOOL bAktiv) { m_bNormalZustandAkt = bAktiv != FALSE; }
 
   DWORD GetNetAdr() const { return m_pAddressInfo->GetNetAddr(); }
   DWORD GetBausteinNr() const { return m_pAddressInfo->GetDb(); }
@@ -177,7 +177,9 @@ class WS : public W {
   bool ReadPlainRecord(CArchive& ar);
 
  private:
+  // By size, so that no field leaves a gap: every advised channel has one.
   DWORD m_dwKanalNummer = 0;
+  DWORD m_dwArrSize = 1;
   CAddressInfo* m_pAddressInfo = nullptr;
   CObject* m_pKDAObject = nullptr;
   WORD m_wPrimType = 0;
@@ -186,13 +188,12 @@ class WS : public W {
   WORD m_wKDAKanal = 0;
   double m_dfHystereseMinus = 0.0;
   double m_dfHysteresePlus = 0.0;
-  BYTE m_byPrioritaet = 0;
-  DWORD m_dwArrSize = 1;
-  DWORD m_dwArrIndex = 0;
-  BOOL m_bArrSenden = FALSE;
   double m_dfBegUpdate = 0.0;
   double m_dfLastUpdate = 0.0;
-  BOOL m_bNormalZustandAkt = FALSE;
+  DWORD m_dwArrIndex = 0;
+  BYTE m_byPrioritaet = 0;
+  bool m_bArrSenden = false;
+  bool m_bNormalZustandAkt = false;
 
   // Channel, array size, primary type, the hysteresis bands and the priority in the record.
   static constexpr UINT kPlainFieldBytes = 27;

@@ -398,13 +398,6 @@ void QV_CVariant::PrepareType(VARTYPE vtNew) {
   vt = vtNew;
 }
 
-// A double overwriting a double, as a scaled value does with every new value, keeps its type.
-QV_CVariant& QV_CVariant::operator=(double dblSrc) {
-  if (vt != VT_R8) PrepareType(VT_R8);
-  dblVal = dblSrc;
-  return *this;
-}
-
 QV_CVariant& QV_CVariant::operator=(const COleDateTime& dateSrc) {
   PrepareType(VT_DATE);
   date = static_cast<DATE>(dateSrc);

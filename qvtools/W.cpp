@@ -34,15 +34,6 @@ bool IsNumericVarType(VARTYPE vt) {
   }
 }
 
-// Two numbers are copied as they stand, without the variant's general copy; anything else by
-// the variant's own assignment.
-void CopyValue(QV_CVariant& target, const QV_CVariant& source) {
-  if (vyn::HoldsPlainPayload(target.vt) && vyn::HoldsPlainPayload(source.vt))
-    static_cast<VARIANT&>(target) = static_cast<const VARIANT&>(source);
-  else
-    target = source;
-}
-
 }  // namespace
 
 BOOL IsDoubleEqual(double a, double b) {
@@ -132,21 +123,6 @@ W::W(WORD wType, CString& strValue) : W(wType, static_cast<LPCTSTR>(strValue)) {
 
 W::~W() { bDestroyArray(); }
 
-W& W::operator=(const W& other) {
-  Assign(&other);
-  return *this;
-}
-
-void W::Assign(const W* pOther) {
-  if (pOther == nullptr || pOther == this) return;
-  m_wDatenart = pOther->m_wDatenart;
-  CopyValue(m_Wert, pOther->m_Wert);
-  m_ui64Status = pOther->m_ui64Status;
-  m_dwTimeSek = pOther->m_dwTimeSek;
-  m_wTimeMilliSek = pOther->m_wTimeMilliSek;
-  m_wTelegrNr = pOther->m_wTelegrNr;
-}
-
 void W::Empty() {
   m_wDatenart = 0;
   bDestroyArray();
@@ -156,8 +132,6 @@ void W::Empty() {
   m_wTimeMilliSek = 0;
   m_wTelegrNr = 0;
 }
-
-BOOL W::IsString(WORD wType) { return wType == QV_TYPE_STRING || wType == QV_TYPE_WSTRING; }
 
 BOOL W::Is64Bit(QV_TYPES type) { return type == QV_TYPE_LWORD || type == QV_TYPE_LINT || type == QV_TYPE_ULINT; }
 
@@ -288,10 +262,8 @@ bool W::SetWert(const VARIANT* pValue, LONG nIndex) {
 
 bool W::SetWert(const QV_CVariant& value, LONG nIndex) { return SetWert(static_cast<const VARIANT*>(&value), nIndex); }
 
-double W::COleVariantToDouble(LONG nIndex) const {
-  // A single value is read in place, a double at once; only an array element needs a copy
-  // (and its clearing).
-  if (m_Wert.vt == VT_R8) return m_Wert.dblVal;
+// A single value is read in place; only an array element needs a copy (and its clearing).
+double W::ConvertToDouble(LONG nIndex) const {
   if (!bIsArray()) return c_funktionVariantToDouble(&m_Wert);
   QV_CVariant holder;
   const VARIANT* pVar = Element(nIndex, holder);

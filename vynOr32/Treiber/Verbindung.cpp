@@ -242,14 +242,15 @@ void CVerbindung::SetDriver(DWORD dwTrbId, CTrb* pTrb) {
   delete pListe;
 }
 
-// Asked for every new value of every connection: the walk ends at the first list that holds
-// a variable.
-// Asked for every value delivered: the walk looks for the next driver's list only when the one
-// in hand is empty.
+// Asked for every value delivered: the walk ends at the first driver's list that holds a
+// variable.
 BOOL CVerbindung::HasAdvised() const {
   for (const CPair* pPair = PGetFirstAssoc(); pPair != nullptr; pPair = PGetNextAssoc(pPair))
     if (!pPair->value->IsEmpty()) return TRUE;
-  if (!m_pOthers) return FALSE;
+  return m_pOthers ? HasAdvisedForOthers() : FALSE;
+}
+
+BOOL CVerbindung::HasAdvisedForOthers() const {
   BOOL bAdvised = FALSE;
   ForEachOther(*m_pOthers, [&](CProjekt* pOther, CVarIdArray&) {
     auto* pOtherRT = dynamic_cast<CProjektRT*>(pOther);

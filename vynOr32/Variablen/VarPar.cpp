@@ -379,8 +379,6 @@ double CVarPar::ValueToRaw(double dValue) const {
   return TypeInfoOf(GetDataType()).bRounded ? FunktionStellen(dRaw, 0) : dRaw;
 }
 
-double CVarPar::RawToValue(double dRaw) const { return LinearAdjust(dRaw); }
-
 double CVarPar::RawWordToDouble(DWORD dwRaw, BYTE byDataType) {
   switch (TypeInfoOf(byDataType).raw) {
     case RawWord::Zero: return 0.0;

@@ -39,7 +39,12 @@ class QV_CVariant : public tagVARIANT {
   QV_CVariant& operator=(const QV_CVariant& varSrc);
   QV_CVariant& operator=(const VARIANT& varSrc);
   QV_CVariant& operator=(const VARIANT* pSrc);
-  QV_CVariant& operator=(double dblSrc);
+  // A double overwriting a double, as a scaled value does with every new value, keeps its type.
+  QV_CVariant& operator=(double dblSrc) {
+    if (vt != VT_R8) PrepareType(VT_R8);
+    dblVal = dblSrc;
+    return *this;
+  }
   QV_CVariant& operator=(float fltSrc);
   QV_CVariant& operator=(const COleDateTime& dateSrc);
   QV_CVariant& operator=(WORD wSrc);

@@ -78,7 +78,10 @@ class W : public CObject {
   explicit W(const SWERTA& rec);
   ~W() override;
 
-  W& operator=(const W& other);
+  W& operator=(const W& other) {
+    Assign(&other);
+    return *this;
+  }
   virtual void Assign(const W* pOther);
 
   // Data type 0, array destroyed, value cleared, status, time and telegram number 0.
@@ -107,7 +110,7 @@ class W : public CObject {
   BOOL IsString() const { return IsString(m_wDatenart); }
   BOOL IsBit() const { return IsBit(m_wDatenart); }
   BOOL Is64Bit() const { return Is64Bit(static_cast<QV_TYPES>(m_wDatenart)); }
-  static BOOL IsString(WORD wType);
+  static BOOL IsString(WORD wType) { return wType == QV_TYPE_STRING || wType == QV_TYPE_WSTRING; }
   static BOOL IsString(QV_TYPES type) { return IsString(static_cast<WORD>(type)); }
   static BOOL IsBit(WORD wType) { return wType == QV_TYPE_BOOL; }
   static BOOL IsBit(QV_TYPES type) { return IsBit(static_cast<WORD>(type)); }
@@ -139,8 +142,10 @@ class W : public CObject {
   bool SetWert(const VARIANT* pValue, LONG nIndex = 0);
   bool SetWert(const QV_CVariant& value, LONG nIndex = 0);
 
-  // 0.0, or out unchanged, when the element cannot be fetched.
-  double COleVariantToDouble(LONG nIndex = 0) const;
+  // 0.0, or out unchanged, when the element cannot be fetched. A single double is read in place.
+  double COleVariantToDouble(LONG nIndex = 0) const {
+    return m_Wert.vt == VT_R8 ? m_Wert.dblVal : ConvertToDouble(nIndex);
+  }
   void COleVariantToCString(CString& strOut, LONG nIndex = 0) const;
   void GetValue(bool& bValue) const;
   void GetValue(float& fValue) const;
@@ -216,6 +221,8 @@ class W : public CObject {
   template <class T>
   T ToInteger(LONG nIndex) const;
   bool SetText(LPCTSTR pszValue, LONG nIndex);
+  // COleVariantToDouble of any value but a single double.
+  double ConvertToDouble(LONG nIndex) const;
   void MakeCy();
 
   WORD m_wDatenart = 0;
@@ -235,6 +242,14 @@ inline constexpr unsigned kPlainPayloadTypes =
     (1u << VT_ERROR) | (1u << VT_BOOL) | (1u << VT_I1) | (1u << VT_UI1) | (1u << VT_UI2) | (1u << VT_UI4) |
     (1u << VT_I8) | (1u << VT_UI8) | (1u << VT_INT) | (1u << VT_UINT);
 inline bool HoldsPlainPayload(VARTYPE vt) { return vt < 32 && ((kPlainPayloadTypes >> vt) & 1u) != 0; }
+// Two numbers are copied as they stand, without the variant's general copy; anything else by
+// the variant's own assignment.
+inline void CopyValue(QV_CVariant& target, const QV_CVariant& source) {
+  if (HoldsPlainPayload(target.vt) && HoldsPlainPayload(source.vt))
+    static_cast<VARIANT&>(target) = static_cast<const VARIANT&>(source);
+  else
+    target = source;
+}
 // The variant-to-integer rule of process values: integers narrowed, floats and texts
 // truncated toward zero, by reference too; VT_CY gives its 64-bit payload narrowed; any other
 // type, and a null pointer, 0.
@@ -246,3 +261,15 @@ template <class T>
 T TruncateToInteger(double value);
 
 }  // namespace vyn
+
+// In the header, so that the copy of a value held as a W (every new value of a variable) is
+// made in place.
+inline void W::Assign(const W* pOther) {
+  if (pOther == nullptr || pOther == this) return;
+  m_wDatenart = pOther->m_wDatenart;
+  vyn::CopyValue(m_Wert, pOther->m_Wert);
+  m_ui64Status = pOther->m_ui64Status;
+  m_dwTimeSek = pOther->m_dwTimeSek;
+  m_wTimeMilliSek = pOther->m_wTimeMilliSek;
+  m_wTelegrNr = pOther->m_wTelegrNr;
+}

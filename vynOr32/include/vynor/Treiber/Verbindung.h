@@ -194,6 +194,9 @@ class CVerbindung : public CMap<DWORD, DWORD, CTrbAdviseListe*, CTrbAdviseListe*
   void Init(CProjektRT* pProjekt, BYTE byKind, LPCWSTR pszName, DWORD_PTR dwContext, VERBINDUNG_CALLBACK pfnCallback,
             HWND hWnd);
   void Notify(CVariableRT* pVariable);
+  // HasAdvised's part for the projects served, apart so that the test of the own lists, made
+  // for every new value, stays short.
+  BOOL HasAdvisedForOthers() const;
   // fn(advise list) for every driver's list; fn(project, ids) for every project served.
   template <class FN>
   void ForEachListe(FN fn) const {

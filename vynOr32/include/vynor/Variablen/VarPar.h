@@ -93,10 +93,11 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual void Assign(const CVarPar& src, BOOL bWithLimits = TRUE, BOOL bKeepDataType = FALSE);
 
   // Ranges and values.
-  virtual double GetRangeMin() const { return m_dRangeMin; }
-  virtual double GetRangeMax() const { return m_dRangeMax; }
-  virtual double GetSignalMin() const { return m_dSignalMin; }
-  virtual double GetSignalMax() const { return m_dSignalMax; }
+  // The scaling bounds are final: the conversion of every new value reads them in place.
+  virtual double GetRangeMin() const final { return m_dRangeMin; }
+  virtual double GetRangeMax() const final { return m_dRangeMax; }
+  virtual double GetSignalMin() const final { return m_dSignalMin; }
+  virtual double GetSignalMax() const final { return m_dSignalMax; }
   virtual double GetValueMin() const { return m_dValueMin; }
   virtual double GetValueMax() const { return m_dValueMax; }
   virtual double GetRawValueMin() const { return m_dRawValueMin; }
@@ -226,7 +227,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
 
   // Conversion: measuring range to signal range, rounded by data type, and back, unrounded.
   double ValueToRaw(double dValue) const;
-  double RawToValue(double dRaw) const;
+  double RawToValue(double dRaw) const { return LinearAdjust(dRaw); }
   double LinearAdjustRaw(double dValue) const;
   double LinearAdjust(double dRaw) const;
   // A 32-bit raw word as a driver delivers it, read by data type.

@@ -19,6 +19,9 @@ constexpr UINT kMinBufSize = 128;
 // Objects read inside the Serialize of objects being read, at most; deeper nesting is a
 // damaged archive rather than data, and would exhaust the stack.
 constexpr UINT kMaxReadDepth = 2000;
+// Room for the entries of a few objects and their classes from the start: a message and its
+// envelope fill the array without it growing step by step.
+constexpr size_t kLoadEntriesAtStart = 8;
 
 }  // namespace
 
@@ -32,7 +35,10 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
   }
   m_lpBufCur = m_lpBufStart;
   m_lpBufMax = IsLoading() ? m_lpBufStart : m_lpBufStart + m_nBufSize;
-  if (IsLoading()) m_loadArray.push_back(LoadEntry{nullptr, nullptr});
+  if (IsLoading()) {
+    m_loadArray.reserve(kLoadEntriesAtStart);
+    m_loadArray.push_back(LoadEntry{nullptr, nullptr});
+  }
   if (m_pFile) m_strFileName = m_pFile->GetFilePath();
 }
 

@@ -19,6 +19,12 @@ void ReplaceAddressInfo(CAddressInfo*& pHeld, CAddressInfo* pNew) {
 
 void DuplicateAddressInfo(CAddressInfo*& pHeld, const CAddressInfo* pSource) {
   if (pSource == nullptr || pSource == pHeld) return;  // nothing to copy from: the description stays
+  // A plain description takes a plain source's fields where it is: copying a value costs no
+  // new description.
+  if (pHeld != nullptr && typeid(*pHeld) == typeid(CAddressInfo) && typeid(*pSource) == typeid(CAddressInfo)) {
+    pHeld->Assign(pSource);
+    return;
+  }
   CAddressInfo* pCopy = pSource->GetDuplicate();
   delete pHeld;
   pHeld = pCopy;

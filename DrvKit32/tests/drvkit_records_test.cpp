@@ -1,13 +1,16 @@
 // The framework's stored records, byte by byte: the locked map and the variable reference;
-// and the key index that the block planners walk in unsigned order.
+// the key index that the block planners walk in unsigned order; and the advise list as the
+// driver reads it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "DrvKit32/DrvKitSync.h"
 #include "DrvKit32/DrvVariableRef.h"
 #include "DrvTestRuntime.h"
+#include "qvtools/cmddrv.h"
 
 namespace {
 
@@ -112,6 +115,78 @@ TEST(DrvKitRecords, VariableReferenceIsAByteOneBeforeTheVariableAndKeepsNoCount)
   EXPECT_EQ(loaded.GetPvID(), 42u);
   EXPECT_EQ(loaded.GetName(), u"Tank");
   EXPECT_EQ(loaded.GetRefCount(), 0);
+}
+
+// A variable's own record, whatever its class.
+Bytes VariableRecord(CDrvVariable& variable) {
+  CMemFile file(256);
+  {
+    CArchive ar(&file, CArchive::store);
+    variable.CDrvVariable::Serialize(ar);
+  }
+  return drvtest::FileBytes(file);
+}
+
+template <class T>
+std::unique_ptr<T> ReadCommand(const Bytes& bytes, size_t nLength) {
+  CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(nLength));
+  return std::unique_ptr<T>(vyn::ReadCmdDrv<T>(file, 6500, __LINE__));
+}
+
+TEST(DrvKitRecords, AdviseListIsReadIntoMirrorsHoldingWhatTheCommandsOwnReaderReads) {
+  CDrvCmdAdviseVar sent;
+  sent.SetVerbName(u"Line 4");
+  for (DWORD dwId : {5u, 0x01020304u}) {
+    auto* pVar = new CDrvVariable;
+    const bool bFirst = dwId == 5;
+    pVar->SetPvID(dwId);
+    pVar->SetName(bFirst ? CString(u"Boiler.Temperature.Actual") : CString(u"P"));
+    pVar->SetKanalTyp(bFirst ? 2 : 70);
+    pVar->SetDatenart(bFirst ? QV_TYPE_UINT : QV_TYPE_LREAL);
+    pVar->SetRHystMinus(bFirst ? 0.5 : -1.25);
+    pVar->SetRHystPlus(2.0);
+    pVar->SetUpdatePrioritaet(bFirst ? 0 : 3);
+    pVar->SetArrSize(bFirst ? 1 : 12);
+    pVar->SetKdaAktiv(!bFirst);
+    pVar->SetNormalZustand(bFirst ? 0 : 1);
+    pVar->SetRErsatzWert(bFirst ? 0.0 : 17.5);
+    pVar->SetErsatzwertString(bFirst ? CString() : CString(u"off"));
+    auto* pDump = bFirst ? nullptr : new CAddressDump;
+    if (pDump) pDump->Write("ab", 2);
+    pVar->SetAddressInfo(new CAddressInfo(bFirst ? 4 : 1, 9, dwId * 2, bFirst ? 0 : 7, pDump));
+    sent.Add(pVar);
+  }
+  // An entry of another class goes as an object of its class.
+  auto* pOther = new CDrvVariableRef;
+  pOther->SetPvID(9);
+  pOther->SetRefCount(3);
+  sent.Add(pOther);
+  const Bytes bytes = drvtest::CommandBytes(sent);
+
+  const auto pMirrors = ReadCommand<CDrvCmdAdviseRefs>(bytes, bytes.size());
+  const auto pOwn = ReadCommand<CDrvCmdAdviseVar>(bytes, bytes.size());
+  ASSERT_NE(pMirrors, nullptr);
+  ASSERT_NE(pOwn, nullptr);
+  EXPECT_EQ(pMirrors->GetVerbName(), CString(u"Line 4"));
+  EXPECT_TRUE(pMirrors->GetArrDefVar().IsOwner());
+  ASSERT_EQ(pMirrors->GetArrDefVar().GetSize(), 3);
+  ASSERT_EQ(pOwn->GetArrDefVar().GetSize(), 3);
+  for (INT_PTR i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    CDrvVariable& mirror = *pMirrors->GetArrDefVar()[i];
+    EXPECT_EQ(VariableRecord(mirror), VariableRecord(*pOwn->GetArrDefVar()[i]));
+    EXPECT_EQ(VariableRecord(mirror), VariableRecord(*sent.GetArrDefVar()[i]));
+    EXPECT_EQ(mirror.GetRuntimeClass(), RUNTIME_CLASS(CDrvVariableRef));
+    EXPECT_EQ(static_cast<CDrvVariableRef&>(mirror).GetRefCount(), 0);
+    EXPECT_EQ(pOwn->GetArrDefVar()[i]->GetRuntimeClass(), i < 2 ? RUNTIME_CLASS(CDrvVariable) : RUNTIME_CLASS(CDrvVariableRef));
+  }
+
+  // Cut short anywhere, the bytes give a command exactly when the command's own reader makes one.
+  drvtest::LogCapture log;
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(ReadCommand<CDrvCmdAdviseRefs>(bytes, n) == nullptr, ReadCommand<CDrvCmdAdviseVar>(bytes, n) == nullptr);
+  }
 }
 
 }  // namespace

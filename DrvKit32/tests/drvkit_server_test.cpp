@@ -138,6 +138,42 @@ TEST(DrvKitServer, TheRequestsBytesGoBeforeItsCommandRunsAndTheAnswerTakesTheirP
   app.SetDriverObject(nullptr, FALSE);
 }
 
+// A variable's own record, whatever its class.
+Bytes VariableRecord(CDrvVariable& variable) {
+  CMemFile file(256);
+  {
+    CArchive ar(&file, CArchive::store);
+    variable.CDrvVariable::Serialize(ar);
+  }
+  return drvtest::FileBytes(file);
+}
+
+TEST_F(DriverFixture, AdvisedOverTheInterfaceEachMirrorHoldsItsVariablesWholeRecord) {
+  CDrvCmdAdviseVar advise;
+  for (DWORD dwId : {3u, 8u}) {
+    auto* pVar = new CDrvVariable;
+    pVar->SetPvID(dwId);
+    pVar->SetName(dwId == 3 ? CString(u"Pump.Speed.Setpoint") : CString(u"V8"));
+    pVar->SetDatenart(QV_TYPE_UINT);
+    pVar->SetArrSize(1);
+    pVar->SetRHystPlus(dwId * 0.25);
+    pVar->SetUpdatePrioritaet(1);
+    pVar->SetNormalZustand(dwId == 8 ? 1 : 0);
+    pVar->SetErsatzwertString(dwId == 8 ? CString(u"substitute") : CString());
+    pVar->SetAddressInfo(new CAddressInfo(4, 0, dwId * 2, 0, nullptr));
+    advise.Add(pVar);
+  }
+  EXPECT_EQ(Call(CCmdDrv::CMD_ADVISE_VAR, drvtest::CommandBytes(advise)), (Bytes{0x01, 0x00}));
+  for (INT_PTR i = 0; i < advise.GetArrDefVar().GetSize(); ++i) {
+    CDrvVariable& sent = *advise.GetArrDefVar()[i];
+    SCOPED_TRACE(sent.GetPvID());
+    CDrvVariableRef* pMirror = m_driver.FindVariable(sent.GetPvID());
+    ASSERT_NE(pMirror, nullptr);
+    EXPECT_EQ(pMirror->GetRefCount(), 1);
+    EXPECT_EQ(VariableRecord(*pMirror), VariableRecord(sent));
+  }
+}
+
 TEST_F(DriverFixture, ConfigureWithoutDialogAnswersResultOne) {
   CDrvCmdConfig config;
   CDrvCmdConfig answer;

@@ -3,11 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 
 #include "ArchiveBytes.h"
 #include "qvtools/QV_Array.h"
 #include "VariantTesting.h"
 #include "qvtools/WP_WS.h"
+
+// A driver's address class with a field of its own.
+class WsTestDriverAddress : public CAddressInfo {
+  DECLARE_DYNCREATE(WsTestDriverAddress)
+
+ public:
+  void Assign(const CAddressInfo* pSource) override {
+    CAddressInfo::Assign(pSource);
+    if (const auto* p = dynamic_cast<const WsTestDriverAddress*>(pSource)) m_dwSlot = p->m_dwSlot;
+  }
+  DWORD m_dwSlot = 0;
+};
+IMPLEMENT_DYNCREATE(WsTestDriverAddress, CAddressInfo)
 
 namespace {
 
@@ -187,6 +201,57 @@ TEST(WS, AssignLeavesHysteresisPriorityAndKdaObject) {
   EXPECT_EQ(target.COleVariantToDouble(), 3.0);
   target.Empty();
   EXPECT_EQ(target.GetKDAObject(), nullptr);
+}
+
+TEST(WS, ACopysDescriptionIsOfItsSourcesClassWithItsFieldsAndDriverData) {
+  auto plain = [](DWORD dwOffset, bool bDump) {
+    CAddressDump* pDump = nullptr;
+    if (bDump) {
+      pDump = new CAddressDump;
+      pDump->Write("xyz", 3);
+    }
+    return new CAddressInfo(1, 2, dwOffset, 4, pDump);
+  };
+  auto driver = [](DWORD dwSlot) {
+    auto* pAddress = new WsTestDriverAddress;
+    pAddress->SetOffset(9);
+    pAddress->m_dwSlot = dwSlot;
+    return pAddress;
+  };
+  struct Case {
+    const char* pszWhat;
+    CAddressInfo* pHeld;
+    CAddressInfo* pSource;
+  };
+  const Case cases[] = {
+      {"plain onto plain, driver data taken", plain(5, false), plain(6, true)},
+      {"plain onto plain, driver data dropped", plain(5, true), plain(6, false)},
+      {"driver's onto plain", plain(5, true), driver(3)},
+      {"plain onto driver's", driver(3), plain(6, true)},
+      {"driver's onto driver's", driver(3), driver(8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    WS source(QV_TYPE_UINT, 1.0, 1);
+    source.SetAddressInfo(c.pSource);
+    WS target(QV_TYPE_UINT, 2.0, 1);
+    target.SetAddressInfo(c.pHeld);
+    target = source;
+    const CAddressInfo* pCopy = target.GetAddressInfo();
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_NE(pCopy, source.GetAddressInfo());
+    EXPECT_EQ(typeid(*pCopy), typeid(*source.GetAddressInfo()));
+    EXPECT_TRUE(*pCopy == *source.GetAddressInfo());
+    if (const auto* pDriver = dynamic_cast<const WsTestDriverAddress*>(source.GetAddressInfo())) {
+      EXPECT_EQ(static_cast<const WsTestDriverAddress*>(pCopy)->m_dwSlot, pDriver->m_dwSlot);
+    }
+    // Driver data as the source's, and the copy's own.
+    const CAddressDump* pSourceData = source.GetAddressInfo()->GetTrbDaten();
+    EXPECT_EQ(pCopy->GetTrbDaten() != nullptr, pSourceData != nullptr);
+    if (pSourceData != nullptr) {
+      EXPECT_NE(pCopy->GetTrbDaten(), pSourceData);
+    }
+  }
 }
 
 TEST(WS, ReLoad) {

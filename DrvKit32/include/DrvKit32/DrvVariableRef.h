@@ -35,9 +35,9 @@ class CDrvVariableRef : public CDrvVariable {
   LONG m_lRefCount = 0;
 };
 
-// The advise command whose list, as it is read, holds the variables of the list's own class
-// as mirrors (count 0) that the driver keeps as they are: a large list leaves no decoded
-// copies behind. Written, it is the advise command.
+// The advise command as the driver reads it: the list's entries of the list's own class become
+// mirrors (count 0) that the driver keeps as they are, so that a large list leaves no decoded
+// copies behind. Only read: written again, the mirrors would go as objects of their class.
 class CDrvCmdAdviseRefs : public CDrvCmdAdviseVar {
  public:
   void Serialize(CArchive& ar) override;

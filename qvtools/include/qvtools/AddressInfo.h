@@ -3,6 +3,8 @@
 // chosen by the variable's primary type.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/framework.h"
 #include "qvtools/CompileError.h"
 #include "qvtools/QV_MemFile.h"
@@ -39,6 +41,11 @@ class CAddressInfo : public CObject {
   CAddressInfo(const CAddressInfo& source);
   CAddressInfo& operator=(const CAddressInfo& source);
   ~CAddressInfo() override;
+
+  // Descriptions of this size come from blocks of many: two live beside every advised
+  // variable, and the general heap would add half of their size again to each.
+  static void* operator new(std::size_t nSize);
+  static void operator delete(void* p, std::size_t nSize) noexcept;
 
   // Copies the four fields and the content of the driver data (none when the source has none).
   virtual void Assign(const CAddressInfo* pSource);

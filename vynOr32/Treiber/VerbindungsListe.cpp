@@ -481,7 +481,8 @@ int CVerbindungsListe::AfterValueStored(const W* pValue, CVariableRT* pVariable)
 
 void CVerbindungsListe::DistributeValue(CVariableRT* pVariable) {
   // The screen elements get the new value itself: a state change alone would only repaint them.
-  pVariable->CallConnectedObjectsOp20();
+  // Most variables are shown by no element, and then the call is not made at all.
+  if (pVariable->GetConnectedObjects() != nullptr) pVariable->CallConnectedObjectsOp20();
   CVarAdviseList* pConnections = pVariable->GetAdviseList();
   if (pConnections == nullptr) return;
   const CVarAdviseList::Hold lock(*pConnections);

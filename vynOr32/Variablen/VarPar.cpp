@@ -109,53 +109,46 @@ void CVarPar::SetDefaults() {
   if (m_pRareTexts)
     for (RareText id : {RareText::Tagname, RareText::Recourceslabel, RareText::Unit, RareText::AlternateValueString})
       SetRareText(id, CString());
-  m_dAlternateValue = m_dRawAlternateValue = 0.0;
   m_dRangeMin = m_dSignalMin = 0.0;
   m_dRangeMax = m_dSignalMax = 1.0;
   m_dValueMin = m_dValueMax = m_dRawValueMin = m_dRawValueMax = 0.0;
-  m_dSpareReal = 0.5;
-  m_dHystNeg = m_dHystPos = 0.0;
-  m_fHDUpdate = 1.0f;
-  m_dwHDSize = m_dwRema = m_dwCounterGroup = m_dwAlarmQuitPVValue = 0;
-  m_dwAdjustHardware = m_dwAdjustVynor = m_dwMaxGradient = m_dwLocking = 0;
+  m_dwRema = m_dwCounterGroup = m_dwLocking = 0;
   m_dwArraySizeOld = 1;
   m_wDigits = 0;
-  m_wSpareWord = 5;
   m_byUpdatePriority = 0;
   m_byDataType = 0;
   m_bySetValueProtocol = 1;
   m_wAlarmDomain = 0;
   m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
   if (CVarGrenzeList* pLimits = m_pLimits.load(std::memory_order_acquire)) pLimits->RemoveAll();
-  m_pAlarmLinks.reset();
+  m_pRare.reset();
 }
 
 void CVarPar::ClearForStructElement() {
-  m_dAlternateValue = m_dRawAlternateValue = 0.0;
   m_dRangeMin = m_dRangeMax = m_dSignalMin = m_dSignalMax = 0.0;
-  m_dSpareReal = 0.0;
-  m_fHDUpdate = 0.0f;
+  SetRare(&CRareFields::dSpareReal, 0.0);
+  SetRare(&CRareFields::fHDUpdate, 0.0f);
   m_dwArraySizeOld = 0;
-  m_wSpareWord = 0;
+  SetRare(&CRareFields::wSpareWord, WORD{0});
   m_bySetValueProtocol = 0;
   m_dwFlags = VARPAR_IS_STRUCT_ELEMENT;
   m_strName = u"T";
 }
 
-const CVarPar::CAlarmLinks CVarPar::kNoAlarmLinks;
+const CVarPar::CRareFields CVarPar::kNoRareFields;
 
-CVarPar::CAlarmLinks& CVarPar::MakeAlarmLinks() {
-  if (!m_pAlarmLinks) m_pAlarmLinks = std::make_unique<CAlarmLinks>();
-  return *m_pAlarmLinks;
+CVarPar::CRareFields& CVarPar::MakeRare() {
+  if (!m_pRare) m_pRare = std::make_unique<CRareFields>();
+  return *m_pRare;
 }
 
 void CVarPar::SetSlot(int nSlot, CProjektVariable* pLink) {
-  if (pLink != nullptr || m_pAlarmLinks) ReplaceSlot(MakeAlarmLinks().slots[nSlot], pLink);
+  if (pLink != nullptr || m_pRare) ReplaceSlot(MakeRare().slots[nSlot], pLink);
 }
 
 void CVarPar::DeleteOwnedLinks() {
   if (GetIsStructElement()) return;
-  for (CProjektVariable* pSlot : AlarmLinks().slots)
+  for (CProjektVariable* pSlot : Rare().slots)
     if (IsLinkObject(pSlot)) delete pSlot;
 }
 
@@ -167,7 +160,7 @@ void CVarPar::SetProjekt(CProjekt* pProjekt) {
 
 void CVarPar::OnSetProjekt(CProjekt* pProjekt) {
   if (GetIsStructElement()) return;
-  const CAlarmLinks& links = AlarmLinks();
+  const CRareFields& links = Rare();
   if (IsLinkObject(links.slots[kAlarmQuitSlot])) links.slots[kAlarmQuitSlot]->SetProjekt(pProjekt);
   for (int n = 0; n < VARPAR_ALARM_PV_COUNT; ++n)
     if (IsLinkObject(links.slots[n])) links.slots[n]->SetProjekt(pProjekt);
@@ -184,8 +177,6 @@ void CVarPar::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepDataType) {
   m_strName = src.m_strName;
   for (RareText id : {RareText::Tagname, RareText::Recourceslabel, RareText::Unit, RareText::AlternateValueString})
     SetRareText(id, src.GetRareText(id));
-  m_dAlternateValue = src.m_dAlternateValue;
-  m_dRawAlternateValue = src.m_dRawAlternateValue;
   m_dRangeMin = src.m_dRangeMin;
   m_dRangeMax = src.m_dRangeMax;
   m_dSignalMin = src.m_dSignalMin;
@@ -194,38 +185,41 @@ void CVarPar::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepDataType) {
   m_dValueMax = src.m_dValueMax;
   m_dRawValueMin = src.m_dRawValueMin;
   m_dRawValueMax = src.m_dRawValueMax;
-  m_dSpareReal = src.m_dSpareReal;
-  m_dHystNeg = src.m_dHystNeg;
-  m_dHystPos = src.m_dHystPos;
-  m_fHDUpdate = src.m_fHDUpdate;
-  m_dwHDSize = src.m_dwHDSize;
   m_dwRema = src.m_dwRema;
   m_dwCounterGroup = src.m_dwCounterGroup;
-  m_dwAlarmQuitPVValue = src.m_dwAlarmQuitPVValue;
-  m_dwAdjustHardware = src.m_dwAdjustHardware;
-  m_dwAdjustVynor = src.m_dwAdjustVynor;
-  m_dwMaxGradient = src.m_dwMaxGradient;
   m_dwLocking = src.m_dwLocking;
   m_dwArraySizeOld = src.m_dwArraySizeOld;
   m_wDigits = src.m_wDigits;
-  m_wSpareWord = src.m_wSpareWord;
   m_byUpdatePriority = src.m_byUpdatePriority;
   if (!bKeepDataType) m_byDataType = src.m_byDataType;
   m_bySetValueProtocol = src.m_bySetValueProtocol;
   m_wAlarmDomain = src.m_wAlarmDomain;
-  // The links are copied under the old ownership, before the flags change it.
-  // Two records without links stay without the block.
-  if (m_pAlarmLinks || src.m_pAlarmLinks) {
-    CAlarmLinks& links = MakeAlarmLinks();
-    const CAlarmLinks& sourceLinks = src.AlarmLinks();
-    CopySlot(links.slots[kAlarmQuitSlot], sourceLinks.slots[kAlarmQuitSlot]);
-    for (int n = 0; n < VARPAR_ALARM_PV_COUNT; ++n) CopySlot(links.slots[n], sourceLinks.slots[n]);
-  }
+  // Two records without the block stay without it. The links are copied under the old
+  // ownership, before the flags change it.
+  if (m_pRare || src.m_pRare) AssignRare(src.Rare());
   m_dwFlags = src.m_dwFlags;
   // A record without a list of its own copies an empty one by keeping none.
   if (bWithLimits && (src.m_pLimits.load(std::memory_order_acquire) != nullptr ||
                       m_pLimits.load(std::memory_order_acquire) != nullptr))
     GetLimitList() = src.GetLimitList();
+}
+
+void CVarPar::AssignRare(const CRareFields& src) {
+  CRareFields& rare = MakeRare();
+  CopySlot(rare.slots[kAlarmQuitSlot], src.slots[kAlarmQuitSlot]);
+  for (int n = 0; n < VARPAR_ALARM_PV_COUNT; ++n) CopySlot(rare.slots[n], src.slots[n]);
+  rare.dAlternateValue = src.dAlternateValue;
+  rare.dRawAlternateValue = src.dRawAlternateValue;
+  rare.dSpareReal = src.dSpareReal;
+  rare.dHystNeg = src.dHystNeg;
+  rare.dHystPos = src.dHystPos;
+  rare.fHDUpdate = src.fHDUpdate;
+  rare.dwHDSize = src.dwHDSize;
+  rare.dwAlarmQuitPVValue = src.dwAlarmQuitPVValue;
+  rare.dwAdjustHardware = src.dwAdjustHardware;
+  rare.dwAdjustVynor = src.dwAdjustVynor;
+  rare.dwMaxGradient = src.dwMaxGradient;
+  rare.wSpareWord = src.wSpareWord;
 }
 
 // Afterwards the slot holds its own copy of the source's link, the marker, or nothing.
@@ -242,7 +236,7 @@ void CVarPar::CopySlot(CProjektVariable*& pSlot, const CProjektVariable* pSource
 }
 
 CProjektVariable* CVarPar::GetAlarmPV(int n) const {
-  return n >= 0 && n < VARPAR_ALARM_PV_COUNT ? AlarmLinks().slots[n] : nullptr;
+  return n >= 0 && n < VARPAR_ALARM_PV_COUNT ? Rare().slots[n] : nullptr;
 }
 
 void CVarPar::SetAlarmPV(int n, CProjektVariable* pLink) {
@@ -275,8 +269,8 @@ void CVarPar::SetValueMax(double d) {
 }
 
 void CVarPar::SetAlternateValue(double d) {
-  m_dAlternateValue = d;
-  if (!GetIsStructElement()) m_dRawAlternateValue = ValueToRaw(d);
+  SetRare(&CRareFields::dAlternateValue, d);
+  if (!GetIsStructElement()) SetRare(&CRareFields::dRawAlternateValue, ValueToRaw(d));
 }
 
 CVarGrenzeList& CVarPar::GetLimitList() {
@@ -399,11 +393,11 @@ void CVarPar::Serialize(CArchive& ar) {
     AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
   version.Serialize(ar);
   SerializeRanges(ar);
-  Exchange(ar, m_fHDUpdate);
-  Exchange(ar, m_dwHDSize);
+  ExchangeRare(ar, &CRareFields::fHDUpdate);
+  ExchangeRare(ar, &CRareFields::dwHDSize);
   Exchange(ar, m_byDataType);
-  Exchange(ar, m_dAlternateValue);
-  Exchange(ar, m_dRawAlternateValue);
+  ExchangeRare(ar, &CRareFields::dAlternateValue);
+  ExchangeRare(ar, &CRareFields::dRawAlternateValue);
   if (version.IstVersion(6200, 7)) ExchangeRareText(ar, RareText::AlternateValueString);
   Exchange(ar, m_dwRema);
   Exchange(ar, m_wDigits);
@@ -479,8 +473,9 @@ void CVarPar::ExchangeRareText(CArchive& ar, RareText id) {
 
 void CVarPar::SerializeRanges(CArchive& ar) {
   for (double* pValue : {&m_dRangeMin, &m_dRangeMax, &m_dSignalMin, &m_dSignalMax, &m_dValueMin, &m_dValueMax,
-                         &m_dRawValueMin, &m_dRawValueMax, &m_dSpareReal})
+                         &m_dRawValueMin, &m_dRawValueMax})
     Exchange(ar, *pValue);
+  ExchangeRare(ar, &CRareFields::dSpareReal);
 }
 
 void CVarPar::SerializeNames(CArchive& ar, const QV_CVersion& version) {
@@ -488,12 +483,15 @@ void CVarPar::SerializeNames(CArchive& ar, const QV_CVersion& version) {
   ExchangeRareText(ar, RareText::Tagname);
   ExchangeRareText(ar, RareText::Recourceslabel);
   ExchangeRareText(ar, RareText::Unit);
-  Exchange(ar, m_dHystNeg);
-  Exchange(ar, m_dHystPos);
+  ExchangeRare(ar, &CRareFields::dHystNeg);
+  ExchangeRare(ar, &CRareFields::dHystPos);
   Exchange(ar, m_byUpdatePriority);
-  for (DWORD* pValue : {&m_dwMaxGradient, &m_dwArraySizeOld, &m_dwCounterGroup, &m_dwAdjustHardware, &m_dwAdjustVynor})
-    Exchange(ar, *pValue);
-  if (version.IstVersion(kSpareWordVersion, kSpareWordSubVersion)) Exchange(ar, m_wSpareWord);
+  ExchangeRare(ar, &CRareFields::dwMaxGradient);
+  Exchange(ar, m_dwArraySizeOld);
+  Exchange(ar, m_dwCounterGroup);
+  ExchangeRare(ar, &CRareFields::dwAdjustHardware);
+  ExchangeRare(ar, &CRareFields::dwAdjustVynor);
+  if (version.IstVersion(kSpareWordVersion, kSpareWordSubVersion)) ExchangeRare(ar, &CRareFields::wSpareWord);
 }
 
 // A flag byte: 0xFF for a set bit, 0 for a clear one; read as set when its bit 0 is 1.
@@ -530,7 +528,7 @@ void CVarPar::SerializeAlarmLinks(CArchive& ar, const QV_CVersion& version) {
   if (version.IstVersion(6200, 8)) SerializeFlagBit(ar, VARPAR_VAR_IN_ASM);
   if (version.IstVersion(6200, 9)) {
     SerializeLink(ar, kAlarmQuitSlot);
-    Exchange(ar, m_dwAlarmQuitPVValue);
+    ExchangeRare(ar, &CRareFields::dwAlarmQuitPVValue);
     Exchange(ar, m_bySetValueProtocol);
     SerializeFlagBit(ar, VARPAR_SV_ACT);
     SerializeFlagBit(ar, VARPAR_SV_VBA);
@@ -544,7 +542,7 @@ void CVarPar::SerializeAlarmLinks(CArchive& ar, const QV_CVersion& version) {
 // link leaves the slot as it was. A structure element owns no link: a link read for its empty
 // slot would have no owner and is read past.
 void CVarPar::SerializeLink(CArchive& ar, int nSlot) {
-  CProjektVariable* const pLink = AlarmLinks().slots[nSlot];
+  CProjektVariable* const pLink = Rare().slots[nSlot];
   if (ar.IsStoring()) {
     ar << static_cast<BYTE>(IsLinkObject(pLink) ? 1 : 0);
     if (IsLinkObject(pLink)) pLink->Serialize(ar);
@@ -557,7 +555,7 @@ void CVarPar::SerializeLink(CArchive& ar, int nSlot) {
     CProjektVariable(m_pProjekt).Serialize(ar);
     return;
   }
-  CProjektVariable*& rSlot = MakeAlarmLinks().slots[nSlot];
+  CProjektVariable*& rSlot = MakeRare().slots[nSlot];
   if (!IsLinkObject(rSlot)) rSlot = new CProjektVariable(m_pProjekt);
   rSlot->Serialize(ar);
 }

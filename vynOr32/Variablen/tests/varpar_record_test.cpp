@@ -2,6 +2,10 @@
 // one-word tag; its copies with link slots and limits.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
@@ -390,4 +394,90 @@ TEST_F(VarParRecord, SeldomSetTextsReadBackAndKeepTheirPlace) {
   EXPECT_EQ(par.GetAlternateValueString(), CString(u"off"));
   par.SetUnit(u"");
   EXPECT_TRUE(par.GetUnit().IsEmpty());
+}
+
+// The settings few records have read as initial until one is set, whichever way: a setter, a
+// loaded record or a copy; a copy from a record without any gives the initial values back.
+TEST_F(VarParRecord, SeldomSettingsReadInitialUntilSetAndCopiesCarryThemEitherWay) {
+  struct Setting {
+    const char* name;
+    double dInitial;
+    std::function<void(CVarPar&, double)> set;
+    std::function<double(const CVarPar&)> get;
+  };
+  const std::vector<Setting> settings = {
+      {"AlternateValue", 0, [](CVarPar& p, double d) { p.SetAlternateValue(d); },
+       [](const CVarPar& p) { return p.GetAlternateValue(); }},
+      {"RawAlternateValue", 0, [](CVarPar& p, double d) { p.SetRawAlternateValue(d); },
+       [](const CVarPar& p) { return p.GetRawAlternateValue(); }},
+      {"SpareReal", 0.5, [](CVarPar& p, double d) { p.SetSpareReal(d); },
+       [](const CVarPar& p) { return p.GetSpareReal(); }},
+      {"HystNeg", 0, [](CVarPar& p, double d) { p.SetHystNeg(d); }, [](const CVarPar& p) { return p.GetHystNeg(); }},
+      {"HystPos", 0, [](CVarPar& p, double d) { p.SetHystPos(d); }, [](const CVarPar& p) { return p.GetHystPos(); }},
+      {"HDUpdate", 1, [](CVarPar& p, double d) { p.SetHDUpdate(static_cast<float>(d)); },
+       [](const CVarPar& p) { return static_cast<double>(p.GetHDUpdate()); }},
+      {"HDSize", 0, [](CVarPar& p, double d) { p.SetHDSize(static_cast<DWORD>(d)); },
+       [](const CVarPar& p) { return static_cast<double>(p.GetHDSize()); }},
+      {"AlarmQuitPVValue", 0, [](CVarPar& p, double d) { p.SetAlarmQuitPVValue(static_cast<DWORD>(d)); },
+       [](const CVarPar& p) { return static_cast<double>(p.GetAlarmQuitPVValue()); }},
+      {"AdjustHardware", 0, [](CVarPar& p, double d) { p.SetAdjustHardware(static_cast<DWORD>(d)); },
+       [](const CVarPar& p) { return static_cast<double>(p.GetAdjustHardware()); }},
+      {"AdjustVynor", 0, [](CVarPar& p, double d) { p.SetAdjustVynor(static_cast<DWORD>(d)); },
+       [](const CVarPar& p) { return static_cast<double>(p.GetAdjustVynor()); }},
+      {"MaxGradient", 0, [](CVarPar& p, double d) { p.SetMaxGradient(static_cast<DWORD>(d)); },
+       [](const CVarPar& p) { return static_cast<double>(p.GetMaxGradient()); }},
+      {"SpareWord", 5, [](CVarPar& p, double d) { p.SetSpareWord(static_cast<WORD>(d)); },
+       [](const CVarPar& p) { return static_cast<double>(p.GetSpareWord()); }},
+  };
+  const auto make = [this] {
+    auto pPar = std::make_unique<CVarPar>(plant.get(), FALSE);
+    pPar->SetDataType(3);
+    return pPar;
+  };
+  const auto fresh = make();
+  const Bytes freshBytes = Store(*fresh);
+  for (const Setting& setting : settings) {
+    SCOPED_TRACE(setting.name);
+    EXPECT_EQ(setting.get(*fresh), setting.dInitial);
+    const auto par = make();
+    setting.set(*par, setting.dInitial);
+    EXPECT_EQ(Store(*par), freshBytes);
+    setting.set(*par, 7);
+    EXPECT_EQ(setting.get(*par), 7);
+    // The alternate value sets its signal-range value with it.
+    const bool bWithRaw = std::string(setting.name) == "AlternateValue";
+    for (const Setting& other : settings) {
+      if (&other != &setting && !(bWithRaw && std::string(other.name) == "RawAlternateValue")) {
+        EXPECT_EQ(other.get(*par), other.dInitial) << other.name;
+      }
+    }
+    const Bytes stored = Store(*par);
+    EXPECT_NE(stored, freshBytes);
+
+    const auto copy = make();
+    copy->Assign(*par);
+    EXPECT_EQ(setting.get(*copy), 7);
+    EXPECT_EQ(Store(*copy), stored);
+    const auto loaded = make();
+    Load(*loaded, stored);
+    EXPECT_EQ(setting.get(*loaded), 7);
+    EXPECT_EQ(Store(*loaded), stored);
+    par->Assign(*fresh);
+    EXPECT_EQ(setting.get(*par), setting.dInitial);
+    EXPECT_EQ(Store(*par), freshBytes);
+  }
+
+  // A value equal to the initial one but for its bits is kept as it is.
+  const auto negative = make();
+  negative->SetHystNeg(-0.0);
+  EXPECT_TRUE(std::signbit(negative->GetHystNeg()));
+  const auto loaded = make();
+  Load(*loaded, Store(*negative));
+  EXPECT_TRUE(std::signbit(loaded->GetHystNeg()));
+  EXPECT_NE(Store(*negative), freshBytes);
+
+  CVarPar element(plant.get(), TRUE);
+  EXPECT_EQ(element.GetSpareReal(), 0.0);
+  EXPECT_EQ(element.GetSpareWord(), 0);
+  EXPECT_EQ(element.GetHDUpdate(), 0.0f);
 }

@@ -34,10 +34,13 @@ class CVarNameIndex {
   std::size_t GetCount() const { return m_nCount; }
 
  private:
-  struct Slot {
+  // 12 bytes, not 16: a plant's table is some megabytes. The pointer lies on a 4-byte
+  // boundary; x86 reads it at full speed except in the rare slot that spans two cache lines.
+  struct __attribute__((packed, aligned(4))) Slot {
     CVariableBase* pVariable = nullptr;
     UINT nHash = 0;
   };
+  static_assert(sizeof(Slot) == sizeof(CVariableBase*) + sizeof(UINT));
 
   static BOOL HasName(const Slot& slot, UINT nHash, LPCWSTR pszName);
   std::size_t Home(UINT nHash) const;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "platform/framework.h"
@@ -102,12 +103,12 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual double GetValueMax() const { return m_dValueMax; }
   virtual double GetRawValueMin() const { return m_dRawValueMin; }
   virtual double GetRawValueMax() const { return m_dRawValueMax; }
-  virtual double GetSpareReal() const { return m_dSpareReal; }
-  virtual float GetHDUpdate() const { return m_fHDUpdate; }
-  virtual DWORD GetHDSize() const { return m_dwHDSize; }
+  virtual double GetSpareReal() const { return Rare().dSpareReal; }
+  virtual float GetHDUpdate() const { return Rare().fHDUpdate; }
+  virtual DWORD GetHDSize() const { return Rare().dwHDSize; }
   virtual BYTE GetDataType() const { return m_byDataType; }
-  virtual double GetAlternateValue() const { return m_dAlternateValue; }
-  virtual double GetRawAlternateValue() const { return m_dRawAlternateValue; }
+  virtual double GetAlternateValue() const { return Rare().dAlternateValue; }
+  virtual double GetRawAlternateValue() const { return Rare().dRawAlternateValue; }
   virtual DWORD GetRema() const { return m_dwRema; }
   virtual WORD GetDigits() const { return m_wDigits; }
   virtual const CString& GetName() const { return m_strName; }
@@ -115,26 +116,26 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual const CString& GetRecourceslabel() const { return GetRareText(RareText::Recourceslabel); }
   virtual const CString& GetUnit() const { return GetRareText(RareText::Unit); }
   // 0 for bit and string variables.
-  virtual double GetHystNeg() const { return IsStringValue() || IsBit() ? 0.0 : m_dHystNeg; }
-  virtual double GetHystPos() const { return IsStringValue() || IsBit() ? 0.0 : m_dHystPos; }
+  virtual double GetHystNeg() const { return IsStringValue() || IsBit() ? 0.0 : Rare().dHystNeg; }
+  virtual double GetHystPos() const { return IsStringValue() || IsBit() ? 0.0 : Rare().dHystPos; }
   virtual BYTE GetUpdatePriority() const { return m_byUpdatePriority; }
-  virtual DWORD GetMaxGradient() const { return m_dwMaxGradient; }
+  virtual DWORD GetMaxGradient() const { return Rare().dwMaxGradient; }
   virtual DWORD GetLocking() const { return m_dwLocking; }
   virtual DWORD GetCounterGroup() const { return m_dwCounterGroup; }
-  virtual DWORD GetAdjustHardware() const { return m_dwAdjustHardware; }
-  virtual DWORD GetAdjustVynor() const { return m_dwAdjustVynor; }
-  virtual WORD GetSpareWord() const { return m_wSpareWord; }
+  virtual DWORD GetAdjustHardware() const { return Rare().dwAdjustHardware; }
+  virtual DWORD GetAdjustVynor() const { return Rare().dwAdjustVynor; }
+  virtual WORD GetSpareWord() const { return Rare().wSpareWord; }
   virtual const CString& GetAlternateValueString() const {
     return GetRareText(RareText::AlternateValueString);
   }
   virtual BYTE GetSetValueProtocol() const { return m_bySetValueProtocol; }
   virtual WORD GetAlarmDomain() const { return m_wAlarmDomain; }
   virtual DWORD GetArraySizeOld() const { return m_dwArraySizeOld; }
-  virtual DWORD GetAlarmQuitPVValue() const { return m_dwAlarmQuitPVValue; }
+  virtual DWORD GetAlarmQuitPVValue() const { return Rare().dwAlarmQuitPVValue; }
 
   // Link slots: null, the marker or a link object.
   virtual CProjektVariable* GetAlarmPV(int n) const;
-  virtual CProjektVariable* GetAlarmQuitPV() const { return AlarmLinks().slots[kAlarmQuitSlot]; }
+  virtual CProjektVariable* GetAlarmQuitPV() const { return Rare().slots[kAlarmQuitSlot]; }
   // Deletes the link the slot held (not for structure elements) and owns the new one.
   virtual void SetAlarmPV(int n, CProjektVariable* pLink);
   virtual void SetAlarmQuitPV(CProjektVariable* pLink);
@@ -164,29 +165,29 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual void SetValueMax(double d);
   virtual void SetRawValueMin(double d) { m_dRawValueMin = d; }
   virtual void SetRawValueMax(double d) { m_dRawValueMax = d; }
-  virtual void SetSpareReal(double d) { m_dSpareReal = d; }
-  virtual void SetHDUpdate(float f) { m_fHDUpdate = f; }
-  virtual void SetHDSize(DWORD dw) { m_dwHDSize = dw; }
+  virtual void SetSpareReal(double d) { SetRare(&CRareFields::dSpareReal, d); }
+  virtual void SetHDUpdate(float f) { SetRare(&CRareFields::fHDUpdate, f); }
+  virtual void SetHDSize(DWORD dw) { SetRare(&CRareFields::dwHDSize, dw); }
   virtual void SetDataType(BYTE by) { m_byDataType = by; }
   virtual void SetAlternateValue(double d);
-  virtual void SetRawAlternateValue(double d) { m_dRawAlternateValue = d; }
+  virtual void SetRawAlternateValue(double d) { SetRare(&CRareFields::dRawAlternateValue, d); }
   virtual void SetRema(DWORD dw) { m_dwRema = dw; }
   virtual void SetDigits(WORD w) { m_wDigits = w; }
   virtual void SetName(const CString& s) { m_strName = s; }
   virtual void SetTagname(const CString& s) { SetRareText(RareText::Tagname, s); }
   virtual void SetRecourceslabel(const CString& s) { SetRareText(RareText::Recourceslabel, s); }
   virtual void SetUnit(const CString& s) { SetRareText(RareText::Unit, s); }
-  virtual void SetHystNeg(double d) { m_dHystNeg = d; }
-  virtual void SetHystPos(double d) { m_dHystPos = d; }
+  virtual void SetHystNeg(double d) { SetRare(&CRareFields::dHystNeg, d); }
+  virtual void SetHystPos(double d) { SetRare(&CRareFields::dHystPos, d); }
   virtual void SetUpdatePriority(BYTE by) { m_byUpdatePriority = by; }
-  virtual void SetMaxGradient(DWORD dw) { m_dwMaxGradient = dw; }
+  virtual void SetMaxGradient(DWORD dw) { SetRare(&CRareFields::dwMaxGradient, dw); }
   virtual void SetLocking(DWORD dw) { m_dwLocking = dw; }
-  virtual void SetAlarmQuitPVValue(DWORD dw) { m_dwAlarmQuitPVValue = dw; }
+  virtual void SetAlarmQuitPVValue(DWORD dw) { SetRare(&CRareFields::dwAlarmQuitPVValue, dw); }
   virtual void SetArraySizeOld(DWORD dw) { m_dwArraySizeOld = dw; }
   virtual void SetCounterGroup(DWORD dw) { m_dwCounterGroup = dw; }
-  virtual void SetAdjustHardware(DWORD dw) { m_dwAdjustHardware = dw; }
-  virtual void SetAdjustVynor(DWORD dw) { m_dwAdjustVynor = dw; }
-  virtual void SetSpareWord(WORD w) { m_wSpareWord = w; }
+  virtual void SetAdjustHardware(DWORD dw) { SetRare(&CRareFields::dwAdjustHardware, dw); }
+  virtual void SetAdjustVynor(DWORD dw) { SetRare(&CRareFields::dwAdjustVynor, dw); }
+  virtual void SetSpareWord(WORD w) { SetRare(&CRareFields::wSpareWord, w); }
   virtual void SetAlternateValueString(const CString& s) { SetRareText(RareText::AlternateValueString, s); }
   virtual void SetSetValueProtocol(BYTE by) { m_bySetValueProtocol = by; }
   virtual void SetAlarmDomain(WORD w) { m_wAlarmDomain = w; }
@@ -279,16 +280,48 @@ class CVarPar : public QV_VBABaseCmdTarget {
   // An empty list as a new record has it: its stored form and its settings.
   CVarGrenzeList MakeEmptyLimitList() const;
 
-  // The four link slots, the alarm variables' then the acknowledgement variable's. Few records
-  // have a link, so the slots lie in a block made when a slot first gets one; without the
-  // block they read as empty.
+  // The settings that few records have: the four link slots (the alarm variables' then the
+  // acknowledgement variable's), the alternate value, the hysteresis, the value history's
+  // settings, the spare values and the gradient, adjustment and acknowledgement numbers. They lie in a block made when one of them
+  // first gets something else than its initial value (a slot: a link or the marker); without
+  // the block they read as initial.
   static constexpr int kAlarmQuitSlot = VARPAR_ALARM_PV_COUNT;
-  struct CAlarmLinks {
+  struct CRareFields {
     CProjektVariable* slots[VARPAR_ALARM_PV_COUNT + 1] = {};
+    double dAlternateValue = 0.0;
+    double dRawAlternateValue = 0.0;
+    double dSpareReal = 0.5;
+    double dHystNeg = 0.0;
+    double dHystPos = 0.0;
+    float fHDUpdate = 1.0f;
+    DWORD dwHDSize = 0;
+    DWORD dwAlarmQuitPVValue = 0;
+    DWORD dwAdjustHardware = 0;
+    DWORD dwAdjustVynor = 0;
+    DWORD dwMaxGradient = 0;
+    WORD wSpareWord = 5;
   };
-  static const CAlarmLinks kNoAlarmLinks;
-  const CAlarmLinks& AlarmLinks() const { return m_pAlarmLinks ? *m_pAlarmLinks : kNoAlarmLinks; }
-  CAlarmLinks& MakeAlarmLinks();
+  static const CRareFields kNoRareFields;
+  const CRareFields& Rare() const { return m_pRare ? *m_pRare : kNoRareFields; }
+  CRareFields& MakeRare();
+  // Every field of the other's block into this record's, made if need be.
+  void AssignRare(const CRareFields& src);
+  // A value equal to the initial one, bit for bit, makes no block.
+  template <class T>
+  void SetRare(T CRareFields::*pField, T value) {
+    if (!m_pRare && std::memcmp(&value, &(kNoRareFields.*pField), sizeof(T)) == 0) return;
+    MakeRare().*pField = value;
+  }
+  template <class T>
+  void ExchangeRare(CArchive& ar, T CRareFields::*pField) {
+    T value = Rare().*pField;
+    if (ar.IsStoring()) {
+      ar << value;
+      return;
+    }
+    ar >> value;
+    SetRare(pField, value);
+  }
   // Sets a slot; a record without the block makes it only for a link or the marker.
   void SetSlot(int nSlot, CProjektVariable* pLink);
 
@@ -297,8 +330,6 @@ class CVarPar : public QV_VBABaseCmdTarget {
   DWORD m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
   CProjekt* m_pProjekt = nullptr;
   CString m_strName;
-  double m_dAlternateValue = 0.0;
-  double m_dRawAlternateValue = 0.0;
   double m_dRangeMin = 0.0;
   double m_dRangeMax = 1.0;
   double m_dSignalMin = 0.0;
@@ -307,28 +338,18 @@ class CVarPar : public QV_VBABaseCmdTarget {
   double m_dValueMax = 0.0;
   double m_dRawValueMin = 0.0;
   double m_dRawValueMax = 0.0;
-  double m_dSpareReal = 0.5;
-  double m_dHystNeg = 0.0;
-  double m_dHystPos = 0.0;
-  float m_fHDUpdate = 1.0f;
-  DWORD m_dwHDSize = 0;
   DWORD m_dwRema = 0;
   DWORD m_dwCounterGroup = 0;
-  DWORD m_dwAlarmQuitPVValue = 0;
-  DWORD m_dwAdjustHardware = 0;
-  DWORD m_dwAdjustVynor = 0;
-  DWORD m_dwMaxGradient = 0;
   DWORD m_dwLocking = 0;
   DWORD m_dwArraySizeOld = 1;
   WORD m_wDigits = 0;
-  WORD m_wSpareWord = 5;
   WORD m_wAlarmDomain = 0;
   BYTE m_byUpdatePriority = 0;
   BYTE m_byDataType = 0;
   BYTE m_bySetValueProtocol = 1;
   // The node block size of the limit list once it is made.
   BYTE m_byLimitBlockSize = 10;
-  std::unique_ptr<CAlarmLinks> m_pAlarmLinks;
+  std::unique_ptr<CRareFields> m_pRare;
   std::atomic<CVarGrenzeList*> m_pLimits = nullptr;
   std::unique_ptr<CRareTextNode> m_pRareTexts;
 };

@@ -28,12 +28,16 @@ std::unique_ptr<QV_CMemFile> CNSMessagePool::Take(size_t nBytes, UINT nGrowBytes
   Memory memory{nullptr, 0};
   {
     const std::lock_guard lock(m_lock);
-    for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it) {
-      if (it->nBytes < nBytes) continue;
-      memory = *it;
+    // The smallest memory that fits, the newest of equal ones: a small room does not keep a
+    // large memory for a link's whole life.
+    auto best = m_kept.end();
+    for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
+      if (it->nBytes >= nBytes && (best == m_kept.end() || it->nBytes <= best->nBytes)) best = it;
+    }
+    if (best != m_kept.end()) {
+      memory = *best;
       m_nKeptBytes -= memory.nBytes;
-      m_kept.erase(std::next(it).base());
-      break;
+      m_kept.erase(best);
     }
   }
   if (memory.pBytes == nullptr) return pFile;
@@ -74,6 +78,9 @@ size_t CNSMessagePool::KeptCount() {
 }
 
 std::shared_ptr<CNSMessagePool> NSMessagePool() {
-  static const auto pPool = std::make_shared<CNSMessagePool>(kPoolMinBytes, kPoolMaxBytes, kPoolCapBytes);
-  return pPool;
+  // Never destroyed: link threads, the routing worker and callers may still give memories
+  // back while the process ends.
+  static const auto* const pPool =
+      new std::shared_ptr<CNSMessagePool>(std::make_shared<CNSMessagePool>(kPoolMinBytes, kPoolMaxBytes, kPoolCapBytes));
+  return *pPool;
 }

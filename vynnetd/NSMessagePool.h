@@ -20,7 +20,7 @@ class CNSMessagePool {
   CNSMessagePool& operator=(const CNSMessagePool&) = delete;
 
   // An empty file at its start that grows by nGrowBytes steps, with room for nBytes at once
-  // from a kept memory when one is large enough (else it allocates as it grows).
+  // from the smallest kept memory large enough (else it allocates as it grows).
   std::unique_ptr<QV_CMemFile> Take(size_t nBytes, UINT nGrowBytes);
   // Keeps the file's memory when the file owns it as a plain QV_CMemFile does and it is of a
   // kept size, dropping the oldest kept memories to stay within the cap; the file goes.

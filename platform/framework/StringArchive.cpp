@@ -17,6 +17,18 @@ constexpr WORD kWordEscape = 0xFFFF;
 // Texts up to this many units go through a buffer on the stack, piece by piece or whole.
 constexpr std::size_t kUnitsPerPiece = 128;
 
+// Little-endian text units from their stored bytes, and back.
+void UnitsFromBytes(const BYTE* bytes, std::size_t nUnits, char16_t* units) {
+  for (std::size_t i = 0; i < nUnits; ++i) units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+}
+
+void BytesFromUnits(std::u16string_view units, BYTE* bytes) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    bytes[2 * i] = static_cast<BYTE>(units[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<BYTE>(units[i] >> 8);
+  }
+}
+
 void WriteLength(CArchive& ar, std::size_t length, bool wide) {
   if (wide) ar << kByteEscape << kWideMarker;
   if (length < kByteEscape) {
@@ -81,7 +93,7 @@ StoredText ReadStoredText(CArchive& ar, bool wide, DWORD length) {
   }
   std::vector<BYTE> bytes = ReadBytes(ar, 2ull * length);
   text.units.resize(length);
-  for (DWORD i = 0; i < length; ++i) text.units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  UnitsFromBytes(bytes.data(), length, text.units.data());
   return text;
 }
 
@@ -110,7 +122,7 @@ void ReadShortWideText(CArchive& ar, DWORD length, CString& str) {
   BYTE bytes[2 * kUnitsPerPiece];
   char16_t units[kUnitsPerPiece];
   if (ar.Read(bytes, 2 * length) != 2 * length) AfxThrowArchiveException(CArchiveException::endOfFile);
-  for (DWORD i = 0; i < length; ++i) units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  UnitsFromBytes(bytes, length, units);
   RefuseNul(ar, std::u16string_view(units, length));
   str = CString(units, static_cast<int>(length));
 }
@@ -131,10 +143,7 @@ void WriteShortWideText(CArchive& ar, std::u16string_view text) {
   p[1] = static_cast<BYTE>(kWideMarker & 0xFF);
   p[2] = static_cast<BYTE>(kWideMarker >> 8);
   p[3] = static_cast<BYTE>(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    p[kShortWideHeadBytes + 2 * i] = static_cast<BYTE>(text[i] & 0xFF);
-    p[kShortWideHeadBytes + 2 * i + 1] = static_cast<BYTE>(text[i] >> 8);
-  }
+  BytesFromUnits(text, p + kShortWideHeadBytes);
   ar.CommitBuffered(nBytes);
 }
 
@@ -155,8 +164,7 @@ bool ReadBufferedText(CArchive& ar, CString& str) {
   const UINT nBytes = kShortWideHeadBytes + 2 * nLength;
   if (nLength > kUnitsPerPiece || nHave < nBytes) return false;
   char16_t units[kUnitsPerPiece];
-  for (UINT i = 0; i < nLength; ++i)
-    units[i] = static_cast<char16_t>(p[kShortWideHeadBytes + 2 * i] | (p[kShortWideHeadBytes + 2 * i + 1] << 8));
+  UnitsFromBytes(p + kShortWideHeadBytes, nLength, units);
   ar.SkipBuffered(nBytes);
   if (nLength == 0) {
     str.Empty();
@@ -180,10 +188,7 @@ CArchive& operator<<(CArchive& ar, const CString& str) {
   BYTE bytes[2 * kUnitsPerPiece];
   for (std::size_t nDone = 0; nDone < text.size(); nDone += kUnitsPerPiece) {
     const std::size_t nUnits = std::min(kUnitsPerPiece, text.size() - nDone);
-    for (std::size_t i = 0; i < nUnits; ++i) {
-      bytes[2 * i] = static_cast<BYTE>(text[nDone + i] & 0xFF);
-      bytes[2 * i + 1] = static_cast<BYTE>(text[nDone + i] >> 8);
-    }
+    BytesFromUnits(text.substr(nDone, nUnits), bytes);
     ar.Write(bytes, static_cast<UINT>(2 * nUnits));
   }
   return ar;

@@ -46,8 +46,8 @@ bool SleepWhileZero(std::atomic<std::uint32_t>& word, const std::chrono::steady_
 }
 
 // Stores 1 in the word and wakes its sleeper. The word may end with its waiter right after the
-// store: the wake-up only names the address, which stays mapped (a stack), and a futex user
-// that meets a spurious wake-up looks at its word again.
+// store: the wake-up only names the address and never touches the memory (an unmapped address
+// fails harmlessly), and a futex user that meets a spurious wake-up looks at its word again.
 void WakeOne(std::atomic<std::uint32_t>& word) {
   word.store(1, std::memory_order_release);
   syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, 1, nullptr, nullptr, 0);

@@ -101,8 +101,9 @@ TEST(MessagePool, OnlyMemoriesOfKeptSizesThatThePlainFileOwnsAreKept) {
   }
 }
 
-// Beyond the cap the oldest memories go; a request takes the newest one large enough.
-TEST(MessagePool, TheCapDropsTheOldestAndATakeFindsTheNewestThatFits) {
+// Beyond the cap the oldest memories go; a request takes the smallest one large enough, the
+// newest of equal ones.
+TEST(MessagePool, TheCapDropsTheOldestAndATakeFindsTheSmallestThatFitsNewestFirst) {
   CNSMessagePool pool(kMin, kMax, kCap);
   std::vector<const BYTE*> given;
   for (const size_t nBytes : {65536u, 65536u, 40000u, 65536u}) {
@@ -113,6 +114,9 @@ TEST(MessagePool, TheCapDropsTheOldestAndATakeFindsTheNewestThatFits) {
   }
   EXPECT_EQ(pool.KeptCount(), 3u);
   EXPECT_EQ(pool.KeptBytes(), 65536u + 40000u + 65536u);
+  auto pSmall = pool.Take(30000, 1024);
+  EXPECT_EQ(Start(*pSmall), given[2]);
+  pool.Give(std::move(pSmall));
   const auto pFirst = pool.Take(50000, 1024);
   const auto pSecond = pool.Take(50000, 1024);
   void* p = nullptr;

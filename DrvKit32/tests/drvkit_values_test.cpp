@@ -236,8 +236,8 @@ class KeepingSink : public vyn::ComObject<KeepingSink, vyn::DispatchImpl<Keeping
   std::vector<VARIANT> m_Kept;
 };
 
-// The bytes are the sender's for the call only: a copy a sink keeps holds them after the
-// sender's buffer changed, owns them (freed with the copy) and reads just as the sent array.
+// The bytes are lent for the call only: the sender's stay as they were, and a copy a sink keeps
+// holds them after the sender's buffer changed and owns them (freed with the copy).
 TEST(DrvKitValues, ACopyOfTheSentBytesOutlivesTheSendersBuffer) {
   drvtest::TestApp app;
   TestDriver driver(2, 32);
@@ -249,6 +249,8 @@ TEST(DrvKitValues, ACopyOfTheSentBytesOutlivesTheSendersBuffer) {
     drvtest::Bytes buffer = sent;
     ASSERT_EQ(pServer->SendBytes(advised.Cookie(), DRIVER_CODE_VALUE_LIST, buffer.data(), buffer.size()), S_OK);
     ASSERT_EQ(pServer->SendBytes(advised.Cookie(), DRIVER_CODE_STATUS, nullptr, 0), S_OK);
+    // The sender's bytes are as they were: a failed call is made again from them.
+    EXPECT_EQ(buffer, sent);
     std::fill(buffer.begin(), buffer.end(), BYTE{0});
     const std::vector<VARIANT>& kept = advised.Sink().m_Kept;
     ASSERT_EQ(kept.size(), 2u);

@@ -294,7 +294,8 @@ HRESULT CDriverServer::SendBytes(DWORD dwCookie, LONG lCode, const BYTE* pData, 
   var.vt = VT_ARRAY | VT_UI1;
   var.parray = pArray;
   const HRESULT hr = Fire(dwCookie, lCode, &var);
-  SafeArrayDestroyDescriptor(pArray);
+  // A sink that cleared the value (which it must not) has freed the descriptor already.
+  if (var.vt == (VT_ARRAY | VT_UI1) && var.parray == pArray) SafeArrayDestroyDescriptor(pArray);
   return hr;
 }
 

@@ -231,9 +231,12 @@ class KeepingSink : public vyn::ComObject<KeepingSink, vyn::DispatchImpl<Keeping
   STDMETHODIMP Exchange(LONG, LONG, VARIANT* data) override {
     m_Kept.emplace_back();
     VariantInit(&m_Kept.back());
-    return VariantCopy(&m_Kept.back(), data);
+    const HRESULT hr = VariantCopy(&m_Kept.back(), data);
+    if (m_bClears) VariantClear(data);
+    return hr;
   }
   std::vector<VARIANT> m_Kept;
+  bool m_bClears = false;  // clears the value it was given, as a faulty sink does
 };
 
 // The bytes are lent for the call only: the sender's stay as they were, and a copy a sink keeps
@@ -257,6 +260,12 @@ TEST(DrvKitValues, ACopyOfTheSentBytesOutlivesTheSendersBuffer) {
     EXPECT_EQ(drvtest::VariantBytes(kept[0]), sent);
     EXPECT_EQ(kept[1].vt, VT_ARRAY | VT_UI1);
     EXPECT_TRUE(drvtest::VariantBytes(kept[1]).empty());
+    // A sink that clears the value it was given frees the descriptor once, not twice.
+    advised.Sink().m_bClears = true;
+    buffer = sent;
+    EXPECT_EQ(pServer->SendBytes(advised.Cookie(), DRIVER_CODE_VALUE_LIST, buffer.data(), buffer.size()), S_OK);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(drvtest::VariantBytes(kept[2]), sent);
   }
   pServer->Release();
   app.SetDriverObject(nullptr, FALSE);

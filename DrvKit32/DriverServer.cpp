@@ -11,7 +11,6 @@
 #include "DrvKit32/TreiberObj.h"
 #include "platform/afx_wnd.h"
 #include "platform/oleauto.h"
-#include "platform/safearray_bytes.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/cmddrv.h"
 
@@ -279,14 +278,24 @@ void CDriverServer::PostExit() {
   pApp->m_pMainWnd->PostMessage(WM_DRIVER_EXIT, 0, 0);
 }
 
+// A sink reads an [in] array during its call only: the bytes are lent to it in an array that
+// does not own them (FADF_STATIC) instead of copied into a new one; a sink that keeps the
+// value copies it, and the copy owns its bytes. Only the descriptor is freed afterwards.
 HRESULT CDriverServer::SendBytes(DWORD dwCookie, LONG lCode, const BYTE* pData, size_t nLength) {
+  static const BYTE kNoBytes = 0;
+  if (nLength != 0 && pData == nullptr) return E_OUTOFMEMORY;
+  SAFEARRAY* pArray = nullptr;
+  if (FAILED(SafeArrayAllocDescriptorEx(VT_UI1, 1, &pArray))) return E_OUTOFMEMORY;
+  pArray->fFeatures |= FADF_STATIC;
+  pArray->rgsabound[0] = SAFEARRAYBOUND{static_cast<ULONG>(nLength), 0};
+  pArray->pvData = const_cast<BYTE*>(nLength != 0 ? pData : &kNoBytes);
   VARIANT var;
   VariantInit(&var);
   var.vt = VT_ARRAY | VT_UI1;
-  var.parray = SafeArrayCreateBytes(0, pData, static_cast<ULONG>(nLength));
-  if (var.parray == nullptr) return E_OUTOFMEMORY;
+  var.parray = pArray;
   const HRESULT hr = Fire(dwCookie, lCode, &var);
-  VariantClear(&var);
+  // A sink that cleared the value (which it must not) has freed the descriptor already.
+  if (var.vt == (VT_ARRAY | VT_UI1) && var.parray == pArray) SafeArrayDestroyDescriptor(pArray);
   return hr;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "DrvTestRuntime.h"
 #include "qvtools/DrvImage.h"
@@ -213,6 +214,59 @@ TEST(DrvKitValues, FireStopsAtTheFirstSinkThatDoesNotAnswerOk) {
   EXPECT_EQ(pServer->SendBytes(99, DRIVER_CODE_STATUS, nullptr, 0), S_OK);
   EXPECT_EQ(pServer->FirstCookie(), cookies[0]);
   advised.clear();
+  pServer->Release();
+  app.SetDriverObject(nullptr, FALSE);
+}
+
+// A sink that keeps a copy of every value it is given, as a receiver that reads later does.
+class KeepingSink : public vyn::ComObject<KeepingSink, vyn::DispatchImpl<KeepingSink, IDriverServer>> {
+ public:
+  static const vyn::DispInterface& DispatchTable() {
+    static const vyn::DispInterface table(IID_IDriverServer, u"IDriverServer", {});
+    return table;
+  }
+  ~KeepingSink() override {
+    for (VARIANT& kept : m_Kept) VariantClear(&kept);
+  }
+  STDMETHODIMP Exchange(LONG, LONG, VARIANT* data) override {
+    m_Kept.emplace_back();
+    VariantInit(&m_Kept.back());
+    const HRESULT hr = VariantCopy(&m_Kept.back(), data);
+    if (m_bClears) VariantClear(data);
+    return hr;
+  }
+  std::vector<VARIANT> m_Kept;
+  bool m_bClears = false;  // clears the value it was given, as a faulty sink does
+};
+
+// The bytes are lent for the call only: the sender's stay as they were, and a copy a sink keeps
+// holds them after the sender's buffer changed and owns them (freed with the copy).
+TEST(DrvKitValues, ACopyOfTheSentBytesOutlivesTheSendersBuffer) {
+  drvtest::TestApp app;
+  TestDriver driver(2, 32);
+  app.SetDriverObject(&driver, FALSE);
+  auto* pServer = new CDriverServer;
+  {
+    drvtest::AdvisedSinkT<KeepingSink> advised(pServer->GetUnknown());
+    const drvtest::Bytes sent{0x10, 0x50, 0x00, 0x00, 0xAB, 0xCD, 0xEF};
+    drvtest::Bytes buffer = sent;
+    ASSERT_EQ(pServer->SendBytes(advised.Cookie(), DRIVER_CODE_VALUE_LIST, buffer.data(), buffer.size()), S_OK);
+    ASSERT_EQ(pServer->SendBytes(advised.Cookie(), DRIVER_CODE_STATUS, nullptr, 0), S_OK);
+    // The sender's bytes are as they were: a failed call is made again from them.
+    EXPECT_EQ(buffer, sent);
+    std::fill(buffer.begin(), buffer.end(), BYTE{0});
+    const std::vector<VARIANT>& kept = advised.Sink().m_Kept;
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(drvtest::VariantBytes(kept[0]), sent);
+    EXPECT_EQ(kept[1].vt, VT_ARRAY | VT_UI1);
+    EXPECT_TRUE(drvtest::VariantBytes(kept[1]).empty());
+    // A sink that clears the value it was given frees the descriptor once, not twice.
+    advised.Sink().m_bClears = true;
+    buffer = sent;
+    EXPECT_EQ(pServer->SendBytes(advised.Cookie(), DRIVER_CODE_VALUE_LIST, buffer.data(), buffer.size()), S_OK);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(drvtest::VariantBytes(kept[2]), sent);
+  }
   pServer->Release();
   app.SetDriverObject(nullptr, FALSE);
 }

@@ -177,12 +177,7 @@ void CVarMatrixState::CopyEvaluation(const CVarMatrixState& other) {
   m_nPrevious = other.m_nPrevious;
   m_nReported = other.m_nReported;
   m_bFirst = other.m_bFirst;
-  m_wStatusType = other.m_wStatusType;
-  m_statusValue = other.m_statusValue;
-  m_qwStatusBits = other.m_qwStatusBits;
-  m_dwStatusSeconds = other.m_dwStatusSeconds;
-  m_wStatusMilliseconds = other.m_wStatusMilliseconds;
-  m_wStatusTelegram = other.m_wStatusTelegram;
+  CacheStatusValue(other.GetLastStatusValue());
   m_nStatusCurrent = other.m_nStatusCurrent;
   m_nStatusPrevious = other.m_nStatusPrevious;
   m_nStatusReported = other.m_nStatusReported;

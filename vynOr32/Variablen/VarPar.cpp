@@ -91,6 +91,13 @@ CVarGrenze* CVarGrenzeList::CreateType(const CVarGrenze* pSource) {
   return pCopy;
 }
 
+template <class T>
+void CVarPar::ExchangeRare(CArchive& ar, T CRareFields::*pField) {
+  T value = Rare().*pField;
+  Exchange(ar, value);
+  if (ar.IsLoading()) SetRare(pField, value);
+}
+
 CVarPar::CVarPar() { SetDefaults(); }
 
 CVarPar::CVarPar(CProjekt* pProjekt, BOOL bStructElement) : m_pProjekt(pProjekt), m_byLimitBlockSize(50) {

@@ -313,15 +313,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
     MakeRare().*pField = value;
   }
   template <class T>
-  void ExchangeRare(CArchive& ar, T CRareFields::*pField) {
-    T value = Rare().*pField;
-    if (ar.IsStoring()) {
-      ar << value;
-      return;
-    }
-    ar >> value;
-    SetRare(pField, value);
-  }
+  void ExchangeRare(CArchive& ar, T CRareFields::*pField);
   // Sets a slot; a record without the block makes it only for a link or the marker.
   void SetSlot(int nSlot, CProjektVariable* pLink);
 

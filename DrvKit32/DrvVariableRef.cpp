@@ -58,7 +58,12 @@ void CDrvCmdAdviseRefs::Serialize(CArchive& ar) {
     const CRuntimeClass* pClass = vyn::LoadItemClass(ar);
     const auto nCount = static_cast<INT_PTR>(vyn::LoadContainerCount(ar, 1));
     variables.SetSize(nCount, -1);
-    for (INT_PTR i = 0; i < nCount; ++i) variables.SetAt(i, LoadVariable(ar, pClass));
+    for (INT_PTR i = 0; i < nCount; ++i) {
+      CDrvVariable* pVariable = LoadVariable(ar, pClass);
+      // A null entry names no variable: the request is damaged.
+      if (pVariable == nullptr) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+      variables.SetAt(i, pVariable);
+    }
   }
   CCmdDrv::Serialize(ar);
 }

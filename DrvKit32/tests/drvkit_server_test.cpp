@@ -174,6 +174,24 @@ TEST_F(DriverFixture, AdvisedOverTheInterfaceEachMirrorHoldsItsVariablesWholeRec
   }
 }
 
+TEST_F(DriverFixture, AnAdviseListWithANullEntryFailsAndAdvisesNothing) {
+  CDrvCmdAdviseVar advise;
+  auto* pVar = new CDrvVariable;
+  pVar->SetPvID(3);
+  pVar->SetDatenart(QV_TYPE_UINT);
+  pVar->SetArrSize(1);
+  pVar->SetAddressInfo(new CAddressInfo(4, 0, 6, 0, nullptr));
+  advise.Add(pVar);
+  advise.Add(nullptr);
+  const Bytes request = drvtest::CommandBytes(advise);
+  // The null entry as written: same-class flag 0, then the null tag.
+  ASSERT_GE(request.size(), 8u);
+  EXPECT_EQ(Bytes(request.end() - 8, request.end()), (Bytes{0x00, 0x00, 0x00, 0x01, 0x00, 0x04, 0x00, 0x00}));
+  drvtest::LogCapture log;
+  EXPECT_EQ(Call(CCmdDrv::CMD_ADVISE_VAR, request), (Bytes{0x01, 0x01}));
+  EXPECT_EQ(m_driver.FindVariable(3), nullptr);
+}
+
 TEST_F(DriverFixture, ConfigureWithoutDialogAnswersResultOne) {
   CDrvCmdConfig config;
   CDrvCmdConfig answer;

@@ -477,6 +477,46 @@ TEST(DrvKitServer, MirrorsTakeTheVariablesOfAnOwningAdviseListOver) {
   }
 }
 
+// A driver that cannot make its address form of one variable's description.
+class RefusingAddressDriver : public TestDriver {
+ public:
+  RefusingAddressDriver() : TestDriver(2, 32) {}
+  CAddressInfo* AdoptAddressInfo(CAddressInfo* pAddress) override {
+    if (pAddress->GetOffset() == 18) AfxThrowNotSupportedException();
+    return pAddress;
+  }
+};
+
+// A failing address form leaves the variable where it was: a list entry stays the list's, a
+// record made from it goes (the leak check sees it).
+TEST(DrvKitServer, AVariableWhoseAddressFormFailsStaysWithTheList) {
+  for (bool bMirrors : {true, false}) {
+    SCOPED_TRACE(bMirrors ? "mirrors" : "variables");
+    RefusingAddressDriver driver;
+    CDrvCmdAdviseVar advise;
+    for (DWORD dwId : {7u, 9u}) {
+      CDrvVariable* pVar = bMirrors ? new CDrvVariableRef : new CDrvVariable;
+      pVar->SetPvID(dwId);
+      pVar->SetDatenart(QV_TYPE_UINT);
+      pVar->SetArrSize(1);
+      pVar->SetAddressInfo(new CAddressInfo(4, 0, dwId * 2, 0, nullptr));
+      advise.Add(pVar);
+    }
+    bool bThrown = false;
+    try {
+      driver.Advise(1, &advise);
+    } catch (CException* e) {
+      bThrown = true;
+      e->Delete();
+    }
+    EXPECT_TRUE(bThrown);
+    EXPECT_EQ(driver.FindVariable(9), nullptr);
+    ASSERT_EQ(advise.GetArrDefVar().GetSize(), 2);
+    ASSERT_NE(advise.GetArrDefVar()[1], nullptr);
+    EXPECT_EQ(advise.GetArrDefVar()[1]->GetPvID(), 9u);
+  }
+}
+
 TEST(DrvKitServer, InitModeSetsDriverModeAndConfiguration) {
   struct Case {
     CCmdDrv::RUN_STATEs mode;

@@ -117,16 +117,6 @@ TEST(DrvKitRecords, VariableReferenceIsAByteOneBeforeTheVariableAndKeepsNoCount)
   EXPECT_EQ(loaded.GetRefCount(), 0);
 }
 
-// A variable's own record, whatever its class.
-Bytes VariableRecord(CDrvVariable& variable) {
-  CMemFile file(256);
-  {
-    CArchive ar(&file, CArchive::store);
-    variable.CDrvVariable::Serialize(ar);
-  }
-  return drvtest::FileBytes(file);
-}
-
 template <class T>
 std::unique_ptr<T> ReadCommand(const Bytes& bytes, size_t nLength) {
   CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(nLength));
@@ -174,8 +164,8 @@ TEST(DrvKitRecords, AdviseListIsReadIntoMirrorsHoldingWhatTheCommandsOwnReaderRe
   for (INT_PTR i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     CDrvVariable& mirror = *pMirrors->GetArrDefVar()[i];
-    EXPECT_EQ(VariableRecord(mirror), VariableRecord(*pOwn->GetArrDefVar()[i]));
-    EXPECT_EQ(VariableRecord(mirror), VariableRecord(*sent.GetArrDefVar()[i]));
+    EXPECT_EQ(drvtest::VariableRecord(mirror), drvtest::VariableRecord(*pOwn->GetArrDefVar()[i]));
+    EXPECT_EQ(drvtest::VariableRecord(mirror), drvtest::VariableRecord(*sent.GetArrDefVar()[i]));
     EXPECT_EQ(mirror.GetRuntimeClass(), RUNTIME_CLASS(CDrvVariableRef));
     EXPECT_EQ(static_cast<CDrvVariableRef&>(mirror).GetRefCount(), 0);
     EXPECT_EQ(pOwn->GetArrDefVar()[i]->GetRuntimeClass(), i < 2 ? RUNTIME_CLASS(CDrvVariable) : RUNTIME_CLASS(CDrvVariableRef));

@@ -138,16 +138,6 @@ TEST(DrvKitServer, TheRequestsBytesGoBeforeItsCommandRunsAndTheAnswerTakesTheirP
   app.SetDriverObject(nullptr, FALSE);
 }
 
-// A variable's own record, whatever its class.
-Bytes VariableRecord(CDrvVariable& variable) {
-  CMemFile file(256);
-  {
-    CArchive ar(&file, CArchive::store);
-    variable.CDrvVariable::Serialize(ar);
-  }
-  return drvtest::FileBytes(file);
-}
-
 TEST_F(DriverFixture, AdvisedOverTheInterfaceEachMirrorHoldsItsVariablesWholeRecord) {
   CDrvCmdAdviseVar advise;
   for (DWORD dwId : {3u, 8u}) {
@@ -170,7 +160,7 @@ TEST_F(DriverFixture, AdvisedOverTheInterfaceEachMirrorHoldsItsVariablesWholeRec
     CDrvVariableRef* pMirror = m_driver.FindVariable(sent.GetPvID());
     ASSERT_NE(pMirror, nullptr);
     EXPECT_EQ(pMirror->GetRefCount(), 1);
-    EXPECT_EQ(VariableRecord(*pMirror), VariableRecord(sent));
+    EXPECT_EQ(drvtest::VariableRecord(*pMirror), drvtest::VariableRecord(sent));
   }
 }
 

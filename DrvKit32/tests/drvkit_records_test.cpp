@@ -179,4 +179,18 @@ TEST(DrvKitRecords, AdviseListIsReadIntoMirrorsHoldingWhatTheCommandsOwnReaderRe
   }
 }
 
+TEST(DrvKitRecords, AdviseConnectionNameIsReadWholeWithANulInside) {
+  CDrvCmdAdviseVar sent;
+  sent.SetVerbName(u"AxB");
+  Bytes bytes = drvtest::CommandBytes(sent);
+  // Schema, then the name: text marker, length 3, "AxB" with the x made a NUL.
+  ASSERT_GE(bytes.size(), 11u);
+  ASSERT_EQ(Bytes(bytes.begin(), bytes.begin() + 11), (Bytes{0x01, 0xFF, 0xFE, 0xFF, 0x03, 0x41, 0x00, 0x78, 0x00, 0x42, 0x00}));
+  bytes[7] = 0x00;
+  const auto pRead = ReadCommand<CDrvCmdAdviseRefs>(bytes, bytes.size());
+  ASSERT_NE(pRead, nullptr);
+  EXPECT_EQ(pRead->GetVerbName().GetLength(), 3);
+  EXPECT_EQ(pRead->GetVerbName(), ReadCommand<CDrvCmdAdviseVar>(bytes, bytes.size())->GetVerbName());
+}
+
 }  // namespace

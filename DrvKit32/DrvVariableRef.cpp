@@ -39,31 +39,14 @@ void CDrvVariableRef::Serialize(CArchive& ar) {
   CDrvVariable::Serialize(ar);
 }
 
-void CDrvCmdAdviseRefs::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    CDrvCmdAdviseVar::Serialize(ar);
-    return;
-  }
-  BYTE schema = 0;
-  CString strVerbName;
-  vyn::SerializeValue(ar, schema);
-  vyn::SerializeValue(ar, strVerbName);
-  SetVerbName(strVerbName);
-  // The list's block as the list reads it, with the entries made here.
-  QV_CDrvVariableArray& variables = GetArrDefVar();
-  variables.SetOwner(vyn::LoadContainerHead(ar));
-  if (!variables.IsOwner()) {
-    vyn::SkipPlainForm<void>(ar);
-  } else {
-    const CRuntimeClass* pClass = vyn::LoadItemClass(ar);
-    const auto nCount = static_cast<INT_PTR>(vyn::LoadContainerCount(ar, 1));
-    variables.SetSize(nCount, -1);
-    for (INT_PTR i = 0; i < nCount; ++i) variables.SetAt(i, LoadVariable(ar, pClass));
-  }
-  CCmdDrv::Serialize(ar);
+CDrvVariable* CDrvCmdAdviseRefs::LoadVariable(CArchive& ar, const CRuntimeClass* pClass) {
+  CDrvVariable* pVariable = LoadEntry(ar, pClass);
+  // A null entry names no variable: the request is damaged.
+  if (pVariable == nullptr) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+  return pVariable;
 }
 
-CDrvVariable* CDrvCmdAdviseRefs::LoadVariable(CArchive& ar, const CRuntimeClass* pClass) {
+CDrvVariable* CDrvCmdAdviseRefs::LoadEntry(CArchive& ar, const CRuntimeClass* pClass) {
   if (pClass != RUNTIME_CLASS(CDrvVariable)) return vyn::LoadItem<CDrvVariable>(ar, pClass);
   BYTE bySameClass = 0;
   ar >> bySameClass;

@@ -419,14 +419,18 @@ CDrvVariableRef* CSrvObj::CreateVariable(const CDrvVariable& variable) {
 }
 
 CDrvVariableRef* CSrvObj::AdoptVariable(CDrvVariable&& variable) {
-  return TakeAddressForm(new CDrvVariableRef(std::move(variable)));
+  std::unique_ptr<CDrvVariableRef> pVariable(new CDrvVariableRef(std::move(variable)));
+  TakeAddressForm(pVariable.get());
+  return pVariable.release();
 }
 
 CDrvVariableRef* CSrvObj::TakeListed(QV_CDrvVariableArray& variables, INT_PTR nIndex) {
   CDrvVariable* pListed = variables[nIndex];
   if (pListed->GetRuntimeClass() != RUNTIME_CLASS(CDrvVariableRef)) return AdoptVariable(std::move(*pListed));
+  // The list keeps the mirror until the driver's address form is made.
+  TakeAddressForm(static_cast<CDrvVariableRef*>(pListed));
   variables.SetAt(nIndex, nullptr);
-  return TakeAddressForm(static_cast<CDrvVariableRef*>(pListed));
+  return static_cast<CDrvVariableRef*>(pListed);
 }
 
 CDrvVariableRef* CSrvObj::TakeAddressForm(CDrvVariableRef* pVariable) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <typeinfo>
 
 #include "platform/afx_coll.h"
@@ -130,7 +131,13 @@ void* CAddressInfo::operator new(std::size_t nSize) {
   if (nSize == sizeof(CAddressInfo)) {
     DescriptionStore& store = Descriptions();
     std::lock_guard guard(store.lock);
-    return store.pool.Take();
+    try {
+      return store.pool.Take();
+    } catch (CMemoryException* e) {
+      // An allocation function fails as the general one does.
+      e->Delete();
+      throw std::bad_alloc();
+    }
   }
 #endif
   return ::operator new(nSize);

@@ -112,7 +112,10 @@ CDrvCmdAdviseVar::CDrvCmdAdviseVar(const CDrvCmdAdviseVar& source)
 
 void CDrvCmdAdviseVar::Serialize(CArchive& ar) {
   ListHead(ar, m_strVerbName);
-  m_ArrDefVar.Serialize(ar);
+  if (ar.IsStoring())
+    m_ArrDefVar.Serialize(ar);
+  else
+    m_ArrDefVar.Load(ar, [this](CArchive& arEntry, const CRuntimeClass* pClass) { return LoadVariable(arEntry, pClass); });
   CCmdDrv::Serialize(ar);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ocidl.h"
 #include "platform/oleauto.h"
 #include "qvtools/CmdDrvBase.h"
+#include "qvtools/DrvVariable.h"
 #include "qvtools/IDriverServer.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_ObjectFile.h"
@@ -34,6 +35,16 @@ inline Bytes FileBytes(CFile& file) {
   file.SeekToBegin();
   if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
   return bytes;
+}
+
+// A variable's own record, whatever its class.
+inline Bytes VariableRecord(CDrvVariable& variable) {
+  CMemFile file(256);
+  {
+    CArchive ar(&file, CArchive::store);
+    variable.CDrvVariable::Serialize(ar);
+  }
+  return FileBytes(file);
 }
 
 inline Bytes CommandBytes(CCmdDrv& cmd, WORD wVersion = 6500) {

@@ -117,16 +117,6 @@ TEST(DrvKitRecords, VariableReferenceIsAByteOneBeforeTheVariableAndKeepsNoCount)
   EXPECT_EQ(loaded.GetRefCount(), 0);
 }
 
-// A variable's own record, whatever its class.
-Bytes VariableRecord(CDrvVariable& variable) {
-  CMemFile file(256);
-  {
-    CArchive ar(&file, CArchive::store);
-    variable.CDrvVariable::Serialize(ar);
-  }
-  return drvtest::FileBytes(file);
-}
-
 template <class T>
 std::unique_ptr<T> ReadCommand(const Bytes& bytes, size_t nLength) {
   CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(nLength));
@@ -174,8 +164,8 @@ TEST(DrvKitRecords, AdviseListIsReadIntoMirrorsHoldingWhatTheCommandsOwnReaderRe
   for (INT_PTR i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     CDrvVariable& mirror = *pMirrors->GetArrDefVar()[i];
-    EXPECT_EQ(VariableRecord(mirror), VariableRecord(*pOwn->GetArrDefVar()[i]));
-    EXPECT_EQ(VariableRecord(mirror), VariableRecord(*sent.GetArrDefVar()[i]));
+    EXPECT_EQ(drvtest::VariableRecord(mirror), drvtest::VariableRecord(*pOwn->GetArrDefVar()[i]));
+    EXPECT_EQ(drvtest::VariableRecord(mirror), drvtest::VariableRecord(*sent.GetArrDefVar()[i]));
     EXPECT_EQ(mirror.GetRuntimeClass(), RUNTIME_CLASS(CDrvVariableRef));
     EXPECT_EQ(static_cast<CDrvVariableRef&>(mirror).GetRefCount(), 0);
     EXPECT_EQ(pOwn->GetArrDefVar()[i]->GetRuntimeClass(), i < 2 ? RUNTIME_CLASS(CDrvVariable) : RUNTIME_CLASS(CDrvVariableRef));
@@ -187,6 +177,20 @@ TEST(DrvKitRecords, AdviseListIsReadIntoMirrorsHoldingWhatTheCommandsOwnReaderRe
     SCOPED_TRACE(n);
     EXPECT_EQ(ReadCommand<CDrvCmdAdviseRefs>(bytes, n) == nullptr, ReadCommand<CDrvCmdAdviseVar>(bytes, n) == nullptr);
   }
+}
+
+TEST(DrvKitRecords, AdviseConnectionNameIsReadWholeWithANulInside) {
+  CDrvCmdAdviseVar sent;
+  sent.SetVerbName(u"AxB");
+  Bytes bytes = drvtest::CommandBytes(sent);
+  // Schema, then the name: text marker, length 3, "AxB" with the x made a NUL.
+  ASSERT_GE(bytes.size(), 11u);
+  ASSERT_EQ(Bytes(bytes.begin(), bytes.begin() + 11), (Bytes{0x01, 0xFF, 0xFE, 0xFF, 0x03, 0x41, 0x00, 0x78, 0x00, 0x42, 0x00}));
+  bytes[7] = 0x00;
+  const auto pRead = ReadCommand<CDrvCmdAdviseRefs>(bytes, bytes.size());
+  ASSERT_NE(pRead, nullptr);
+  EXPECT_EQ(pRead->GetVerbName().GetLength(), 3);
+  EXPECT_EQ(pRead->GetVerbName(), ReadCommand<CDrvCmdAdviseVar>(bytes, bytes.size())->GetVerbName());
 }
 
 }  // namespace

@@ -138,16 +138,6 @@ TEST(DrvKitServer, TheRequestsBytesGoBeforeItsCommandRunsAndTheAnswerTakesTheirP
   app.SetDriverObject(nullptr, FALSE);
 }
 
-// A variable's own record, whatever its class.
-Bytes VariableRecord(CDrvVariable& variable) {
-  CMemFile file(256);
-  {
-    CArchive ar(&file, CArchive::store);
-    variable.CDrvVariable::Serialize(ar);
-  }
-  return drvtest::FileBytes(file);
-}
-
 TEST_F(DriverFixture, AdvisedOverTheInterfaceEachMirrorHoldsItsVariablesWholeRecord) {
   CDrvCmdAdviseVar advise;
   for (DWORD dwId : {3u, 8u}) {
@@ -170,8 +160,26 @@ TEST_F(DriverFixture, AdvisedOverTheInterfaceEachMirrorHoldsItsVariablesWholeRec
     CDrvVariableRef* pMirror = m_driver.FindVariable(sent.GetPvID());
     ASSERT_NE(pMirror, nullptr);
     EXPECT_EQ(pMirror->GetRefCount(), 1);
-    EXPECT_EQ(VariableRecord(*pMirror), VariableRecord(sent));
+    EXPECT_EQ(drvtest::VariableRecord(*pMirror), drvtest::VariableRecord(sent));
   }
+}
+
+TEST_F(DriverFixture, AnAdviseListWithANullEntryFailsAndAdvisesNothing) {
+  CDrvCmdAdviseVar advise;
+  auto* pVar = new CDrvVariable;
+  pVar->SetPvID(3);
+  pVar->SetDatenart(QV_TYPE_UINT);
+  pVar->SetArrSize(1);
+  pVar->SetAddressInfo(new CAddressInfo(4, 0, 6, 0, nullptr));
+  advise.Add(pVar);
+  advise.Add(nullptr);
+  const Bytes request = drvtest::CommandBytes(advise);
+  // The null entry as written: same-class flag 0, then the null tag.
+  ASSERT_GE(request.size(), 8u);
+  EXPECT_EQ(Bytes(request.end() - 8, request.end()), (Bytes{0x00, 0x00, 0x00, 0x01, 0x00, 0x04, 0x00, 0x00}));
+  drvtest::LogCapture log;
+  EXPECT_EQ(Call(CCmdDrv::CMD_ADVISE_VAR, request), (Bytes{0x01, 0x01}));
+  EXPECT_EQ(m_driver.FindVariable(3), nullptr);
 }
 
 TEST_F(DriverFixture, ConfigureWithoutDialogAnswersResultOne) {
@@ -456,6 +464,46 @@ TEST(DrvKitServer, MirrorsTakeTheVariablesOfAnOwningAdviseListOver) {
       const bool bSameDescription = pMirror->GetAddressInfo() == decoded[dwId == 7 ? 0 : 1];
       EXPECT_EQ(bSameDescription, c.bOwner && !c.bOwnAddressForm);
     }
+  }
+}
+
+// A driver that cannot make its address form of one variable's description.
+class RefusingAddressDriver : public TestDriver {
+ public:
+  RefusingAddressDriver() : TestDriver(2, 32) {}
+  CAddressInfo* AdoptAddressInfo(CAddressInfo* pAddress) override {
+    if (pAddress->GetOffset() == 18) AfxThrowNotSupportedException();
+    return pAddress;
+  }
+};
+
+// A failing address form leaves the variable where it was: a list entry stays the list's, a
+// record made from it goes (the leak check sees it).
+TEST(DrvKitServer, AVariableWhoseAddressFormFailsStaysWithTheList) {
+  for (bool bMirrors : {true, false}) {
+    SCOPED_TRACE(bMirrors ? "mirrors" : "variables");
+    RefusingAddressDriver driver;
+    CDrvCmdAdviseVar advise;
+    for (DWORD dwId : {7u, 9u}) {
+      CDrvVariable* pVar = bMirrors ? new CDrvVariableRef : new CDrvVariable;
+      pVar->SetPvID(dwId);
+      pVar->SetDatenart(QV_TYPE_UINT);
+      pVar->SetArrSize(1);
+      pVar->SetAddressInfo(new CAddressInfo(4, 0, dwId * 2, 0, nullptr));
+      advise.Add(pVar);
+    }
+    bool bThrown = false;
+    try {
+      driver.Advise(1, &advise);
+    } catch (CException* e) {
+      bThrown = true;
+      e->Delete();
+    }
+    EXPECT_TRUE(bThrown);
+    EXPECT_EQ(driver.FindVariable(9), nullptr);
+    ASSERT_EQ(advise.GetArrDefVar().GetSize(), 2);
+    ASSERT_NE(advise.GetArrDefVar()[1], nullptr);
+    EXPECT_EQ(advise.GetArrDefVar()[1]->GetPvID(), 9u);
   }
 }
 

@@ -37,11 +37,12 @@ class CDrvVariableRef : public CDrvVariable {
 
 // The advise command as the driver reads it: the list's entries of the list's own class become
 // mirrors (count 0) that the driver keeps as they are, so that a large list leaves no decoded
-// copies behind. Only read: written again, the mirrors would go as objects of their class.
+// copies behind. A null entry makes the request damaged. Only read: written again, the mirrors
+// would go as objects of their class.
 class CDrvCmdAdviseRefs : public CDrvCmdAdviseVar {
- public:
-  void Serialize(CArchive& ar) override;
+ protected:
+  CDrvVariable* LoadVariable(CArchive& ar, const CRuntimeClass* pClass) override;
 
  private:
-  static CDrvVariable* LoadVariable(CArchive& ar, const CRuntimeClass* pClass);
+  static CDrvVariable* LoadEntry(CArchive& ar, const CRuntimeClass* pClass);
 };

@@ -101,6 +101,12 @@ class CDrvCmdAdviseVar : public CCmdDrv {
   // The answer carries the result alone: the variables go once they are written.
   void ReleaseRequest() override { m_ArrDefVar.RemoveAll(); }
 
+ protected:
+  // One owning entry of the list as read (the list owns the result).
+  virtual CDrvVariable* LoadVariable(CArchive& ar, const CRuntimeClass* pClass) {
+    return vyn::LoadItem<CDrvVariable>(ar, pClass);
+  }
+
  private:
   QV_CDrvVariableArray m_ArrDefVar{true, RUNTIME_CLASS(CDrvVariable)};
   CString m_strVerbName;

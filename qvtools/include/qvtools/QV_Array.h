@@ -55,6 +55,10 @@ class QV_CArray : public CArray<VALUE, ARG_VALUE> {
   void DeleteAll() { DeleteAndRemoveAt(0, this->GetSize()); }
 
   void Serialize(CArchive& ar) override;
+  // Reads the stored block as Serialize does, each owning entry by loadEntry(ar, pClass) (pClass
+  // as vyn::LoadItem takes it); the array owns what loadEntry returns.
+  template <class LOAD>
+  void Load(CArchive& ar, LOAD&& loadEntry);
   virtual TYPE* CreateType(const TYPE* pSource) { return vyn::CopyItem(pSource); }
 
  private:
@@ -106,6 +110,12 @@ void QV_CArray<VALUE, ARG_VALUE, TYPE>::Serialize(CArchive& ar) {
     }
     return;
   }
+  Load(ar, vyn::LoadItem<TYPE>);
+}
+
+template <class VALUE, class ARG_VALUE, class TYPE>
+template <class LOAD>
+void QV_CArray<VALUE, ARG_VALUE, TYPE>::Load(CArchive& ar, LOAD&& loadEntry) {
   m_bOwner = vyn::LoadContainerHead(ar);
   if (!m_bOwner) {
     vyn::SkipPlainForm<void>(ar);
@@ -114,5 +124,5 @@ void QV_CArray<VALUE, ARG_VALUE, TYPE>::Serialize(CArchive& ar) {
   const CRuntimeClass* pClass = vyn::LoadItemClass(ar);
   const INT_PTR nCount = static_cast<INT_PTR>(vyn::LoadContainerCount(ar, 1));
   Base::SetSize(nCount, -1);
-  for (INT_PTR i = 0; i < nCount; ++i) this->SetAt(i, vyn::LoadItem<TYPE>(ar, pClass));
+  for (INT_PTR i = 0; i < nCount; ++i) this->SetAt(i, loadEntry(ar, pClass));
 }

@@ -23,6 +23,16 @@ namespace {
 using drvtest::Bytes;
 using drvtest::TestDriver;
 
+// A single unsigned variable at area 4, offset 6, for an advise list to own.
+CDrvVariable* UintVariable(DWORD dwPvId) {
+  auto* pVar = new CDrvVariable;
+  pVar->SetPvID(dwPvId);
+  pVar->SetDatenart(QV_TYPE_UINT);
+  pVar->SetArrSize(1);
+  pVar->SetAddressInfo(new CAddressInfo(4, 0, 6, 0, nullptr));
+  return pVar;
+}
+
 // A driver behind its COM object with one recording sink advised.
 class DriverFixture : public ::testing::Test {
  protected:
@@ -120,12 +130,7 @@ TEST(DrvKitServer, TheRequestsBytesGoBeforeItsCommandRunsAndTheAnswerTakesTheirP
   app.SetDriverObject(&driver, FALSE);
   auto* pServer = new CDriverServer;
   CDrvCmdAdviseVar advise;
-  auto* pVar = new CDrvVariable;
-  pVar->SetPvID(3);
-  pVar->SetDatenart(QV_TYPE_UINT);
-  pVar->SetArrSize(1);
-  pVar->SetAddressInfo(new CAddressInfo(4, 0, 6, 0, nullptr));
-  advise.Add(pVar);
+  advise.Add(UintVariable(3));
   VARIANT var = drvtest::ByteVariant(drvtest::CommandBytes(advise));
   driver.m_pCallersData = &var;
   EXPECT_EQ(pServer->Exchange(1, CCmdDrv::CMD_ADVISE_VAR, &var), S_OK);
@@ -166,12 +171,7 @@ TEST_F(DriverFixture, AdvisedOverTheInterfaceEachMirrorHoldsItsVariablesWholeRec
 
 TEST_F(DriverFixture, AnAdviseListWithANullEntryFailsAndAdvisesNothing) {
   CDrvCmdAdviseVar advise;
-  auto* pVar = new CDrvVariable;
-  pVar->SetPvID(3);
-  pVar->SetDatenart(QV_TYPE_UINT);
-  pVar->SetArrSize(1);
-  pVar->SetAddressInfo(new CAddressInfo(4, 0, 6, 0, nullptr));
-  advise.Add(pVar);
+  advise.Add(UintVariable(3));
   advise.Add(nullptr);
   const Bytes request = drvtest::CommandBytes(advise);
   // The null entry as written: same-class flag 0, then the null tag.

@@ -5,12 +5,12 @@
 
 #include "platform/framework.h"
 #include "platform/kernel.h"
+#include "platform/kernel_clock.h"
 #include "platform/wstring.h"
 #include "qvtools/QV_LTime.h"
 
 namespace {
 
-constexpr LONGLONG kEpochTicks = 116444736000000000;  // FILETIME of 1970-01-01
 constexpr DWORD kStandardTimeBit = 0x40000000;
 
 // Local fields of a moment; false when the platform has no local reading for it.
@@ -120,12 +120,10 @@ int dos_ZeitLocalTime(LONGLONG moment, SYSTEMTIME* pSt) {
 }
 
 void dos_Zeit_ftime(_timeb* pTimeb) {
-  FILETIME ft;
-  GetSystemTimeAsFileTime(&ft);
-  const LONGLONG milliseconds = (static_cast<LONGLONG>(vyn::FileTimeToUInt64(ft)) - kEpochTicks) / 10000;
-  pTimeb->millitm = static_cast<WORD>(milliseconds % 1000);
-  pTimeb->time = static_cast<DWORD>(milliseconds / 1000);
-  pTimeb->dstflag = DaylightFlag(milliseconds / 1000);
+  const vyn::ClockMilliseconds now = vyn::ReadClockMilliseconds();
+  pTimeb->millitm = static_cast<WORD>(now.nMilliseconds);
+  pTimeb->time = static_cast<DWORD>(now.llSeconds);
+  pTimeb->dstflag = DaylightFlag(now.llSeconds);
 }
 
 DWORD c_timeGetTausendstel() {

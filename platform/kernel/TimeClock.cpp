@@ -9,6 +9,7 @@
 
 #include "HookCommand.h"
 #include "TimeCalendar.h"
+#include "platform/kernel_clock.h"
 #include "platform/kernel_process.h"
 #include "platform/kernel_registry.h"
 #include "platform/kernel_sync.h"
@@ -21,10 +22,17 @@ namespace {
 
 std::atomic<LONGLONG> g_clockOffset{0};  // ticks added to the machine's clock
 
-LONGLONG MachineTicks() {
+timespec MachineClock() {
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  return kUnixEpochTicks + static_cast<LONGLONG>(now.tv_sec) * kTicksPerSecond + now.tv_nsec / 100;
+  return now;
+}
+
+LONGLONG TicksSince1970(LONGLONG seconds, LONG nanoseconds) { return seconds * kTicksPerSecond + nanoseconds / 100; }
+
+LONGLONG MachineTicks() {
+  const timespec now = MachineClock();
+  return kUnixEpochTicks + TicksSince1970(now.tv_sec, static_cast<LONG>(now.tv_nsec));
 }
 
 LONGLONG SystemTicks() { return MachineTicks() + g_clockOffset.load(); }
@@ -54,6 +62,18 @@ bool SetSystemTicks(LONGLONG ticks) {
 }  // namespace
 
 void ResetClockOffset() { g_clockOffset.store(0); }
+
+ClockMilliseconds ClockMillisecondsOf(LONGLONG llSeconds, LONG lNanoseconds, LONGLONG llOffsetTicks) {
+  if (llOffsetTicks == 0 && llSeconds >= 0) return {llSeconds, static_cast<int>(lNanoseconds / 1000000)};
+  const LONGLONG since1970 = TicksSince1970(llSeconds, lNanoseconds) + llOffsetTicks;
+  const LONGLONG seconds = since1970 / kTicksPerSecond;
+  return {seconds, static_cast<int>(since1970 / (kTicksPerSecond / 1000) - seconds * 1000)};
+}
+
+ClockMilliseconds ReadClockMilliseconds() {
+  const timespec now = MachineClock();
+  return ClockMillisecondsOf(now.tv_sec, static_cast<LONG>(now.tv_nsec), g_clockOffset.load());
+}
 
 }  // namespace vyn
 

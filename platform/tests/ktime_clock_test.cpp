@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "systemtime_fields.h"
+
+#include "platform/kernel.h"
+#include "platform/kernel_clock.h"
+
+namespace {
+
+constexpr LONGLONG kTicksPerSecond = 10000000;
+constexpr LONGLONG kEpochTicks = 116444736000000000;  // FILETIME of 1970-01-01
+
+// A 100-ns count cut to milliseconds since 1970 toward zero, and those into seconds and the
+// milliseconds within them, by division.
+vyn::ClockMilliseconds CutByDivision(LONGLONG ticks) {
+  const LONGLONG milliseconds = (ticks - kEpochTicks) / 10000;
+  return {milliseconds / 1000, static_cast<int>(milliseconds % 1000)};
+}
+
+LONGLONG Milliseconds(const vyn::ClockMilliseconds& reading) {
+  return reading.llSeconds * 1000 + reading.nMilliseconds;
+}
+
+// Puts the process's clock back after a test moved it.
+class KTimeClock : public ::testing::Test {
+ protected:
+  ~KTimeClock() override { vyn::ResetClockOffset(); }
+};
+
+TEST_F(KTimeClock, AReadingIsCutAsItsHundredNanosecondCount) {
+  const LONGLONG seconds[] = {-86401, -1, 0, 1, 59, 86399, 1798761599, 1798761600, 4294967295, 4294967296};
+  const LONG nanoseconds[] = {0, 99, 100, 999999, 1000000, 1000099, 499999999, 999000000, 999999999};
+  const LONGLONG offsets[] = {0,      1,      -1,    9999, -9999, 10000, -10000, 12345678, -12345678,
+                              -100 * kTicksPerSecond - 5, 40 * 365 * 86400 * kTicksPerSecond + 7};
+  for (const LONGLONG s : seconds) {
+    for (const LONG ns : nanoseconds) {
+      for (const LONGLONG offset : offsets) {
+        const vyn::ClockMilliseconds got = vyn::ClockMillisecondsOf(s, ns, offset);
+        const vyn::ClockMilliseconds expected = CutByDivision(kEpochTicks + s * kTicksPerSecond + ns / 100 + offset);
+        EXPECT_EQ(got.llSeconds, expected.llSeconds) << s << " " << ns << " " << offset;
+        EXPECT_EQ(got.nMilliseconds, expected.nMilliseconds) << s << " " << ns << " " << offset;
+      }
+    }
+  }
+}
+
+TEST_F(KTimeClock, TheReadingLiesBetweenTheSystemClocksReadings) {
+  // The machine's clock, and the process's clock moved to a summer day and to before 1970.
+  const SYSTEMTIME moved[] = {Fields(2031, 7, 1, 12, 0, 0, 500), Fields(1969, 12, 31, 23, 59, 59, 999)};
+  for (int i = -1; i < 2; ++i) {
+    if (i >= 0) {
+      ASSERT_TRUE(SetSystemTime(&moved[i]));
+    }
+    for (int n = 0; n < 1000; ++n) {
+      FILETIME before, after;
+      GetSystemTimeAsFileTime(&before);
+      const vyn::ClockMilliseconds reading = vyn::ReadClockMilliseconds();
+      GetSystemTimeAsFileTime(&after);
+      ASSERT_GE(reading.nMilliseconds, -999);
+      ASSERT_LE(reading.nMilliseconds, 999);
+      ASSERT_LE(Milliseconds(CutByDivision(static_cast<LONGLONG>(vyn::FileTimeToUInt64(before)))), Milliseconds(reading));
+      ASSERT_LE(Milliseconds(reading), Milliseconds(CutByDivision(static_cast<LONGLONG>(vyn::FileTimeToUInt64(after)))));
+    }
+  }
+}
+
+}  // namespace

@@ -138,6 +138,27 @@ ULONGLONG TakePayload(const BYTE*& p, int nBytes) {
   }
 }
 
+// The low bytes of a value as a payload of NumberPayloadSize's bytes: StorePayload's bytes.
+template <std::size_t N>
+void PutPayload(QV_CRecordWriter<N>& fields, ULONGLONG payload, int nBytes) {
+  switch (nBytes) {
+    case 1:
+      fields << static_cast<BYTE>(payload);
+      break;
+    case 2:
+      fields << static_cast<WORD>(payload);
+      break;
+    case 4:
+      fields << static_cast<DWORD>(payload);
+      break;
+    case 8:
+      fields << payload;
+      break;
+    default:
+      break;
+  }
+}
+
 void LoadPayload(CArchive& ar, VARIANT& var) {
   if (var.vt == VT_BSTR) {
     DWORD nBytes;
@@ -308,12 +329,19 @@ _SROHWERT GetRohwert(const BYTE* p, WORD wType) {
 
 void W::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    QV_CRecordWriter<18> fields(ar);
+    // A number's variant record goes into the same record as the fields before it.
+    const int nPayload = NumberPayloadSize(m_Wert.vt);
+    QV_CRecordWriter<kPlainRecordBytes> fields(ar);
     fields << m_wDatenart << m_ui64Status << m_dwTimeSek << m_wTimeMilliSek << m_wTelegrNr;
+    if (nPayload >= 0) {
+      fields << static_cast<WORD>(m_Wert.vt);
+      PutPayload(fields, m_Wert.ullVal, nPayload);
+    }
     fields.Commit();
-  } else {
-    ar >> m_wDatenart >> m_ui64Status >> m_dwTimeSek >> m_wTimeMilliSek >> m_wTelegrNr;
+    if (nPayload < 0) SerializeVariant(ar, &m_Wert);
+    return;
   }
+  ar >> m_wDatenart >> m_ui64Status >> m_dwTimeSek >> m_wTimeMilliSek >> m_wTelegrNr;
   SerializeVariant(ar, &m_Wert);
 }
 

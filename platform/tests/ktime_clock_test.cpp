@@ -17,6 +17,8 @@ vyn::ClockMilliseconds CutByDivision(LONGLONG ticks) {
   return {milliseconds / 1000, static_cast<int>(milliseconds % 1000)};
 }
 
+LONGLONG Ticks(const FILETIME& ft) { return static_cast<LONGLONG>(vyn::FileTimeToUInt64(ft)); }
+
 LONGLONG Milliseconds(const vyn::ClockMilliseconds& reading) {
   return reading.llSeconds * 1000 + reading.nMilliseconds;
 }
@@ -30,7 +32,8 @@ class KTimeClock : public ::testing::Test {
 TEST_F(KTimeClock, AReadingIsCutAsItsHundredNanosecondCount) {
   const LONGLONG seconds[] = {-86401, -1, 0, 1, 59, 86399, 1798761599, 1798761600, 4294967295, 4294967296};
   const LONG nanoseconds[] = {0, 99, 100, 999999, 1000000, 1000099, 499999999, 999000000, 999999999};
-  const LONGLONG offsets[] = {0,      1,      -1,    9999, -9999, 10000, -10000, 12345678, -12345678,
+  // Offsets by less than a millisecond, by more than a second, back before 1970 and 40 years on.
+  const LONGLONG offsets[] = {0, 1, -1, 9999, -9999, 10000, -10000, 12345678, -12345678,
                               -100 * kTicksPerSecond - 5, 40 * 365 * 86400 * kTicksPerSecond + 7};
   for (const LONGLONG s : seconds) {
     for (const LONG ns : nanoseconds) {
@@ -44,23 +47,27 @@ TEST_F(KTimeClock, AReadingIsCutAsItsHundredNanosecondCount) {
   }
 }
 
+// Readings taken between two readings of GetSystemTimeAsFileTime lie between their cuts.
+void ExpectReadingsBetweenTheClocksReadings() {
+  for (int n = 0; n < 1000; ++n) {
+    FILETIME before, after;
+    GetSystemTimeAsFileTime(&before);
+    const vyn::ClockMilliseconds reading = vyn::ReadClockMilliseconds();
+    GetSystemTimeAsFileTime(&after);
+    ASSERT_GE(reading.nMilliseconds, -999);
+    ASSERT_LE(reading.nMilliseconds, 999);
+    ASSERT_LE(Milliseconds(CutByDivision(Ticks(before))), Milliseconds(reading));
+    ASSERT_LE(Milliseconds(reading), Milliseconds(CutByDivision(Ticks(after))));
+  }
+}
+
 TEST_F(KTimeClock, TheReadingLiesBetweenTheSystemClocksReadings) {
-  // The machine's clock, and the process's clock moved to a summer day and to before 1970.
-  const SYSTEMTIME moved[] = {Fields(2031, 7, 1, 12, 0, 0, 500), Fields(1969, 12, 31, 23, 59, 59, 999)};
-  for (int i = -1; i < 2; ++i) {
-    if (i >= 0) {
-      ASSERT_TRUE(SetSystemTime(&moved[i]));
-    }
-    for (int n = 0; n < 1000; ++n) {
-      FILETIME before, after;
-      GetSystemTimeAsFileTime(&before);
-      const vyn::ClockMilliseconds reading = vyn::ReadClockMilliseconds();
-      GetSystemTimeAsFileTime(&after);
-      ASSERT_GE(reading.nMilliseconds, -999);
-      ASSERT_LE(reading.nMilliseconds, 999);
-      ASSERT_LE(Milliseconds(CutByDivision(static_cast<LONGLONG>(vyn::FileTimeToUInt64(before)))), Milliseconds(reading));
-      ASSERT_LE(Milliseconds(reading), Milliseconds(CutByDivision(static_cast<LONGLONG>(vyn::FileTimeToUInt64(after)))));
-    }
+  ExpectReadingsBetweenTheClocksReadings();  // the machine's clock
+  // The process's clock moved to a summer day and to just before 1970.
+  for (const SYSTEMTIME& moved : {Fields(2031, 7, 1, 12, 0, 0, 500), Fields(1969, 12, 31, 23, 59, 59, 999)}) {
+    SCOPED_TRACE(moved.wYear);
+    ASSERT_TRUE(SetSystemTime(&moved));
+    ExpectReadingsBetweenTheClocksReadings();
   }
 }
 

@@ -59,18 +59,18 @@ TEST_F(TimeFuncStamp, StampsAroundBoundariesAreTheClocksCountCut) {
     const char* zone;
     SYSTEMTIME utc;  // the instant
   } cases[] = {
-      {"Europe/Berlin", {2026, 1, 0, 15, 12, 0, 7, 0}},    // a second
-      {"Europe/Berlin", {2026, 1, 0, 15, 12, 1, 0, 0}},    // a minute
-      {"Europe/Berlin", {2026, 1, 0, 15, 23, 0, 0, 0}},    // local midnight
-      {"Europe/Berlin", {2026, 12, 0, 31, 23, 0, 0, 0}},   // the local new year
-      {"Europe/Berlin", {2027, 1, 0, 1, 0, 0, 0, 0}},      // the new year in UTC
-      {"Europe/Berlin", {2027, 3, 0, 28, 1, 0, 0, 0}},     // into daylight saving
-      {"Europe/Berlin", {2027, 10, 0, 31, 1, 0, 0, 0}},    // out of it
-      {"America/New_York", {2027, 3, 0, 14, 7, 0, 0, 0}},  // into daylight saving
-      {"America/New_York", {2028, 2, 0, 29, 5, 0, 0, 0}},  // local midnight of a leap day
-      {"Australia/Sydney", {2027, 4, 0, 3, 16, 0, 0, 0}},  // out of daylight saving, southern
-      {"Australia/Sydney", {2027, 10, 0, 2, 16, 0, 0, 0}}, // into it
-      {"UTC", {2038, 1, 0, 19, 3, 14, 8, 0}},              // past 2^31 seconds
+      {"Europe/Berlin", {2026, 1, 0, 15, 12, 0, 7, 0}},     // a second
+      {"Europe/Berlin", {2026, 1, 0, 15, 12, 1, 0, 0}},     // a minute
+      {"Europe/Berlin", {2026, 1, 0, 15, 23, 0, 0, 0}},     // local midnight
+      {"Europe/Berlin", {2026, 12, 0, 31, 23, 0, 0, 0}},    // the local new year
+      {"Europe/Berlin", {2027, 1, 0, 1, 0, 0, 0, 0}},       // the new year in UTC
+      {"Europe/Berlin", {2027, 3, 0, 28, 1, 0, 0, 0}},      // into daylight saving
+      {"Europe/Berlin", {2027, 10, 0, 31, 1, 0, 0, 0}},     // out of it
+      {"America/New_York", {2027, 3, 0, 14, 7, 0, 0, 0}},   // into daylight saving
+      {"America/New_York", {2028, 2, 0, 29, 5, 0, 0, 0}},   // local midnight of a leap day
+      {"Australia/Sydney", {2027, 4, 0, 3, 16, 0, 0, 0}},   // out of daylight saving, southern
+      {"Australia/Sydney", {2027, 10, 0, 2, 16, 0, 0, 0}},  // into it
+      {"UTC", {2038, 1, 0, 19, 3, 14, 8, 0}},               // past 2^31 seconds
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zone);

@@ -1,5 +1,7 @@
 #include "qvtools/QV_Version.h"
 
+#include "qvtools/QV_RecordWriter.h"
+
 QV_CVersion::QV_CVersion(WORD wSubVersion, WORD wVersion) { InitVersion(wSubVersion, wVersion); }
 
 QV_CVersion::QV_CVersion(WORD wSubVersion, WORD wAbVersion, WORD wVersion) : m_wAbVersion(wAbVersion) {
@@ -25,17 +27,27 @@ BOOL QV_CVersion::IstVersion(WORD wMajor, WORD wMinor, WORD wBuild, WORD wSubVer
   return IstVersion(static_cast<WORD>(wMajor * 1000u + wMinor * 10u + wBuild), wSubVersion);
 }
 
-// Data of a project version older than the class's first tag holds no tag.
-bool QV_CVersion::HasNoTag() const { return m_wAbVersion != 0 && m_wVersion < m_wAbVersion; }
+namespace {
 
+// The two rules of the tag, here for the record code to use without a call per record.
+// Data of a project version older than the class's first tag holds no tag.
+bool NoTag(WORD wAbVersion, WORD wVersion) { return wAbVersion != 0 && wVersion < wAbVersion; }
 // Older data holds the sub-version alone, which its readers take back as version 0.
-bool QV_CVersion::IsTwoWordTag() const { return m_wVersion >= QV_VERSION_TWO_WORDS; }
+bool TwoWordTag(WORD wVersion) { return wVersion >= QV_VERSION_TWO_WORDS; }
+
+}  // namespace
+
+bool QV_CVersion::HasNoTag() const { return NoTag(m_wAbVersion, m_wVersion); }
+
+bool QV_CVersion::IsTwoWordTag() const { return TwoWordTag(m_wVersion); }
 
 void QV_CVersion::Serialize(CArchive& ar) {
-  if (HasNoTag()) return;
+  if (NoTag(m_wAbVersion, m_wVersion)) return;
   if (ar.IsStoring()) {
-    if (IsTwoWordTag()) ar << m_wVersion;
-    ar << m_wSubVersion;
+    QV_CRecordWriter<4> tag(ar);
+    if (TwoWordTag(m_wVersion)) tag << m_wVersion;
+    tag << m_wSubVersion;
+    tag.Commit();
     return;
   }
   WORD wVersion;

@@ -51,19 +51,31 @@ void CChangedChannels::Grow() {
 }
 
 int CAdviseCounts::Add(DWORD dwChannel) {
-  if (2 * (m_nCount + 1) > m_Slots.size()) Rehash(std::max<size_t>(16, 2 * m_Slots.size()));
+  if (int* pCount = DenseCount(dwChannel)) {
+    if (*pCount == 0) ++m_nCount;
+    return ++*pCount;
+  }
+  if (2 * (m_nHashed + 1) > m_Slots.size()) Rehash(std::max<size_t>(16, 2 * m_Slots.size()));
   Slot& slot = m_Slots[Find(dwChannel)];
   if (slot.nCount == 0) {
     slot.dwChannel = dwChannel;
+    ++m_nHashed;
     ++m_nCount;
   }
   return ++slot.nCount;
 }
 
 bool CAdviseCounts::Release(DWORD dwChannel) {
+  if (dwChannel < m_Dense.size()) {
+    int& nCount = m_Dense[dwChannel];
+    if (nCount == 0 || --nCount > 0) return false;
+    --m_nCount;
+    return true;
+  }
   if (m_Slots.empty()) return false;
   size_t i = Find(dwChannel);
   if (m_Slots[i].nCount == 0 || --m_Slots[i].nCount > 0) return false;
+  --m_nHashed;
   --m_nCount;
   // The entries after the freed slot move back over it unless their own slot lies between, so
   // that no probe meets a free slot before its channel.
@@ -80,13 +92,42 @@ bool CAdviseCounts::Release(DWORD dwChannel) {
 }
 
 bool CAdviseCounts::Contains(DWORD dwChannel) const {
+  if (dwChannel < m_Dense.size()) return m_Dense[dwChannel] != 0;
   return !m_Slots.empty() && m_Slots[Find(dwChannel)].nCount != 0;
 }
 
 void CAdviseCounts::Reserve(size_t nCount) {
+  m_nRoom = nCount;
+  // Channels that the dense array does not take, once some came, get their room in the table.
+  if (m_nHashed == 0) return;
   size_t nSlots = 16;
   while (nSlots < 2 * nCount) nSlots *= 2;
   if (nSlots > m_Slots.size()) Rehash(nSlots);
+}
+
+int* CAdviseCounts::DenseCount(DWORD dwChannel) {
+  if (dwChannel >= m_Dense.size()) GrowDense(dwChannel);
+  return dwChannel < m_Dense.size() ? &m_Dense[dwChannel] : nullptr;
+}
+
+void CAdviseCounts::GrowDense(DWORD dwChannel) {
+  const size_t nSize = DrvDenseGrowth(dwChannel, m_Dense.size(), m_nCount + 1, m_nRoom);
+  if (nSize == 0) return;
+  m_Dense.reserve(nSize);
+  m_Dense.resize(nSize, 0);
+  if (m_nHashed == 0) return;
+  std::vector<Slot> old(m_Slots.size(), Slot{0, 0});
+  old.swap(m_Slots);
+  m_nHashed = 0;
+  for (const Slot& slot : old) {
+    if (slot.nCount == 0) continue;
+    if (slot.dwChannel < nSize) {
+      m_Dense[slot.dwChannel] = slot.nCount;
+      continue;
+    }
+    m_Slots[Find(slot.dwChannel)] = slot;
+    ++m_nHashed;
+  }
 }
 
 size_t CAdviseCounts::Home(DWORD dwChannel) const {

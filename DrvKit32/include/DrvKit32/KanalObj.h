@@ -123,8 +123,9 @@ class CPendingAdvises {
 };
 
 // One client's advise count per channel. Each advised value is counted here and every sent
-// value looked up: one flat table (linear probing, a power of two at most half full) instead
-// of a heap node per channel.
+// value looked up: the counts of the channel numbers that DrvDenseGrowth admits lie in an array
+// indexed by the number, the others in one flat table (linear probing, a power of two at most half
+// full), instead of a heap node per channel.
 class CAdviseCounts {
  public:
   // The channel's count after one more advise.
@@ -134,7 +135,8 @@ class CAdviseCounts {
   bool Contains(DWORD dwChannel) const;
   size_t GetCount() const { return m_nCount; }
   bool IsEmpty() const { return m_nCount == 0; }
-  // Room for nCount channels without growing.
+  // Room for nCount channels without growing (taken by the dense array when the first channel
+  // number below nCount comes).
   void Reserve(size_t nCount);
 
  private:
@@ -142,13 +144,21 @@ class CAdviseCounts {
     DWORD dwChannel;
     int nCount;  // 0: the slot is free
   };
+  // The channel's count in the dense array, or null when its number lies beyond.
+  int* DenseCount(DWORD dwChannel);
+  // Makes the dense array reach the channel's number when DrvDenseGrowth lets it, and moves the
+  // table's counts that it then covers.
+  void GrowDense(DWORD dwChannel);
   // The slot holding the channel, or the free slot where it belongs.
   size_t Find(DWORD dwChannel) const;
   size_t Home(DWORD dwChannel) const;
   void Rehash(size_t nSlots);
 
+  std::vector<int> m_Dense;  // the count of each channel number below its size
   std::vector<Slot> m_Slots;
+  size_t m_nHashed = 0;      // channels in m_Slots
   size_t m_nCount = 0;
+  size_t m_nRoom = 0;
 };
 
 class CKanalObj : public CSrvObj {

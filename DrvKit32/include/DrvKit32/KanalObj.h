@@ -93,18 +93,21 @@ class CPendingAdvises {
     Normalize();
     // The values lie apart in memory: those some steps ahead are fetched meanwhile.
     constexpr size_t kAhead = 16;
-    auto kept = m_Entries.begin();
-    for (size_t n = 0; n < m_Entries.size(); ++n) {
-      if (n + kAhead < m_Entries.size()) Prefetch(m_Entries[n + kAhead].second);
-      const Entry entry = m_Entries[n];
-      if (entry.second != nullptr && !leaves(entry.second)) *kept++ = entry;
+    size_t nKept = 0;
+    for (size_t n = 0; n < m_Values.size(); ++n) {
+      if (n + kAhead < m_Values.size()) Prefetch(m_Values[n + kAhead]);
+      WS* pValue = m_Values[n];
+      if (pValue == nullptr || leaves(pValue)) continue;
+      m_Channels[nKept] = m_Channels[n];
+      m_Values[nKept++] = pValue;
     }
-    m_Entries.erase(kept, m_Entries.end());
+    m_Channels.resize(nKept);
+    m_Values.resize(nKept);
     m_nGaps = 0;
   }
 
  private:
-  using Entry = std::pair<DWORD, WS*>;  // a removed channel's value is null
+  static constexpr size_t kNone = ~size_t{0};
   static void Prefetch(const WS* pValue) {
     if (pValue == nullptr) return;
     __builtin_prefetch(pValue);
@@ -112,12 +115,15 @@ class CPendingAdvises {
   }
   // Sorts what was appended out of order; of a channel set more than once the last value holds.
   void Normalize();
-  // The channel's entry, a gap too; end() when it has none.
-  std::vector<Entry>::iterator Slot(DWORD dwChannel);
-  // The channel's entry unless it is a gap.
-  std::vector<Entry>::iterator Find(DWORD dwChannel);
+  // The index of the channel's entry, a gap too; kNone when it has none.
+  size_t Slot(DWORD dwChannel);
+  // The same unless the entry is a gap.
+  size_t Find(DWORD dwChannel);
 
-  std::vector<Entry> m_Entries;
+  // The entries side by side, 12 bytes each: channel numbers and their values, a removed
+  // channel's value null.
+  std::vector<DWORD> m_Channels;
+  std::vector<WS*> m_Values;
   bool m_bSorted = true;
   size_t m_nGaps = 0;
 };

@@ -111,8 +111,17 @@ int* CAdviseCounts::DenseCount(DWORD dwChannel) {
 }
 
 void CAdviseCounts::GrowDense(DWORD dwChannel) {
-  const size_t nSize = DrvDenseGrowth(dwChannel, m_Dense.size(), m_nCount + 1, m_nRoom);
-  if (nSize == 0) return;
+  // An array slot takes half a table slot's bytes and the table is half full at most.
+  constexpr size_t kRatio = 4;
+  const size_t nSize = DrvDenseTarget(dwChannel, m_Dense.size(), m_nRoom);
+  if (!DrvDensePays(nSize, m_nCount + 1, kRatio) || m_nCount < m_nNextDenseTry) return;
+  size_t nUsed = m_nCount - m_nHashed + 1;
+  for (const Slot& slot : m_Slots) nUsed += slot.nCount != 0 && slot.dwChannel < nSize;
+  if (!DrvDensePays(nSize, nUsed, kRatio)) {
+    // The table is counted again once it has grown a good deal.
+    m_nNextDenseTry = 2 * m_nCount;
+    return;
+  }
   m_Dense.reserve(nSize);
   m_Dense.resize(nSize, 0);
   if (m_nHashed == 0) return;

@@ -105,8 +105,8 @@ TEST(DrvKitFlatMap, AgreesWithAnOrderedMapInEveryArrivalOrder) {
   }
 }
 
-// Keys that a project's ids give (1 to the count, room reserved for them or not) and keys far
-// beyond, before, after and between them: the map answers as an ordered map, also once more
+// Keys that a project's ids give (1 to the count, room reserved for them or not, or a fifth of
+// them, as a driver of several has them) and keys far beyond, before, after and between them: the map answers as an ordered map, also once more
 // keys have made the far ones near.
 TEST(DrvKitFlatMap, DenseAndFarKeysTogetherAgreeWithAnOrderedMap) {
   constexpr DWORD kKeys = 3000;
@@ -120,13 +120,15 @@ TEST(DrvKitFlatMap, DenseAndFarKeysTogetherAgreeWithAnOrderedMap) {
                              {"ids without room", 0, {}},
                              {"far keys first, then ids", kKeys, {}},
                              {"ids and far keys in turn", 0, {}},
-                             {"far keys only, with room", kKeys, {}}};
+                             {"far keys only, with room", kKeys, {}},
+                             {"every fifth id, with room", kKeys, {}}};
   for (DWORD i = 1; i <= kKeys; ++i) {
     cases[0].keys.push_back(i);
     cases[1].keys.push_back(i);
     cases[2].keys.push_back(kFar + 2 * i);
     cases[3].keys.push_back(i % 2 ? kFar - i : i);
     cases[4].keys.push_back(kFar + 3 * i);
+    cases[5].keys.push_back(5 * i);
   }
   for (DWORD i = 1; i <= kKeys; ++i) cases[2].keys.push_back(i);
   for (const Case& c : cases) {

@@ -97,7 +97,7 @@ TEST(DrvKitAdviseCounts, AdvisesAndReleasesAnswerAsAMapOfCounts) {
   for (DWORD i = 0; i < 6; ++i) cases[0].channels.push_back(i);
   for (DWORD i = 0; i < 300; ++i) cases[1].channels.push_back(i + 1);
   for (DWORD i = 0; i < 300; ++i) cases[2].channels.push_back(i << 20 | (i % 3));
-  for (DWORD i = 0; i < 1200; ++i) cases[3].channels.push_back(1100 + i);
+  for (DWORD i = 0; i < 1300; ++i) cases[3].channels.push_back(i < 1000 ? i + 1 : 1000 + i);
   for (const Case& c : cases) {
     std::mt19937 random(17);
     CAdviseCounts counts;

@@ -1,11 +1,11 @@
 // The framework's per-variable records by channel number: a map that walks in ascending key
 // order, held in arrays instead of a heap node per entry. Channel numbers are a project's
-// variable ids, mostly 1 to the variable count: such keys index a dense array of values
-// directly, which grows as DrvDenseGrowth says. Other keys come in rising order, or nearly so,
-// and go at or near the end of a sorted main array; a key that comes far out of order waits in
-// a small sorted side array, which joins the main array once it outgrows the root of the main
-// array's size, so that neither an insertion nor a lookup moves or walks many entries. A
-// removal leaves a free entry that the next joining closes.
+// variable ids, mostly 1 to the variable count: the keys below the size of a dense array,
+// which grows when it would be half full at least, index it directly. Other keys come in
+// rising order, or nearly so, and go at or near the end of a sorted main array; a key that
+// comes far out of order waits in a small sorted side array, which joins the main array once
+// it outgrows the root of the main array's size, so that neither an insertion nor a lookup
+// moves or walks many entries. A removal leaves a free entry that the next joining closes.
 #pragma once
 
 #include <algorithm>
@@ -17,15 +17,17 @@
 
 #include "platform/types.h"
 
-// The size that a dense array of nSize entries takes to hold nKey (not below nSize), for a
-// table of nCount channel numbers with room reserved for nRoom; 0 when the key stays out. The
-// array goes at once to the reserved room when the key lies in it, else it doubles at least,
-// and never beyond twice the count or the room and a little more: a few large numbers do not
-// make a large array, and no number makes it grow by small steps.
-inline size_t DrvDenseGrowth(size_t nKey, size_t nSize, size_t nCount, size_t nRoom) {
-  const size_t nNew = nKey < nRoom + 1 ? nRoom + 1 : std::max(nKey + 1, 2 * nSize);
-  return nNew <= 2 * std::max(nCount, nRoom) + 1024 ? nNew : 0;
+// The size that a dense array of nSize entries takes to hold nKey (not below nSize) when a
+// reservation announced nRoom entries: at least double, but not beyond the room when the key
+// lies in it.
+inline size_t DrvDenseTarget(size_t nKey, size_t nSize, size_t nRoom) {
+  const size_t nNew = std::max(nKey + 1, 2 * nSize);
+  return nKey < nRoom + 1 ? std::min(nNew, nRoom + 1) : nNew;
 }
+
+// Whether a dense array of nSize entries pays when nUsed of them would hold a value and the
+// other form takes nRatio times an entry's bytes per value: a small array always does.
+inline bool DrvDensePays(size_t nSize, size_t nUsed, size_t nRatio) { return nSize <= 1024 || nRatio * nUsed >= nSize; }
 
 // P is a pointer or a std::unique_ptr; the map never holds a null value.
 template <class P>
@@ -160,11 +162,15 @@ class CDrvFlatMap {
     return it != entries.end() && it->dwKey == dwKey ? &*it : nullptr;
   }
   size_t SortedCount() const { return m_Main.size() - m_nFree + m_Side.size(); }
-  // Makes the dense array reach dwKey when DrvDenseGrowth lets it. The keys it then covers
-  // leave the sorted arrays, where they lie at the front.
+  // Makes the dense array reach dwKey when it would be half full at least (an entry of the
+  // sorted arrays takes twice a dense one's bytes). The keys it then covers leave the sorted
+  // arrays, where they lie at the front.
   void GrowDense(DWORD dwKey) {
-    const size_t nSize = DrvDenseGrowth(dwKey, m_Dense.size(), GetCount() + 1, m_nRoom);
-    if (nSize == 0) return;
+    const size_t nSize = DrvDenseTarget(dwKey, m_Dense.size(), m_nRoom);
+    if (!DrvDensePays(nSize, GetCount() + 1, 2)) return;
+    const size_t nUsed = m_nDense + 1 + static_cast<size_t>(LowerBound(m_Main, static_cast<DWORD>(nSize)) - m_Main.begin()) +
+                         static_cast<size_t>(LowerBound(m_Side, static_cast<DWORD>(nSize)) - m_Side.begin());
+    if (!DrvDensePays(nSize, nUsed, 2)) return;
     m_Dense.reserve(nSize);
     m_Dense.resize(nSize);
     MoveToDense(m_Main);

@@ -129,9 +129,10 @@ class CPendingAdvises {
 };
 
 // One client's advise count per channel. Each advised value is counted here and every sent
-// value looked up: the counts of the channel numbers that DrvDenseGrowth admits lie in an array
-// indexed by the number, the others in one flat table (linear probing, a power of two at most half
-// full), instead of a heap node per channel.
+// value looked up: the counts of the channel numbers below the size of a dense array, which grows
+// when it would be a quarter full at least, lie in it indexed by the number, the others in one
+// flat table (linear probing, a power of two at most half full), instead of a heap node per
+// channel.
 class CAdviseCounts {
  public:
   // The channel's count after one more advise.
@@ -152,8 +153,8 @@ class CAdviseCounts {
   };
   // The channel's count in the dense array, or null when its number lies beyond.
   int* DenseCount(DWORD dwChannel);
-  // Makes the dense array reach the channel's number when DrvDenseGrowth lets it, and moves the
-  // table's counts that it then covers.
+  // Makes the dense array reach the channel's number when it pays, and moves the table's counts
+  // that it then covers.
   void GrowDense(DWORD dwChannel);
   // The slot holding the channel, or the free slot where it belongs.
   size_t Find(DWORD dwChannel) const;
@@ -165,6 +166,7 @@ class CAdviseCounts {
   size_t m_nHashed = 0;      // channels in m_Slots
   size_t m_nCount = 0;
   size_t m_nRoom = 0;
+  size_t m_nNextDenseTry = 0;  // the count from which the dense array may grow again
 };
 
 class CKanalObj : public CSrvObj {

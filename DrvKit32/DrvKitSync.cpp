@@ -27,22 +27,24 @@ void CMapPtrToPtrSync::SetAtHeld(void* key, void* newValue) {
   CMapPtrToPtr::SetAt(key, newValue);
   m_bChanged = TRUE;
   if (HasLookupIndex()) {
-    m_Lookup[key] = newValue;
+    (*m_pLookup)[key] = newValue;
   } else if (GetCount() >= kIndexFrom) {
-    m_Lookup.reserve(static_cast<size_t>(2 * GetCount()));
-    for (const auto& entry : Snapshot()) m_Lookup.emplace(entry.first, entry.second);
+    auto pLookup = std::make_unique<std::unordered_map<void*, void*>>();
+    pLookup->reserve(static_cast<size_t>(2 * GetCount()));
+    for (const auto& entry : Snapshot()) pLookup->emplace(entry.first, entry.second);
+    m_pLookup = std::move(pLookup);
   }
 }
 
 BOOL CMapPtrToPtrSync::RemoveKey(void* key) {
   CSingleLock lock(&m_cs, TRUE);
-  m_Lookup.erase(key);
+  if (HasLookupIndex()) m_pLookup->erase(key);
   return CMapPtrToPtr::RemoveKey(key);
 }
 
 void CMapPtrToPtrSync::RemoveAll() {
   CSingleLock lock(&m_cs, TRUE);
-  m_Lookup.clear();
+  m_pLookup.reset();
   CMapPtrToPtr::RemoveAll();
 }
 
@@ -115,8 +117,8 @@ void* CMapPtrToPtrSync::Find(void* key) {
 
 void* CMapPtrToPtrSync::FindHeld(void* key) {
   if (HasLookupIndex()) {
-    const auto it = m_Lookup.find(key);
-    return it != m_Lookup.end() ? it->second : nullptr;
+    const auto it = m_pLookup->find(key);
+    return it != m_pLookup->end() ? it->second : nullptr;
   }
   void* value = nullptr;
   return Lookup(key, value) ? value : nullptr;

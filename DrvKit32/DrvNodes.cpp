@@ -2,6 +2,13 @@
 
 #include <memory>
 
+namespace {
+
+// The associations that a block's map takes at a time.
+constexpr INT_PTR kBlockChildren = 2;
+
+}  // namespace
+
 CDrvNode::~CDrvNode() {
   std::unique_ptr<CMapPtrToPtrSync> pChildren(m_pChildren.load(std::memory_order_acquire));
   if (pChildren == nullptr) return;
@@ -24,7 +31,9 @@ CDrvNode* CDrvNode::ValueLeaf() {
 CMapPtrToPtrSync& CDrvNode::Children() {
   CMapPtrToPtrSync* pChildren = m_pChildren.load(std::memory_order_acquire);
   if (pChildren != nullptr) return *pChildren;
-  auto pMade = std::make_unique<CMapPtrToPtrSync>();
+  // A block holds its few data types only; the other levels hold many children.
+  auto pMade = m_wKind == DRV_NODE_BLOCK ? std::make_unique<CMapPtrToPtrSync>(kBlockChildren)
+                                         : std::make_unique<CMapPtrToPtrSync>();
   if (m_pChildren.compare_exchange_strong(pChildren, pMade.get(), std::memory_order_acq_rel)) return *pMade.release();
   return *pChildren;
 }

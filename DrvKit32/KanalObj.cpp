@@ -51,19 +51,31 @@ void CChangedChannels::Grow() {
 }
 
 int CAdviseCounts::Add(DWORD dwChannel) {
-  if (2 * (m_nCount + 1) > m_Slots.size()) Rehash(std::max<size_t>(16, 2 * m_Slots.size()));
+  if (int* pCount = DenseCount(dwChannel)) {
+    if (*pCount == 0) ++m_nCount;
+    return ++*pCount;
+  }
+  if (2 * (m_nHashed + 1) > m_Slots.size()) Rehash(std::max<size_t>(16, 2 * m_Slots.size()));
   Slot& slot = m_Slots[Find(dwChannel)];
   if (slot.nCount == 0) {
     slot.dwChannel = dwChannel;
+    ++m_nHashed;
     ++m_nCount;
   }
   return ++slot.nCount;
 }
 
 bool CAdviseCounts::Release(DWORD dwChannel) {
+  if (dwChannel < m_Dense.size()) {
+    int& nCount = m_Dense[dwChannel];
+    if (nCount == 0 || --nCount > 0) return false;
+    --m_nCount;
+    return true;
+  }
   if (m_Slots.empty()) return false;
   size_t i = Find(dwChannel);
   if (m_Slots[i].nCount == 0 || --m_Slots[i].nCount > 0) return false;
+  --m_nHashed;
   --m_nCount;
   // The entries after the freed slot move back over it unless their own slot lies between, so
   // that no probe meets a free slot before its channel.
@@ -80,13 +92,51 @@ bool CAdviseCounts::Release(DWORD dwChannel) {
 }
 
 bool CAdviseCounts::Contains(DWORD dwChannel) const {
+  if (dwChannel < m_Dense.size()) return m_Dense[dwChannel] != 0;
   return !m_Slots.empty() && m_Slots[Find(dwChannel)].nCount != 0;
 }
 
 void CAdviseCounts::Reserve(size_t nCount) {
+  m_nRoom = nCount;
+  // Channels that the dense array does not take, once some came, get their room in the table.
+  if (m_nHashed == 0) return;
   size_t nSlots = 16;
   while (nSlots < 2 * nCount) nSlots *= 2;
   if (nSlots > m_Slots.size()) Rehash(nSlots);
+}
+
+int* CAdviseCounts::DenseCount(DWORD dwChannel) {
+  if (dwChannel >= m_Dense.size()) GrowDense(dwChannel);
+  return dwChannel < m_Dense.size() ? &m_Dense[dwChannel] : nullptr;
+}
+
+void CAdviseCounts::GrowDense(DWORD dwChannel) {
+  // An array slot takes half a table slot's bytes and the table is half full at most.
+  constexpr size_t kRatio = 4;
+  const size_t nSize = DrvDenseTarget(dwChannel, m_Dense.size(), m_nRoom);
+  if (!DrvDensePays(nSize, m_nCount + 1, kRatio) || m_nCount < m_nNextDenseTry) return;
+  size_t nUsed = m_nCount - m_nHashed + 1;
+  for (const Slot& slot : m_Slots) nUsed += slot.nCount != 0 && slot.dwChannel < nSize;
+  if (!DrvDensePays(nSize, nUsed, kRatio)) {
+    // The table is counted again once it has grown a good deal.
+    m_nNextDenseTry = 2 * m_nCount;
+    return;
+  }
+  m_Dense.reserve(nSize);
+  m_Dense.resize(nSize, 0);
+  if (m_nHashed == 0) return;
+  std::vector<Slot> old(m_Slots.size(), Slot{0, 0});
+  old.swap(m_Slots);
+  m_nHashed = 0;
+  for (const Slot& slot : old) {
+    if (slot.nCount == 0) continue;
+    if (slot.dwChannel < nSize) {
+      m_Dense[slot.dwChannel] = slot.nCount;
+      continue;
+    }
+    m_Slots[Find(slot.dwChannel)] = slot;
+    ++m_nHashed;
+  }
 }
 
 size_t CAdviseCounts::Home(DWORD dwChannel) const {
@@ -108,71 +158,77 @@ void CAdviseCounts::Rehash(size_t nSlots) {
 }
 
 void CPendingAdvises::Reserve(size_t nMore) {
-  const size_t nNeeded = m_Entries.size() + nMore;
-  if (nNeeded > m_Entries.capacity()) m_Entries.reserve(std::max(nNeeded, 2 * m_Entries.capacity()));
+  const size_t nNeeded = m_Values.size() + nMore;
+  if (nNeeded <= m_Values.capacity()) return;
+  const size_t nRoom = std::max(nNeeded, 2 * m_Values.capacity());
+  m_Channels.reserve(nRoom);
+  m_Values.reserve(nRoom);
 }
 
 // Out of order, the entry is appended and sorted in later, so that many such advises cost one
 // sort.
 void CPendingAdvises::Set(DWORD dwChannel, WS* pValue) {
-  if (m_bSorted && !m_Entries.empty() && dwChannel <= m_Entries.back().first) {
-    if (auto it = Slot(dwChannel); it != m_Entries.end()) {
-      if (it->second == nullptr) --m_nGaps;
-      it->second = pValue;
+  if (m_bSorted && !m_Channels.empty() && dwChannel <= m_Channels.back()) {
+    if (const size_t n = Slot(dwChannel); n != kNone) {
+      if (m_Values[n] == nullptr) --m_nGaps;
+      m_Values[n] = pValue;
       return;
     }
     m_bSorted = false;
   }
-  m_Entries.emplace_back(dwChannel, pValue);
+  m_Channels.push_back(dwChannel);
+  m_Values.push_back(pValue);
 }
 
 void CPendingAdvises::Remove(DWORD dwChannel) {
-  auto it = Find(dwChannel);
-  if (it == m_Entries.end()) return;
-  it->second = nullptr;
+  const size_t n = Find(dwChannel);
+  if (n == kNone) return;
+  m_Values[n] = nullptr;
   // Gaps are closed once they outnumber the channels, so that many removals without a walk
   // between them do not keep the array long.
-  if (2 * ++m_nGaps > m_Entries.size()) TakeOut([](WS*) { return false; });
+  if (2 * ++m_nGaps > m_Values.size()) TakeOut([](WS*) { return false; });
 }
 
-bool CPendingAdvises::Contains(DWORD dwChannel) {
-  const auto it = Find(dwChannel);  // may sort first, which moves the end
-  return it != m_Entries.end();
-}
+bool CPendingAdvises::Contains(DWORD dwChannel) { return Find(dwChannel) != kNone; }
 
 bool CPendingAdvises::IsEmpty() {
   Normalize();
-  return m_nGaps == m_Entries.size();
+  return m_nGaps == m_Values.size();
 }
 
 void CPendingAdvises::Normalize() {
   if (m_bSorted) return;
-  std::stable_sort(m_Entries.begin(), m_Entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.first < b.first; });
+  std::vector<size_t> order(m_Channels.size());
+  for (size_t n = 0; n < order.size(); ++n) order[n] = n;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_Channels[a] < m_Channels[b]; });
   // Of equal channels the last one set holds, and a gap before it is gone.
-  auto kept = m_Entries.begin();
-  for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
-    if (kept != m_Entries.begin() && std::prev(kept)->first == it->first)
-      *std::prev(kept) = *it;
-    else
-      *kept++ = *it;
+  std::vector<DWORD> channels;
+  std::vector<WS*> values;
+  channels.reserve(m_Channels.capacity());
+  values.reserve(m_Values.capacity());
+  for (size_t n : order) {
+    if (!channels.empty() && channels.back() == m_Channels[n]) {
+      values.back() = m_Values[n];
+      continue;
+    }
+    channels.push_back(m_Channels[n]);
+    values.push_back(m_Values[n]);
   }
-  m_Entries.erase(kept, m_Entries.end());
-  m_nGaps = static_cast<size_t>(
-      std::count_if(m_Entries.begin(), m_Entries.end(), [](const Entry& entry) { return entry.second == nullptr; }));
+  m_Channels.swap(channels);
+  m_Values.swap(values);
+  m_nGaps = static_cast<size_t>(std::count(m_Values.begin(), m_Values.end(), nullptr));
   m_bSorted = true;
 }
 
-std::vector<CPendingAdvises::Entry>::iterator CPendingAdvises::Slot(DWORD dwChannel) {
+size_t CPendingAdvises::Slot(DWORD dwChannel) {
   Normalize();
-  auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), dwChannel,
-                             [](const Entry& entry, DWORD dwKey) { return entry.first < dwKey; });
-  return it != m_Entries.end() && it->first == dwChannel ? it : m_Entries.end();
+  const auto it = std::lower_bound(m_Channels.begin(), m_Channels.end(), dwChannel);
+  return it != m_Channels.end() && *it == dwChannel ? static_cast<size_t>(it - m_Channels.begin()) : kNone;
 }
 
-std::vector<CPendingAdvises::Entry>::iterator CPendingAdvises::Find(DWORD dwChannel) {
-  auto it = Slot(dwChannel);
-  return it != m_Entries.end() && it->second != nullptr ? it : m_Entries.end();
+size_t CPendingAdvises::Find(DWORD dwChannel) {
+  const size_t n = Slot(dwChannel);
+  return n != kNone && m_Values[n] != nullptr ? n : kNone;
 }
 
 namespace {

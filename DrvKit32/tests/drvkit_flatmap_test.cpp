@@ -24,6 +24,7 @@ class FlatMapAgainstOrdered {
     m_Flat.Set(dwKey, std::make_unique<Record>(dwValue));
     m_Ordered[dwKey] = dwValue;
   }
+  void Reserve(size_t nCount) { m_Flat.Reserve(nCount); }
   void Erase(DWORD dwKey) { EXPECT_EQ(m_Flat.Erase(dwKey), m_Ordered.erase(dwKey) == 1) << dwKey; }
   // A value that is asked whether it leaves and stays.
   void Keep(DWORD dwKey) {
@@ -101,6 +102,47 @@ TEST(DrvKitFlatMap, AgreesWithAnOrderedMapInEveryArrivalOrder) {
     map.Set(5, 5);
     map.Set(2, 2);
     map.Check(10);
+  }
+}
+
+// Keys that a project's ids give (1 to the count, room reserved for them or not, or a fifth of
+// them, as a driver of several has them) and keys far beyond, before, after and between them: the map answers as an ordered map, also once more
+// keys have made the far ones near.
+TEST(DrvKitFlatMap, DenseAndFarKeysTogetherAgreeWithAnOrderedMap) {
+  constexpr DWORD kKeys = 3000;
+  constexpr DWORD kFar = 5 * kKeys;
+  struct Case {
+    const char* pszName;
+    size_t nRoom;
+    std::vector<DWORD> keys;
+  };
+  std::vector<Case> cases = {{"ids with their room", kKeys, {}},
+                             {"ids without room", 0, {}},
+                             {"far keys first, then ids", kKeys, {}},
+                             {"ids and far keys in turn", 0, {}},
+                             {"far keys only, with room", kKeys, {}},
+                             {"every fifth id, with room", kKeys, {}}};
+  for (DWORD i = 1; i <= kKeys; ++i) {
+    cases[0].keys.push_back(i);
+    cases[1].keys.push_back(i);
+    cases[2].keys.push_back(kFar + 2 * i);
+    cases[3].keys.push_back(i % 2 ? kFar - i : i);
+    cases[4].keys.push_back(kFar + 3 * i);
+    cases[5].keys.push_back(5 * i);
+  }
+  for (DWORD i = 1; i <= kKeys; ++i) cases[2].keys.push_back(i);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    FlatMapAgainstOrdered map;
+    map.Reserve(c.nRoom);
+    for (DWORD dwKey : c.keys) map.Set(dwKey, dwKey + 1);
+    map.Check(kFar + 3 * kKeys);
+    for (DWORD dwKey : c.keys)
+      if (dwKey % 3 == 0) map.Erase(dwKey);
+    map.Check(kFar + 3 * kKeys);
+    // Keys between the far ones make them near: they join the dense keys.
+    for (DWORD dwKey = 1; dwKey <= 2 * kFar; dwKey += 5) map.Set(dwKey, 5);
+    map.Check(kFar + 3 * kKeys);
   }
 }
 

@@ -90,10 +90,14 @@ TEST(DrvKitAdviseCounts, AdvisesAndReleasesAnswerAsAMapOfCounts) {
     const char* pszName;
     std::vector<DWORD> channels;
   };
-  std::vector<Case> cases = {{"few channels", {}}, {"rising numbers", {}}, {"spread numbers", {}}};
+  std::vector<Case> cases = {{"few channels", {}},
+                             {"rising numbers", {}},
+                             {"spread numbers", {}},
+                             {"numbers beyond the dense ones until many came", {}}};
   for (DWORD i = 0; i < 6; ++i) cases[0].channels.push_back(i);
   for (DWORD i = 0; i < 300; ++i) cases[1].channels.push_back(i + 1);
   for (DWORD i = 0; i < 300; ++i) cases[2].channels.push_back(i << 20 | (i % 3));
+  for (DWORD i = 0; i < 1300; ++i) cases[3].channels.push_back(i < 1000 ? i + 1 : 1000 + i);
   for (const Case& c : cases) {
     std::mt19937 random(17);
     CAdviseCounts counts;

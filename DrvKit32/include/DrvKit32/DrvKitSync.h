@@ -18,6 +18,8 @@ class CMapPtrToPtrSync : public CMapPtrToPtr {
 
  public:
   CMapPtrToPtrSync() : CMapPtrToPtr(10) {}
+  // Associations come nBlockSize at a time: a map that stays small takes a small block.
+  explicit CMapPtrToPtrSync(INT_PTR nBlockSize) : CMapPtrToPtr(nBlockSize) {}
   ~CMapPtrToPtrSync() override = default;
 
   // Stores the value under the key (replacing one held) and marks the map changed; locks.
@@ -61,15 +63,16 @@ class CMapPtrToPtrSync : public CMapPtrToPtr {
     CMemFile keys{1024};
   };
   Indexes& MadeIndexes();
-  bool HasLookupIndex() const { return !m_Lookup.empty(); }
+  bool HasLookupIndex() const { return m_pLookup != nullptr; }
 
   CCriticalSection m_cs;
   // Set under the lock; SortKeys looks at it before taking the lock.
   std::atomic<BOOL> m_bChanged{FALSE};
   std::unique_ptr<Indexes> m_pIndexes;
-  // Every entry once the map grew big, else empty. A plain member: lookups without the lock
-  // read it while the hardware thread makes the key index under the lock.
-  std::unordered_map<void*, void*> m_Lookup;
+  // Every entry once the map grew big, else null; changed under the lock. Apart from the key
+  // index: lookups without the lock read it while the hardware thread makes the key index
+  // under the lock.
+  std::unique_ptr<std::unordered_map<void*, void*>> m_pLookup;
 };
 
 // The map's slot for the key, made when missing. Keys that come in rising order, as the

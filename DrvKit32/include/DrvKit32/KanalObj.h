@@ -93,18 +93,21 @@ class CPendingAdvises {
     Normalize();
     // The values lie apart in memory: those some steps ahead are fetched meanwhile.
     constexpr size_t kAhead = 16;
-    auto kept = m_Entries.begin();
-    for (size_t n = 0; n < m_Entries.size(); ++n) {
-      if (n + kAhead < m_Entries.size()) Prefetch(m_Entries[n + kAhead].second);
-      const Entry entry = m_Entries[n];
-      if (entry.second != nullptr && !leaves(entry.second)) *kept++ = entry;
+    size_t nKept = 0;
+    for (size_t n = 0; n < m_Values.size(); ++n) {
+      if (n + kAhead < m_Values.size()) Prefetch(m_Values[n + kAhead]);
+      WS* pValue = m_Values[n];
+      if (pValue == nullptr || leaves(pValue)) continue;
+      m_Channels[nKept] = m_Channels[n];
+      m_Values[nKept++] = pValue;
     }
-    m_Entries.erase(kept, m_Entries.end());
+    m_Channels.resize(nKept);
+    m_Values.resize(nKept);
     m_nGaps = 0;
   }
 
  private:
-  using Entry = std::pair<DWORD, WS*>;  // a removed channel's value is null
+  static constexpr size_t kNone = ~size_t{0};
   static void Prefetch(const WS* pValue) {
     if (pValue == nullptr) return;
     __builtin_prefetch(pValue);
@@ -112,19 +115,24 @@ class CPendingAdvises {
   }
   // Sorts what was appended out of order; of a channel set more than once the last value holds.
   void Normalize();
-  // The channel's entry, a gap too; end() when it has none.
-  std::vector<Entry>::iterator Slot(DWORD dwChannel);
-  // The channel's entry unless it is a gap.
-  std::vector<Entry>::iterator Find(DWORD dwChannel);
+  // The index of the channel's entry, a gap too; kNone when it has none.
+  size_t Slot(DWORD dwChannel);
+  // The same unless the entry is a gap.
+  size_t Find(DWORD dwChannel);
 
-  std::vector<Entry> m_Entries;
+  // The entries side by side, 12 bytes each: channel numbers and their values, a removed
+  // channel's value null.
+  std::vector<DWORD> m_Channels;
+  std::vector<WS*> m_Values;
   bool m_bSorted = true;
   size_t m_nGaps = 0;
 };
 
 // One client's advise count per channel. Each advised value is counted here and every sent
-// value looked up: one flat table (linear probing, a power of two at most half full) instead
-// of a heap node per channel.
+// value looked up: the counts of the channel numbers below the size of a dense array, which grows
+// when it would be a quarter full at least, lie in it indexed by the number, the others in one
+// flat table (linear probing, a power of two at most half full), instead of a heap node per
+// channel.
 class CAdviseCounts {
  public:
   // The channel's count after one more advise.
@@ -134,7 +142,8 @@ class CAdviseCounts {
   bool Contains(DWORD dwChannel) const;
   size_t GetCount() const { return m_nCount; }
   bool IsEmpty() const { return m_nCount == 0; }
-  // Room for nCount channels without growing.
+  // Room for nCount channels without growing (taken by the dense array when the first channel
+  // number below nCount comes).
   void Reserve(size_t nCount);
 
  private:
@@ -142,13 +151,22 @@ class CAdviseCounts {
     DWORD dwChannel;
     int nCount;  // 0: the slot is free
   };
+  // The channel's count in the dense array, or null when its number lies beyond.
+  int* DenseCount(DWORD dwChannel);
+  // Makes the dense array reach the channel's number when it pays, and moves the table's counts
+  // that it then covers.
+  void GrowDense(DWORD dwChannel);
   // The slot holding the channel, or the free slot where it belongs.
   size_t Find(DWORD dwChannel) const;
   size_t Home(DWORD dwChannel) const;
   void Rehash(size_t nSlots);
 
+  std::vector<int> m_Dense;  // the count of each channel number below its size
   std::vector<Slot> m_Slots;
+  size_t m_nHashed = 0;      // channels in m_Slots
   size_t m_nCount = 0;
+  size_t m_nRoom = 0;
+  size_t m_nNextDenseTry = 0;  // the count from which the dense array may grow again
 };
 
 class CKanalObj : public CSrvObj {

@@ -4,6 +4,7 @@
 // as buckets. The walk order changes with the table, as after any insertion.
 #pragma once
 
+#include <climits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -61,3 +62,56 @@ void SizeHashTable(MAP& map, INT_PTR nEntries) {
   if (map.IsEmpty() && nEntries > 2 * static_cast<INT_PTR>(map.GetHashTableSize()))
     map.InitHashTable(static_cast<UINT>(nEntries / 2) | 1u);
 }
+
+// The walk order a map takes when distinct keys enter it one by one, each followed by
+// GrowHashTable, from empty with a table of nTableSize buckets: the same buckets and growth, with
+// chains of entry numbers in place of the map's associations (8 bytes a 4-byte key instead of an
+// association of 24 and its share of a block). For a pass that only needs the map's order.
+template <class KEY>
+class CGrownWalk {
+ public:
+  explicit CGrownWalk(UINT nTableSize) : m_heads(nTableSize, kEnd) {}
+
+  void Reserve(std::size_t nKeys) {
+    m_keys.reserve(nKeys);
+    m_next.reserve(nKeys);
+  }
+  void Add(KEY key) {
+    m_keys.push_back(key);
+    m_next.push_back(kEnd);
+    Link(static_cast<UINT>(m_keys.size() - 1), m_heads);
+    if (m_keys.size() > 2ull * m_heads.size()) Regrow();
+  }
+  // The size the map's table would have now.
+  UINT GetHashTableSize() const { return static_cast<UINT>(m_heads.size()); }
+  // fn(key) in the map's walk order: buckets ascending, each from its newest key to its oldest.
+  template <class FN>
+  void ForEach(FN fn) const {
+    for (const UINT nHead : m_heads)
+      for (UINT n = nHead; n != kEnd; n = m_next[n]) fn(m_keys[n]);
+  }
+
+ private:
+  static constexpr UINT kEnd = UINT_MAX;
+
+  void Link(UINT nEntry, std::vector<UINT>& heads) {
+    UINT& rHead = heads[HashKey<KEY>(m_keys[nEntry]) % static_cast<UINT>(heads.size())];
+    m_next[nEntry] = rHead;
+    rHead = nEntry;
+  }
+  // As GrowHashTable: the keys enter a table four times as large plus one in their walk order.
+  void Regrow() {
+    std::vector<UINT> heads(static_cast<UINT>(m_heads.size() * 4 + 1), kEnd);
+    for (const UINT nHead : m_heads)
+      for (UINT n = nHead; n != kEnd;) {
+        const UINT nNext = m_next[n];
+        Link(n, heads);
+        n = nNext;
+      }
+    m_heads.swap(heads);
+  }
+
+  std::vector<KEY> m_keys;
+  std::vector<UINT> m_next;
+  std::vector<UINT> m_heads;
+};

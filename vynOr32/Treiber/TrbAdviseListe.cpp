@@ -156,26 +156,30 @@ BOOL CTrbAdviseListe::UnAdvise(BOOL bFinal, BOOL bToDriver, const CVarRTArray* p
   return m_pTrb->ExecCmd(cmd);
 }
 
-// The ids enter the order as MarkUnadvise would enter them into the map; the variables come
-// from the advised map, which still holds every one until CommitUnadvise takes it out. The map
-// is left with the table size the walk reached, as after the map's own pass.
+// The ids are put into the order the to-unadvise map would take, had MarkUnadvise entered them;
+// the variables come from the advised map, which still holds every one until CommitUnadvise
+// takes it out. The map is left with the table size it would have reached.
 void CTrbAdviseListe::UnadviseEvery(BOOL bFinal, BOOL bToDriver, CDrvCmdUnAdviseVar& cmd) {
-  CGrownWalk<DWORD> order(m_toUnadvise.GetHashTableSize());
-  order.Reserve(static_cast<std::size_t>(GetCount()));
+  CVarIdArray order;
+  order.SetSize(GetCount());
+  INT_PTR nIds = 0;
   ForEachAssoc(*this, [&](DWORD dwId, CVariableRT*) {
-    order.Add(dwId);
+    order.SetAt(nIds++, dwId);
     m_toAdvise.RemoveKey(dwId);
   });
+  const UINT nTableSize =
+      SortAsGrownMap(order.GetData(), static_cast<std::size_t>(nIds), m_toUnadvise.GetHashTableSize());
   const auto walk = [&](auto fn) {
-    order.ForEach([&](DWORD dwId) {
+    for (INT_PTR i = 0; i < nIds; ++i) {
+      const DWORD dwId = order.GetAt(i);
       CVariableRT* pVariable = nullptr;
       Lookup(dwId, pVariable);
       fn(dwId, pVariable);
-    });
+    }
   };
   DetachConnection(walk);
-  CommitUnadvise(walk, GetCount(), bFinal, bToDriver, cmd);
-  m_toUnadvise.InitHashTable(order.GetHashTableSize(), FALSE);
+  CommitUnadvise(walk, nIds, bFinal, bToDriver, cmd);
+  m_toUnadvise.InitHashTable(nTableSize, FALSE);
 }
 
 template <class WALK>

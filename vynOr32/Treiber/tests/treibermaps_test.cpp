@@ -1,5 +1,5 @@
-// The walk order of a grown map, reproduced without the map: for keys entered one by one with
-// GrowHashTable after each, from tables of several sizes, it is the map's own walk.
+// The walk order of a grown map, reproduced without the map: keys entered one by one with
+// GrowHashTable after each, from tables of several sizes, are sorted into the map's own walk.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,7 +20,7 @@ struct Case {
 
 }  // namespace
 
-TEST(GrownWalkTest, WalksAsTheMapGrownKeyByKey) {
+TEST(SortAsGrownMapTest, SortsKeysIntoTheWalkOfTheMapGrownKeyByKey) {
   const Case cases[] = {
       {"ascending ids, default table", 17, 5000, [](DWORD n) { return n + 1; }},
       {"descending ids", 17, 3000, [](DWORD n) { return 90000 - n; }},
@@ -35,17 +35,17 @@ TEST(GrownWalkTest, WalksAsTheMapGrownKeyByKey) {
   for (const Case& c : cases) {
     IdMap map;
     map.InitHashTable(c.nTableSize, FALSE);
-    CGrownWalk<DWORD> walk(c.nTableSize);
+    std::vector<DWORD> sorted;
     for (DWORD n = 0; n < c.nKeys; ++n) {
       map.SetAt(c.key(n), nullptr);
       GrowHashTable(map);
-      walk.Add(c.key(n));
+      sorted.push_back(c.key(n));
     }
     ASSERT_EQ(map.GetCount(), static_cast<INT_PTR>(c.nKeys)) << c.name;
-    std::vector<DWORD> expected, walked;
+    const UINT nTableSize = SortAsGrownMap(sorted.data(), sorted.size(), c.nTableSize);
+    std::vector<DWORD> expected;
     ForEachAssoc(map, [&](DWORD key, void*) { expected.push_back(key); });
-    walk.ForEach([&](DWORD key) { walked.push_back(key); });
-    EXPECT_EQ(walked, expected) << c.name;
-    EXPECT_EQ(walk.GetHashTableSize(), map.GetHashTableSize()) << c.name;
+    EXPECT_EQ(sorted, expected) << c.name;
+    EXPECT_EQ(nTableSize, map.GetHashTableSize()) << c.name;
   }
 }

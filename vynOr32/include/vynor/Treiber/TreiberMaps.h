@@ -63,55 +63,48 @@ void SizeHashTable(MAP& map, INT_PTR nEntries) {
     map.InitHashTable(static_cast<UINT>(nEntries / 2) | 1u);
 }
 
-// The walk order a map takes when distinct keys enter it one by one, each followed by
-// GrowHashTable, from empty with a table of nTableSize buckets: the same buckets and growth, with
-// chains of entry numbers in place of the map's associations (8 bytes a 4-byte key instead of an
-// association of 24 and its share of a block). For a pass that only needs the map's order.
+// Puts distinct keys into the walk order of a map they entered one by one in the given order,
+// each followed by GrowHashTable, from empty with a table of nTableSize buckets; returns the
+// table size that map reaches. The same buckets and growth as the map's, with chains of 4-byte
+// entry numbers in place of its associations (24 bytes each, in blocks), and the chains turned
+// into each key's place in the walk before the keys move there. For a pass that only needs the
+// map's order.
 template <class KEY>
-class CGrownWalk {
- public:
-  explicit CGrownWalk(UINT nTableSize) : m_heads(nTableSize, kEnd) {}
-
-  void Reserve(std::size_t nKeys) {
-    m_keys.reserve(nKeys);
-    m_next.reserve(nKeys);
-  }
-  void Add(KEY key) {
-    m_keys.push_back(key);
-    m_next.push_back(kEnd);
-    Link(static_cast<UINT>(m_keys.size() - 1), m_heads);
-    if (m_keys.size() > 2ull * m_heads.size()) Regrow();
-  }
-  // The size the map's table would have now.
-  UINT GetHashTableSize() const { return static_cast<UINT>(m_heads.size()); }
-  // fn(key) in the map's walk order: buckets ascending, each from its newest key to its oldest.
-  template <class FN>
-  void ForEach(FN fn) const {
-    for (const UINT nHead : m_heads)
-      for (UINT n = nHead; n != kEnd; n = m_next[n]) fn(m_keys[n]);
-  }
-
- private:
-  static constexpr UINT kEnd = UINT_MAX;
-
-  void Link(UINT nEntry, std::vector<UINT>& heads) {
-    UINT& rHead = heads[HashKey<KEY>(m_keys[nEntry]) % static_cast<UINT>(heads.size())];
-    m_next[nEntry] = rHead;
+UINT SortAsGrownMap(KEY* pKeys, std::size_t nKeys, UINT nTableSize) {
+  constexpr UINT kEnd = UINT_MAX;
+  std::vector<UINT> next(nKeys, kEnd);
+  std::vector<UINT> heads(nTableSize, kEnd);
+  const auto link = [&](UINT nEntry, std::vector<UINT>& table) {
+    UINT& rHead = table[HashKey<KEY>(pKeys[nEntry]) % static_cast<UINT>(table.size())];
+    next[nEntry] = rHead;
     rHead = nEntry;
-  }
-  // As GrowHashTable: the keys enter a table four times as large plus one in their walk order.
-  void Regrow() {
-    std::vector<UINT> heads(static_cast<UINT>(m_heads.size() * 4 + 1), kEnd);
-    for (const UINT nHead : m_heads)
+  };
+  // fn(entry) in the walk order of the chains; fn may change the entry's link.
+  const auto walk = [&](const std::vector<UINT>& table, auto fn) {
+    for (const UINT nHead : table)
       for (UINT n = nHead; n != kEnd;) {
-        const UINT nNext = m_next[n];
-        Link(n, heads);
+        const UINT nNext = next[n];
+        fn(n);
         n = nNext;
       }
-    m_heads.swap(heads);
+  };
+  for (std::size_t n = 0; n < nKeys; ++n) {
+    link(static_cast<UINT>(n), heads);
+    if (n + 1 <= 2ull * heads.size()) continue;
+    // As GrowHashTable: the keys enter a table four times as large plus one in their walk order.
+    std::vector<UINT> grown(static_cast<UINT>(heads.size() * 4 + 1), kEnd);
+    walk(heads, [&](UINT nEntry) { link(nEntry, grown); });
+    heads.swap(grown);
   }
-
-  std::vector<KEY> m_keys;
-  std::vector<UINT> m_next;
-  std::vector<UINT> m_heads;
-};
+  const UINT nReached = static_cast<UINT>(heads.size());
+  UINT nPlace = 0;
+  walk(heads, [&](UINT nEntry) { next[nEntry] = nPlace++; });
+  std::vector<UINT>().swap(heads);
+  for (UINT n = 0; n < nKeys; ++n)
+    while (next[n] != n) {
+      const UINT nTo = next[n];
+      std::swap(pKeys[n], pKeys[nTo]);
+      std::swap(next[n], next[nTo]);
+    }
+  return nReached;
+}

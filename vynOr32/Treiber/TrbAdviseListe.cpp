@@ -132,24 +132,59 @@ BOOL CTrbAdviseListe::CommitAdvise(BOOL bToDriver, CTrbAdviseRequest& cmd) {
 BOOL CTrbAdviseListe::UnAdvise(BOOL bFinal, BOOL bToDriver, const CVarRTArray* pVariables) {
   CDeleteBool deleted(&m_deleteWatch, this);
   const DWORD dwTrbId = m_pTrb != nullptr ? m_pTrb->GetDriverId() : TRB_ID_NONE;
-  if (pVariables != nullptr) {
-    for (INT_PTR i = 0; i < pVariables->GetSize(); ++i)
-      if (CVariableRT* pVariable = pVariables->GetAt(i); pVariable != nullptr && pVariable->GetTrbId() == dwTrbId)
-        MarkUnadvise(pVariable);
-  } else {
-    ForEachAssoc(*this, [&](DWORD, CVariableRT* pVariable) { MarkUnadvise(pVariable); });
-  }
-  if (m_toUnadvise.IsEmpty()) return TRUE;
-  DetachConnection();
   CDrvCmdUnAdviseVar cmd;
-  CommitUnadvise(bFinal, bToDriver, cmd);
+  const BOOL bServedOutside = m_pTrb == nullptr || (!m_pTrb->IsSystemDriver() && !m_pTrb->IsInternalDriver());
+  if (pVariables == nullptr && m_toUnadvise.IsEmpty() && bServedOutside) {
+    if (IsEmpty()) return TRUE;
+    UnadviseEvery(bFinal, bToDriver, cmd);
+  } else {
+    if (pVariables != nullptr) {
+      for (INT_PTR i = 0; i < pVariables->GetSize(); ++i)
+        if (CVariableRT* pVariable = pVariables->GetAt(i); pVariable != nullptr && pVariable->GetTrbId() == dwTrbId)
+          MarkUnadvise(pVariable);
+    } else {
+      ForEachAssoc(*this, [&](DWORD, CVariableRT* pVariable) { MarkUnadvise(pVariable); });
+    }
+    if (m_toUnadvise.IsEmpty()) return TRUE;
+    const auto walk = [this](auto fn) { ForEachAssoc(m_toUnadvise, fn); };
+    DetachConnection(walk);
+    CommitUnadvise(walk, m_toUnadvise.GetCount(), bFinal, bToDriver, cmd);
+    m_toUnadvise.RemoveAll();
+  }
   if (deleted || cmd.GetArrVar().GetSize() == 0 || m_pTrb == nullptr || !m_pTrb->IsConnected()) return TRUE;
   if (NamesConnections()) cmd.SetVerbName(m_pOwner->GetName());
   return m_pTrb->ExecCmd(cmd);
 }
 
-void CTrbAdviseListe::DetachConnection() {
-  ForEachAssoc(m_toUnadvise, [&](DWORD, CVariableRT* pVariable) { DetachFrom(*pVariable); });
+// The ids are put into the order the to-unadvise map would take, had MarkUnadvise entered them;
+// the variables come from the advised map, which still holds every one until CommitUnadvise
+// takes it out. The map is left with the table size it would have reached.
+void CTrbAdviseListe::UnadviseEvery(BOOL bFinal, BOOL bToDriver, CDrvCmdUnAdviseVar& cmd) {
+  CVarIdArray order;
+  order.SetSize(GetCount());
+  INT_PTR nIds = 0;
+  ForEachAssoc(*this, [&](DWORD dwId, CVariableRT*) {
+    order.SetAt(nIds++, dwId);
+    m_toAdvise.RemoveKey(dwId);
+  });
+  const UINT nTableSize =
+      SortAsGrownMap(order.GetData(), static_cast<std::size_t>(nIds), m_toUnadvise.GetHashTableSize());
+  const auto walk = [&](auto fn) {
+    for (INT_PTR i = 0; i < nIds; ++i) {
+      const DWORD dwId = order.GetAt(i);
+      CVariableRT* pVariable = nullptr;
+      Lookup(dwId, pVariable);
+      fn(dwId, pVariable);
+    }
+  };
+  DetachConnection(walk);
+  CommitUnadvise(walk, nIds, bFinal, bToDriver, cmd);
+  m_toUnadvise.InitHashTable(nTableSize, FALSE);
+}
+
+template <class WALK>
+void CTrbAdviseListe::DetachConnection(const WALK& walk) {
+  walk([&](DWORD, CVariableRT* pVariable) { DetachFrom(*pVariable); });
 }
 
 void CTrbAdviseListe::DetachFrom(CVariableRT& variable) {
@@ -178,13 +213,17 @@ void CTrbAdviseListe::DetachFrom(CVariableRT& variable) {
 }
 
 // Without final, what was advised waits again, so that the next advise pass restores it.
-void CTrbAdviseListe::CommitUnadvise(BOOL bFinal, BOOL bToDriver, CDrvCmdUnAdviseVar& cmd) {
+template <class WALK>
+void CTrbAdviseListe::CommitUnadvise(const WALK& walk, INT_PTR nVariables, BOOL bFinal, BOOL bToDriver,
+                                     CDrvCmdUnAdviseVar& cmd) {
   CProjektRT* pProjekt = GetProjekt();
   CSysMathGlobal* pSysMath = pProjekt != nullptr ? pProjekt->GetSysMath() : nullptr;
   const CSysMathEntry& sysMath = GetProjektModules().sysMath;
   const BOOL bStandby = pProjekt != nullptr && pProjekt->IsStandbyServer();
   const BOOL bSB = m_pOwner->GetKind() == VERB_KIND_SB;
-  ForEachAssoc(m_toUnadvise, [&](DWORD dwId, CVariableRT* pVariable) {
+  // The command's ids take their room once, not step by step while the variables are all alive.
+  if (bToDriver) cmd.GetArrVar().SetSize(0, nVariables);
+  walk([&](DWORD dwId, CVariableRT* pVariable) {
     if (bToDriver && (!IsStandbyVariable(*pVariable) || bStandby || bSB)) {
       if (m_pTrb != nullptr && m_pTrb->IsSystemDriver() && pSysMath && sysMath.pfnSystemAdvise)
         sysMath.pfnSystemAdvise(*pSysMath, *pVariable, FALSE);
@@ -196,5 +235,4 @@ void CTrbAdviseListe::CommitUnadvise(BOOL bFinal, BOOL bToDriver, CDrvCmdUnAdvis
     if (!bFinal) m_toAdvise.SetAt(dwId, pVariable);
     if (!bFinal) GrowHashTable(m_toAdvise);
   });
-  m_toUnadvise.RemoveAll();
 }

@@ -1,5 +1,6 @@
 #include "vynor/Treiber/VarVerw.h"
 
+#include <algorithm>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -222,12 +223,19 @@ void CVarVerw::SetVariableRT(DWORD dwId, CVariableRT* pVariable) {
     m_variablesRTById[dwId] = pVariable;
     return;
   }
-  // The index grows to ids up to twice the count and takes the map's variables in its new
-  // range; an id beyond stays in the map alone.
-  const std::size_t nLimit = 2 * static_cast<std::size_t>(GetVariableRTCount()) + 1024;
-  if (dwId >= nLimit) return;
+  // The index grows to ids up to twice the count; an id beyond stays in the map alone.
+  const std::size_t nLimit = IndexLimit(0);
+  if (dwId < nLimit) GrowIndex(nLimit);
+}
+
+std::size_t CVarVerw::IndexLimit(INT_PTR nMore) const {
+  return 2 * static_cast<std::size_t>(GetVariableRTCount() + nMore) + 1024;
+}
+
+void CVarVerw::GrowIndex(std::size_t nSize) {
   const std::size_t nOld = m_variablesRTById.size();
-  m_variablesRTById.resize(nLimit, nullptr);
+  if (nSize <= nOld) return;
+  m_variablesRTById.resize(nSize, nullptr);
   ForEachVariableRT(m_variables, m_variablesRT, m_bOwnRTMap, [&](DWORD dwKey, CVariableRT* pEntry) {
     if (dwKey >= nOld && dwKey < m_variablesRTById.size()) m_variablesRTById[dwKey] = pEntry;
   });
@@ -500,6 +508,13 @@ INT_PTR CVarVerw::LoadVariables(CArchive& ar) {
   variables.Serialize(ar);
   SizeHashTable(m_variables, variables.GetSize());
   if (m_bOwnRTMap) SizeHashTable(m_variablesRT, variables.GetSize());
+  // The index takes its room for the list's ids at once instead of growing as they come.
+  const std::size_t nLimit = IndexLimit(variables.GetSize());
+  std::size_t nIndex = 0;
+  for (INT_PTR i = 0; i < variables.GetSize(); ++i)
+    if (const CVariableBase* pVariable = variables.GetAt(i); pVariable != nullptr && pVariable->GetId() < nLimit)
+      nIndex = std::max<std::size_t>(nIndex, pVariable->GetId() + std::size_t{1});
+  GrowIndex(nIndex);
   m_names.Reserve(static_cast<std::size_t>(variables.GetSize()));
   INT_PTR nEmpty = 0;
   for (INT_PTR i = 0; i < variables.GetSize(); ++i) {

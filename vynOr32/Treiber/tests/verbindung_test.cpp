@@ -122,6 +122,39 @@ TEST_F(VerbindungTest, AdviseAndUnadvisePassesReachThePlugin) {
   EXPECT_EQ(plugin.record().advised.size(), 2u);
 }
 
+// A connection unadvising all its variables sends the ids in the order a second connection of
+// the same variables sends them when it is given the whole list, and the variables waiting
+// again are advised in the same order; twice, so that the second pass starts from the table
+// the first one left.
+TEST_F(VerbindungTest, AWholeListUnadviseSendsTheOrderOfTheListGivenInFull) {
+  CVarRTArray all;
+  // Hashes far beyond the tables, two ids to each.
+  for (DWORD n = 2; n < 702; ++n) all.Add(AddVariable(n / 2 * 7919 % 65521 * 16 + n % 2));
+  CVerbindung* pWhole = Make(VERB_KIND_GENERAL, u"WHOLE");
+  CVerbindung* pGiven = Make(VERB_KIND_GENERAL, u"GIVEN");
+  ASSERT_TRUE(pWhole->Advise(&all, TRUE));
+  ASSERT_TRUE(pGiven->Advise(&all, TRUE));
+  for (const BOOL bFinal : {FALSE, TRUE}) {
+    const std::size_t nSent = plugin.record().unadvised.size();
+    CVarRTArray advised;
+    pGiven->CollectAdvisedArrays(advised, nullptr);
+    ASSERT_EQ(advised.GetSize(), all.GetSize());
+    ASSERT_TRUE(pWhole->UnAdvise(nullptr, bFinal));
+    ASSERT_TRUE(pGiven->UnAdvise(&advised, bFinal));
+    ASSERT_EQ(plugin.record().unadvised.size(), nSent + 2);
+    EXPECT_EQ(plugin.record().unadvised[nSent].size(), static_cast<std::size_t>(all.GetSize()));
+    EXPECT_EQ(plugin.record().unadvised[nSent], plugin.record().unadvised[nSent + 1]) << bFinal;
+    EXPECT_FALSE(pWhole->HasAdvised());
+    if (bFinal) break;
+    const std::size_t nAdvised = plugin.record().advised.size();
+    ASSERT_TRUE(pWhole->Advise(nullptr, TRUE));
+    ASSERT_TRUE(pGiven->Advise(nullptr, TRUE));
+    ASSERT_EQ(plugin.record().advised.size(), nAdvised + 2);
+    EXPECT_EQ(plugin.record().advised[nAdvised], plugin.record().advised[nAdvised + 1]);
+  }
+  EXPECT_FALSE(all.GetAt(0)->HasConnections());
+}
+
 TEST_F(VerbindungTest, KindFiveAndDriversServedInsideSendNoCommand) {
   CTrb* pSystem = AddDriver(2, u"SYSDRV", u"System");
   ASSERT_TRUE(pSystem->IsSystemDriver());

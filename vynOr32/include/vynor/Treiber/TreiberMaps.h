@@ -4,6 +4,7 @@
 // as buckets. The walk order changes with the table, as after any insertion.
 #pragma once
 
+#include <climits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -60,4 +61,50 @@ template <class MAP>
 void SizeHashTable(MAP& map, INT_PTR nEntries) {
   if (map.IsEmpty() && nEntries > 2 * static_cast<INT_PTR>(map.GetHashTableSize()))
     map.InitHashTable(static_cast<UINT>(nEntries / 2) | 1u);
+}
+
+// Puts distinct keys into the walk order of a map they entered one by one in the given order,
+// each followed by GrowHashTable, from empty with a table of nTableSize buckets; returns the
+// table size that map reaches. The same buckets and growth as the map's, with chains of 4-byte
+// entry numbers in place of its associations (24 bytes each, in blocks), and the chains turned
+// into each key's place in the walk before the keys move there. For a pass that only needs the
+// map's order.
+template <class KEY>
+UINT SortAsGrownMap(KEY* pKeys, std::size_t nKeys, UINT nTableSize) {
+  constexpr UINT kEnd = UINT_MAX;
+  std::vector<UINT> next(nKeys, kEnd);
+  std::vector<UINT> heads(nTableSize, kEnd);
+  const auto link = [&](UINT nEntry, std::vector<UINT>& table) {
+    UINT& rHead = table[HashKey<KEY>(pKeys[nEntry]) % static_cast<UINT>(table.size())];
+    next[nEntry] = rHead;
+    rHead = nEntry;
+  };
+  // fn(entry) in the walk order of the chains; fn may change the entry's link.
+  const auto walk = [&](const std::vector<UINT>& table, auto fn) {
+    for (const UINT nHead : table)
+      for (UINT n = nHead; n != kEnd;) {
+        const UINT nNext = next[n];
+        fn(n);
+        n = nNext;
+      }
+  };
+  for (std::size_t n = 0; n < nKeys; ++n) {
+    link(static_cast<UINT>(n), heads);
+    if (n + 1 <= 2ull * heads.size()) continue;
+    // As GrowHashTable: the keys enter a table four times as large plus one in their walk order.
+    std::vector<UINT> grown(static_cast<UINT>(heads.size() * 4 + 1), kEnd);
+    walk(heads, [&](UINT nEntry) { link(nEntry, grown); });
+    heads.swap(grown);
+  }
+  const UINT nReached = static_cast<UINT>(heads.size());
+  UINT nPlace = 0;
+  walk(heads, [&](UINT nEntry) { next[nEntry] = nPlace++; });
+  std::vector<UINT>().swap(heads);
+  for (UINT n = 0; n < nKeys; ++n)
+    while (next[n] != n) {
+      const UINT nTo = next[n];
+      std::swap(pKeys[n], pKeys[nTo]);
+      std::swap(next[n], next[nTo]);
+    }
+  return nReached;
 }

@@ -6,6 +6,7 @@
 // the driver and the data-type collections.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <vector>
@@ -270,6 +271,10 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   std::vector<CTrb*> TrbsInIdOrder() const;
   // The running variables' map and its index by id change together.
   void SetVariableRT(DWORD dwId, CVariableRT* pVariable);
+  // The ids the index may reach once nMore running variables joined.
+  std::size_t IndexLimit(INT_PTR nMore) const;
+  // The index reaches the ids below nSize and takes the map's variables in its new range.
+  void GrowIndex(std::size_t nSize);
   // Makes the running variables' own map, the same as m_variables in content, table size and
   // walk order.
   void MakeOwnRTMap();

@@ -88,8 +88,15 @@ class CTrbAdviseListe : public CVarRTMap {
  private:
   BOOL AttachConnection();
   BOOL CommitAdvise(BOOL bToDriver, CTrbAdviseRequest& cmd);
-  void DetachConnection();
-  void CommitUnadvise(BOOL bFinal, BOOL bToDriver, CDrvCmdUnAdviseVar& cmd);
+  // Every advised variable, for a list whose to-unadvise map is empty and whose driver is served
+  // outside: the passes walk them in the order that map would take, without making it.
+  void UnadviseEvery(BOOL bFinal, BOOL bToDriver, CDrvCmdUnAdviseVar& cmd);
+  // walk(fn) calls fn(id, variable) for each of the nVariables to unadvise, in the to-unadvise
+  // order.
+  template <class WALK>
+  void DetachConnection(const WALK& walk);
+  template <class WALK>
+  void CommitUnadvise(const WALK& walk, INT_PTR nVariables, BOOL bFinal, BOOL bToDriver, CDrvCmdUnAdviseVar& cmd);
   // A variable leaves this connection; the last connection of a variable not advised for good
   // invalidates its value.
   void DetachFrom(CVariableRT& variable);

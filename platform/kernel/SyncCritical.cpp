@@ -1,7 +1,11 @@
-// Critical sections: a recursive timed mutex built in place inside the user's structure.
+// Critical sections on one futex word. A free section holds 0; a held one its holder's lock id,
+// with kWaiters once a thread may sleep on it. An enter that finds the section free takes it with
+// one compare-exchange, a leave with nobody waiting gives it back with one exchange; a thread
+// that finds it held by another marks the word and sleeps until a leave wakes one sleeper. A
+// woken thread takes the section with the mark set, so that its own leave wakes the next.
 #include <chrono>
-#include <new>
 
+#include "SyncFutex.h"
 #include "platform/kernel_sync.h"
 
 #if defined(__SANITIZE_THREAD__)
@@ -9,51 +13,147 @@
 #endif
 
 namespace {
-std::recursive_timed_mutex& Lock(LPCRITICAL_SECTION section) {
-  return *std::launder(reinterpret_cast<std::recursive_timed_mutex*>(section->impl));
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+constexpr std::uint32_t kWaiters = 0x80000000u;
+
+std::atomic<std::uint32_t> g_nextLockId{1};
+
+// The calling thread's lock id, given out by a counter and never reused while fewer than 2^31
+// threads were made, so that neither a new thread nor one after a fork takes the id of a holder.
+// Initial-exec, so that an enter reads it without a call; 0 until the thread first locks.
+thread_local std::uint32_t t_lockId __attribute__((tls_model("initial-exec"))) = 0;
+
+[[gnu::noinline, gnu::cold]] std::uint32_t NewLockId() {
+  std::uint32_t id;
+  do {
+    id = g_nextLockId.fetch_add(1, std::memory_order_relaxed) & ~kWaiters;
+  } while (id == 0);
+  return id;
 }
 
-// The timed wait takes the mutex through a call that ThreadSanitizer does not intercept; a
-// build with it is told of the acquisition, so that the unlock matches it and the lock orders
-// the accesses it guards.
-bool TryLockFor(std::recursive_timed_mutex& mutex, DWORD dwMilliseconds) {
-#if defined(__SANITIZE_THREAD__)
-  void* pHandle = mutex.native_handle();
-  __tsan_mutex_pre_lock(pHandle, __tsan_mutex_try_lock);
-  const bool bLocked = mutex.try_lock_for(std::chrono::milliseconds(dwMilliseconds));
-  __tsan_mutex_post_lock(pHandle, bLocked ? __tsan_mutex_try_lock : __tsan_mutex_try_lock_failed, 0);
-  return bLocked;
-#else
-  return mutex.try_lock_for(std::chrono::milliseconds(dwMilliseconds));
-#endif
+std::uint32_t SelfId() {
+  if (t_lockId == 0) [[unlikely]]
+    t_lockId = NewLockId();
+  return t_lockId;
 }
+
+// ThreadSanitizer is told of the section as of a recursive mutex at its address, so that the
+// lock orders the accesses it guards and misuse is reported; without it, nothing is done.
+#if defined(__SANITIZE_THREAD__)
+constexpr unsigned kTry = __tsan_mutex_try_lock;
+constexpr unsigned kTryFailed = __tsan_mutex_try_lock | __tsan_mutex_try_lock_failed;
+void AnnounceCreate(LPCRITICAL_SECTION s) { __tsan_mutex_create(s, __tsan_mutex_write_reentrant); }
+void AnnounceDestroy(LPCRITICAL_SECTION s) { __tsan_mutex_destroy(s, 0); }
+void BeforeLock(LPCRITICAL_SECTION s, unsigned flags) { __tsan_mutex_pre_lock(s, flags); }
+void AfterLock(LPCRITICAL_SECTION s, unsigned flags) { __tsan_mutex_post_lock(s, flags, 0); }
+void BeforeUnlock(LPCRITICAL_SECTION s) { __tsan_mutex_pre_unlock(s, 0); }
+void AfterUnlock(LPCRITICAL_SECTION s) { __tsan_mutex_post_unlock(s, 0); }
+#else
+constexpr unsigned kTry = 0;
+constexpr unsigned kTryFailed = 0;
+void AnnounceCreate(LPCRITICAL_SECTION) {}
+void AnnounceDestroy(LPCRITICAL_SECTION) {}
+void BeforeLock(LPCRITICAL_SECTION, unsigned) {}
+void AfterLock(LPCRITICAL_SECTION, unsigned) {}
+void BeforeUnlock(LPCRITICAL_SECTION) {}
+void AfterUnlock(LPCRITICAL_SECTION) {}
+#endif
+
+// Takes a free section or enters the own one again; false when another thread holds it. `seen`
+// is left with the word as found.
+bool TryTake(CRITICAL_SECTION& section, std::uint32_t self, std::uint32_t& seen) {
+  seen = 0;
+  if (section.state.compare_exchange_strong(seen, self, std::memory_order_acquire, std::memory_order_relaxed))
+    return true;
+  if ((seen & ~kWaiters) != self) return false;
+  ++section.recursion;
+  return true;
+}
+
+// Waits for a section another thread holds, until the deadline (null: none); false when it
+// passed. Kept out of line, so that the uncontended enter around it stays short.
+[[gnu::noinline]] bool TakeContended(CRITICAL_SECTION& section, std::uint32_t self, std::uint32_t seen, const Deadline* deadline) {
+  for (;;) {
+    if (seen == 0) {
+      if (section.state.compare_exchange_weak(seen, self | kWaiters, std::memory_order_acquire,
+                                              std::memory_order_relaxed))
+        return true;
+      continue;
+    }
+    if ((seen & kWaiters) == 0 &&
+        !section.state.compare_exchange_weak(seen, seen | kWaiters, std::memory_order_relaxed))
+      continue;
+    if (!vyn::FutexWait(section.state, seen | kWaiters, deadline)) return false;
+    seen = section.state.load(std::memory_order_relaxed);
+  }
+}
+
+// Enters the section, waiting at most the given time when another thread holds it (null: no
+// limit); false when the time passed.
+bool Take(CRITICAL_SECTION& section, const DWORD* milliseconds) {
+  const std::uint32_t self = SelfId();
+  std::uint32_t seen;
+  if (TryTake(section, self, seen)) return true;
+  if (!milliseconds) return TakeContended(section, self, seen, nullptr);
+  const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(*milliseconds);
+  return TakeContended(section, self, seen, &deadline);
+}
+
+// A thread that never entered a section has no id yet and holds none.
+bool Holds(const CRITICAL_SECTION& section) {
+  const std::uint32_t self = t_lockId;
+  return self != 0 && (section.state.load(std::memory_order_relaxed) & ~kWaiters) == self;
+}
+
+// Leaves the section the calling thread holds.
+void Give(CRITICAL_SECTION& section) {
+  if (section.recursion != 0) {
+    --section.recursion;
+    return;
+  }
+  if (section.state.exchange(0, std::memory_order_release) & kWaiters) vyn::FutexWake(section.state, 1);
+}
+
 }  // namespace
 
 void InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
-  new (lpCriticalSection->impl) std::recursive_timed_mutex;
+  lpCriticalSection->state.store(0, std::memory_order_relaxed);
+  lpCriticalSection->recursion = 0;
+  AnnounceCreate(lpCriticalSection);
 }
 
-void DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
-#if defined(__SANITIZE_THREAD__)
-  // The mutex's destructor destroys nothing that ThreadSanitizer sees; told here, it takes a
-  // later mutex at the same address for a new one, not for this one.
-  __tsan_mutex_destroy(Lock(lpCriticalSection).native_handle(), 0);
-#endif
-  Lock(lpCriticalSection).~recursive_timed_mutex();
-}
+void DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { AnnounceDestroy(lpCriticalSection); }
 
-void EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { Lock(lpCriticalSection).lock(); }
+void EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+  BeforeLock(lpCriticalSection, 0);
+  Take(*lpCriticalSection, nullptr);
+  AfterLock(lpCriticalSection, 0);
+}
 
 BOOL TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
-  return Lock(lpCriticalSection).try_lock() ? TRUE : FALSE;
+  BeforeLock(lpCriticalSection, kTry);
+  std::uint32_t seen;
+  const bool bTaken = TryTake(*lpCriticalSection, SelfId(), seen);
+  AfterLock(lpCriticalSection, bTaken ? kTry : kTryFailed);
+  return bTaken ? TRUE : FALSE;
 }
 
-void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection) { Lock(lpCriticalSection).unlock(); }
+void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+  if (!Holds(*lpCriticalSection)) return;
+  BeforeUnlock(lpCriticalSection);
+  Give(*lpCriticalSection);
+  AfterUnlock(lpCriticalSection);
+}
 
 bool vyn::EnterCriticalSectionFor(LPCRITICAL_SECTION lpCriticalSection, DWORD dwMilliseconds) {
   if (dwMilliseconds == INFINITE) {
     EnterCriticalSection(lpCriticalSection);
     return true;
   }
-  return TryLockFor(Lock(lpCriticalSection), dwMilliseconds);
+  BeforeLock(lpCriticalSection, kTry);
+  const bool bTaken = Take(*lpCriticalSection, &dwMilliseconds);
+  AfterLock(lpCriticalSection, bTaken ? kTry : kTryFailed);
+  return bTaken;
 }

@@ -5,10 +5,8 @@
 // only to a thread that is really released and a wait for all takes every object at once.
 // A waiter that also watches a descriptor is woken through its thread's eventfd instead, so
 // that one poll covers the descriptor and the objects.
-#include <linux/futex.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include <typeinfo>
 
 #include "SyncDescriptorWait.h"
+#include "SyncFutex.h"
 #include "SyncObjects.h"
 
 namespace vyn {
@@ -29,28 +28,10 @@ namespace {
 
 constexpr DWORD kPending = 0xFFFFFFFEu;
 
-// Sleeps while the word is 0, until a wake-up or the deadline on the steady clock (null: none);
-// false when the deadline passed. Spurious returns are possible: callers look at the word again.
-bool SleepWhileZero(std::atomic<std::uint32_t>& word, const std::chrono::steady_clock::time_point* deadline) {
-  timespec at{};
-  if (deadline) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline->time_since_epoch()).count();
-    at.tv_sec = static_cast<time_t>(ns / 1000000000);
-    at.tv_nsec = static_cast<long>(ns % 1000000000);
-  }
-  // An absolute CLOCK_MONOTONIC deadline (the steady clock's), so that a spurious return does
-  // not stretch the wait.
-  const long r = syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG,
-                         0u, deadline ? &at : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
-  return r == 0 || errno != ETIMEDOUT;
-}
-
-// Stores 1 in the word and wakes its sleeper. The word may end with its waiter right after the
-// store: the wake-up only names the address and never touches the memory (an unmapped address
-// fails harmlessly), and a futex user that meets a spurious wake-up looks at its word again.
+// Stores 1 in the word and wakes its sleeper, which may end the word right after the store.
 void WakeOne(std::atomic<std::uint32_t>& word) {
   word.store(1, std::memory_order_release);
-  syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, 1, nullptr, nullptr, 0);
+  FutexWake(word, 1);
 }
 
 // The kernel object behind a handle, the current-thread pseudo handle resolved.
@@ -204,7 +185,7 @@ struct WaitEngine {
     // The waiter sleeps outside the lock and does not take it again when woken: the result is
     // there once woken is.
     while (w.woken.load(std::memory_order_acquire) == 0) {
-      if (SleepWhileZero(w.woken, timed ? &deadline : nullptr)) continue;
+      if (FutexWait(w.woken, 0, timed ? &deadline : nullptr)) continue;
       const std::lock_guard<std::mutex> lock(Lock());
       if (w.result != kPending) return w.result;
       Detach(w);

@@ -2,7 +2,9 @@
 // critical sections and interlocked operations.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -105,11 +107,12 @@ HANDLE CreateSemaphore(LPSECURITY_ATTRIBUTES lpSemaphoreAttributes, LONG lInitia
 HANDLE OpenSemaphore(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCTSTR lpName);
 BOOL ReleaseSemaphore(HANDLE hSemaphore, LONG lReleaseCount, LPLONG lpPreviousCount);
 
-// Critical sections: recursive locks that live inside the user's structure. The lock itself
-// is built in place in `impl` by InitializeCriticalSection and taken down by
-// DeleteCriticalSection; nothing is allocated.
+// Critical sections: recursive locks that live inside the user's structure, on one futex word;
+// nothing is allocated. Only the functions below touch the fields. A leave by a thread that does
+// not hold the section does nothing; waiters are let in in no promised order.
 struct CRITICAL_SECTION {
-  alignas(std::recursive_timed_mutex) unsigned char impl[sizeof(std::recursive_timed_mutex)];
+  std::atomic<std::uint32_t> state;  // 0 when free; else the holder's lock id, with the top bit while a thread may sleep
+  std::uint32_t recursion;           // the holder's enters beyond its first
 };
 typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
 typedef CRITICAL_SECTION* PCRITICAL_SECTION;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "qvtools/QV_ClassPool.h"
 #include "qvtools/QV_ContainerStore.h"
 
 IMPLEMENT_SERIAL(CDrvVariableRef, CDrvVariable, 0)
@@ -21,6 +22,12 @@ CDrvVariableRef::CDrvVariableRef(const CDrvVariableRef& source)
 CDrvVariableRef& CDrvVariableRef::operator=(const CDrvVariableRef& source) {
   Assign(source);
   return *this;
+}
+
+void* CDrvVariableRef::operator new(std::size_t nSize) { return QV_ClassPool::Of<CDrvVariableRef>().Allocate(nSize); }
+
+void CDrvVariableRef::operator delete(void* p, std::size_t nSize) noexcept {
+  QV_ClassPool::Of<CDrvVariableRef>().Free(p, nSize);
 }
 
 void CDrvVariableRef::Assign(const CDrvVariable& source) {

@@ -2,11 +2,9 @@
 
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <new>
 #include <typeinfo>
 
-#include "platform/afx_coll.h"
+#include "qvtools/QV_ClassPool.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_RecordWriter.h"
 #include "qvtools/QV_Serialize.h"
@@ -105,54 +103,10 @@ CAddressInfo& CAddressInfo::operator=(const CAddressInfo& source) {
 
 CAddressInfo::~CAddressInfo() { delete m_pTrbDaten; }
 
-namespace {
-
-// The blocks of descriptions of the base size, for every thread; they stay until the process
-// ends. Under the address sanitizer descriptions come from the general heap, so that it sees
-// each one's life.
-#if !defined(__SANITIZE_ADDRESS__)
-constexpr INT_PTR kDescriptionsPerBlock = 1024;
-
-struct DescriptionStore {
-  std::mutex lock;
-  vyn::NodePool pool{sizeof(CAddressInfo), kDescriptionsPerBlock, alignof(CAddressInfo)};
-};
-
-DescriptionStore& Descriptions() {
-  static auto* pStore = new DescriptionStore;
-  return *pStore;
-}
-#endif
-
-}  // namespace
-
-void* CAddressInfo::operator new(std::size_t nSize) {
-#if !defined(__SANITIZE_ADDRESS__)
-  if (nSize == sizeof(CAddressInfo)) {
-    DescriptionStore& store = Descriptions();
-    std::lock_guard guard(store.lock);
-    try {
-      return store.pool.Take();
-    } catch (CMemoryException* e) {
-      // An allocation function fails as the general one does.
-      e->Delete();
-      throw std::bad_alloc();
-    }
-  }
-#endif
-  return ::operator new(nSize);
-}
+void* CAddressInfo::operator new(std::size_t nSize) { return QV_ClassPool::Of<CAddressInfo>().Allocate(nSize); }
 
 void CAddressInfo::operator delete(void* p, std::size_t nSize) noexcept {
-#if !defined(__SANITIZE_ADDRESS__)
-  if (p != nullptr && nSize == sizeof(CAddressInfo)) {
-    DescriptionStore& store = Descriptions();
-    std::lock_guard guard(store.lock);
-    store.pool.Give(p);
-    return;
-  }
-#endif
-  ::operator delete(p, nSize);
+  QV_ClassPool::Of<CAddressInfo>().Free(p, nSize);
 }
 
 void CAddressInfo::Assign(const CAddressInfo* pSource) {

@@ -1,6 +1,6 @@
 // The framework's stored records, byte by byte: the locked map and the variable reference;
 // the key index that the block planners walk in unsigned order; and the advise list as the
-// driver reads it.
+// driver reads it; and the heap of the pooled records' derived classes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "DrvKit32/DrvKitSync.h"
 #include "DrvKit32/DrvVariableRef.h"
 #include "DrvTestRuntime.h"
+#include "qvtools/AddressInfo.h"
 #include "qvtools/cmddrv.h"
 
 namespace {
@@ -115,6 +116,27 @@ TEST(DrvKitRecords, VariableReferenceIsAByteOneBeforeTheVariableAndKeepsNoCount)
   EXPECT_EQ(loaded.GetPvID(), 42u);
   EXPECT_EQ(loaded.GetName(), u"Tank");
   EXPECT_EQ(loaded.GetRefCount(), 0);
+}
+
+// A driver's class derived from a class whose objects are pooled, with a field of its own.
+template <class Base>
+struct WithOwnField : Base {
+  ULONGLONG m_ullOwn = 0x0123456789ABCDEF;
+};
+
+// The derived object lives on the general heap: many objects of the base class made after it
+// never overwrite its own field.
+template <class Base>
+void ExpectDerivedFieldKept() {
+  auto pDerived = std::make_unique<WithOwnField<Base>>();
+  std::vector<std::unique_ptr<Base>> many;
+  for (int i = 0; i < 3000; ++i) many.push_back(std::make_unique<Base>());
+  EXPECT_EQ(pDerived->m_ullOwn, 0x0123456789ABCDEFull);
+}
+
+TEST(DrvKitRecords, DerivedClassesOfThePooledRecordsKeepTheirOwnFields) {
+  ExpectDerivedFieldKept<CDrvVariableRef>();
+  ExpectDerivedFieldKept<CAddressInfo>();
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 // that variable over all clients; and the advise command as the driver reads it.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 #include "qvtools/DrvCmdInit.h"
@@ -19,6 +20,11 @@ class CDrvVariableRef : public CDrvVariable {
   CDrvVariableRef(const CDrvVariableRef& source);
   CDrvVariableRef& operator=(const CDrvVariableRef& source);
   ~CDrvVariableRef() override = default;
+
+  // References of this size come from blocks of many: the driver keeps one for every advised
+  // variable, and the general heap would add a chunk header and rounding to each.
+  static void* operator new(std::size_t nSize);
+  static void operator delete(void* p, std::size_t nSize) noexcept;
 
   // The description and, from another reference, its count.
   void Assign(const CDrvVariable& source);

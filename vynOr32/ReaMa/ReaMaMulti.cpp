@@ -328,11 +328,10 @@ int CReaMaMultiBin::Evaluate(CVarMatrixState& holder, const W& value, int, DWORD
   if (pVariable == nullptr) return 0;
   W mapped(value);
   MapBits(mapped);
-  const W last = holder.GetLastValue();
-  if (IsSwitchedOff(mapped, last)) return 0;
+  if (IsSwitchedOff(mapped, holder.GetLastValue())) return 0;
   const LONG nState = holder.IsFirstEvaluation()
                           ? FindState(*pVariable, mapped, holder.GetCurrentState(), pdwSeconds, pwMilliseconds)
-                          : FindEdgeState(*pVariable, mapped, last, pdwSeconds, pwMilliseconds);
+                          : FindEdgeState(*pVariable, mapped, holder.GetLastValue(), pdwSeconds, pwMilliseconds);
   holder.SetCurrentState(nState);
   int nResult = 0;
   if (nState != holder.GetPreviousState()) {
@@ -425,15 +424,14 @@ int CReaMaMultiAna::Evaluate(CVarMatrixState& holder, const W& value, int, DWORD
   if (pVariable == nullptr) return 0;
   W mapped(value);
   MapBits(mapped);
-  const W last = holder.GetLastValue();
-  if (IsSwitchedOff(mapped, last)) return 0;
+  if (IsSwitchedOff(mapped, holder.GetLastValue())) return 0;
   const LONG nState = FindState(*pVariable, mapped, holder.GetCurrentState(), pdwSeconds, pwMilliseconds);
   holder.SetCurrentState(nState);
   int nResult = 0;
   if (nState != holder.GetPreviousState()) {
     nResult = kReportChange;
   } else if (StateById(nState).ReportsAllValues() &&
-             !IsDblEqual(MeasuredValue(*pVariable, last), MeasuredValue(*pVariable, mapped))) {
+             !IsDblEqual(MeasuredValue(*pVariable, holder.GetLastValue()), MeasuredValue(*pVariable, mapped))) {
     nResult = kReportChange;
   } else if (m_dwNoOldNewCompareValue == 0 && (mapped.GetStatus() & kStatusSpont)) {
     nResult = kReportChange;

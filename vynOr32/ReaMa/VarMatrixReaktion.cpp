@@ -238,7 +238,7 @@ void CVarMatrixState::ExecuteStateFunction(LONG nStateId) {
 void CVarMatrixState::SetzeBlinken(const CZustand& state, CProjektRT* pProjekt, BOOL bLocal) {
   if (m_pVariable == nullptr) return;
   if (pProjekt != nullptr && IsNetClient(pProjekt) && !bLocal) {
-    const ULONGLONG qwStatus = m_lastValue.qwStatus;
+    const ULONGLONG qwStatus = m_lastValue.GetStatus();
     m_pVariable->SetRemaBlink((qwStatus & kStatusBlinkByState) != 0);
     m_pVariable->SetBlinkAckFlag((qwStatus & kStatusBlinkAck) != 0);
     const BOOL bBlinkt = m_pVariable->GetRemaBlink() || m_pVariable->IsOptionBit5();

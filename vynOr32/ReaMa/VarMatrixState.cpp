@@ -80,21 +80,29 @@ CVarMatrixState::~CVarMatrixState() {
   ReleaseMatrix();
 }
 
-void CVarMatrixState::InitAutomationPart() { InitAutomation(0, nullptr); }
-
-W CVarMatrixState::KeptValue::Give(WORD wType) const {
-  W kept(wType);
-  kept.GetSetWert() = value;
-  kept.SetStatus(qwStatus);
-  kept.SetTimeSek(dwSeconds);
-  kept.SetTimeMilliSek(wMilliseconds);
-  kept.SetTelegrNr(wTelegram);
-  return kept;
+void CVarMatrixState::InitAutomationPart() {
+  m_lastValue.Empty();
+  InitAutomation(0, nullptr);
 }
 
-void CVarMatrixState::CacheStatusValue(const W& value) { m_statusValue.Take(value, m_wStatusType); }
+void CVarMatrixState::CacheStatusValue(const W& value) {
+  m_wStatusType = value.GetDataType();
+  m_statusValue = value.GetWert();
+  m_qwStatusBits = value.GetStatus();
+  m_dwStatusSeconds = value.GetTimeSek();
+  m_wStatusMilliseconds = value.GetTimeMilliSek();
+  m_wStatusTelegram = value.GetTelegrNr();
+}
 
-W CVarMatrixState::GetLastStatusValue() const { return m_statusValue.Give(m_wStatusType); }
+W CVarMatrixState::GetLastStatusValue() const {
+  W value(m_wStatusType);
+  value.GetSetWert() = m_statusValue;
+  value.SetStatus(m_qwStatusBits);
+  value.SetTimeSek(m_dwStatusSeconds);
+  value.SetTimeMilliSek(m_wStatusMilliseconds);
+  value.SetTelegrNr(m_wStatusTelegram);
+  return value;
+}
 
 void CVarMatrixState::ReleaseMatrix() {
   if (!m_bShared && m_pMatrix != &NoLimitsMatrix()) delete m_pMatrix;
@@ -158,7 +166,7 @@ void CVarMatrixState::AssignFrom(const CVarMatrixState& other) {
 void CVarMatrixState::CopyFrom(const CVarMatrixState& other) {
   if (&other == this) return;
   m_bPending = other.m_bPending;
-  CacheValue(other.GetLastValue());
+  m_lastValue = other.m_lastValue;
   CopyEvaluation(other);
   if (m_pMatrix == nullptr) AttachMatrix(m_pVariable);
   if (!m_bShared && m_pMatrix != nullptr && other.m_pMatrix != nullptr) m_pMatrix->AssignStates(*other.m_pMatrix);

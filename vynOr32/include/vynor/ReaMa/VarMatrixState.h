@@ -73,9 +73,9 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
     m_nReported = nReported;
     m_bFirst = false;
   }
-  // The variable's value as the matrix last evaluated it; the holder gives back a copy.
-  void CacheValue(const W& value) { m_lastValue.Take(value, m_wLastType); }
-  W GetLastValue() const { return m_lastValue.Give(m_wLastType); }
+  // The variable's value as the matrix last evaluated it.
+  void CacheValue(const W& value) { m_lastValue = value; }
+  const W& GetLastValue() const { return m_lastValue; }
   // The matrix's evaluation of a value, the current state becoming the previous one; 0
   // without a matrix. The matrix may move the time stamp of the change in the outputs.
   int Evaluate(const W& value, int nFlag, DWORD* pdwSeconds = nullptr, WORD* pwMilliseconds = nullptr);
@@ -151,26 +151,6 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
  private:
   friend class VarMatrixStateAccess;
 
-  // A value's fields without a W's header and padding; its data type is kept apart, where
-  // the holder's small fields leave room.
-  struct KeptValue {
-    void Take(const W& from, WORD& wType) {
-      wType = from.GetDataType();
-      vyn::CopyValue(value, from.GetWert());
-      qwStatus = from.GetStatus();
-      dwSeconds = from.GetTimeSek();
-      wMilliseconds = from.GetTimeMilliSek();
-      wTelegram = from.GetTelegrNr();
-    }
-    W Give(WORD wType) const;
-
-    QV_CVariant value;
-    ULONGLONG qwStatus = 0;
-    DWORD dwSeconds = 0;
-    WORD wMilliseconds = 0;
-    WORD wTelegram = 0;
-  };
-
   void InitAutomationPart();
   // The first evaluations are done, no state is current and the matrix is the limit-value
   // matrix without states: a value's evaluation changes nothing but the value kept.
@@ -203,11 +183,15 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   bool m_bShared = false;
   bool m_bHeld = false;
   bool m_bStatusFirst = true;
-  // Every holder keeps the last value and, from the first value on, the last status value.
-  WORD m_wLastType = 0;
+  // The last status value in the fields of a W, without a W's header and padding: all but
+  // the shared matrices take it once, from the first value.
   WORD m_wStatusType = 0;
-  KeptValue m_lastValue;
-  KeptValue m_statusValue;
+  WORD m_wStatusMilliseconds = 0;
+  WORD m_wStatusTelegram = 0;
+  DWORD m_dwStatusSeconds = 0;
+  W m_lastValue;
+  QV_CVariant m_statusValue;
+  ULONGLONG m_qwStatusBits = 0;
 };
 
 // The limit state of the variable that a state id names (MATRIX_STATE_NONE: the variable's

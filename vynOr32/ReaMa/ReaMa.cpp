@@ -276,9 +276,9 @@ int CReaMaAna::Evaluate(CVarMatrixState& holder, const W& value, int, DWORD* pdw
   const LONG nState = FindState(*pVariable, value, holder.GetCurrentState(), pdwSeconds, pwMilliseconds);
   holder.SetCurrentState(nState);
   const double x = MeasuredValue(*pVariable, value);
-  const double y = MeasuredValue(*pVariable, holder.GetLastValue());
   int nResult = 0;
-  if (nState != holder.GetPreviousState() || (StateById(nState).ReportsAllValues() && !IsDblEqual(y, x)))
+  if (nState != holder.GetPreviousState() ||
+      (StateById(nState).ReportsAllValues() && !IsDblEqual(MeasuredValue(*pVariable, holder.GetLastValue()), x)))
     nResult = kReportChange;
   holder.CacheValue(value);
   return nResult;

@@ -7,26 +7,54 @@
 
 IMPLEMENT_DYNAMIC(QV_VBABaseCmdTarget, CCmdTarget)
 
+QV_VBABaseCmdTarget::~QV_VBABaseCmdTarget() {
+  if (HasLinks()) delete &MakeLinks();  // the block the object has
+}
+
+QV_VBABaseCmdTarget::RareLinks& QV_VBABaseCmdTarget::MakeLinks() {
+  if (!HasLinks()) {
+    auto* pLinks = new RareLinks;
+    pLinks->pPropHolder = reinterpret_cast<CPropBase*>(m_link);
+    m_link = reinterpret_cast<std::uintptr_t>(pLinks) | kLinksBit;
+  }
+  return *reinterpret_cast<RareLinks*>(m_link & ~kLinksBit);
+}
+
 void QV_VBABaseCmdTarget::InitAutomation(int nKind, QV_VBABaseCmdTarget* pParent) {
-  m_nKind = nKind;
-  m_pParent = pParent;
+  if (nKind != 0 || pParent != nullptr || HasLinks()) {
+    RareLinks& links = MakeLinks();
+    links.nKind = nKind;
+    links.pParent = pParent;
+  }
   if (GetIDispatch(FALSE) == nullptr) EnableAutomation();
 }
 
+void QV_VBABaseCmdTarget::SetPropHolder(CPropBase* pHolder) {
+  const auto link = reinterpret_cast<std::uintptr_t>(pHolder);
+  if (HasLinks() || (link & kLinksBit) != 0)
+    MakeLinks().pPropHolder = pHolder;
+  else
+    m_link = link;
+}
+
+void QV_VBABaseCmdTarget::SetConnectionPoint(vyn::ConnectionPoint* pPoint) {
+  if (pPoint != nullptr || HasLinks()) MakeLinks().pConnectionPoint = pPoint;
+}
+
 tagPropError QV_VBABaseCmdTarget::GetPropertyByName(const CString& strName, VARIANT* pVar) const {
-  return PropGetByName(m_pPropHolder, strName, pVar);
+  return PropGetByName(GetPropHolder(), strName, pVar);
 }
 
 tagPropError QV_VBABaseCmdTarget::SetPropertyByName(const CString& strName, const VARIANT& var) const {
-  return PropSetByName(m_pPropHolder, strName, var);
+  return PropSetByName(GetPropHolder(), strName, var);
 }
 
 tagPropError QV_VBABaseCmdTarget::GetPropertyByDispId(DISPID dispId, VARIANT* pVar) const {
-  return PropGetByNumber(m_pPropHolder, dispId, pVar);
+  return PropGetByNumber(GetPropHolder(), dispId, pVar);
 }
 
 tagPropError QV_VBABaseCmdTarget::SetPropertyByDispId(DISPID dispId, const VARIANT& var) const {
-  return PropSetByNumber(m_pPropHolder, dispId, var);
+  return PropSetByNumber(GetPropHolder(), dispId, var);
 }
 
 VARIANT QV_VBABaseCmdTarget::GetEntryByDispId(DISPID dispId) const {
@@ -41,12 +69,13 @@ void QV_VBABaseCmdTarget::SetEntryByDispId(DISPID dispId, const VARIANT& var) co
 }
 
 HRESULT QV_VBABaseCmdTarget::FireEvent(DISPID dispId, std::initializer_list<VARIANT> args) const {
-  if (m_pConnectionPoint == nullptr) return S_OK;
+  vyn::ConnectionPoint* pPoint = GetConnectionPoint();
+  if (pPoint == nullptr) return S_OK;
   // The invocation takes its arguments last first.
   std::vector<VARIANT> rgvarg(args.begin(), args.end());
   std::reverse(rgvarg.begin(), rgvarg.end());
   DISPPARAMS params{rgvarg.data(), nullptr, static_cast<UINT>(rgvarg.size()), 0};
-  return m_pConnectionPoint->FireInvoke(dispId, &params);
+  return pPoint->FireInvoke(dispId, &params);
 }
 
 QV_VBAConnectionPoints::QV_VBAConnectionPoints(QV_VBABaseCmdTarget* pOwner, const IID& iidEvents)

@@ -320,36 +320,36 @@ VARIANT ListPath(CPropBase* pHolder, const CString& strPath) {
 }  // namespace
 
 VARIANT QV_VBABaseCmdTarget::DispDynPropertiesEnum(LPCTSTR pszPath) {
-  if (m_pPropHolder == nullptr) return Empty();
+  if (GetPropHolder() == nullptr) return Empty();
   const CString strPath = pszPath;
-  return strPath.IsEmpty() ? ListHolder(m_pPropHolder) : ListPath(m_pPropHolder, strPath);
+  return strPath.IsEmpty() ? ListHolder(GetPropHolder()) : ListPath(GetPropHolder(), strPath);
 }
 
 VARIANT QV_VBABaseCmdTarget::DispGetDynProperty(LPCTSTR pszName) {
-  if (m_pPropHolder == nullptr) return Empty();
+  if (GetPropHolder() == nullptr) return Empty();
   const CString strName = pszName;
-  if (IsPath(strName)) return ReadPath(m_pPropHolder, m_pPropHolder, strName);
-  RequireDescription(m_pPropHolder);
-  CPropNameAccess access(m_pPropHolder, strName);
-  if (access.Entry() == nullptr) Raise(DYNPROP_UNKNOWN_NAME, m_pPropHolder, strName);
-  return ReadEntry(m_pPropHolder, access.Entry());
+  if (IsPath(strName)) return ReadPath(GetPropHolder(), GetPropHolder(), strName);
+  RequireDescription(GetPropHolder());
+  CPropNameAccess access(GetPropHolder(), strName);
+  if (access.Entry() == nullptr) Raise(DYNPROP_UNKNOWN_NAME, GetPropHolder(), strName);
+  return ReadEntry(GetPropHolder(), access.Entry());
 }
 
 void QV_VBABaseCmdTarget::DispSetDynProperty(LPCTSTR pszName, const VARIANT& value) {
-  if (m_pPropHolder == nullptr) return;
+  if (GetPropHolder() == nullptr) return;
   const CString strName = pszName;
   if (IsPath(strName)) {
-    WritePath(m_pPropHolder, m_pPropHolder, strName, value);
+    WritePath(GetPropHolder(), GetPropHolder(), strName, value);
     return;
   }
-  RequireDescription(m_pPropHolder);
-  CPropNameAccess access(m_pPropHolder, strName);
-  if (access.Entry() == nullptr) Raise(DYNPROP_UNKNOWN_NAME, m_pPropHolder, strName);
-  WriteEntry(m_pPropHolder, m_pPropHolder, access.Entry(), strName, value);
+  RequireDescription(GetPropHolder());
+  CPropNameAccess access(GetPropHolder(), strName);
+  if (access.Entry() == nullptr) Raise(DYNPROP_UNKNOWN_NAME, GetPropHolder(), strName);
+  WriteEntry(GetPropHolder(), GetPropHolder(), access.Entry(), strName, value);
 }
 
 BOOL QV_VBABaseCmdTarget::DispCreateDynProperty(LPCTSTR pszName) {
-  if (m_pPropHolder == nullptr) return FALSE;
+  if (GetPropHolder() == nullptr) return FALSE;
   const CString strName = pszName;
-  return IsPath(strName) ? CreatePath(m_pPropHolder, m_pPropHolder, strName) : CreateNamed(m_pPropHolder, strName);
+  return IsPath(strName) ? CreatePath(GetPropHolder(), GetPropHolder(), strName) : CreateNamed(GetPropHolder(), strName);
 }

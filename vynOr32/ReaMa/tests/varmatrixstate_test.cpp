@@ -224,37 +224,50 @@ TEST_F(VarMatrixStateTest, AVariableWithoutLimitsEvaluatesEveryValueAsTheFullEva
   }
 }
 
-// The status value a holder keeps gives back every field of the value it took, text and array
-// values too, and a copy of the holder's evaluation hands it on; the values taken replace each
-// other whole.
-TEST_F(VarMatrixStateTest, TheStatusValueKeptGivesBackEveryFieldAndIsHandedOn) {
+// Each value a holder keeps, the last value and the last status value, gives back every field
+// of the value it took, text and array values too, and a copy of the holder hands it on; the
+// values taken replace each other whole.
+TEST_F(VarMatrixStateTest, EachValueKeptGivesBackEveryFieldAndIsHandedOn) {
   W text(QV_TYPE_STRING, u"Pumpe aus");
   W array(QV_TYPE_REAL);
   ASSERT_TRUE(array.bCreateArray(3));
   for (LONG n = 0; n < 3; ++n) array.SetWert(1.5 * (n + 1), false, n);
   const std::vector<W> values = {Number(42.5, 70000, 0xC000000080000001ull, 0xBEEF), text, array,
                                  Number(-1, 0), W()};
-  CVarMatrixState holder(&Variable(1, 0));
-  CVarMatrixState other(&Variable(2, 0));
-  int nValue = 0;
-  for (W taken : values) {
-    SCOPED_TRACE(nValue++);
-    taken.SetTelegrNr(static_cast<WORD>(taken.GetTelegrNr() + 1));
-    taken.SetTimeMilliSek(999);
-    holder.CacheStatusValue(taken);
-    other.CopyFrom(holder);
-    const std::string expected = Shown(holder, 0);
-    for (const CVarMatrixState* pKeeper : {&holder, &other}) {
-      const W kept = pKeeper->GetLastStatusValue();
-      EXPECT_EQ(kept.GetDataType(), taken.GetDataType());
-      EXPECT_EQ(kept.GetWert().vt, taken.GetWert().vt);
-      EXPECT_TRUE(kept == taken);
-      EXPECT_EQ(kept.GetStatus(), taken.GetStatus());
-      EXPECT_EQ(kept.GetTimeSek(), taken.GetTimeSek());
-      EXPECT_EQ(kept.GetTimeMilliSek(), 999);
-      EXPECT_EQ(kept.GetTelegrNr(), taken.GetTelegrNr());
+  struct Kept {
+    const char* pszName;
+    void (CVarMatrixState::*take)(const W&);
+    std::function<W(const CVarMatrixState&)> give;
+  };
+  const Kept kinds[] = {
+      {"last value", &CVarMatrixState::CacheValue, [](const CVarMatrixState& h) { return h.GetLastValue(); }},
+      {"status value", &CVarMatrixState::CacheStatusValue,
+       [](const CVarMatrixState& h) { return h.GetLastStatusValue(); }}};
+  CVariableRT& first = Variable(1, 0);
+  CVariableRT& second = Variable(2, 0);
+  for (const Kept& kind : kinds) {
+    CVarMatrixState holder(&first);
+    CVarMatrixState other(&second);
+    int nValue = 0;
+    for (W taken : values) {
+      SCOPED_TRACE(std::string(kind.pszName) + ", value " + std::to_string(nValue++));
+      taken.SetTelegrNr(static_cast<WORD>(taken.GetTelegrNr() + 1));
+      taken.SetTimeMilliSek(999);
+      (holder.*kind.take)(taken);
+      other.CopyFrom(holder);
+      const std::string expected = Shown(holder, 0);
+      for (const CVarMatrixState* pKeeper : {&holder, &other}) {
+        const W kept = kind.give(*pKeeper);
+        EXPECT_EQ(kept.GetDataType(), taken.GetDataType());
+        EXPECT_EQ(kept.GetWert().vt, taken.GetWert().vt);
+        EXPECT_TRUE(kept == taken);
+        EXPECT_EQ(kept.GetStatus(), taken.GetStatus());
+        EXPECT_EQ(kept.GetTimeSek(), taken.GetTimeSek());
+        EXPECT_EQ(kept.GetTimeMilliSek(), 999);
+        EXPECT_EQ(kept.GetTelegrNr(), taken.GetTelegrNr());
+      }
+      EXPECT_EQ(Shown(other, 0), expected);
     }
-    EXPECT_EQ(Shown(other, 0), expected);
   }
 }
 

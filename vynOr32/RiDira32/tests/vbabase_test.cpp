@@ -2,6 +2,10 @@
 // properties are reached by name and by dispatch id.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
@@ -108,4 +112,36 @@ TEST(VBABaseCmdTarget, ADisabledPropertyIsRefusedByNameAndByDispatchId) {
   QV_VBABaseCmdTarget bare;  // no holder
   EXPECT_EQ(bare.GetPropertyByDispId(7, &var), PROP_UNKNOWNNAME);
   EXPECT_EQ(bare.SetPropertyByName(u"Value", DoubleVariant(1.0)), PROP_UNKNOWNNAME);
+}
+
+// The holder, the connection point and the kind with the parent come back in whatever order
+// they were set, and each can be taken away again.
+TEST(VBABaseCmdTarget, EveryLinkComesBackWhateverTheOrderItWasSetIn) {
+  QV_VBABaseCmdTarget parent, owner;
+  QV_VBAConnectionPoints points(&owner, IID_IDispatch);
+  vyn::ConnectionPoint* pPoint = &points.GetPoint();
+  std::vector<int> order = {0, 1, 2};
+  do {
+    CNumberedObject object;
+    object.SetPropHolder(nullptr);
+    const CPropBase* pHolder = &object;
+    for (int nStep : order) {
+      if (nStep == 0) object.SetPropHolder(&object);
+      if (nStep == 1) object.SetConnectionPoint(pPoint);
+      if (nStep == 2) object.InitAutomation(5, &parent);
+    }
+    SCOPED_TRACE(std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]));
+    EXPECT_EQ(object.GetPropHolder(), pHolder);
+    EXPECT_EQ(object.GetConnectionPoint(), pPoint);
+    EXPECT_EQ(object.GetObjectKind(), 5);
+    EXPECT_EQ(object.GetAutomationParent(), &parent);
+    EXPECT_EQ(object.SetPropertyByName(u"Value", DoubleVariant(2.5)), PROP_OK);
+    EXPECT_DOUBLE_EQ(object.m_dValue, 2.5);
+    object.SetConnectionPoint(nullptr);
+    EXPECT_EQ(object.GetConnectionPoint(), nullptr);
+    EXPECT_EQ(object.GetPropHolder(), pHolder);
+    object.SetPropHolder(nullptr);
+    EXPECT_EQ(object.GetPropHolder(), nullptr);
+    EXPECT_EQ(object.GetAutomationParent(), &parent);
+  } while (std::next_permutation(order.begin(), order.end()));
 }

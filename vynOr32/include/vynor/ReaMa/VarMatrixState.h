@@ -169,10 +169,10 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   LPDISPATCH GetParent();
 
   // Ordered for little padding: every variable holds a state, so its size counts at plant
-  // scale. The current state fills the space behind the automation base.
-  LONG m_nCurrent = MATRIX_STATE_NONE;
+  // scale.
   CVariableRT* m_pVariable = nullptr;
   CMatrix* m_pMatrix = nullptr;
+  LONG m_nCurrent = MATRIX_STATE_NONE;
   LONG m_nPrevious = MATRIX_STATE_NONE;
   LONG m_nReported = MATRIX_STATE_NONE;
   LONG m_nStatusCurrent = MATRIX_STATE_NONE;

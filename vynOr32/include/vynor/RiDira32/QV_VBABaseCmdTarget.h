@@ -7,6 +7,7 @@
 // interface map, and fires its events through the automation base.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "platform/com_cmdtarget.h"
@@ -21,15 +22,17 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
 
  public:
   QV_VBABaseCmdTarget() = default;
-  ~QV_VBABaseCmdTarget() override = default;
+  ~QV_VBABaseCmdTarget() override;
 
   // The object kind and the parent are kept; the objects of this runtime pass 0 and none.
   void InitAutomation(int nKind, QV_VBABaseCmdTarget* pParent);
-  int GetObjectKind() const { return m_nKind; }
-  QV_VBABaseCmdTarget* GetAutomationParent() const { return m_pParent; }
+  int GetObjectKind() const { return HasLinks() ? Links().nKind : 0; }
+  QV_VBABaseCmdTarget* GetAutomationParent() const { return HasLinks() ? Links().pParent : nullptr; }
 
-  CPropBase* GetPropHolder() const { return m_pPropHolder; }
-  void SetPropHolder(CPropBase* pHolder) { m_pPropHolder = pHolder; }
+  CPropBase* GetPropHolder() const {
+    return HasLinks() ? Links().pPropHolder : reinterpret_cast<CPropBase*>(m_link);
+  }
+  void SetPropHolder(CPropBase* pHolder);
 
   // Automation access to the holder's properties by name and by dispatch id (the entry's
   // property number). A disabled property is refused (PROP_READONLY); without a holder every
@@ -53,8 +56,8 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   }
 
   // The object's event connection point; none: the object fires nothing.
-  vyn::ConnectionPoint* GetConnectionPoint() const { return m_pConnectionPoint; }
-  void SetConnectionPoint(vyn::ConnectionPoint* pPoint) { m_pConnectionPoint = pPoint; }
+  vyn::ConnectionPoint* GetConnectionPoint() const { return HasLinks() ? Links().pConnectionPoint : nullptr; }
+  void SetConnectionPoint(vyn::ConnectionPoint* pPoint);
   // Calls the event of the dispatch id, with the arguments in their declared order, on every
   // sink advised on the connection point; the first failure of a sink, S_OK without sinks.
   HRESULT FireEvent(DISPID dispId, std::initializer_list<VARIANT> args) const;
@@ -88,11 +91,21 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   BOOL DispCreateDynProperty(LPCTSTR pszName);
 
  private:
-  // The kind last: a derived class's first field of 4 bytes takes the padding behind it.
-  QV_VBABaseCmdTarget* m_pParent = nullptr;
-  CPropBase* m_pPropHolder = nullptr;
-  vyn::ConnectionPoint* m_pConnectionPoint = nullptr;
-  int m_nKind = 0;
+  // The parent, the kind and the connection point, which few objects have, with the property
+  // holder beside them: an object keeps one word, most of them no more than their holder.
+  struct RareLinks {
+    QV_VBABaseCmdTarget* pParent = nullptr;
+    CPropBase* pPropHolder = nullptr;
+    vyn::ConnectionPoint* pConnectionPoint = nullptr;
+    int nKind = 0;
+  };
+  static constexpr std::uintptr_t kLinksBit = 1;
+  bool HasLinks() const { return (m_link & kLinksBit) != 0; }
+  const RareLinks& Links() const { return *reinterpret_cast<const RareLinks*>(m_link & ~kLinksBit); }
+  RareLinks& MakeLinks();
+
+  // The property holder, or (low bit set) the object's RareLinks.
+  std::uintptr_t m_link = 0;
 };
 
 // The connection points of an automation object with one event interface, embedded in the

@@ -356,13 +356,13 @@ class CVariableRT : public CVariableBase {
   QV_CVariant m_scaled;
   std::unique_ptr<CVarAdviseList> m_pAdvise;
   CVarMatrixState* m_pMatrixState = nullptr;
-  struct SeldomFields;
-  std::unique_ptr<SeldomFields> m_pSeldom;
   [[no_unique_address]] CUsageCounter m_usageCounter;
   BYTE m_byFlags = 0;
   BYTE m_bPurgePending = FALSE;
   BYTE m_bShownInStateText = FALSE;
   BYTE m_bPlcVariable = 0;
+  struct SeldomFields;
+  std::unique_ptr<SeldomFields> m_pSeldom;
 
   // The fields that few variables use lie in a block of their own, made when one of them is
   // first given something else than its initial value; without the block they read as

@@ -289,14 +289,11 @@ tagPropError CVariableBase::SetAlternateValueStringProp(const CString& value, in
 
 void CVariableBase::GetSystemModelGroupProp(QV_CMemFile& file, CPropParam* pParam, int&) {
   if (pParam != nullptr) pParam->SetEnabled(CProjektListe::Get().GetGlobalProjekt() != nullptr);
-  CSystemModelGroupLinkList none;
-  varpar_props::WriteGroups(m_pOptional ? m_pOptional->groups : none, GetProjekt(), file);
+  varpar_props::WriteGroups(m_groups, GetProjekt(), file);
 }
 
 tagPropError CVariableBase::SetSystemModelGroupProp(QV_CMemFile& file, int) {
-  CSystemModelGroupLinkList groups;
-  varpar_props::ReadGroups(groups, GetProjekt(), file);
-  TakeGroups(groups);
+  varpar_props::ReadGroups(m_groups, GetProjekt(), file);
   return PROP_OK;
 }
 

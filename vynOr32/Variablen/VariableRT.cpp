@@ -132,7 +132,6 @@ void CVariableRT::Initialise() {
   m_value.Empty();
   m_value.SetDataType(GetDataType());
   m_pAdvise.reset();
-  m_dwConnectionState = 0;
   SetHistoryValues(nullptr);
   m_pSeldom.reset();
   m_byFlags = 0;
@@ -424,6 +423,10 @@ void CVariableRT::SetHistoryBlockSize(WORD w) {
 
 void CVariableRT::SetHistoryPosition(DWORD dw) {
   if (m_pSeldom || dw != 0) MakeSeldom().dwHistoryPosition = dw;
+}
+
+void CVariableRT::SetConnectionState(DWORD dw) {
+  if (m_pSeldom || dw != 0) MakeSeldom().dwConnectionState = dw;
 }
 
 void CVariableRT::SetInterlock(CVerrieg* pGroup) {

@@ -2,6 +2,8 @@
 // texts, and links to them across two loaded projects.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "VariablenTesting.h"
 #include "qvtools/QV_Serialize.h"
@@ -93,6 +95,43 @@ TEST_F(VariableTest, RecordAfterItsParameterRecord) {
   loaded.SetModCount(9);
   variablen_test::LoadFor(plant.get(), loaded, old);
   EXPECT_EQ(loaded.GetModCount(), 0u);
+}
+
+// The record ends with the count of equipment-group links and each link after its class
+// reference; a load gives them back and stores the same bytes.
+TEST_F(VariableTest, TheEquipmentGroupLinksEndTheRecord) {
+  CSimpleType* pType = AddType(plantVars, 4, 3, 0);
+  CVariableBase plain(plant.get(), 1, pType, 7, 8, TRUE);
+  Bytes head = Store(plain);
+  ASSERT_GE(head.size(), 2u);
+  EXPECT_EQ(Bytes(head.end() - 2, head.end()), (Bytes{0, 0}));  // no links
+  head.resize(head.size() - 2);
+  const std::vector<std::vector<GUID>> cases = {
+      {}, {projekt_test::kGuidA}, {projekt_test::kGuidA, projekt_test::kGuidB}};
+  for (const std::vector<GUID>& guids : cases) {
+    SCOPED_TRACE(guids.size());
+    CVariableBase variable(plant.get(), 1, pType, 7, 8, TRUE);
+    Lay expected;
+    expected.bytes(head).w(static_cast<WORD>(guids.size()));
+    for (size_t n = 0; n < guids.size(); ++n) {
+      CGuid identity;
+      identity.SetGuid(guids[n]);
+      variable.GetSystemModelGroups().AddTail(new CSystemModelGroupLink(identity));
+      if (n == 0)
+        expected.newClass("CSystemModelGroupLink");
+      else
+        expected.w(0x8002);  // the class met before; index 1 is the limit class of the parameters
+      expected.w(0).raw(&guids[n], sizeof(GUID));
+    }
+    const Bytes stored = Store(variable);
+    EXPECT_EQ(stored, expected.get());
+
+    CVariableBase loaded;
+    variablen_test::LoadFor(plant.get(), loaded, stored);
+    EXPECT_EQ(loaded.GetSystemModelGroups().GetCount(), static_cast<INT_PTR>(guids.size()));
+    EXPECT_TRUE(loaded.GetSystemModelGroups().IsEqual(variable.GetSystemModelGroups()));
+    EXPECT_EQ(Store(loaded), stored);
+  }
 }
 
 TEST_F(VariableTest, TakesOverTheTypesParametersAndLimits) {

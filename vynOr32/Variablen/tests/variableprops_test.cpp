@@ -506,6 +506,46 @@ std::vector<BYTE> BytesOf(QV_CMemFile& file) {
 
 }  // namespace
 
+// The equipment groups travel as a memory file: another variable's links are taken over, a
+// file of no links empties the list again, and a variable without links writes that file.
+TEST_F(VariableBasePropsTest, EquipmentGroupsTravelAsAMemoryFileBothWays) {
+  auto* pEntry = dynamic_cast<CPropEntryZT_MEMFILE*>(Entry(u"SystemModelGroup"));
+  ASSERT_NE(pEntry, nullptr);
+  auto bytesOf = [&](CVariableBase& from) {
+    QV_CMemFile file;
+    int nArg = 0;
+    pEntry->CallGetter(&from, file, nullptr, nArg);
+    return BytesOf(file);
+  };
+  auto set = [&](const std::vector<BYTE>& bytes) {
+    QV_CMemFile file;
+    if (!bytes.empty()) file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    return pEntry->CallSetter(&variable, file, 1);
+  };
+  CVariableBase none;
+  none.SetProjekt(plant.get());
+  CVariableBase linked;
+  linked.SetProjekt(plant.get());
+  for (const GUID& guid : {projekt_test::kGuidA, projekt_test::kGuidB}) {
+    CGuid identity;
+    identity.SetGuid(guid);
+    linked.GetSystemModelGroups().AddTail(new CSystemModelGroupLink(identity));
+  }
+  const std::vector<BYTE> noLinks = bytesOf(none);
+  const std::vector<BYTE> twoLinks = bytesOf(linked);
+  ASSERT_GT(twoLinks.size(), noLinks.size());
+
+  EXPECT_EQ(set(twoLinks), PROP_OK);
+  EXPECT_EQ(variable.GetSystemModelGroups().GetCount(), 2);
+  EXPECT_TRUE(variable.GetSystemModelGroups().IsEqual(linked.GetSystemModelGroups()));
+  EXPECT_EQ(bytesOf(variable), twoLinks);
+  EXPECT_EQ(set(twoLinks), PROP_OK);  // replaces, does not add
+  EXPECT_EQ(variable.GetSystemModelGroups().GetCount(), 2);
+  EXPECT_EQ(set(noLinks), PROP_OK);
+  EXPECT_EQ(variable.GetSystemModelGroups().GetCount(), 0);
+  EXPECT_EQ(bytesOf(variable), noLinks);
+}
+
 TEST(MathInfoProps, TheDescriptionHoldsFiveEntries) {
   CMathInfo info;
   ExpectDescription(info, {

@@ -564,7 +564,36 @@ TEST_F(VariableRTTest, SeldomUsedFieldsReadInitialUntilSetAndFollowTheStateTaken
   EXPECT_EQ(rich.GetValueUsers()->GetCount(), 0);
 }
 
-// Connected elements and dependents lie among the seldom-used fields: none until given, a copy
+// The run flags lie in the usage counter's tail: uses taken and released leave every flag
+// byte; setting and clearing flags leaves the count. The connection state reads 0 until set
+// and leaves both.
+TEST_F(VariableRTTest, RunFlagsAndTheUsageCountKeepApart) {
+  CVariableRT& variable = Scaled(1);
+  EXPECT_EQ(variable.GetConnectionState(), 0u);
+  for (BOOL bSet : {TRUE, FALSE}) {
+    SCOPED_TRACE(bSet);
+    variable.SetRunFlag(0xFF, bSet);
+    variable.SetPurgePending(bSet);
+    variable.SetShownInStateText(bSet);
+    variable.SetPlcVariable(bSet);
+    CUsageCounter& counter = variable.GetUsageCounter();
+    counter.AddUse();
+    counter.AddUse();
+    counter.ReleaseOne();
+    EXPECT_EQ(counter.GetCount(), 1);
+    EXPECT_EQ(variable.GetRunFlags(), bSet ? 0xFF : 0x00);
+    EXPECT_EQ(variable.IsPurgePending(), bSet);
+    EXPECT_EQ(variable.IsShownInStateText(), bSet);
+    EXPECT_EQ(variable.IsPlcVariable(), bSet);
+    variable.SetRunFlag(0xFF, !bSet);
+    variable.SetConnectionState(bSet ? 0x80000001u : 0u);
+    EXPECT_EQ(variable.GetConnectionState(), bSet ? 0x80000001u : 0u);
+    EXPECT_EQ(counter.GetCount(), 1);
+    counter.ReleaseOne();
+  }
+}
+
+
 // of the variable has the same dependents, and taking another's state takes its elements.
 TEST_F(VariableRTTest, ConnectedElementsAndDependentsAreNoneUntilGivenAndFollowCopies) {
   CVariableRT& plain = Scaled(1);

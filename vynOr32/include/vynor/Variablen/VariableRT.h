@@ -189,8 +189,8 @@ class CVariableRT : public CVariableBase {
   _SWERT* GetHistoryValues() const { return Seldom().pHistory; }
   DWORD GetHistoryPosition() const { return Seldom().dwHistoryPosition; }
   void SetHistoryPosition(DWORD dw);
-  DWORD GetConnectionState() const { return m_dwConnectionState; }
-  void SetConnectionState(DWORD dw) { m_dwConnectionState = dw; }
+  DWORD GetConnectionState() const { return Seldom().dwConnectionState; }
+  void SetConnectionState(DWORD dw);
 
   // The reaction-matrix state holder, released by the variable. EnsureMatrixState makes one
   // for the variable alone when there is none and create is set.
@@ -350,17 +350,19 @@ class CVariableRT : public CVariableBase {
   void CopyTextRecords(const CVariableRT& other);
 
   // The fields that storing a value reads lie together, from the value to the purge mark,
-  // so that they take as few cache lines as can be; then the others. No gaps between them.
+  // so that they take as few cache lines as can be. No gaps between them: the flag bytes lie
+  // in the usage counter's tail padding.
   W m_value;
   QV_CVariant m_scaled;
   std::unique_ptr<CVarAdviseList> m_pAdvise;
   CVarMatrixState* m_pMatrixState = nullptr;
-  CUsageCounter m_usageCounter;
+  [[no_unique_address]] CUsageCounter m_usageCounter;
   BYTE m_byFlags = 0;
   BYTE m_bPurgePending = FALSE;
   BYTE m_bShownInStateText = FALSE;
   BYTE m_bPlcVariable = 0;
-  DWORD m_dwConnectionState = 0;
+  struct SeldomFields;
+  std::unique_ptr<SeldomFields> m_pSeldom;
 
   // The fields that few variables use lie in a block of their own, made when one of them is
   // first given something else than its initial value; without the block they read as
@@ -377,11 +379,11 @@ class CVariableRT : public CVariableBase {
     _SWERT* pHistory = nullptr;
     CVerrieg* pInterlock = nullptr;
     DWORD dwHistoryPosition = 0;
+    DWORD dwConnectionState = 0;
     WORD wHistoryBlockSize = 0;
   };
   // What a variable without the block reads; its zeroed storage reads so before it is built.
   static const SeldomFields kNoSeldomFields;
   const SeldomFields& Seldom() const { return m_pSeldom ? *m_pSeldom : kNoSeldomFields; }
   SeldomFields& MakeSeldom();
-  std::unique_ptr<SeldomFields> m_pSeldom;
 };

@@ -80,6 +80,7 @@ void QV_ClassPool::Free(void* p, std::size_t nSize) noexcept {
 void* QV_ClassPool::Take() {
   if (m_pOpen == nullptr) Open(NewBlock());
   Block* pBlock = m_pOpen;
+  if (pBlock == m_pSpare) m_pSpare = nullptr;
   void* p = pBlock->pFree;
   if (p != nullptr)
     pBlock->pFree = *static_cast<void**>(p);
@@ -94,9 +95,14 @@ void QV_ClassPool::Give(void* p) noexcept {
   *static_cast<void**>(p) = pBlock->pFree;
   pBlock->pFree = p;
   if (!pBlock->bOpen) Open(pBlock);
-  // An empty block is kept only while no other has room: a single object made and freed over
-  // and over does not take a block from the heap each time.
-  if (--pBlock->nUsed == 0 && (pBlock->pPrevOpen != nullptr || pBlock->pNextOpen != nullptr)) DeleteBlock(pBlock);
+  if (--pBlock->nUsed != 0) return;
+  // One empty block is kept as a spare: objects made and freed over and over, also around a
+  // full block, do not take a block from the heap and give it back each time. Any further
+  // empty block goes back.
+  if (m_pSpare == nullptr)
+    m_pSpare = pBlock;
+  else if (pBlock != m_pSpare)
+    DeleteBlock(pBlock);
 }
 
 QV_ClassPool::Block* QV_ClassPool::NewBlock() {

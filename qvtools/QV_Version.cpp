@@ -29,7 +29,8 @@ BOOL QV_CVersion::IstVersion(WORD wMajor, WORD wMinor, WORD wBuild, WORD wSubVer
 
 namespace {
 
-// The two rules of the tag, here for the record code to use without a call per record.
+// The two rules of the tag, in this file so that Serialize applies them inline, without a call
+// per record (the members below give them to the other readers and writers).
 // Data of a project version older than the class's first tag holds no tag.
 bool NoTag(WORD wAbVersion, WORD wVersion) { return wAbVersion != 0 && wVersion < wAbVersion; }
 // Older data holds the sub-version alone, which its readers take back as version 0.

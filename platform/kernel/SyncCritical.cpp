@@ -3,6 +3,8 @@
 // one compare-exchange, a leave with nobody waiting gives it back with one exchange; a thread
 // that finds it held by another marks the word and sleeps until a leave wakes one sleeper. A
 // woken thread takes the section with the mark set, so that its own leave wakes the next.
+#include <unistd.h>
+
 #include <chrono>
 
 #include "SyncFutex.h"
@@ -18,20 +20,13 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 constexpr std::uint32_t kWaiters = 0x80000000u;
 
-std::atomic<std::uint32_t> g_nextLockId{1};
-
-// The calling thread's lock id, given out by a counter and never reused while fewer than 2^31
-// threads were made, so that neither a new thread nor one after a fork takes the id of a holder.
-// Initial-exec, so that an enter reads it without a call; 0 until the thread first locks.
+// The calling thread's lock id: its kernel thread id, which no other live thread of the system
+// has (thread ids stay below 2^22, clear of kWaiters), as the former mutex's owner field held.
+// Kept per thread, initial-exec, so that an enter reads it without a call; 0 until the thread
+// first locks.
 thread_local std::uint32_t t_lockId __attribute__((tls_model("initial-exec"))) = 0;
 
-[[gnu::noinline, gnu::cold]] std::uint32_t NewLockId() {
-  std::uint32_t id;
-  do {
-    id = g_nextLockId.fetch_add(1, std::memory_order_relaxed) & ~kWaiters;
-  } while (id == 0);
-  return id;
-}
+[[gnu::noinline, gnu::cold]] std::uint32_t NewLockId() { return static_cast<std::uint32_t>(gettid()) & ~kWaiters; }
 
 std::uint32_t SelfId() {
   if (t_lockId == 0) [[unlikely]]
@@ -153,7 +148,10 @@ bool vyn::EnterCriticalSectionFor(LPCRITICAL_SECTION lpCriticalSection, DWORD dw
     return true;
   }
   BeforeLock(lpCriticalSection, kTry);
-  const bool bTaken = Take(*lpCriticalSection, &dwMilliseconds);
+  std::uint32_t seen;
+  // A zero time-out only tries: no futex call for a section another thread holds.
+  const bool bTaken = dwMilliseconds == 0 ? TryTake(*lpCriticalSection, SelfId(), seen)
+                                          : Take(*lpCriticalSection, &dwMilliseconds);
   AfterLock(lpCriticalSection, bTaken ? kTry : kTryFailed);
   return bTaken;
 }

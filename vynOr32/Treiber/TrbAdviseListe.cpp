@@ -173,8 +173,8 @@ void CTrbAdviseListe::UnadviseEvery(BOOL bFinal, BOOL bToDriver, CDrvCmdUnAdvise
     for (INT_PTR i = 0; i < nIds; ++i) {
       const DWORD dwId = order.GetAt(i);
       CVariableRT* pVariable = nullptr;
-      Lookup(dwId, pVariable);
-      fn(dwId, pVariable);
+      // Every id is still in the map: nothing on this path runs code that could take one out.
+      if (Lookup(dwId, pVariable)) fn(dwId, pVariable);
     }
   };
   DetachConnection(walk);

@@ -8,7 +8,7 @@
 
 // Slots of one size from blocks of a fixed number of slots, under one lock. A freed slot is
 // handed out again; a block that empties goes back to the general heap, so that the memory
-// serves other sizes again (one empty block stays while no other has room). A request of
+// serves other sizes again (one empty block stays as a spare). A request of
 // another size (a class derived from the pooled one) goes to the general heap, and so does
 // every request of a pool that is off. A failure throws std::bad_alloc, as the general heap
 // does. A class routes its operator new and sized operator delete here.
@@ -59,4 +59,5 @@ class QV_ClassPool {
   std::mutex m_lock;
   std::vector<Block*> m_blocks;  // by address
   Block* m_pOpen = nullptr;      // the blocks with a free slot
+  Block* m_pSpare = nullptr;     // the one empty block kept
 };

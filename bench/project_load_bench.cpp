@@ -93,7 +93,9 @@ class ProjectFolder {
       m_demo.variables.push_back(pVariable);
     }
     const bool bWritten = WriteProjectFolder(m_demo) != FALSE;
-    m_demo.variables.clear();
+    // Gives the list's room back too: the peak resident set measured is the runtime's, not the
+    // writer's.
+    m_demo.variables = {};
     return bWritten;
   }
 

@@ -44,15 +44,20 @@ MapValue<MAP> NextAssoc(const MAP& map, POSITION& pos) {
   return value;
 }
 
+// The bucket count a map of nCount entries in nSize buckets grows to: four times as many plus
+// one once it holds more than twice as many entries as buckets, else nSize.
+inline UINT GrownTableSize(ULONGLONG nCount, UINT nSize) { return nCount <= 2ull * nSize ? nSize : nSize * 4 + 1; }
+
 template <class MAP>
 void GrowHashTable(MAP& map) {
   const UINT nSize = map.GetHashTableSize();
-  if (static_cast<ULONGLONG>(map.GetCount()) <= 2ull * nSize) return;
+  const UINT nGrown = GrownTableSize(static_cast<ULONGLONG>(map.GetCount()), nSize);
+  if (nGrown == nSize) return;
   std::vector<std::pair<MapKey<MAP>, MapValue<MAP>>> entries;
   entries.reserve(static_cast<std::size_t>(map.GetCount()));
   ForEachAssoc(map, [&](const MapKey<MAP>& key, const MapValue<MAP>& value) { entries.emplace_back(key, value); });
   map.RemoveAll();
-  map.InitHashTable(nSize * 4 + 1);
+  map.InitHashTable(nGrown);
   for (const auto& [key, value] : entries) map.SetAt(key, value);
 }
 
@@ -90,9 +95,10 @@ UINT SortAsGrownMap(KEY* pKeys, std::size_t nKeys, UINT nTableSize) {
   };
   for (std::size_t n = 0; n < nKeys; ++n) {
     link(static_cast<UINT>(n), heads);
-    if (n + 1 <= 2ull * heads.size()) continue;
-    // As GrowHashTable: the keys enter a table four times as large plus one in their walk order.
-    std::vector<UINT> grown(static_cast<UINT>(heads.size() * 4 + 1), kEnd);
+    const UINT nGrown = GrownTableSize(n + 1, static_cast<UINT>(heads.size()));
+    if (nGrown == heads.size()) continue;
+    // As GrowHashTable: the keys enter the grown table in their walk order.
+    std::vector<UINT> grown(nGrown, kEnd);
     walk(heads, [&](UINT nEntry) { link(nEntry, grown); });
     heads.swap(grown);
   }

@@ -166,10 +166,16 @@ TEST(MessagePool, MemoriesGoBetweenThreads) {
 // A caller's body goes into a kept memory: exactly its bytes, none of the memory's earlier ones.
 TEST(MessagePool, ABodyFileTakesAKeptMemoryWithExactlyTheCallersBytes) {
   const auto pPool = NSMessagePool();
+  const Bytes body = Counting(40000, 5);
+  // Memories that earlier tests of this process left in the shared pool and that would fit the
+  // body go first, so that the body takes the one given here.
+  for (size_t nKept = pPool->KeptCount(); nKept > 0; nKept = pPool->KeptCount()) {
+    pPool->Take(body.size(), 1024);
+    if (pPool->KeptCount() == nKept) break;
+  }
   auto pOld = Filled(65536);
   const BYTE* pMemory = Start(*pOld);
   pPool->Give(std::move(pOld));
-  const Bytes body = Counting(40000, 5);
   VARIANT data;
   data.vt = VT_ARRAY | VT_UI1;
   data.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(body.size()));

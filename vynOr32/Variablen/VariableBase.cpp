@@ -105,7 +105,7 @@ void CVariableBase::SetDataTyp(CBaseType* pType) {
 
 void CVariableBase::SetAddressInfo(const CAddressInfo* pOther) {
   if (pOther != nullptr && pOther->GetRuntimeClass() != RUNTIME_CLASS(CAddressInfo)) {
-    m_pDerivedAddress.reset(pOther->GetDuplicate());
+    Optional().pDerivedAddress.reset(pOther->GetDuplicate());
     m_address = CAddressInfo();
     return;
   }
@@ -113,7 +113,26 @@ void CVariableBase::SetAddressInfo(const CAddressInfo* pOther) {
     m_address.Assign(pOther);
   else
     m_address = CAddressInfo();
-  m_pDerivedAddress.reset();
+  if (m_pOptional) m_pOptional->pDerivedAddress.reset();
+}
+
+CVariableBase::COptionalParts& CVariableBase::Optional() {
+  if (!m_pOptional) m_pOptional = std::make_unique<COptionalParts>();
+  return *m_pOptional;
+}
+
+void CVariableBase::TakeGroups(CSystemModelGroupLinkList& groups) {
+  if (m_pOptional || groups.GetCount() > 0) Optional().groups.Swap(groups);
+}
+
+void CVariableBase::SerializeGroups(CArchive& ar) {
+  if (m_pOptional) {
+    m_pOptional->groups.Serialize(ar);
+    return;
+  }
+  CSystemModelGroupLinkList groups;
+  groups.Serialize(ar);
+  TakeGroups(groups);
 }
 
 const CVarGrenze* CVariableBase::GetTypeLimit(int n) const {
@@ -269,5 +288,5 @@ void CVariableBase::Serialize(CArchive& ar) {
     CPropBase::Serialize(ar);
   else if (!bStoring)
     SetModCount(0);
-  if (version.IstVersion(6500, 5)) m_groups.Serialize(ar);
+  if (version.IstVersion(6500, 5)) SerializeGroups(ar);
 }

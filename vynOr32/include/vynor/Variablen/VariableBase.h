@@ -54,8 +54,8 @@ class CVariableBase : public CVarPar, public CPropBase {
   void SetTrbId(DWORD dwId) { m_dwIdDriver = dwId; }
   virtual WORD GetIdDriverTyp() const { return m_wIdDriverTyp; }
   virtual void SetIdDriverTyp(WORD w) { m_wIdDriverTyp = w; }
-  DWORD GetIdComplexVariable() const { return m_dwIdComplexVariable; }
-  void SetIdComplexVariable(DWORD dw) { m_dwIdComplexVariable = dw; }
+  DWORD GetIdComplexVariable() const { return GetOptional(&COptionalParts::dwIdComplexVariable); }
+  void SetIdComplexVariable(DWORD dw) { SetOptional(&COptionalParts::dwIdComplexVariable, dw); }
   const CAddressInfo& GetAddressInfo() const { return HasDerivedAddress() ? *m_pOptional->pDerivedAddress : m_address; }
   // Keeps a duplicate of the other (none: a new empty address).
   void SetAddressInfo(const CAddressInfo* pOther);
@@ -260,14 +260,23 @@ class CVariableBase : public CVarPar, public CPropBase {
   void SetTypeRef(const CProjektType& ref);
   CAddressInfo& Address() { return HasDerivedAddress() ? *m_pOptional->pDerivedAddress : m_address; }
 
-  // Equipment groups and addresses of a derived class are rare: they lie in a block of their
-  // own, made with the first link or derived address; without it the list reads as empty.
+  // Equipment groups, addresses of a derived class, a structure element's variable id and a
+  // modified type reference are rare: they lie in a block of their own, made with the first
+  // link, derived address or number other than 0; without it the list reads as empty and the
+  // numbers as 0.
   struct COptionalParts {
     CSystemModelGroupLinkList groups;
     // A duplicate of a derived class's address, which then serves instead of the own one.
     std::unique_ptr<CAddressInfo> pDerivedAddress;
+    DWORD dwIdComplexVariable = 0;
+    DWORD dwTypeRefModCount = 0;
   };
   COptionalParts& Optional();
+  DWORD GetOptional(DWORD COptionalParts::*pField) const { return m_pOptional ? m_pOptional.get()->*pField : 0; }
+  // A 0 makes no block.
+  void SetOptional(DWORD COptionalParts::*pField, DWORD dw) {
+    if (m_pOptional || dw != 0) Optional().*pField = dw;
+  }
   bool HasDerivedAddress() const { return m_pOptional && m_pOptional->pDerivedAddress; }
   // Takes the links of the list (the list gets the old ones); no block for an empty list.
   void TakeGroups(CSystemModelGroupLinkList& groups);
@@ -284,8 +293,6 @@ class CVariableBase : public CVarPar, public CPropBase {
   CProjekt* m_pTypeProjekt = nullptr;
   DWORD m_dwPvID = 0xFFFFFFFF;
   DWORD m_dwTypeId = TYPE_ID_NONE;
-  DWORD m_dwTypeRefModCount = 0;
-  DWORD m_dwIdComplexVariable = 0;
   DWORD m_dwIdDriver = VARIABLE_NO_DRIVER;
   WORD m_wIdDriverTyp = VARIABLE_NO_DRIVER_TYPE;
   BYTE m_byExternVisible = 0;

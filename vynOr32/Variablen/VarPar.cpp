@@ -119,13 +119,12 @@ void CVarPar::SetDefaults() {
   m_dRangeMin = m_dSignalMin = 0.0;
   m_dRangeMax = m_dSignalMax = 1.0;
   m_dValueMin = m_dValueMax = m_dRawValueMin = m_dRawValueMax = 0.0;
-  m_dwRema = m_dwCounterGroup = m_dwLocking = 0;
+  m_dwRema = m_dwCounterGroup = 0;
   m_dwArraySizeOld = 1;
   m_wDigits = 0;
   m_byUpdatePriority = 0;
   m_byDataType = 0;
   m_bySetValueProtocol = 1;
-  m_wAlarmDomain = 0;
   m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
   if (CVarGrenzeList* pLimits = m_pLimits.load(std::memory_order_acquire)) pLimits->RemoveAll();
   m_pRare.reset();
@@ -194,13 +193,11 @@ void CVarPar::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepDataType) {
   m_dRawValueMax = src.m_dRawValueMax;
   m_dwRema = src.m_dwRema;
   m_dwCounterGroup = src.m_dwCounterGroup;
-  m_dwLocking = src.m_dwLocking;
   m_dwArraySizeOld = src.m_dwArraySizeOld;
   m_wDigits = src.m_wDigits;
   m_byUpdatePriority = src.m_byUpdatePriority;
   if (!bKeepDataType) m_byDataType = src.m_byDataType;
   m_bySetValueProtocol = src.m_bySetValueProtocol;
-  m_wAlarmDomain = src.m_wAlarmDomain;
   // Two records without the block stay without it. The links are copied under the old
   // ownership, before the flags change it.
   if (m_pRare || src.m_pRare) AssignRare(src.Rare());
@@ -226,7 +223,9 @@ void CVarPar::AssignRare(const CRareFields& src) {
   rare.dwAdjustHardware = src.dwAdjustHardware;
   rare.dwAdjustVynor = src.dwAdjustVynor;
   rare.dwMaxGradient = src.dwMaxGradient;
+  rare.dwLocking = src.dwLocking;
   rare.wSpareWord = src.wSpareWord;
+  rare.wAlarmDomain = src.wAlarmDomain;
 }
 
 // Afterwards the slot holds its own copy of the source's link, the marker, or nothing.
@@ -524,7 +523,7 @@ void CVarPar::SerializeFlags(CArchive& ar, const QV_CVersion& version) {
     ar >> dwOlderLayout;
   }
   if (version.IstVersion(6200, 6)) {
-    Exchange(ar, m_dwLocking);
+    ExchangeRare(ar, &CRareFields::dwLocking);
     SerializeFlagBit(ar, VARPAR_NORMAL_STATE);
   }
 }
@@ -541,7 +540,7 @@ void CVarPar::SerializeAlarmLinks(CArchive& ar, const QV_CVersion& version) {
     SerializeFlagBit(ar, VARPAR_SV_VBA);
   }
   if (version.IstVersion(6200, 10)) SerializeFlagBit(ar, VARPAR_NORMAL_STATE_ACTIVE);
-  if (version.IstVersion(6203, 11)) Exchange(ar, m_wAlarmDomain);
+  if (version.IstVersion(6203, 11)) ExchangeRare(ar, &CRareFields::wAlarmDomain);
   if (version.IstVersion(6210, 12)) SerializeFlagBit(ar, VARPAR_SBO);
 }
 

@@ -56,10 +56,10 @@ void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBindi
   CPropBase::Assign(pOther);
   m_pTypeProjekt = pOther->m_pTypeProjekt;
   m_dwTypeId = pOther->m_dwTypeId;
-  m_dwTypeRefModCount = pOther->m_dwTypeRefModCount;
+  SetOptional(&COptionalParts::dwTypeRefModCount, pOther->GetOptional(&COptionalParts::dwTypeRefModCount));
   m_pDataType = pOther->m_pDataType;
   m_dwPvID = pOther->m_dwPvID;
-  m_dwIdComplexVariable = pOther->m_dwIdComplexVariable;
+  SetIdComplexVariable(pOther->GetIdComplexVariable());
   if (!bKeepBinding) {
     m_dwIdDriver = pOther->m_dwIdDriver;
     m_wIdDriverTyp = pOther->m_wIdDriverTyp;
@@ -80,14 +80,14 @@ void CVariableBase::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepBindi
 
 CProjektType CVariableBase::GetTypeRef() const {
   CProjektType ref(m_pTypeProjekt, m_dwTypeId);
-  ref.SetModCount(m_dwTypeRefModCount);
+  ref.SetModCount(GetOptional(&COptionalParts::dwTypeRefModCount));
   return ref;
 }
 
 void CVariableBase::SetTypeRef(const CProjektType& ref) {
   m_pTypeProjekt = ref.GetProjekt();
   m_dwTypeId = ref.GetTypeId();
-  m_dwTypeRefModCount = ref.GetModCount();
+  SetOptional(&COptionalParts::dwTypeRefModCount, ref.GetModCount());
 }
 
 void CVariableBase::SetDataTyp(CBaseType* pType) {
@@ -105,7 +105,7 @@ void CVariableBase::SetDataTyp(CBaseType* pType) {
 
 void CVariableBase::SetAddressInfo(const CAddressInfo* pOther) {
   if (pOther != nullptr && pOther->GetRuntimeClass() != RUNTIME_CLASS(CAddressInfo)) {
-    m_pDerivedAddress.reset(pOther->GetDuplicate());
+    Optional().pDerivedAddress.reset(pOther->GetDuplicate());
     m_address = CAddressInfo();
     return;
   }
@@ -113,7 +113,26 @@ void CVariableBase::SetAddressInfo(const CAddressInfo* pOther) {
     m_address.Assign(pOther);
   else
     m_address = CAddressInfo();
-  m_pDerivedAddress.reset();
+  if (m_pOptional) m_pOptional->pDerivedAddress.reset();
+}
+
+CVariableBase::COptionalParts& CVariableBase::Optional() {
+  if (!m_pOptional) m_pOptional = std::make_unique<COptionalParts>();
+  return *m_pOptional;
+}
+
+void CVariableBase::TakeGroups(CSystemModelGroupLinkList& groups) {
+  if (m_pOptional || groups.GetCount() > 0) Optional().groups.Swap(groups);
+}
+
+void CVariableBase::SerializeGroups(CArchive& ar) {
+  if (m_pOptional) {
+    m_pOptional->groups.Serialize(ar);
+    return;
+  }
+  CSystemModelGroupLinkList groups;
+  groups.Serialize(ar);
+  TakeGroups(groups);
 }
 
 const CVarGrenze* CVariableBase::GetTypeLimit(int n) const {
@@ -250,10 +269,14 @@ void CVariableBase::Serialize(CArchive& ar) {
   QV_CVersion version(kVariableSubVersion, variablen::VersionOf(GetProjekt()));
   version.Serialize(ar);
   CVarPar::Serialize(ar);
-  if (bStoring)
-    ar << m_dwPvID << m_dwIdComplexVariable << m_dwIdDriver << m_wIdDriverTyp;
-  else
-    ar >> m_dwPvID >> m_dwIdComplexVariable >> m_dwIdDriver >> m_wIdDriverTyp;
+  if (bStoring) {
+    ar << m_dwPvID << GetIdComplexVariable() << m_dwIdDriver << m_wIdDriverTyp;
+  } else {
+    DWORD dwIdComplexVariable = 0;
+    ar >> m_dwPvID >> dwIdComplexVariable;
+    SetIdComplexVariable(dwIdComplexVariable);
+    ar >> m_dwIdDriver >> m_wIdDriverTyp;
+  }
   variablen::ExchangeFlag(ar, m_byExternVisible);
   variablen::ExchangeFlag(ar, m_byReadWrite);
   for (RareText id : {RareText::InitialValue, RareText::Profilename, RareText::Adressparam, RareText::Vargroup})
@@ -269,5 +292,5 @@ void CVariableBase::Serialize(CArchive& ar) {
     CPropBase::Serialize(ar);
   else if (!bStoring)
     SetModCount(0);
-  if (version.IstVersion(6500, 5)) m_groups.Serialize(ar);
+  if (version.IstVersion(6500, 5)) SerializeGroups(ar);
 }

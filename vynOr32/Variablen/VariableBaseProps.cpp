@@ -289,11 +289,14 @@ tagPropError CVariableBase::SetAlternateValueStringProp(const CString& value, in
 
 void CVariableBase::GetSystemModelGroupProp(QV_CMemFile& file, CPropParam* pParam, int&) {
   if (pParam != nullptr) pParam->SetEnabled(CProjektListe::Get().GetGlobalProjekt() != nullptr);
-  varpar_props::WriteGroups(m_groups, GetProjekt(), file);
+  CSystemModelGroupLinkList none;
+  varpar_props::WriteGroups(m_pOptional ? m_pOptional->groups : none, GetProjekt(), file);
 }
 
 tagPropError CVariableBase::SetSystemModelGroupProp(QV_CMemFile& file, int) {
-  varpar_props::ReadGroups(m_groups, GetProjekt(), file);
+  CSystemModelGroupLinkList groups;
+  varpar_props::ReadGroups(groups, GetProjekt(), file);
+  TakeGroups(groups);
   return PROP_OK;
 }
 

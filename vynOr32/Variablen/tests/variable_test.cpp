@@ -197,6 +197,44 @@ TEST_F(VariableTest, TheTypeReferenceKeepsItsModificationCountThroughALoad) {
   EXPECT_EQ(Store(loaded), record.get());
 }
 
+// The structure-element id, the type reference's modification count, the interlocking and the
+// alarm domain are 0 for most variables; whatever a variable held before, a load or an
+// assignment leaves it with the other's numbers, zeros included.
+TEST_F(VariableTest, SeldomNumbersFollowEveryLoadAndAssignment) {
+  CSimpleType* pType = AddType(plantVars, 4, 3, 0);
+  CVariableBase plain(plant.get(), 1, pType, 7, 8, TRUE);
+  const Bytes plainBytes = Store(plain);
+  CVariableBase rich(plant.get(), 1, pType, 7, 8, TRUE);
+  rich.SetIdComplexVariable(3);
+  rich.SetLocking(15);
+  rich.SetAlarmDomain(9);
+  Bytes richBytes = Store(rich);
+  // The type reference's count and id lie before the holder's 10 bytes.
+  const size_t at = richBytes.size() - 10 - 8;
+  ASSERT_EQ(Bytes(richBytes.begin() + at, richBytes.begin() + at + 8), (Bytes{0, 0, 0, 0, 4, 0, 0, 0}));
+  richBytes[at] = 9;
+  auto numbers = [](const CVariableBase& v) {
+    return std::vector<DWORD>{v.GetIdComplexVariable(), v.GetTypeRef().GetModCount(), v.GetLocking(),
+                              v.GetAlarmDomain()};
+  };
+  const std::vector<DWORD> none = {0, 0, 0, 0}, all = {3, 9, 15, 9};
+
+  CVariableBase loaded;
+  variablen_test::LoadFor(plant.get(), loaded, richBytes);
+  EXPECT_EQ(numbers(loaded), all);
+  EXPECT_EQ(Store(loaded), richBytes);
+  CVariableBase copy(loaded);
+  EXPECT_EQ(numbers(copy), all);
+  EXPECT_EQ(Store(copy), richBytes);
+
+  variablen_test::LoadFor(plant.get(), loaded, plainBytes);
+  EXPECT_EQ(numbers(loaded), none);
+  EXPECT_EQ(Store(loaded), plainBytes);
+  copy.Assign(plain);
+  EXPECT_EQ(numbers(copy), none);
+  EXPECT_EQ(Store(copy), plainBytes);
+}
+
 TEST_F(VariableTest, ValueTextsKeepToTheMeasuringRange) {
   CVariableBase variable;
   variable.SetDataType(5);

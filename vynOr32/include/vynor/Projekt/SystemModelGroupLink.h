@@ -49,6 +49,7 @@ class CSystemModelGroupLinkList : public CObject {
   // The first link whose GUID text equals the holder's exactly.
   POSITION FindByGuid(const CGuid& identity) const;
   void CopyFrom(const CSystemModelGroupLinkList& other);
+  void Swap(CSystemModelGroupLinkList& other) noexcept { m_pLinks.swap(other.m_pLinks); }
   // Same number of links and, both sorted, the same GUID texts regardless of case.
   bool IsEqual(const CSystemModelGroupLinkList& other) const;
 

@@ -120,7 +120,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual double GetHystPos() const { return IsStringValue() || IsBit() ? 0.0 : Rare().dHystPos; }
   virtual BYTE GetUpdatePriority() const { return m_byUpdatePriority; }
   virtual DWORD GetMaxGradient() const { return Rare().dwMaxGradient; }
-  virtual DWORD GetLocking() const { return m_dwLocking; }
+  virtual DWORD GetLocking() const { return Rare().dwLocking; }
   virtual DWORD GetCounterGroup() const { return m_dwCounterGroup; }
   virtual DWORD GetAdjustHardware() const { return Rare().dwAdjustHardware; }
   virtual DWORD GetAdjustVynor() const { return Rare().dwAdjustVynor; }
@@ -129,7 +129,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
     return GetRareText(RareText::AlternateValueString);
   }
   virtual BYTE GetSetValueProtocol() const { return m_bySetValueProtocol; }
-  virtual WORD GetAlarmDomain() const { return m_wAlarmDomain; }
+  virtual WORD GetAlarmDomain() const { return Rare().wAlarmDomain; }
   virtual DWORD GetArraySizeOld() const { return m_dwArraySizeOld; }
   virtual DWORD GetAlarmQuitPVValue() const { return Rare().dwAlarmQuitPVValue; }
 
@@ -144,11 +144,11 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual LONG GetFlag(DWORD dwBit) const { return (m_dwFlags & dwBit) ? -1 : 0; }
   virtual void SetFlag(DWORD dwBit, BOOL bSet);
   DWORD GetFlagWord() const { return m_dwFlags; }
-  // Asks the processor for the parameters that storing and scaling a value read.
+  // Asks the processor for the parameters that storing and scaling a value read (the counter
+  // group lies beside the flag word).
   void PrefetchParameters() const {
     __builtin_prefetch(&m_dRangeMin);
     __builtin_prefetch(&m_dSignalMax);
-    __builtin_prefetch(&m_dwCounterGroup);
     __builtin_prefetch(&m_dwFlags);
   }
   BOOL GetInOut() const { return GetFlag(VARPAR_IN_OUT); }
@@ -181,7 +181,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual void SetHystPos(double d) { SetRare(&CRareFields::dHystPos, d); }
   virtual void SetUpdatePriority(BYTE by) { m_byUpdatePriority = by; }
   virtual void SetMaxGradient(DWORD dw) { SetRare(&CRareFields::dwMaxGradient, dw); }
-  virtual void SetLocking(DWORD dw) { m_dwLocking = dw; }
+  virtual void SetLocking(DWORD dw) { SetRare(&CRareFields::dwLocking, dw); }
   virtual void SetAlarmQuitPVValue(DWORD dw) { SetRare(&CRareFields::dwAlarmQuitPVValue, dw); }
   virtual void SetArraySizeOld(DWORD dw) { m_dwArraySizeOld = dw; }
   virtual void SetCounterGroup(DWORD dw) { m_dwCounterGroup = dw; }
@@ -190,7 +190,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual void SetSpareWord(WORD w) { SetRare(&CRareFields::wSpareWord, w); }
   virtual void SetAlternateValueString(const CString& s) { SetRareText(RareText::AlternateValueString, s); }
   virtual void SetSetValueProtocol(BYTE by) { m_bySetValueProtocol = by; }
-  virtual void SetAlarmDomain(WORD w) { m_wAlarmDomain = w; }
+  virtual void SetAlarmDomain(WORD w) { SetRare(&CRareFields::wAlarmDomain, w); }
 
   // Limit values. Most records have none, so the list is made on the first use of the
   // writable list (also from several threads at once); until then the record reads as an
@@ -282,9 +282,10 @@ class CVarPar : public QV_VBABaseCmdTarget {
 
   // The settings that few records have: the four link slots (the alarm variables' then the
   // acknowledgement variable's), the alternate value, the hysteresis, the value history's
-  // settings, the spare values and the gradient, adjustment and acknowledgement numbers. They lie in a block made when one of them
-  // first gets something else than its initial value (a slot: a link or the marker); without
-  // the block they read as initial.
+  // settings, the spare values, the gradient, adjustment and acknowledgement numbers, the
+  // interlocking and the alarm domain. They lie in a block made when one of them first gets
+  // something else than its initial value (a slot: a link or the marker); without the block
+  // they read as initial.
   static constexpr int kAlarmQuitSlot = VARPAR_ALARM_PV_COUNT;
   struct CRareFields {
     CProjektVariable* slots[VARPAR_ALARM_PV_COUNT + 1] = {};
@@ -299,7 +300,9 @@ class CVarPar : public QV_VBABaseCmdTarget {
     DWORD dwAdjustHardware = 0;
     DWORD dwAdjustVynor = 0;
     DWORD dwMaxGradient = 0;
+    DWORD dwLocking = 0;
     WORD wSpareWord = 5;
+    WORD wAlarmDomain = 0;
   };
   static const CRareFields kNoRareFields;
   const CRareFields& Rare() const { return m_pRare ? *m_pRare : kNoRareFields; }
@@ -317,9 +320,10 @@ class CVarPar : public QV_VBABaseCmdTarget {
   // Sets a slot; a record without the block makes it only for a link or the marker.
   void SetSlot(int nSlot, CProjektVariable* pLink);
 
-  // The fields lie by size, so that the record has no gaps; the flag word first, in the
-  // padding the automation base leaves behind its last field.
+  // The fields lie by size, so that the record has no gaps; the flag word and the counter group
+  // first, which storing a value reads together.
   DWORD m_dwFlags = VARPAR_IN_OUT | VARPAR_SV_VBA;
+  DWORD m_dwCounterGroup = 0;
   CProjekt* m_pProjekt = nullptr;
   CString m_strName;
   double m_dRangeMin = 0.0;
@@ -331,11 +335,8 @@ class CVarPar : public QV_VBABaseCmdTarget {
   double m_dRawValueMin = 0.0;
   double m_dRawValueMax = 0.0;
   DWORD m_dwRema = 0;
-  DWORD m_dwCounterGroup = 0;
-  DWORD m_dwLocking = 0;
   DWORD m_dwArraySizeOld = 1;
   WORD m_wDigits = 0;
-  WORD m_wAlarmDomain = 0;
   BYTE m_byUpdatePriority = 0;
   BYTE m_byDataType = 0;
   BYTE m_bySetValueProtocol = 1;

@@ -54,9 +54,9 @@ class CVariableBase : public CVarPar, public CPropBase {
   void SetTrbId(DWORD dwId) { m_dwIdDriver = dwId; }
   virtual WORD GetIdDriverTyp() const { return m_wIdDriverTyp; }
   virtual void SetIdDriverTyp(WORD w) { m_wIdDriverTyp = w; }
-  DWORD GetIdComplexVariable() const { return m_dwIdComplexVariable; }
-  void SetIdComplexVariable(DWORD dw) { m_dwIdComplexVariable = dw; }
-  const CAddressInfo& GetAddressInfo() const { return m_pDerivedAddress ? *m_pDerivedAddress : m_address; }
+  DWORD GetIdComplexVariable() const { return GetOptional(&COptionalParts::dwIdComplexVariable); }
+  void SetIdComplexVariable(DWORD dw) { SetOptional(&COptionalParts::dwIdComplexVariable, dw); }
+  const CAddressInfo& GetAddressInfo() const { return HasDerivedAddress() ? *m_pOptional->pDerivedAddress : m_address; }
   // Keeps a duplicate of the other (none: a new empty address).
   void SetAddressInfo(const CAddressInfo* pOther);
 
@@ -74,7 +74,8 @@ class CVariableBase : public CVarPar, public CPropBase {
   virtual void SetAdressparam(const CString& s) { SetRareText(RareText::Adressparam, s); }
   virtual const CString& GetVargroup() const { return GetRareText(RareText::Vargroup); }
   virtual void SetVargroup(const CString& s) { SetRareText(RareText::Vargroup, s); }
-  CSystemModelGroupLinkList& GetSystemModelGroups() { return m_groups; }
+  // Gives the variable its block of equipment groups and derived address.
+  CSystemModelGroupLinkList& GetSystemModelGroups() { return Optional().groups; }
 
   virtual DWORD GetSubItemCount() const { return 0; }
 
@@ -257,22 +258,41 @@ class CVariableBase : public CVarPar, public CPropBase {
   void RecomputeSetValues();
   void InitAutomationPart();
   void SetTypeRef(const CProjektType& ref);
-  CAddressInfo& Address() { return m_pDerivedAddress ? *m_pDerivedAddress : m_address; }
+  CAddressInfo& Address() { return HasDerivedAddress() ? *m_pOptional->pDerivedAddress : m_address; }
+
+  // Equipment groups, addresses of a derived class, a structure element's variable id and a
+  // modified type reference are rare: they lie in a block of their own, made with the first
+  // link, derived address or number other than 0; without it the list reads as empty and the
+  // numbers as 0.
+  struct COptionalParts {
+    CSystemModelGroupLinkList groups;
+    // A duplicate of a derived class's address, which then serves instead of the own one.
+    std::unique_ptr<CAddressInfo> pDerivedAddress;
+    DWORD dwIdComplexVariable = 0;
+    DWORD dwTypeRefModCount = 0;
+  };
+  COptionalParts& Optional();
+  DWORD GetOptional(DWORD COptionalParts::*pField) const { return m_pOptional ? m_pOptional.get()->*pField : 0; }
+  // A 0 makes no block.
+  void SetOptional(DWORD COptionalParts::*pField, DWORD dw) {
+    if (m_pOptional || dw != 0) Optional().*pField = dw;
+  }
+  bool HasDerivedAddress() const { return m_pOptional && m_pOptional->pDerivedAddress; }
+  // Takes the links of the list (the list gets the old ones); no block for an empty list.
+  void TakeGroups(CSystemModelGroupLinkList& groups);
+  // Stores the list, or loads it onto the links the variable has.
+  void SerializeGroups(CArchive& ar);
 
   // The fields lie by size, so that the variable has no gaps.
-  CSystemModelGroupLinkList m_groups;
-  // The address lies in the variable itself; only an address of a derived class is a
-  // duplicate of its own, which then serves instead.
+  std::unique_ptr<COptionalParts> m_pOptional;
+  // The address lies in the variable itself unless a derived class's one serves.
   CAddressInfo m_address;
-  std::unique_ptr<CAddressInfo> m_pDerivedAddress;
   CBaseType* m_pDataType = nullptr;
   // The data type reference in the fields its record holds, not as an automation object of
   // its own (which would cost every variable some 190 bytes).
   CProjekt* m_pTypeProjekt = nullptr;
   DWORD m_dwPvID = 0xFFFFFFFF;
   DWORD m_dwTypeId = TYPE_ID_NONE;
-  DWORD m_dwTypeRefModCount = 0;
-  DWORD m_dwIdComplexVariable = 0;
   DWORD m_dwIdDriver = VARIABLE_NO_DRIVER;
   WORD m_wIdDriverTyp = VARIABLE_NO_DRIVER_TYPE;
   BYTE m_byExternVisible = 0;

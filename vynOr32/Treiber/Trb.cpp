@@ -57,7 +57,7 @@ WORD TrbKindFromFileName(const CString& strFileName) {
   return TRB_KIND_EXTERNAL;
 }
 
-CTrb::CTrb() : m_variables(10) {
+CTrb::CTrb() {
   m_variables.InitHashTable(1024);
   InitAutomationPart();
 }

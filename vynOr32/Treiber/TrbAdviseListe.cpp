@@ -25,7 +25,7 @@ BOOL NamesConnections() {
 
 BOOL IsStandbyVariable(const CVariableRT& variable) { return variable.GetFlag(VARPAR_STANDBY) != 0; }
 
-BOOL Contains(const CVarRTMap& map, DWORD dwId) {
+BOOL Contains(const CVarRTIdMap& map, DWORD dwId) {
   CVariableRT* pVariable = nullptr;
   return map.Lookup(dwId, pVariable);
 }
@@ -60,7 +60,7 @@ BOOL CTrbAdviseListe::MarkUnadvise(CVariableRT* pVariable) {
 
 void CTrbAdviseListe::ReplaceObject(CVariableRT* pOld, CVariableRT* pNew) {
   const DWORD dwId = pOld->GetId();
-  for (CVarRTMap* pMap : {static_cast<CVarRTMap*>(this), &m_toAdvise, &m_toUnadvise})
+  for (CVarRTIdMap* pMap : {static_cast<CVarRTIdMap*>(this), &m_toAdvise, &m_toUnadvise})
     if (Contains(*pMap, dwId)) pMap->SetAt(dwId, pNew);
 }
 

@@ -42,15 +42,14 @@ constexpr int kVariablesPerPause = 102;
 // The value under the key, or null.
 template <class MAP>
 auto Found(const MAP& map, DWORD dwKey) {
-  std::remove_cvref_t<decltype(map.PGetFirstAssoc()->value)> pValue = nullptr;
+  MapValue<MAP> pValue = nullptr;
   return map.Lookup(dwKey, pValue) ? pValue : nullptr;
 }
 
 // Calls fn(id, variable) for every running variable in walk order: those of their own map, or
 // without one, every variable.
 template <class FN>
-void ForEachVariableRT(const CMap<DWORD, DWORD, CVariableBase*, CVariableBase*>& all,
-                       const CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>& own, bool bOwn, FN fn) {
+void ForEachVariableRT(const CIdMap<CVariableBase*>& all, const CIdMap<CVariableRT*>& own, bool bOwn, FN fn) {
   if (bOwn)
     ForEachAssoc(own, fn);
   else

@@ -311,7 +311,7 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
   CCriticalSection m_requestLock;
   CMap<DWORD, DWORD, QV_CHoleRequest*, QV_CHoleRequest*> m_pendingRequests{10};
   DWORD m_dwRequestCounter = 0;
-  CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_variables;
+  CIdMap<CVariableRT*> m_variables;
   DWORD m_dwDriverId = TRB_ID_NONE;
   std::unique_ptr<QV_CDrvTypeInfo> m_pTypeInfo;
   std::unique_ptr<CTrbInfo> m_pTrbInfo;

@@ -4,7 +4,9 @@
 // as buckets. The walk order changes with the table, as after any insertion.
 #pragma once
 
+#include <bit>
 #include <climits>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -12,9 +14,9 @@
 #include "platform/framework.h"
 
 template <class MAP>
-using MapKey = std::remove_cv_t<decltype(std::declval<const MAP&>().PGetFirstAssoc()->key)>;
+using MapKey = typename MAP::BASE_KEY;
 template <class MAP>
-using MapValue = std::remove_cv_t<decltype(std::declval<const MAP&>().PGetFirstAssoc()->value)>;
+using MapValue = typename MAP::BASE_VALUE;
 
 // Calls fn(key, value) for every entry; the walk moves on before fn, so fn may remove the entry
 // it is given.
@@ -59,6 +61,180 @@ void GrowHashTable(MAP& map) {
   map.RemoveAll();
   map.InitHashTable(nGrown);
   for (const auto& [key, value] : entries) map.SetAt(key, value);
+}
+
+// A map of 32-bit ids that holds and walks its entries as CMap<DWORD, DWORD, VALUE, VALUE> of the
+// same table size given the same calls: an entry lies in bucket HashKey(id) % table size, the
+// walk goes through the buckets in ascending order and within a bucket from the newest entry to
+// the oldest. Smaller: an entry is 16 bytes for a pointer value (the framework's association 24,
+// in blocks of 10 with a heap header each), linked by 4-byte entry numbers, and the table holds
+// 4-byte numbers. The entries lie in chunks of 16, 32, ... 1024, then 1024 each, so a small map
+// stays small and a large one is not copied as it grows. Positions are entry numbers + 1.
+template <class VALUE>
+class CIdMap {
+ public:
+  typedef DWORD BASE_KEY;
+  typedef VALUE BASE_VALUE;
+
+  CIdMap() = default;
+  CIdMap(const CIdMap&) = delete;
+  CIdMap& operator=(const CIdMap&) = delete;
+
+  INT_PTR GetCount() const { return m_nCount; }
+  BOOL IsEmpty() const { return m_nCount == 0; }
+  UINT GetHashTableSize() const { return m_nTableSize; }
+  // As the framework map's: sets the bucket count of an empty map (the table now or at the
+  // first entry); a map with entries, or a size of 0, keeps its table.
+  void InitHashTable(UINT nSize, BOOL bAllocNow = TRUE) {
+    if (m_nCount != 0 || nSize == 0) return;
+    std::vector<UINT>().swap(m_table);
+    m_nTableSize = nSize;
+    if (bAllocNow) m_table.assign(nSize, kEnd);
+  }
+
+  BOOL Lookup(DWORD dwKey, VALUE& rValue) const {
+    const UINT n = Find(dwKey);
+    if (n == kEnd) return FALSE;
+    rValue = At(n).value;
+    return TRUE;
+  }
+  // A new id becomes the first of its bucket; a known one keeps its place.
+  void SetAt(DWORD dwKey, VALUE value) {
+    if (const UINT n = Find(dwKey); n != kEnd) {
+      At(n).value = value;
+      return;
+    }
+    if (m_table.empty()) m_table.assign(m_nTableSize, kEnd);
+    const UINT n = NewEntry();
+    Entry& rEntry = At(n);
+    rEntry.value = value;
+    rEntry.dwKey = dwKey;
+    UINT& rHead = m_table[Bucket(dwKey)];
+    rEntry.nNext = rHead;
+    rHead = n;
+    ++m_nCount;
+  }
+  BOOL RemoveKey(DWORD dwKey) {
+    if (m_table.empty()) return FALSE;
+    for (UINT* pLink = &m_table[Bucket(dwKey)]; *pLink != kEnd; pLink = &At(*pLink).nNext) {
+      const UINT n = *pLink;
+      if (At(n).dwKey != dwKey) continue;
+      *pLink = At(n).nNext;
+      At(n).nNext = m_nFree;
+      m_nFree = n;
+      if (--m_nCount == 0) RemoveAll();
+      return TRUE;
+    }
+    return FALSE;
+  }
+  // Frees the table and the entries; the table size stays.
+  void RemoveAll() noexcept {
+    std::vector<UINT>().swap(m_table);
+    std::vector<std::unique_ptr<Entry[]>>().swap(m_chunks);
+    m_nCount = 0;
+    m_nUsed = 0;
+    m_nChunkEnd = 0;
+    m_nFree = kEnd;
+  }
+
+  // Null for an empty map.
+  POSITION GetStartPosition() const { return Position(FirstFrom(0)); }
+  // The entry at rPos; rPos moves to the next one, null after the last.
+  void GetNextAssoc(POSITION& rPos, DWORD& rKey, VALUE& rValue) const {
+    const UINT n = static_cast<UINT>(reinterpret_cast<UINT_PTR>(rPos) - 1);
+    const Entry& rEntry = At(n);
+    rPos = Position(rEntry.nNext != kEnd ? rEntry.nNext : FirstFrom(Bucket(rEntry.dwKey) + 1));
+    rKey = rEntry.dwKey;
+    rValue = rEntry.value;
+  }
+
+  // The table takes nSize buckets (not 0), the entries entering it in walk order: the order of
+  // the framework map emptied, given that table and filled again in its walk order.
+  void Rebucket(UINT nSize) {
+    std::vector<UINT> table(nSize, kEnd);
+    for (UINT nBucket = 0; nBucket < static_cast<UINT>(m_table.size()); ++nBucket)
+      for (UINT n = m_table[nBucket]; n != kEnd;) {
+        Entry& rEntry = At(n);
+        const UINT nNext = rEntry.nNext;
+        UINT& rHead = table[HashKey<DWORD>(rEntry.dwKey) % nSize];
+        rEntry.nNext = rHead;
+        rHead = n;
+        n = nNext;
+      }
+    m_nTableSize = nSize;
+    m_table.swap(table);
+  }
+
+ private:
+  static constexpr UINT kEnd = UINT_MAX;
+  // Chunks 0 .. kSmallChunks - 1 double from kFirstChunk entries; the later ones hold
+  // kFirstChunk << kSmallChunks - 1 each.
+  static constexpr UINT kFirstShift = 4;
+  static constexpr UINT kSmallChunks = 7;
+  static constexpr UINT kLastShift = kFirstShift + kSmallChunks - 1;
+  static constexpr UINT kInSmallChunks = ((1u << kSmallChunks) - 1) << kFirstShift;
+
+  struct Entry {
+    VALUE value;
+    DWORD dwKey;
+    UINT nNext;  // the next entry of the bucket, or of the free list
+  };
+
+  static UINT ChunkSize(std::size_t nChunk) {
+    return 1u << (nChunk < kSmallChunks ? kFirstShift + nChunk : kLastShift);
+  }
+  const Entry& At(UINT n) const {
+    if (n < kInSmallChunks) {
+      const UINT nChunk = static_cast<UINT>(std::bit_width((n >> kFirstShift) + 1)) - 1;
+      return m_chunks[nChunk][n - (((1u << nChunk) - 1) << kFirstShift)];
+    }
+    const UINT nBeyond = n - kInSmallChunks;
+    return m_chunks[kSmallChunks + (nBeyond >> kLastShift)][nBeyond & ((1u << kLastShift) - 1)];
+  }
+  Entry& At(UINT n) { return const_cast<Entry&>(std::as_const(*this).At(n)); }
+  UINT Bucket(DWORD dwKey) const { return HashKey<DWORD>(dwKey) % m_nTableSize; }
+  UINT Find(DWORD dwKey) const {
+    if (m_table.empty()) return kEnd;
+    UINT n = m_table[Bucket(dwKey)];
+    while (n != kEnd && At(n).dwKey != dwKey) n = At(n).nNext;
+    return n;
+  }
+  // The first entry of a bucket from nBucket on, or kEnd.
+  UINT FirstFrom(UINT nBucket) const {
+    for (; nBucket < static_cast<UINT>(m_table.size()); ++nBucket)
+      if (m_table[nBucket] != kEnd) return m_table[nBucket];
+    return kEnd;
+  }
+  static POSITION Position(UINT n) {
+    return n == kEnd ? nullptr : reinterpret_cast<POSITION>(static_cast<UINT_PTR>(n) + 1);
+  }
+  UINT NewEntry() {
+    if (m_nFree != kEnd) {
+      const UINT n = m_nFree;
+      m_nFree = At(n).nNext;
+      return n;
+    }
+    if (m_nUsed == m_nChunkEnd) {
+      m_chunks.push_back(std::make_unique_for_overwrite<Entry[]>(ChunkSize(m_chunks.size())));
+      m_nChunkEnd += ChunkSize(m_chunks.size() - 1);
+    }
+    return m_nUsed++;
+  }
+
+  std::vector<UINT> m_table;  // empty until the first entry or InitHashTable's allocation
+  std::vector<std::unique_ptr<Entry[]>> m_chunks;
+  UINT m_nTableSize = 17;
+  INT_PTR m_nCount = 0;
+  UINT m_nUsed = 0;      // entries handed out from the chunks
+  UINT m_nChunkEnd = 0;  // entries the chunks hold
+  UINT m_nFree = kEnd;   // the first removed entry, for reuse
+};
+
+template <class VALUE>
+void GrowHashTable(CIdMap<VALUE>& map) {
+  const UINT nSize = map.GetHashTableSize();
+  const UINT nGrown = GrownTableSize(static_cast<ULONGLONG>(map.GetCount()), nSize);
+  if (nGrown != nSize) map.Rebucket(nGrown);
 }
 
 // An empty map sized for about that many entries.

@@ -19,6 +19,7 @@
 #include "vynor/Treiber/VBADriverObj.h"
 #include "vynor/Treiber/VBAVarTypesObj.h"
 #include "vynor/Treiber/Trb.h"
+#include "vynor/Treiber/TreiberMaps.h"
 #include "vynor/Treiber/VarNameIndex.h"
 
 // The class version of the variable list's tag.
@@ -292,16 +293,16 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   std::vector<CBaseType*> m_parkedTypes;
   CIndexedObArray<DWORD, CString, CTrb> m_trbs{false};
   DWORD m_dwCurrentTrb = 0xFFFFFFFF;
-  CMap<DWORD, DWORD, CVariableBase*, CVariableBase*> m_variables;
+  CIdMap<CVariableBase*> m_variables;
   // Running variables by id, the road of every delivered value. Ids from 0 to about twice
   // the count are found in the flat index (null where no variable has the id); the map
   // keeps the walk order and the ids beyond. As long as every variable is a running one and
   // none was replaced by another of its id, that map would hold what m_variables holds, in
   // the same order, so m_variables serves for it; the map of its own is made when that ends.
-  CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_variablesRT;
+  CIdMap<CVariableRT*> m_variablesRT;
   bool m_bOwnRTMap = false;
   std::vector<CVariableRT*> m_variablesRTById;
-  CMap<DWORD, DWORD, CVariableRT*, CVariableRT*> m_standby;
+  CIdMap<CVariableRT*> m_standby;
   CVarNameIndex m_names;
   CMap<DWORD, DWORD, CBaseType*, CBaseType*> m_types;
   CMap<CString, LPCTSTR, CBaseType*, CBaseType*> m_typeNames;

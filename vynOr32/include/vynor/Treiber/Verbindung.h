@@ -30,6 +30,8 @@ class SL;
 class W;
 
 using CVarRTMap = CMap<DWORD, DWORD, CVariableRT*, CVariableRT*>;
+// The advise lists' maps: the walk of CVarRTMap in less memory.
+using CVarRTIdMap = CIdMap<CVariableRT*>;
 using CVarRTArray = CArray<CVariableRT*, CVariableRT*>;
 using CVarIdArray = CArray<DWORD, DWORD>;
 
@@ -57,17 +59,17 @@ enum VERBINDUNG_TYPEs : int { VERB_TYPE_LOCAL = 1, VERB_TYPE_CLIENT = 2, VERB_TY
 
 // One connection's variables of one driver. The advised map is the base; a variable id is in at
 // most one of the to-advise and to-unadvise maps.
-class CTrbAdviseListe : public CVarRTMap {
+class CTrbAdviseListe : public CVarRTIdMap {
  public:
   CTrbAdviseListe(CVerbindung* pOwner, CTrb* pTrb);
   CTrbAdviseListe(const CTrbAdviseListe&) = delete;
   CTrbAdviseListe& operator=(const CTrbAdviseListe&) = delete;
-  ~CTrbAdviseListe() override = default;
+  ~CTrbAdviseListe() = default;
 
   CTrb* GetTrb() const { return m_pTrb; }
   void SetTrb(CTrb* pTrb) { m_pTrb = pTrb; }
-  CVarRTMap& GetToAdvise() { return m_toAdvise; }
-  CVarRTMap& GetToUnadvise() { return m_toUnadvise; }
+  CVarRTIdMap& GetToAdvise() { return m_toAdvise; }
+  CVarRTIdMap& GetToUnadvise() { return m_toUnadvise; }
   BOOL IsAdvised(DWORD dwId) const;
   BOOL IsWaitingForAdvise(DWORD dwId) const;
   BOOL IsWaitingForUnadvise(DWORD dwId) const;
@@ -104,8 +106,8 @@ class CTrbAdviseListe : public CVarRTMap {
 
   CDeleteWatch m_deleteWatch;
   CVerbindung* m_pOwner;
-  CVarRTMap m_toAdvise;
-  CVarRTMap m_toUnadvise;
+  CVarRTIdMap m_toAdvise;
+  CVarRTIdMap m_toUnadvise;
   CTrb* m_pTrb;
 };
 

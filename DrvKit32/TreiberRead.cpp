@@ -32,8 +32,7 @@ std::vector<DWORD> SortedKeys(CDrvNode& node) {
 std::vector<WS*> CTreiberObj::BlockValues(CDrvNode* pBlock) {
   std::vector<WS*> values;
   for (const auto& typeEntry : pBlock->Children().Snapshot())
-    for (const auto& valueEntry : static_cast<CDrvNode*>(typeEntry.second)->Children().Snapshot())
-      values.push_back(static_cast<WS*>(valueEntry.first));
+    if (CDrvValueSet* pSet = static_cast<CDrvNode*>(typeEntry.second)->AsValueSet()) pSet->AppendTo(values);
   return values;
 }
 

@@ -1,5 +1,6 @@
 #include "DrvKit32/DrvNodes.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -30,7 +31,11 @@ CDrvNode* CDrvNode::ValueLeaf() {
 
 CMapPtrToPtrSync& CDrvNode::Children() {
   CMapPtrToPtrSync* pChildren = m_pChildren.load(std::memory_order_acquire);
-  if (pChildren != nullptr) return *pChildren;
+  return pChildren != nullptr ? *pChildren : MakeChildren();
+}
+
+CMapPtrToPtrSync& CDrvNode::MakeChildren() {
+  CMapPtrToPtrSync* pChildren = nullptr;
   // A block holds its few data types only; the other levels hold many children.
   auto pMade = m_wKind == DRV_NODE_BLOCK ? std::make_unique<CMapPtrToPtrSync>(kBlockChildren)
                                          : std::make_unique<CMapPtrToPtrSync>();
@@ -48,6 +53,51 @@ CDrvNode* CDrvNode::FirstChild() {
   if (pChildren == nullptr) return nullptr;
   // Called for every answer: an area may hold thousands of blocks.
   return static_cast<CDrvNode*>(pChildren->First().second);
+}
+
+UINT CDrvValueSet::Bucket(const WS* pValue) {
+  // The bucket of a map whose table has the size it starts with.
+  constexpr UINT kMapBuckets = 17;
+  return HashKey<void*>(const_cast<WS*>(pValue)) % kMapBuckets;
+}
+
+bool CDrvValueSet::Add(WS* pValue) {
+  CSingleLock lock(&m_cs, TRUE);
+  if (CMapPtrToPtrSync* pChildren = LoadedChildren()) {
+    CSingleLock mapLock(&pChildren->Section(), TRUE);
+    if (pChildren->FindHeld(pValue) != nullptr) return false;
+    pChildren->SetAtHeld(pValue, ValueLeaf());
+    return true;
+  }
+  // The values of a bucket lie together, the newest first.
+  const UINT nBucket = Bucket(pValue);
+  const auto first = std::partition_point(m_Values.begin(), m_Values.end(),
+                                          [&](const WS* pIn) { return Bucket(pIn) < nBucket; });
+  const auto end = std::partition_point(first, m_Values.end(), [&](const WS* pIn) { return Bucket(pIn) == nBucket; });
+  if (std::find(first, end, pValue) != end) return false;
+  m_Values.insert(first, pValue);
+  return true;
+}
+
+void CDrvValueSet::AppendTo(std::vector<WS*>& values) {
+  CSingleLock lock(&m_cs, TRUE);
+  if (CMapPtrToPtrSync* pChildren = LoadedChildren()) {
+    for (const auto& entry : pChildren->Snapshot()) values.push_back(static_cast<WS*>(entry.first));
+    return;
+  }
+  values.insert(values.end(), m_Values.begin(), m_Values.end());
+}
+
+CMapPtrToPtrSync& CDrvValueSet::MakeChildren() {
+  CSingleLock lock(&m_cs, TRUE);
+  if (CMapPtrToPtrSync* pChildren = LoadedChildren()) return *pChildren;
+  auto pMade = std::make_unique<CMapPtrToPtrSync>();
+  // Oldest first, so that the map's walk meets them in the set's order.
+  for (auto it = m_Values.rbegin(); it != m_Values.rend(); ++it) pMade->SetAtHeld(*it, ValueLeaf());
+  std::vector<WS*>().swap(m_Values);
+  CMapPtrToPtrSync& made = *pMade;
+  SetChildren(std::move(pMade));
+  return made;
 }
 
 CDrvStation::CDrvStation(LPCTSTR pszName, DWORD dwReconnect, WORD wRetryLimit, DWORD dwRetryWindow)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "DrvKit32/DriverServer.h"
@@ -198,26 +199,57 @@ bool CPendingAdvises::IsEmpty() {
 
 void CPendingAdvises::Normalize() {
   if (m_bSorted) return;
-  std::vector<size_t> order(m_Channels.size());
-  for (size_t n = 0; n < order.size(); ++n) order[n] = n;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_Channels[a] < m_Channels[b]; });
+  if (m_Channels.size() > std::numeric_limits<uint32_t>::max()) {
+    SortInPlace<size_t>();
+  } else {
+    SortInPlace<uint32_t>();
+  }
   // Of equal channels the last one set holds, and a gap before it is gone.
-  std::vector<DWORD> channels;
-  std::vector<WS*> values;
-  channels.reserve(m_Channels.capacity());
-  values.reserve(m_Values.capacity());
-  for (size_t n : order) {
-    if (!channels.empty() && channels.back() == m_Channels[n]) {
-      values.back() = m_Values[n];
+  size_t nKept = 0;
+  for (size_t n = 0; n < m_Channels.size(); ++n) {
+    if (nKept != 0 && m_Channels[nKept - 1] == m_Channels[n]) {
+      m_Values[nKept - 1] = m_Values[n];
       continue;
     }
-    channels.push_back(m_Channels[n]);
-    values.push_back(m_Values[n]);
+    m_Channels[nKept] = m_Channels[n];
+    m_Values[nKept++] = m_Values[n];
   }
-  m_Channels.swap(channels);
-  m_Values.swap(values);
+  m_Channels.resize(nKept);
+  m_Values.resize(nKept);
   m_nGaps = static_cast<size_t>(std::count(m_Values.begin(), m_Values.end(), nullptr));
   m_bSorted = true;
+}
+
+// The entries in channel order, those of one channel in the order they were set. Only the
+// permutation is extra memory: a project's first advises come to many entries, and copies of
+// both arrays beside them would raise the peak that the advise reaches.
+template <class INDEX>
+void CPendingAdvises::SortInPlace() {
+  std::vector<INDEX> order(m_Channels.size());
+  for (size_t n = 0; n < order.size(); ++n) order[n] = static_cast<INDEX>(n);
+  std::sort(order.begin(), order.end(), [&](INDEX a, INDEX b) {
+    return m_Channels[a] != m_Channels[b] ? m_Channels[a] < m_Channels[b] : a < b;
+  });
+  // Entry n takes the one at order[n]: each cycle of the permutation moves round once, and a
+  // place filled is marked by order[n] == n.
+  for (size_t nStart = 0; nStart < order.size(); ++nStart) {
+    if (order[nStart] == nStart) continue;
+    const DWORD dwChannel = m_Channels[nStart];
+    WS* const pValue = m_Values[nStart];
+    size_t n = nStart;
+    for (;;) {
+      const size_t nFrom = order[n];
+      order[n] = static_cast<INDEX>(n);
+      if (nFrom == nStart) {
+        m_Channels[n] = dwChannel;
+        m_Values[n] = pValue;
+        break;
+      }
+      m_Channels[n] = m_Channels[nFrom];
+      m_Values[n] = m_Values[nFrom];
+      n = nFrom;
+    }
+  }
 }
 
 size_t CPendingAdvises::Slot(DWORD dwChannel) {

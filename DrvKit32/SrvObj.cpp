@@ -197,8 +197,11 @@ void CSrvObj::AdviseVariables(DWORD dwCookie, QV_CDrvVariableArray& variables) {
       advised.push_back(pEntry);
     }
   }
-  // What the mirrors did not take goes before the channels are made.
-  if (bTakeOver) variables.RemoveAll();
+  // What the mirrors did not take goes before the channels are made, the list's room too.
+  if (bTakeOver) {
+    variables.RemoveAll();
+    variables.FreeExtra();
+  }
   const int nValuesReady = AdviseChannels(dwCookie, advised);
   if (nValuesReady) UpdatePass();
   if (MarkFirstStart()) StartSendThread();

@@ -338,40 +338,46 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
   m_PathStations.clear();
   bool bInserted = false;
   CMapPtrToPtrSync* pLevel = &m_Root;
-  const int nLast = path.GetCount() - 1;
-  for (int n = 0; n <= nLast; ++n) {
-    // The value level's key is the value itself.
-    void* key = n == nLast ? static_cast<void*>(pValue) : Key(path.GetKey(n));
-    auto* pNode = n < nLast ? CachedNode(n, path.GetKey(n)) : nullptr;
+  CDrvValueSet* pValues = nullptr;
+  // The path's last level is the value's own place: the set of values of the level before.
+  const int nTypeLevel = path.GetCount() - 2;
+  for (int n = 0; n <= nTypeLevel; ++n) {
+    void* key = Key(path.GetKey(n));
+    auto* pNode = CachedNode(n, path.GetKey(n));
     const bool bCached = pNode != nullptr;
     if (pNode == nullptr) pNode = static_cast<CDrvNode*>(pLevel->FindHeld(key));
     if (pNode == nullptr) {
-      if (n == nLast)
-        pNode = CDrvNode::ValueLeaf();
-      else if (n == 1)
+      if (n == 1)
         pNode = new CDrvArea(dwAlignment, dwBlockSize);
-      else if (n == nLast - 1)
-        pNode = new CDrvNode(DRV_NODE_VALUE);
+      else if (n == nTypeLevel)
+        pNode = new CDrvValueSet;
       else
         pNode = path.TakeNode(n);
-      if (pNode == nullptr) {
-        // A path that cannot be built still carries its stations' states.
-        for (DWORD dwStationKey : m_PathStations) RegisterStationValue(dwStationKey, pValue, true);
-        return FALSE;
-      }
+      if (pNode == nullptr) return FailPathHeld(pValue);
       CSingleLock lock(&pLevel->Section(), TRUE);
       pLevel->SetAtHeld(key, pNode);
       bInserted = true;
     }
-    if (n < nLast && !bCached) CacheNode(n, path.GetKey(n), pNode);
+    if (!bCached) CacheNode(n, path.GetKey(n), pNode);
     if (pNode->GetKind() == DRV_NODE_STATION) m_PathStations.push_back(path.GetKey(n));
-    if (n < nLast) pLevel = &pNode->Children();
+    if (n < nTypeLevel)
+      pLevel = &pNode->Children();
+    else
+      pValues = pNode->AsValueSet();
   }
+  if (pValues == nullptr) return FailPathHeld(pValue);
+  if (pValues->Add(pValue)) bInserted = true;
   // A value new in its place is new under its stations too; one that was there is registered
   // with them already.
   if (bInserted)
     for (DWORD dwStationKey : m_PathStations) RegisterStationValue(dwStationKey, pValue, false);
   return bInserted ? FALSE : TRUE;
+}
+
+BOOL CTreiberObj::FailPathHeld(WS* pValue) {
+  // A path that cannot be built still carries its stations' states.
+  for (DWORD dwStationKey : m_PathStations) RegisterStationValue(dwStationKey, pValue, true);
+  return FALSE;
 }
 
 CDrvNode* CTreiberObj::CachedNode(int nLevel, DWORD dwKey) const {

@@ -2,6 +2,7 @@
 // ordered map of channel to value would, through advises in and out of order, removals and walks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <vector>
@@ -81,6 +82,41 @@ TEST(DrvKitPending, TheLastValueSetForAChannelHoldsAfterTheSort) {
   });
   EXPECT_EQ(met, (std::vector<WS*>{&channels[3], &channels[2]}));
   EXPECT_TRUE(pending.IsEmpty());
+}
+
+// Long lists in the orders a project's advises take: one sort puts every channel in its place,
+// the last value set for a channel holding, whatever cycles the reordering runs through.
+TEST(DrvKitPending, LongListsOutOfOrderWalkInChannelOrder) {
+  constexpr DWORD kChannels = 5000;
+  struct Case {
+    const char* pszName;
+    std::vector<DWORD> channels;
+  };
+  std::vector<Case> cases = {{"falling", {}}, {"lists interleaved", {}}, {"again in reverse", {}}, {"shuffled", {}}};
+  for (DWORD n = 0; n < kChannels; ++n) cases[0].channels.push_back(kChannels - n);
+  for (DWORD n = 0; n < kChannels; ++n) cases[1].channels.push_back(n % 2 == 0 ? n / 2 : kChannels / 2 + n / 2);
+  for (DWORD n = 0; n < kChannels; ++n) cases[2].channels.push_back(n);
+  for (DWORD n = 0; n < kChannels; ++n) cases[2].channels.push_back(kChannels - 1 - n);
+  cases[3].channels = cases[2].channels;
+  std::shuffle(cases[3].channels.begin(), cases[3].channels.end(), std::mt19937(4711));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    std::vector<WS> values(c.channels.size());
+    CPendingAdvises pending;
+    std::map<DWORD, WS*> model;
+    for (size_t n = 0; n < c.channels.size(); ++n) {
+      pending.Set(c.channels[n], &values[n]);
+      model[c.channels[n]] = &values[n];
+    }
+    std::vector<WS*> expected;
+    for (const auto& entry : model) expected.push_back(entry.second);
+    std::vector<WS*> met;
+    pending.TakeOut([&](WS* pValue) {
+      met.push_back(pValue);
+      return false;
+    });
+    EXPECT_EQ(met, expected);
+  }
 }
 
 // A client's advise counts answer as a map of channel to count through advises, releases,

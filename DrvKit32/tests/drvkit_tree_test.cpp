@@ -108,6 +108,53 @@ TEST(DrvKitTree, APathMakesTheNodeOfAMakerOnlyWhenAskedFor) {
   EXPECT_EQ(g_nDeleted, 2);
 }
 
+// A data type's set of values walks its values as a map of them would, with values far apart
+// and close together in memory and some added twice; asked for its map, it hands them over in
+// that order and keeps adding there.
+TEST(DrvKitTree, AValueSetWalksAsAMapOfItsValuesWouldAndHandsThemOver) {
+  for (size_t nCount : {1u, 17u, 40u, 300u}) {
+    SCOPED_TRACE(nCount);
+    std::vector<std::unique_ptr<WS>> apart;
+    std::vector<WS> together(nCount);
+    std::vector<WS*> values;
+    for (size_t n = 0; n < nCount; ++n) {
+      apart.push_back(std::make_unique<WS>());
+      values.push_back(n % 2 == 0 ? apart.back().get() : &together[n]);
+    }
+    CDrvValueSet set;
+    CMapPtrToPtrSync map;
+    auto addBoth = [&](WS* pValue) {
+      const bool bNew = map.Find(pValue) == nullptr;
+      EXPECT_EQ(set.Add(pValue), bNew);
+      map.SetAt(pValue, CDrvNode::ValueLeaf());
+    };
+    auto walked = [](CDrvValueSet& from) {
+      std::vector<WS*> met;
+      from.AppendTo(met);
+      return met;
+    };
+    auto expected = [&map] {
+      std::vector<WS*> met;
+      for (const auto& entry : map.Snapshot()) met.push_back(static_cast<WS*>(entry.first));
+      return met;
+    };
+    for (size_t n = 0; n < nCount; ++n) {
+      addBoth(values[n]);
+      if (n % 3 == 0) addBoth(values[n / 2]);
+    }
+    EXPECT_EQ(walked(set), expected());
+    CMapPtrToPtrSync& children = set.Children();
+    EXPECT_EQ(&set.Children(), &children);
+    EXPECT_EQ(children.GetCount(), map.GetCount());
+    EXPECT_EQ(children.Snapshot(), map.Snapshot());
+    WS later;
+    addBoth(&later);
+    addBoth(values[0]);
+    EXPECT_EQ(walked(set), expected());
+    EXPECT_EQ(children.Find(&later), CDrvNode::ValueLeaf());
+  }
+}
+
 // The station, block and data-type node under which an advised channel hangs, or null.
 CDrvNode* ValueParent(TestDriver& driver, DWORD dwStation, DWORD dwOffset) {
   CDrvArea* pArea = driver.FindArea(dwStation, kArea);

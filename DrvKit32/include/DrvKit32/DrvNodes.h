@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "DrvKit32/DrvKitSync.h"
@@ -18,6 +19,9 @@ enum DRV_NODE_KINDs : WORD {
   DRV_NODE_SUBAREA = 4,
 };
 
+class CDrvValueSet;
+class WS;
+
 class CDrvNode : public CObject {
  public:
   explicit CDrvNode(WORD wKind) : m_wKind(wKind) {}
@@ -30,20 +34,57 @@ class CDrvNode : public CObject {
   // The children's map, made on the first call: a value node, the tree's most frequent, and
   // the nodes of a resolved path that the tree already holds never make one.
   CMapPtrToPtrSync& Children();
+  // The node as the set of its data type's values, or null for any other node.
+  virtual CDrvValueSet* AsValueSet() { return nullptr; }
   // The child under the key, or null.
   CDrvNode* Child(DWORD dwKey);
   // The first child in map order, or null.
   CDrvNode* FirstChild();
 
   static void* KeyOf(DWORD dwKey) { return reinterpret_cast<void*>(static_cast<uintptr_t>(dwKey)); }
-  // What every value's place in the tree holds: the value is the key, and the place carries
-  // nothing of its own, so all share this one node, which no parent deletes.
+  // What every value's place holds in a map of values (a value set's, once it has one): the
+  // value is the key, and the place carries nothing of its own, so all share this one node,
+  // which no parent deletes.
   static CDrvNode* ValueLeaf();
+
+ protected:
+  CMapPtrToPtrSync* LoadedChildren() const { return m_pChildren.load(std::memory_order_acquire); }
+  // Makes the map of a node that has none yet; another thread may be making one at once.
+  virtual CMapPtrToPtrSync& MakeChildren();
+  // Installs the map of a node that has none, under a lock of the node's own.
+  void SetChildren(std::unique_ptr<CMapPtrToPtrSync> pChildren) {
+    m_pChildren.store(pChildren.release(), std::memory_order_release);
+  }
 
  private:
   WORD m_wKind;
   // Made once and kept; a thread that meets another's making takes the other's map.
   std::atomic<CMapPtrToPtrSync*> m_pChildren{nullptr};
+};
+
+// A data type's values under a block: the request tree's most numerous level. The values lie in
+// one array instead of a map's table and associations, in the order a map's walk would meet
+// them (by the bucket of the value's address in a map's first table, then newest first), and
+// each is in once. The array is looked at and changed under the set's lock. Asked for its map
+// (Children), the set moves its values into one, and from then on keeps them there.
+class CDrvValueSet : public CDrvNode {
+ public:
+  CDrvValueSet() : CDrvNode(DRV_NODE_VALUE) {}
+  CDrvValueSet* AsValueSet() override { return this; }
+
+  // False when the value is in already.
+  bool Add(WS* pValue);
+  // Every value, in walk order, appended to values.
+  void AppendTo(std::vector<WS*>& values);
+
+ protected:
+  CMapPtrToPtrSync& MakeChildren() override;
+
+ private:
+  static UINT Bucket(const WS* pValue);
+
+  CCriticalSection m_cs;
+  std::vector<WS*> m_Values;  // empty once the map is made
 };
 
 class CDrvArea : public CDrvNode {

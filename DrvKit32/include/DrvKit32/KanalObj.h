@@ -115,6 +115,8 @@ class CPendingAdvises {
   }
   // Sorts what was appended out of order; of a channel set more than once the last value holds.
   void Normalize();
+  template <class INDEX>
+  void SortInPlace();
   // The index of the channel's entry, a gap too; kNone when it has none.
   size_t Slot(DWORD dwChannel);
   // The same unless the entry is a gap.

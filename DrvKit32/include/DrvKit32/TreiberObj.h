@@ -179,6 +179,8 @@ class CTreiberObj : public CKanalObj {
   // levels above must have matched already (m_csTree held).
   CDrvNode* CachedNode(int nLevel, DWORD dwKey) const;
   void CacheNode(int nLevel, DWORD dwKey, CDrvNode* pNode);
+  // A value whose path cannot be built is registered with the path's stations so far; FALSE.
+  BOOL FailPathHeld(WS* pValue);
   // A select, refresh or release on the table; what goes to the clients, or null.
   std::unique_ptr<CDSelect_1_N> UpdateSelections(CDSelect_1_N* pRecord);
   BOOL DeliverNumber(WS* pValue, DWORD dwNumber, const _timeb& time);

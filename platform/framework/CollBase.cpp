@@ -20,11 +20,17 @@ void CollFree(void* p) noexcept { ::operator delete(p); }
 
 namespace {
 std::size_t Aligned(std::size_t n, std::size_t nAlign) { return (n + nAlign - 1) / nAlign * nAlign; }
+
+// A pool's blocks double up to this many nodes: a map of 100,000 associations then takes 400
+// blocks instead of 10,000, each with the heap's header and the block's own, while a small
+// map keeps its small first block.
+constexpr INT_PTR kGrownBlockSize = 256;
 }  // namespace
 
 NodePool::NodePool(std::size_t nNodeSize, INT_PTR nBlockSize, std::size_t nNodeAlign)
     : m_nNodeSize(Aligned(std::max(nNodeSize, sizeof(FreeNode)), std::max(nNodeAlign, alignof(FreeNode)))),
-      m_nBlockSize(std::max<INT_PTR>(nBlockSize, 1)) {}
+      m_nFirstBlockSize(std::max<INT_PTR>(nBlockSize, 1)),
+      m_nBlockSize(m_nFirstBlockSize) {}
 
 void* NodePool::Take() {
   if (m_pFree == nullptr) {
@@ -36,6 +42,7 @@ void* NodePool::Take() {
     m_pBlocks = pBlock;
     // The block's first node comes out first.
     for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i) Give(pRaw + nHeader + m_nNodeSize * static_cast<std::size_t>(i));
+    if (m_nBlockSize < kGrownBlockSize) m_nBlockSize = std::min(2 * m_nBlockSize, kGrownBlockSize);
   }
   FreeNode* pNode = m_pFree;
   m_pFree = pNode->pNext;
@@ -55,6 +62,7 @@ void NodePool::Release() noexcept {
     m_pBlocks = pNext;
   }
   m_pFree = nullptr;
+  m_nBlockSize = m_nFirstBlockSize;
 }
 
 void ArchiveWrite(CArchive& ar, const BYTE* pBytes, std::size_t nBytes) {

@@ -1,7 +1,9 @@
 // Hash maps: lookup and replacement, and the walk order, checked against orders worked out by
-// hand from the bucket rule (bucket = hash % table size, buckets ascending, newest first).
+// hand from the bucket rule (bucket = hash % table size, buckets ascending, newest first); the
+// node memory under them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "fwcoll_test_util.h"
@@ -176,6 +178,39 @@ TEST(FwcollMap, ManyEntriesSurviveRemovalAndRefill) {
     EXPECT_FALSE(map.Lookup(498, p));
     for (WORD k = 1; k < 500; k += 2) EXPECT_TRUE(map.RemoveKey(k));
     EXPECT_TRUE(map.IsEmpty());
+  }
+}
+
+TEST(FwcollNodePool, NodesOfGrowingBlocksStayApartAlignedAndWhole) {
+  struct Case {
+    std::size_t nNodeSize;
+    INT_PTR nBlockSize;
+    std::size_t nAlign;
+  };
+  // Blocks that grow from 1 and 10, one that starts beyond the growth, odd node sizes.
+  const Case cases[] = {{24, 10, 8}, {20, 1, 4}, {40, 1000, 16}, {8, 3, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nNodeSize << " bytes, blocks of " << c.nBlockSize);
+    vyn::NodePool pool(c.nNodeSize, c.nBlockSize, c.nAlign);
+    std::vector<BYTE*> nodes;
+    for (int round = 0; round < 2; ++round) {
+      // The second round takes the given-back nodes and more.
+      while (nodes.size() < static_cast<std::size_t>(3000 * (round + 1))) {
+        auto* pNode = static_cast<BYTE*>(pool.Take());
+        EXPECT_EQ(reinterpret_cast<UINT_PTR>(pNode) % c.nAlign, 0u);
+        std::memset(pNode, static_cast<int>(nodes.size() % 251), c.nNodeSize);
+        nodes.push_back(pNode);
+      }
+      for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (std::size_t b = 0; b < c.nNodeSize; ++b) ASSERT_EQ(nodes[i][b], static_cast<BYTE>(i % 251)) << i;
+      for (std::size_t i = 1; i < nodes.size(); i += 2) pool.Give(nodes[i]);
+      std::vector<BYTE*> kept;
+      for (std::size_t i = 0; i < nodes.size(); i += 2) kept.push_back(nodes[i]);
+      nodes.swap(kept);
+      for (std::size_t i = 0; i < nodes.size(); ++i) std::memset(nodes[i], static_cast<int>(i % 251), c.nNodeSize);
+    }
+    for (BYTE* pNode : nodes) pool.Give(pNode);
+    pool.Release();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "vynor/Treiber/VarNameIndex.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "vynor/Variablen/VariableBase.h"
@@ -11,11 +12,9 @@ constexpr std::size_t kMinSlots = 16;
 // The table is kept at most three quarters full.
 bool HasRoom(std::size_t nSlots, std::size_t nNames) { return nNames <= nSlots / 4 * 3; }
 
-std::size_t SlotsFor(std::size_t nNames) {
-  std::size_t nSlots = kMinSlots;
-  while (!HasRoom(nSlots, nNames)) nSlots *= 2;
-  return nSlots;
-}
+// The smallest table with room: a list loaded at once takes no more than it needs (not the
+// next power of two, which would leave a 100,000-name table 38 % full).
+std::size_t SlotsFor(std::size_t nNames) { return std::max(kMinSlots, (nNames + 2) / 3 * 4); }
 
 std::u16string_view Text(LPCWSTR pszText) { return pszText != nullptr ? std::u16string_view(pszText) : u""; }
 
@@ -26,9 +25,9 @@ BOOL CVarNameIndex::HasName(const Slot& slot, UINT nHash, LPCWSTR pszName) {
 }
 
 std::size_t CVarNameIndex::Home(UINT nHash) const {
-  // The low bits: names that run on ("Var000001", "Var000002", ...) have hashes that run on
+  // The remainder: names that run on ("Var000001", "Var000002", ...) have hashes that run on
   // too, so a load that enters them in that order walks the table instead of jumping.
-  return nHash & (m_slots.size() - 1);
+  return nHash % static_cast<UINT>(m_slots.size());
 }
 
 std::size_t CVarNameIndex::Probe(UINT nHash, LPCWSTR pszName) const {
@@ -38,8 +37,6 @@ std::size_t CVarNameIndex::Probe(UINT nHash, LPCWSTR pszName) const {
 }
 
 void CVarNameIndex::Reserve(std::size_t nNames) {
-  // Asked once per name entered: a table with room answers without sizing one.
-  if (!m_slots.empty() && HasRoom(m_slots.size(), nNames)) return;
   if (SlotsFor(nNames) > m_slots.size()) Rehash(SlotsFor(nNames));
 }
 
@@ -53,7 +50,9 @@ CVariableBase* CVarNameIndex::Find(LPCWSTR pszName, UINT nHash) const {
 void CVarNameIndex::Set(CVariableBase* pVariable) { Set(pVariable, HashOf(pVariable->GetName())); }
 
 void CVarNameIndex::Set(CVariableBase* pVariable, UINT nHash) {
-  Reserve(m_nCount + 1);
+  // One by one the table doubles, so that entering names one at a time stays cheap.
+  if (m_slots.empty() || !HasRoom(m_slots.size(), m_nCount + 1))
+    Rehash(std::max(SlotsFor(m_nCount + 1), 2 * m_slots.size()));
   const LPCWSTR pszName = pVariable->GetName();
   Slot& slot = m_slots[Probe(nHash, pszName)];
   if (slot.pVariable == nullptr) ++m_nCount;

@@ -26,9 +26,11 @@ namespace vyn {
 void* CollAlloc(std::size_t nCount, std::size_t nSize);
 void CollFree(void* p) noexcept;
 
-// Memory for list nodes and map associations, taken from the heap in blocks of a fixed number
-// of nodes and kept on a free list until the collection is emptied. Nodes lie nNodeAlign
-// bytes apart at least (a power of two; the largest fundamental alignment unless given).
+// Memory for list nodes and map associations, taken from the heap in blocks and kept on a free
+// list until the collection is emptied. The first block has nBlockSize nodes; each further one
+// twice as many as the one before, up to some hundreds (a larger nBlockSize stays as it is).
+// An emptied collection starts again from nBlockSize. Nodes lie nNodeAlign bytes apart at
+// least (a power of two; the largest fundamental alignment unless given).
 class NodePool {
  public:
   NodePool(std::size_t nNodeSize, INT_PTR nBlockSize, std::size_t nNodeAlign = alignof(std::max_align_t));
@@ -53,6 +55,8 @@ class NodePool {
   static constexpr std::size_t kAlign = alignof(std::max_align_t);
 
   std::size_t m_nNodeSize;
+  INT_PTR m_nFirstBlockSize;
+  // The next block's node count.
   INT_PTR m_nBlockSize;
   FreeNode* m_pFree = nullptr;
   Block* m_pBlocks = nullptr;

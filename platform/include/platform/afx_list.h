@@ -18,7 +18,7 @@ class ListBase : public CObject {
   typedef TYPE BASE_TYPE;
   typedef ARG_TYPE BASE_ARG_TYPE;
 
-  // Nodes are taken from the heap nBlockSize at a time.
+  // Nodes are taken from the heap in blocks, the first of nBlockSize (see NodePool).
   explicit ListBase(INT_PTR nBlockSize = 10) : m_pool(sizeof(CNode), nBlockSize) {}
   ~ListBase() override { RemoveAll(); }
 

@@ -31,7 +31,7 @@ class MapBase : public CObject {
     explicit CPair(ARG_KEY keyval) : key(keyval), value() {}
   };
 
-  // Associations are taken from the heap nBlockSize at a time.
+  // Associations are taken from the heap in blocks, the first of nBlockSize (see NodePool).
   explicit MapBase(INT_PTR nBlockSize = 10) : m_pool(sizeof(CAssoc), nBlockSize, alignof(CAssoc)) {}
   ~MapBase() override { RemoveAll(); }
 

@@ -1,5 +1,6 @@
 // The name index of the variable manager: exact names, replacing, removing amid collisions and
-// growth, and a variable renamed while it is entered.
+// growth, a table filled to the limit of its reserved size, and a variable renamed while it is
+// entered.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -76,6 +77,30 @@ TEST(VarNameIndex, RemovingAmidManyNamesKeepsEveryOtherFound) {
   index.Clear();
   EXPECT_EQ(index.GetCount(), 0u);
   EXPECT_EQ(index.Find(NumberedName(1)), nullptr);
+}
+
+TEST(VarNameIndex, ATableSizedForAListHoldsExactlyThatManyAndGrowsBeyond) {
+  // Each count fills the reserved table to its limit; names with far-apart hashes and names
+  // that run on land everywhere, across the table's end too.
+  for (const int nNames : {1, 3, 4, 13, 100, 4097}) {
+    SCOPED_TRACE(nNames);
+    for (const int nStride : {1, 7919}) {
+      std::vector<std::unique_ptr<CVariableBase>> variables;
+      CVarNameIndex index;
+      index.Reserve(static_cast<std::size_t>(nNames));
+      for (int n = 0; n <= nNames; ++n)
+        variables.push_back(MakeVariable(static_cast<DWORD>(n + 1), NumberedName(n * nStride)));
+      for (int n = 0; n < nNames; ++n) index.Set(variables[n].get());
+      for (int n = 0; n < nNames; n += 2) index.Remove(variables[n].get());
+      for (int n = 0; n < nNames; ++n)
+        EXPECT_EQ(index.Find(NumberedName(n * nStride)), n % 2 == 0 ? nullptr : variables[n].get()) << n;
+      for (int n = 0; n < nNames; n += 2) index.Set(variables[n].get());
+      index.Set(variables[nNames].get());  // one more than reserved
+      EXPECT_EQ(index.GetCount(), static_cast<std::size_t>(nNames + 1));
+      for (int n = 0; n <= nNames; ++n) EXPECT_EQ(index.Find(NumberedName(n * nStride)), variables[n].get()) << n;
+      EXPECT_EQ(index.Find(u"Missing"), nullptr);
+    }
+  }
 }
 
 TEST(VarNameIndex, AVariableRenamedSinceItWasEnteredLeavesTheIndexWhenRemoved) {

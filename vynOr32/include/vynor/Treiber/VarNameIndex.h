@@ -44,10 +44,10 @@ class CVarNameIndex {
 
   static BOOL HasName(const Slot& slot, UINT nHash, LPCWSTR pszName);
   std::size_t Home(UINT nHash) const;
-  std::size_t Next(std::size_t nSlot) const { return (nSlot + 1) & (m_slots.size() - 1); }
+  std::size_t Next(std::size_t nSlot) const { return nSlot + 1 < m_slots.size() ? nSlot + 1 : 0; }
   // The slot holding the name, or the free slot where it would go; the table is never full.
   std::size_t Probe(UINT nHash, LPCWSTR pszName) const;
-  // A table of nSlots (a power of two) with every entry moved over.
+  // A table of nSlots with every entry moved over.
   void Rehash(std::size_t nSlots);
   // The slot of the variable, searched slot by slot; none: the table's size.
   std::size_t SlotOf(const CVariableBase* pVariable) const;

@@ -7,6 +7,16 @@ namespace {
 
 // The associations that a block's map takes at a time.
 constexpr INT_PTR kBlockChildren = 2;
+// The values a value set holds in its array; a larger set goes over to a map, since an insert
+// into the array moves every value behind it.
+constexpr size_t kArrayValues = 1024;
+
+bool AddToMap(CMapPtrToPtrSync& map, WS* pValue) {
+  CSingleLock lock(&map.Section(), TRUE);
+  if (map.FindHeld(pValue) != nullptr) return false;
+  map.SetAtHeld(pValue, CDrvNode::ValueLeaf());
+  return true;
+}
 
 }  // namespace
 
@@ -48,6 +58,12 @@ CDrvNode* CDrvNode::Child(DWORD dwKey) {
   return pChildren != nullptr ? static_cast<CDrvNode*>(pChildren->Find(KeyOf(dwKey))) : nullptr;
 }
 
+bool CDrvNode::AddValue(WS* pValue) { return AddToMap(Children(), pValue); }
+
+void CDrvNode::AppendValues(std::vector<WS*>& values) {
+  for (const auto& entry : Children().Snapshot()) values.push_back(static_cast<WS*>(entry.first));
+}
+
 CDrvNode* CDrvNode::FirstChild() {
   CMapPtrToPtrSync* pChildren = m_pChildren.load(std::memory_order_acquire);
   if (pChildren == nullptr) return nullptr;
@@ -61,14 +77,10 @@ UINT CDrvValueSet::Bucket(const WS* pValue) {
   return HashKey<void*>(const_cast<WS*>(pValue)) % kMapBuckets;
 }
 
-bool CDrvValueSet::Add(WS* pValue) {
+bool CDrvValueSet::AddValue(WS* pValue) {
   CSingleLock lock(&m_cs, TRUE);
-  if (CMapPtrToPtrSync* pChildren = LoadedChildren()) {
-    CSingleLock mapLock(&pChildren->Section(), TRUE);
-    if (pChildren->FindHeld(pValue) != nullptr) return false;
-    pChildren->SetAtHeld(pValue, ValueLeaf());
-    return true;
-  }
+  if (m_Values.size() >= kArrayValues) MakeChildren();
+  if (CMapPtrToPtrSync* pChildren = LoadedChildren()) return AddToMap(*pChildren, pValue);
   // The values of a bucket lie together, the newest first.
   const UINT nBucket = Bucket(pValue);
   const auto first = std::partition_point(m_Values.begin(), m_Values.end(),
@@ -79,12 +91,9 @@ bool CDrvValueSet::Add(WS* pValue) {
   return true;
 }
 
-void CDrvValueSet::AppendTo(std::vector<WS*>& values) {
+void CDrvValueSet::AppendValues(std::vector<WS*>& values) {
   CSingleLock lock(&m_cs, TRUE);
-  if (CMapPtrToPtrSync* pChildren = LoadedChildren()) {
-    for (const auto& entry : pChildren->Snapshot()) values.push_back(static_cast<WS*>(entry.first));
-    return;
-  }
+  if (LoadedChildren() != nullptr) return CDrvNode::AppendValues(values);
   values.insert(values.end(), m_Values.begin(), m_Values.end());
 }
 

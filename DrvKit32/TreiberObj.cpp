@@ -338,7 +338,7 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
   m_PathStations.clear();
   bool bInserted = false;
   CMapPtrToPtrSync* pLevel = &m_Root;
-  CDrvValueSet* pValues = nullptr;
+  CDrvNode* pType = nullptr;
   // The path's last level is the value's own place: the set of values of the level before.
   const int nTypeLevel = path.GetCount() - 2;
   for (int n = 0; n <= nTypeLevel; ++n) {
@@ -363,10 +363,10 @@ BOOL CTreiberObj::AdviseInTree(WS* pValue, BOOL bInsert) {
     if (n < nTypeLevel)
       pLevel = &pNode->Children();
     else
-      pValues = pNode->AsValueSet();
+      pType = pNode;
   }
-  if (pValues == nullptr) return FailPathHeld(pValue);
-  if (pValues->Add(pValue)) bInserted = true;
+  if (pType == nullptr) return FailPathHeld(pValue);
+  if (pType->AddValue(pValue)) bInserted = true;
   // A value new in its place is new under its stations too; one that was there is registered
   // with them already.
   if (bInserted)

@@ -31,15 +31,8 @@ std::vector<DWORD> SortedKeys(CDrvNode& node) {
 
 std::vector<WS*> CTreiberObj::BlockValues(CDrvNode* pBlock) {
   std::vector<WS*> values;
-  for (const auto& typeEntry : pBlock->Children().Snapshot()) {
-    auto* pType = static_cast<CDrvNode*>(typeEntry.second);
-    if (CDrvValueSet* pSet = pType->AsValueSet()) {
-      pSet->AppendTo(values);
-      continue;
-    }
-    // A data-type node that the tree did not make keeps its values in its map.
-    for (const auto& valueEntry : pType->Children().Snapshot()) values.push_back(static_cast<WS*>(valueEntry.first));
-  }
+  for (const auto& typeEntry : pBlock->Children().Snapshot())
+    static_cast<CDrvNode*>(typeEntry.second)->AppendValues(values);
   return values;
 }
 

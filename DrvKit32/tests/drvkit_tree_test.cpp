@@ -112,7 +112,7 @@ TEST(DrvKitTree, APathMakesTheNodeOfAMakerOnlyWhenAskedFor) {
 // and close together in memory and some added twice; asked for its map, it hands them over in
 // that order and keeps adding there.
 TEST(DrvKitTree, AValueSetWalksAsAMapOfItsValuesWouldAndHandsThemOver) {
-  for (size_t nCount : {1u, 17u, 40u, 300u}) {
+  for (size_t nCount : {1u, 17u, 40u, 300u, 1500u}) {
     SCOPED_TRACE(nCount);
     std::vector<std::unique_ptr<WS>> apart;
     std::vector<WS> together(nCount);
@@ -125,12 +125,12 @@ TEST(DrvKitTree, AValueSetWalksAsAMapOfItsValuesWouldAndHandsThemOver) {
     CMapPtrToPtrSync map;
     auto addBoth = [&](WS* pValue) {
       const bool bNew = map.Find(pValue) == nullptr;
-      EXPECT_EQ(set.Add(pValue), bNew);
+      EXPECT_EQ(set.AddValue(pValue), bNew);
       map.SetAt(pValue, CDrvNode::ValueLeaf());
     };
     auto walked = [](CDrvValueSet& from) {
       std::vector<WS*> met;
-      from.AppendTo(met);
+      from.AppendValues(met);
       return met;
     };
     auto expected = [&map] {

@@ -34,8 +34,11 @@ class CDrvNode : public CObject {
   // The children's map, made on the first call: a value node, the tree's most frequent, and
   // the nodes of a resolved path that the tree already holds never make one.
   CMapPtrToPtrSync& Children();
-  // The node as the set of its data type's values, or null for any other node.
-  virtual CDrvValueSet* AsValueSet() { return nullptr; }
+  // Adds a value to this node, a data type's: false when it is in already. A node that is not a
+  // value set keeps its values in its map, as keys.
+  virtual bool AddValue(WS* pValue);
+  // This data-type node's values, in walk order, appended to values.
+  virtual void AppendValues(std::vector<WS*>& values);
   // The child under the key, or null.
   CDrvNode* Child(DWORD dwKey);
   // The first child in map order, or null.
@@ -70,12 +73,9 @@ class CDrvNode : public CObject {
 class CDrvValueSet : public CDrvNode {
  public:
   CDrvValueSet() : CDrvNode(DRV_NODE_VALUE) {}
-  CDrvValueSet* AsValueSet() override { return this; }
 
-  // False when the value is in already.
-  bool Add(WS* pValue);
-  // Every value, in walk order, appended to values.
-  void AppendTo(std::vector<WS*>& values);
+  bool AddValue(WS* pValue) override;
+  void AppendValues(std::vector<WS*>& values) override;
 
  protected:
   CMapPtrToPtrSync& MakeChildren() override;

@@ -112,7 +112,7 @@ BOOL CTrbAdviseListe::CommitAdvise(BOOL bToDriver, CTrbAdviseRequest& cmd) {
   cmd.Reserve(static_cast<std::size_t>(m_toAdvise.GetCount()));
   ForEachAssoc(m_toAdvise, [&](DWORD dwId, CVariableRT* pVariable) {
     SetAt(dwId, pVariable);
-    GrowHashTable(static_cast<CVarRTIdMap&>(*this));  // the id map's growth, in place
+    GrowHashTable(*this);
     if (IsStandbyVariable(*pVariable) && !bStandby) return;
     if (m_pTrb == nullptr) return;
     if (m_pTrb->IsSystemDriver()) {

@@ -50,17 +50,23 @@ MapValue<MAP> NextAssoc(const MAP& map, POSITION& pos) {
 // one once it holds more than twice as many entries as buckets, else nSize.
 inline UINT GrownTableSize(ULONGLONG nCount, UINT nSize) { return nCount <= 2ull * nSize ? nSize : nSize * 4 + 1; }
 
+// A map that can take a new table in place (CIdMap, also as a base class) does so; any other is
+// emptied, given the table and filled again in its walk order, which gives the same order.
 template <class MAP>
 void GrowHashTable(MAP& map) {
   const UINT nSize = map.GetHashTableSize();
   const UINT nGrown = GrownTableSize(static_cast<ULONGLONG>(map.GetCount()), nSize);
   if (nGrown == nSize) return;
-  std::vector<std::pair<MapKey<MAP>, MapValue<MAP>>> entries;
-  entries.reserve(static_cast<std::size_t>(map.GetCount()));
-  ForEachAssoc(map, [&](const MapKey<MAP>& key, const MapValue<MAP>& value) { entries.emplace_back(key, value); });
-  map.RemoveAll();
-  map.InitHashTable(nGrown);
-  for (const auto& [key, value] : entries) map.SetAt(key, value);
+  if constexpr (requires { map.Rebucket(nGrown); }) {
+    map.Rebucket(nGrown);
+  } else {
+    std::vector<std::pair<MapKey<MAP>, MapValue<MAP>>> entries;
+    entries.reserve(static_cast<std::size_t>(map.GetCount()));
+    ForEachAssoc(map, [&](const MapKey<MAP>& key, const MapValue<MAP>& value) { entries.emplace_back(key, value); });
+    map.RemoveAll();
+    map.InitHashTable(nGrown);
+    for (const auto& [key, value] : entries) map.SetAt(key, value);
+  }
 }
 
 // A map of 32-bit ids that holds and walks its entries as CMap<DWORD, DWORD, VALUE, VALUE> of the
@@ -229,13 +235,6 @@ class CIdMap {
   UINT m_nChunkEnd = 0;  // entries the chunks hold
   UINT m_nFree = kEnd;   // the first removed entry, for reuse
 };
-
-template <class VALUE>
-void GrowHashTable(CIdMap<VALUE>& map) {
-  const UINT nSize = map.GetHashTableSize();
-  const UINT nGrown = GrownTableSize(static_cast<ULONGLONG>(map.GetCount()), nSize);
-  if (nGrown != nSize) map.Rebucket(nGrown);
-}
 
 // An empty map sized for about that many entries.
 template <class MAP>

@@ -1,13 +1,29 @@
 #include "vynor/Sy_Ma32/RemanentFile.h"
 
+#include <atomic>
+
 #include "qvtools/QV_ErrorLog.h"
 
 namespace {
 constexpr UINT kArchiveBuffer = 4096;
+std::atomic<RemanentStepHook> g_pfnStepHook{nullptr};
+}  // namespace
+
+void SetRemanentStepHook(RemanentStepHook pfnHook) { g_pfnStepHook = pfnHook; }
+
+void RemanentStep(const char* pszStep) {
+  if (const RemanentStepHook pfnHook = g_pfnStepHook) pfnHook(pszStep);
 }
 
 BOOL SaveRemanentFile(const CString& strPath, const std::function<void(CArchive&)>& write, LPCWSTR pszTempPath) {
   const CString strTemp = pszTempPath != nullptr ? CString(pszTempPath) : strPath + u"_tmp";
+  if (!WriteRemanentTemp(strTemp, write)) return FALSE;
+  if (MoveFileEx(strTemp, strPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return TRUE;
+  DeleteFile(strTemp);
+  return FALSE;
+}
+
+BOOL WriteRemanentTemp(const CString& strTemp, const std::function<void(CArchive&)>& write) {
   CFile file;
   if (!file.Open(strTemp, CFile::modeCreate | CFile::modeWrite)) return FALSE;
   try {
@@ -23,9 +39,7 @@ BOOL SaveRemanentFile(const CString& strPath, const std::function<void(CArchive&
     DeleteFile(strTemp);
     return FALSE;
   }
-  if (MoveFileEx(strTemp, strPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return TRUE;
-  DeleteFile(strTemp);
-  return FALSE;
+  return TRUE;
 }
 
 RemanentLoad LoadRemanentFile(const CString& strPath, const std::function<void(CArchive&)>& read) {

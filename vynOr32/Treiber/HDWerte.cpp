@@ -13,6 +13,7 @@
 #include "qvtools/SWert.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/RemanentFile.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -199,13 +200,17 @@ BOOL CHDWerte::WriteValue() {
     return FALSE;
   }
   try {
-    PutLE32(header + kHeaderPosition, dwPosition);
-    file.SeekToBegin();
-    file.Write(header, kHeaderSize);
+    // The block first, then the header that points past it: a stop in between leaves the header
+    // at the block's start, where the ring goes on and writes the block again, and never takes a
+    // block of the round before for the newest.
     std::vector<BYTE> bytes(static_cast<std::size_t>(wBlock) * kRecordSize);
     for (WORD i = 0; i < wBlock; ++i) StoreRecord(pBlock[i], bytes.data() + i * kRecordSize);
     file.Seek(dwOffset, CFile::begin);
     file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    RemanentStep("HD block written");
+    PutLE32(header + kHeaderPosition, dwPosition);
+    file.SeekToBegin();
+    file.Write(header, kHeaderSize);
     std::memset(static_cast<void*>(pBlock), 0, static_cast<std::size_t>(wBlock) * sizeof(_SWERT));
     ReadBlock(file, dwPosition);
   } catch (CException* e) {

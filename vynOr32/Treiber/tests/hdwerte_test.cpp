@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ErrorLogCapture.h"
 #include "platform/kernel_paths.h"
 #include "qvtools/W.h"
+#include "vynor/Sy_Ma32/RemanentFile.h"
 #include "vynor/Treiber/HDWerte.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -124,6 +126,45 @@ TEST_F(HDWerteTest, AWrappedRingReadsBackOldestFirstAndOnlyWithinTheRange) {
   // No value in the range: none at all.
   EXPECT_EQ(History(pVariable, T + 200, T + 300), (std::vector<std::pair<DWORD, double>>{}));
   EXPECT_EQ(History(pVariable, T + 60, T + 50), (std::vector<std::pair<DWORD, double>>{}));
+}
+
+// Stops a write at the step where a block is on the disk and its header not yet, as a power
+// loss there would: nothing of the write happens after it.
+struct Stopped {};
+struct StopWhenBlockWritten {
+  StopWhenBlockWritten() {
+    SetRemanentStepHook([](const char* pszStep) {
+      if (std::string_view(pszStep) == "HD block written") throw Stopped{};
+    });
+  }
+  ~StopWhenBlockWritten() { SetRemanentStepHook(nullptr); }
+};
+
+// 119 entries in a ring of 85 (blocks of 17), stopped while the block of 103 .. 119 is written,
+// then a restart and 17 entries more: the ring reads back in time order, the stopped block given
+// up and no block of the first round taken for the newest.
+TEST_F(HDWerteTest, AStopWhileABlockIsWrittenLeavesTheRingInTimeOrder) {
+  CVariableRT* pVariable = Variable(9, 1.0f, 85);
+  ASSERT_EQ(Store().Init(nullptr), 1);
+  Entry(pVariable).SetLast(T, 0);
+  std::vector<double> values;
+  for (int i = 1; i <= 118; ++i) values.push_back(i);
+  Record(pVariable, values);
+  {
+    const StopWhenBlockWritten stop;
+    Value(pVariable, 119);
+    CHDWerte& entry = Entry(pVariable);
+    EXPECT_THROW(entry.RecordUpTo(Store(), entry.GetLastSek() + 1, 1), Stopped);
+  }
+  Store().RemoveAll();
+  ASSERT_EQ(Store().Init(nullptr), 1);
+  Entry(pVariable).SetLast(T + 119, 0);
+  values.clear();
+  for (int i = 120; i <= 136; ++i) values.push_back(i);
+  Record(pVariable, values);
+  std::vector<std::pair<DWORD, double>> expected = Seconds(35, 102, 35.0);
+  for (const auto& point : Seconds(120, 136, 120.0)) expected.push_back(point);
+  EXPECT_EQ(History(pVariable), expected);
 }
 
 class HDWerteNoFill : public HDWerteTest {

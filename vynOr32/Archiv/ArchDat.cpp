@@ -1,10 +1,13 @@
 #include "vynor/Archiv/ArchDat.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "ArchivBytes.h"
+#include "platform/kernel_paths.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_LTime.h"
@@ -128,6 +131,7 @@ CArchDat& CArchDat::operator=(const CArchDat& other) {
   CArchivFileHeader::operator=(other);
   m_pProjekt = other.m_pProjekt;
   m_fileStatus = other.m_fileStatus;
+  m_diskStamp = other.m_diskStamp;
   RemoveAllChannels();
   for (POSITION pos = other.m_channels.GetHeadPosition(); pos != nullptr;) {
     auto pChannel = std::make_unique<CKnlDat>(*static_cast<const CKnlDat*>(other.m_channels.GetNext(pos)));
@@ -219,14 +223,28 @@ BOOL CArchDat::InitFromArchive(const QV_CArchiv& archiv) {
   return TRUE;
 }
 
+std::optional<CArchDat::CDiskStamp> CArchDat::StampOf(const CString& strPath) {
+  struct stat st {};
+  if (::stat(vyn::MapPath(strPath.View()).c_str(), &st) != 0) return std::nullopt;
+  return CDiskStamp{static_cast<ULONGLONG>(st.st_dev), static_cast<ULONGLONG>(st.st_ino),
+                    static_cast<ULONGLONG>(st.st_size), static_cast<LONGLONG>(st.st_mtim.tv_sec),
+                    static_cast<LONGLONG>(st.st_mtim.tv_nsec)};
+}
+
 void CArchDat::TakeFileStatus(const CString& strPath) {
+  // The version first: a change between the two calls then shows as a change later.
+  const std::optional<CDiskStamp> stamp = StampOf(strPath);
   CFileStatus status{};
-  if (QV_FileSystem::GetStatus(strPath, status)) m_fileStatus = status;
+  if (!stamp || !QV_FileSystem::GetStatus(strPath, status)) return;
+  m_fileStatus = status;
+  m_diskStamp = stamp;
 }
 
 int CArchDat::ReadArchivFile(const CString& strName) {
   RemoveAllChannels();
   CArchivFile file(m_pProjekt, m_nArchivIndex != 0, strName, FALSE);
+  // The status before the read: what is written meanwhile shows as a change on disk.
+  TakeFileStatus(file.GetValueFilePath());
   if (!file.OpenValueFile(nullptr, CFile::modeRead)) return kMissing;
   // From here on the value file exists: whatever cannot be read is damage, not absence.
   const auto damaged = [&] {
@@ -246,7 +264,6 @@ int CArchDat::ReadArchivFile(const CString& strName) {
     return damaged();
   }
   file.Close();
-  TakeFileStatus(file.GetValueFilePath());
   return ParseArchivFile(valueMemory, bStrings ? &stringMemory : nullptr);
 }
 
@@ -344,6 +361,7 @@ void CArchDat::SerializeFileStatus(CArchive& ar) {
     return;
   }
   DWORD nChars = 0;
+  m_diskStamp.reset();
   ar >> m_fileStatus.m_size >> m_fileStatus.m_attribute >> nPadding >> nChars;
   if (nChars >= MAX_PATH) AfxThrowArchiveException(CArchiveException::badIndex);
   std::fill(std::begin(m_fileStatus.m_szFullName), std::end(m_fileStatus.m_szFullName), u'\0');
@@ -415,9 +433,14 @@ BOOL CArchDat::IsChangedOnDisk() const {
   if (m_pProjekt != nullptr && m_pProjekt->IsNetClientSide()) return FALSE;
   if (m_fileStatus.m_mtime.GetTime() == 0) return FALSE;
   const CArchivFile file(m_pProjekt, FALSE, GetName(), TRUE);
+  const CString strPath = file.GetValueFilePath();
+  if (m_diskStamp) {
+    const std::optional<CDiskStamp> stamp = StampOf(strPath);
+    return !stamp || !(*stamp == *m_diskStamp);
+  }
   CFileStatus status{};
-  if (!QV_FileSystem::GetStatus(file.GetValueFilePath(), status)) return TRUE;
-  return status.m_mtime.GetTime() != m_fileStatus.m_mtime.GetTime();
+  if (!QV_FileSystem::GetStatus(strPath, status)) return TRUE;
+  return status.m_mtime.GetTime() != m_fileStatus.m_mtime.GetTime() || status.m_size != m_fileStatus.m_size;
 }
 
 BOOL CArchDat::LoadOrCreate(const CString& strArchiv, DWORD t, BOOL bRunning) {

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -243,6 +245,63 @@ TEST_F(ArchDatFiles, AFreshFileOfAnArchiveHoldsItsHeaderAndEmptyEntries) {
   Entry(expected, {u"T1", 0, 0});
   EXPECT_EQ(Read("SR.ARX"), Bytes(expected));
   EXPECT_FALSE(m_folder.exists("arch/SR.ARS"));
+}
+
+// What is done to the value file after it was read; its write time is then set back to the one
+// it had, or a nanosecond beside it, so that each change shows in one part of its version only.
+struct Aenderung {
+  const char* pszWhat;
+  std::function<void(QvTempFolder&)> change;
+  LONGLONG nNanoseconds;
+  bool bChanged;
+};
+
+std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+const Aenderung kAenderungen[] = {
+    {"untouched", [](QvTempFolder&) {}, 0, false},
+    {"a record appended",
+     [](QvTempFolder& folder) {
+       Lay values = AppendedValues();
+       Record(values, 0x0004, 0, 3603, 3.5);
+       folder.write("SR.ARX", Text(values));
+     },
+     0, true},
+    {"a value changed in place",
+     [](QvTempFolder& folder) {
+       Lay values = ValueHeader(2);
+       Entry(values, {u"V1", 0, 0});
+       Entry(values, {u"T1", 0, 1});
+       Record(values, 0x0004, 0, 3601, 9.5);
+       Record(values, 0x0005, 1, 3601, 33.0);
+       Record(values, 0x0004, 0, 3602, 2.5);
+       folder.write("SR.ARX", Text(values));
+     },
+     1, true},
+    {"replaced by an equal copy",
+     [](QvTempFolder& folder) {
+       folder.write("SR.ARX_copy", folder.read("SR.ARX"));
+       std::filesystem::rename(folder.at("SR.ARX_copy"), folder.at("SR.ARX"));
+     },
+     0, true},
+};
+
+TEST(ArchDatDisk, AFileWrittenAfterTheReadIsChangedOnDiskAlsoWithinTheSameSecond) {
+  for (const Aenderung& aenderung : kAenderungen) {
+    QvTempFolder folder;
+    folder.write("SR.ARX", Text(AppendedValues()));
+    folder.write("SR.ARS", Text(StringFile()));
+    CArchDat data;
+    ASSERT_EQ(data.ReadArchivFile(u"SR"), CArchDat::kRead);
+    struct stat read {};
+    ASSERT_EQ(::stat(folder.at("SR.ARX").c_str(), &read), 0);
+    aenderung.change(folder);
+    timespec written = read.st_mtim;
+    written.tv_nsec = aenderung.nNanoseconds == 0 ? written.tv_nsec : (written.tv_nsec + 1) % 1000000000;
+    const timespec times[2] = {{0, UTIME_OMIT}, written};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.at("SR.ARX").c_str(), times, 0), 0);
+    EXPECT_EQ(data.IsChangedOnDisk() != 0, aenderung.bChanged) << aenderung.pszWhat;
+  }
 }
 
 TEST_F(ArchDatFiles, ANameForADatabaseTargetWritesNothing) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
@@ -56,8 +57,10 @@ class CArchDat : public CArchivFileHeader {
   void DeleteArchivFile(const CString& strName);
   // The value file's length; 0 when the pair cannot be opened.
   DWORD GetArchivFileLength(const CString& strName);
-  // The value file on disk was written since it was read here; FALSE on the client side and
-  // for a data set that never read a file.
+  // The value file on disk was written since it was read here: its identity, size or write time
+  // (to the nanosecond) changed since the status taken before the read or after the last write.
+  // A status from another computer carries whole seconds and the size only, which are compared.
+  // FALSE on the client side and for a data set that never read a file.
   BOOL IsChangedOnDisk() const;
   // The file of the archive that holds t (the open one while the archive runs and its period
   // is not over), read, or made empty from the archive when it does not exist. FALSE only for
@@ -113,10 +116,24 @@ class CArchDat : public CArchivFileHeader {
   // The value file's status on disk becomes the one it is compared with.
   void TakeDiskStatus();
   // The value file's modification time as another computer saved it.
-  void SetModificationTime(DWORD dwTime) { m_fileStatus.m_mtime = CTime(static_cast<LONGLONG>(dwTime)); }
+  void SetModificationTime(DWORD dwTime) {
+    m_fileStatus.m_mtime = CTime(static_cast<LONGLONG>(dwTime));
+    m_diskStamp.reset();
+  }
   void SetModified(BOOL bModified) { m_bModified = bModified ? 1 : 0; }
 
  private:
+  // One version of a file on disk: a write, an append or a replacement by rename changes it.
+  struct CDiskStamp {
+    ULONGLONG nDevice = 0;
+    ULONGLONG nInode = 0;
+    ULONGLONG nSize = 0;
+    LONGLONG nSeconds = 0;
+    LONGLONG nNanoseconds = 0;
+    bool operator==(const CDiskStamp&) const = default;
+  };
+  static std::optional<CDiskStamp> StampOf(const CString& strPath);
+
   BOOL ParseFile(CFile& valueFile, CFile* pStringFile);
   BOOL BuildFile(CFile& valueFile, CFile* pStringFile);
   void TakeFileStatus(const CString& strPath);
@@ -127,6 +144,8 @@ class CArchDat : public CArchivFileHeader {
 
   CProjektRT* m_pProjekt = nullptr;
   CFileStatus m_fileStatus{};
+  // The value file's version when its status was taken here; none for a status from a stream.
+  std::optional<CDiskStamp> m_diskStamp;
   QV_CObList m_channels;
   INT m_bModified = 0;
   INT m_nArchivIndex = 0;

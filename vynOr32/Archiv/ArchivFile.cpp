@@ -14,6 +14,7 @@
 #include "vynor/Archiv/QV_ArvNet.h"
 #include "vynor/Archiv/QV_VarArv.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Sy_Ma32/RemanentFile.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -200,17 +201,48 @@ BOOL CArchivFile::FinishFile(DWORD dwEndTime) {
   const CString strNewValue = m_strFolder + strNewName + u".ARX";
   const CString strNewString = m_strFolder + strNewName + u".ARS";
   if (QV_FileSystem::FileExists(strNewValue) || (bStrings && QV_FileSystem::FileExists(strNewString))) return FALSE;
+  // A stop between the two renames leaves the string file at its open name, its header naming
+  // the closed pair: the next start moves it there (FinishInterruptedPeriodEnd).
   try {
     QV_CFile::Rename(strOldValue, strNewValue);
-    if (bStrings) QV_CFile::Rename(strOldString, strNewString);
+    if (bStrings) {
+      RemanentStep("archive value file closed");
+      QV_CFile::Rename(strOldString, strNewString);
+    }
   } catch (CException* e) {
     e->Delete();
-    return TRUE;
+    return FALSE;
   }
   if (archiv_net::IsRedundantServer(m_pProjekt)) {
     QV_CUmbenennenSB message(m_pProjekt, GetArchivName(), dwEndTime, strNewName, bStrings);
     archiv_net::Send({archiv_net::Message::UmbenennenSB, m_pProjekt, nullptr, strNewName, dwEndTime, &message});
   }
+  return TRUE;
+}
+
+BOOL CArchivFile::FinishInterruptedPeriodEnd() {
+  CSingleLock lock(&m_lock, TRUE);
+  const CString strString = GetStringFilePath();
+  if (m_strStringName.IsEmpty() || QV_FileSystem::FileExists(GetValueFilePath()) ||
+      !QV_FileSystem::FileExists(strString))
+    return TRUE;
+  CArchivStringHeader header;
+  QV_CFile file;
+  if (!file.Open(strString, CFile::modeRead | kShareDenyNone)) return TRUE;
+  const BOOL bRead = header.Read(file);
+  file.Close();
+  const CString strClosed = header.GetName();
+  if (!bRead || strClosed.IsEmpty() || strClosed.CompareNoCase(CArchivFile::GetArchivName()) == 0) return TRUE;
+  const CString strClosedString = m_strFolder + strClosed + u".ARS";
+  if (!QV_FileSystem::FileExists(m_strFolder + strClosed + u".ARX") || QV_FileSystem::FileExists(strClosedString))
+    return TRUE;
+  try {
+    QV_CFile::Rename(strString, strClosedString);
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+  qv_ErrorLog(u"Archiv\\ARCHFILE", __LINE__, CString(u"Interrupted period end finished: ") + strClosedString);
   return TRUE;
 }
 
@@ -293,6 +325,7 @@ BOOL CArchivWriteFile::OpenOrCreate() {
     MoveDamagedPair();
     if (QV_FileSystem::FileExists(GetValueFilePath())) return FALSE;
   }
+  if (!FinishInterruptedPeriodEnd()) return FALSE;
   return CreateNewArchivFile() && Open(nullptr, nullptr, CFile::modeWrite);
 }
 

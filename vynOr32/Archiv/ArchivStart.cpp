@@ -117,7 +117,7 @@ BOOL QV_CArchiv::PrepareArchiveData(DWORD dwNow) {
   const BOOL bArchives = pProjekt == nullptr || pProjekt->IsArchivingServer() ||
                          (pProjekt->IsNetStandby() && pProjekt->IsRedundantDataServer() &&
                           pProjekt->GetConfiguredStandby() == 0);
-  if (!bArchives || !m_pWriteFile) return FALSE;
+  if (!bArchives || !m_pWriteFile || !m_pWriteFile->FinishInterruptedPeriodEnd()) return FALSE;
   CArchDat data(pProjekt, 0);
   const CString& strName = m_strShortName;
   const int nRead = data.ReadArchivFile(strName);

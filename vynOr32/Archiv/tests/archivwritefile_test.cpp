@@ -90,6 +90,25 @@ TEST_F(ArchivWriteFileTest, TheFirstRecordMakesThePairAndEveryRecordIsAppendedAs
   EXPECT_EQ(ValueFile(), Bytes(expected));
 }
 
+// A period end stopped between its renames: the closed value file and the open string file,
+// which names it. The pair made for the next record leaves that string file to its closed pair.
+TEST_F(ArchivWriteFileTest, TheFirstRecordAfterAStoppedPeriodEndGivesTheStringFileToItsClosedPair) {
+  auto pFile = MakeFile();
+  const std::string strFolder = m_strValuePath.substr(0, m_strValuePath.size() - 6);
+  const Bytes header = SrHeader().get();
+  m_folder.write(strFolder + "SR000102030405.ARX", std::string(header.begin(), header.end()));
+  Lay strings;
+  strings.w(33).b(1);
+  Name15(strings, u"SR000102030405");
+  const std::string strStrings(strings.get().begin(), strings.get().end());
+  m_folder.write(strFolder + "SR.ARS", strStrings);
+  ASSERT_TRUE(Write(*pFile, 1.5, 3601, 0x10));
+  pFile->CloseAndNotify();
+  EXPECT_TRUE(m_folder.exists(m_strValuePath));
+  EXPECT_FALSE(m_folder.exists(strFolder + "SR.ARS"));
+  EXPECT_EQ(m_folder.read(strFolder + "SR000102030405.ARS"), strStrings);
+}
+
 TEST_F(ArchivWriteFileTest, AnArchiveThatDoesNotRunWritesNothing) {
   m_archiv.SetRunning(FALSE);
   auto pFile = MakeFile();

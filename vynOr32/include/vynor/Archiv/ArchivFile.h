@@ -42,8 +42,14 @@ class CArchivFile : public QV_CFile {
   // Closes the pair at the end of its period: both headers get the closed name (the prefix and
   // the stem of the end time), the value header the end time, and the pair moves to the
   // closed names, and a redundant server's standby does the same. FALSE when it cannot be
-  // read or a file of a closed name exists already; the pair then keeps its open names.
+  // read, a file of a closed name exists already (the pair then keeps its open names) or a
+  // rename fails.
   BOOL FinishFile(DWORD dwEndTime);
+  // A period end stopped between its renames left the value file at its closed name and the
+  // string file at the open one, its header naming the closed pair: with the open value file
+  // missing, the string file moves to that pair when its value file is there without one.
+  // FALSE only when it stays behind because that move failed.
+  BOOL FinishInterruptedPeriodEnd();
   // <prefix><stem>.ARX and the path in the folder.
   void GetClosedFileName(DWORD dwEndTime, CString& strName) const;
   void GetClosedFilePath(DWORD dwEndTime, CString& strPath) const;

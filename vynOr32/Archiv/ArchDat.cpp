@@ -52,14 +52,35 @@ BOOL ReadWhole(CFile& file, CArvMemFile& memory) {
   return TRUE;
 }
 
-// The memory file's content written to the path through a temporary file renamed over it.
-BOOL SaveWhole(const CString& strPath, CArvMemFile& memory) {
+// The memory file's content written to the path through a temporary file renamed over it, or
+// (with bRename FALSE) only to the temporary file, to be renamed in later.
+BOOL SaveWhole(const CString& strPath, CArvMemFile& memory, BOOL bRename = TRUE) {
   std::vector<BYTE> bytes(static_cast<std::size_t>(memory.GetLength()));
   memory.SeekToBegin();
   if (!bytes.empty() && memory.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size()) return FALSE;
-  return SaveRemanentFile(strPath, [&](CArchive& ar) {
+  const auto write = [&](CArchive& ar) {
     if (!bytes.empty()) ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-  });
+  };
+  return bRename ? SaveRemanentFile(strPath, write) : WriteRemanentTemp(strPath + u"_tmp", write);
+}
+
+// Replaces the pair so that it is always the old or the new one: both new files are written
+// beside it first, then the string file is renamed in and the value file last. A stop between
+// the renames leaves the new value file waiting, and the pair's next opening renames it in.
+BOOL SavePair(CArchivFile& file, CArvMemFile& valueMemory, CArvMemFile& stringMemory) {
+  const CString strString = file.GetStringFilePath();
+  if (!SaveWhole(strString, stringMemory, FALSE)) return FALSE;
+  if (!SaveWhole(file.GetValueFilePath(), valueMemory, FALSE)) {
+    DeleteFile(strString + u"_tmp");
+    return FALSE;
+  }
+  if (!MoveFileEx(strString + u"_tmp", strString, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFile(strString + u"_tmp");
+    DeleteFile(file.GetWaitingValueFilePath());
+    return FALSE;
+  }
+  RemanentStep("archive string file replaced");
+  return file.FinishInterruptedSave();
 }
 
 DWORD Now() { return static_cast<DWORD>(CTime::GetCurrentTime().GetTime()); }
@@ -243,6 +264,7 @@ void CArchDat::TakeFileStatus(const CString& strPath) {
 int CArchDat::ReadArchivFile(const CString& strName) {
   RemoveAllChannels();
   CArchivFile file(m_pProjekt, m_nArchivIndex != 0, strName, FALSE);
+  file.FinishInterruptedSave();
   // The status before the read: what is written meanwhile shows as a change on disk.
   TakeFileStatus(file.GetValueFilePath());
   if (!file.OpenValueFile(nullptr, CFile::modeRead)) return kMissing;
@@ -334,9 +356,9 @@ int CArchDat::WriteArchivFile(const CString& strName) {
     e->Delete();
     return 1;
   }
-  const CArchivFile file(m_pProjekt, FALSE, strName, FALSE);
-  if (bStrings && !SaveWhole(file.GetStringFilePath(), stringMemory)) return 1;
-  if (!SaveWhole(file.GetValueFilePath(), valueMemory)) return 1;
+  CArchivFile file(m_pProjekt, FALSE, strName, FALSE);
+  if (!(bStrings ? SavePair(file, valueMemory, stringMemory) : SaveWhole(file.GetValueFilePath(), valueMemory)))
+    return 1;
   m_dwStringFileEnd = bStrings ? static_cast<DWORD>(stringMemory.GetLength()) : 0;
   TakeFileStatus(file.GetValueFilePath());
   PostRevisionEvents();

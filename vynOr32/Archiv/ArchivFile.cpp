@@ -68,6 +68,7 @@ BOOL CArchivFile::OpenStringFile(LPCTSTR pszName, UINT nMode, CFileException* pE
 
 BOOL CArchivFile::Open(LPCTSTR pszValueName, LPCTSTR pszStringName, UINT nMode, CFileException* pError) {
   CSingleLock lock(&m_lock, TRUE);
+  if (pszValueName == nullptr) FinishInterruptedSave();
   const UINT nOpenMode = ReadWriteMode(nMode);
   if (!OpenValueFile(pszValueName, nOpenMode, pError)) return FALSE;
   CArchivFileHeader header;
@@ -104,6 +105,7 @@ BOOL CArchivFile::Delete() {
     e->Delete();
   }
   remove(GetValueFilePath());
+  remove(GetWaitingValueFilePath());
   if (!m_strStringName.IsEmpty()) remove(GetStringFilePath());
   // The standby deletes its pair of the same name in its data folder: a pair elsewhere (the
   // backup folder) is not its to delete.
@@ -218,6 +220,21 @@ BOOL CArchivFile::FinishFile(DWORD dwEndTime) {
     archiv_net::Send({archiv_net::Message::UmbenennenSB, m_pProjekt, nullptr, strNewName, dwEndTime, &message});
   }
   return TRUE;
+}
+
+BOOL CArchivFile::FinishInterruptedSave() {
+  CSingleLock lock(&m_lock, TRUE);
+  const CString strWaiting = GetWaitingValueFilePath();
+  // A save still writing, or one stopped before its string file was renamed in, has its string
+  // file waiting too; a value file without a string file replaces its own in one step.
+  if (!QV_FileSystem::FileExists(strWaiting) || QV_FileSystem::FileExists(GetStringFilePath() + u"_tmp")) return TRUE;
+  CArchivFileHeader header;
+  QV_CFile file;
+  if (!file.Open(strWaiting, CFile::modeRead | kShareDenyNone)) return TRUE;
+  const BOOL bPair = header.ReadFromFile(file) && header.HasStringFile();
+  file.Close();
+  if (!bPair) return TRUE;
+  return MoveFileEx(strWaiting, GetValueFilePath(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 BOOL CArchivFile::FinishInterruptedPeriodEnd() {

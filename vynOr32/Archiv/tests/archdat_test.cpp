@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "ArchivTesting.h"
 #include "ErrorLogCapture.h"
@@ -13,6 +14,7 @@
 #include "vynor/Archiv/ArchDat.h"
 #include "vynor/Archiv/QV_Archiv.h"
 #include "vynor/Archiv/QV_VarArv.h"
+#include "vynor/Sy_Ma32/RemanentFile.h"
 
 namespace {
 
@@ -215,14 +217,93 @@ TEST_F(ArchDatFiles, TheStringFileIsReplacedBeforeTheValueFile) {
   ASSERT_EQ(data.ReadArchivFile(Name()), CArchDat::kRead);
   data.GetChannel(0)->AddValue(CArchivRecord(CString(u"new"), 0, 3603, 0));
   // The value file cannot be replaced: the string file already holds the new text, the old
-  // value file is untouched and no temporary file is left.
+  // value file is untouched and the new one waits beside it, to be renamed in at the next read.
   std::filesystem::remove(m_folder.at("arch/SR.ARX"));
   std::filesystem::create_directory(m_folder.at("arch/SR.ARX"));
   EXPECT_EQ(data.WriteArchivFile(Name()), 1);
   EXPECT_EQ(Read("SR.ARS").size(), StringFile().get().size() + 13);
   EXPECT_TRUE(std::filesystem::is_directory(m_folder.at("arch/SR.ARX")));
+  EXPECT_TRUE(m_folder.exists("arch/SR.ARX_tmp"));
+  EXPECT_FALSE(m_folder.exists("arch/SR.ARS_tmp"));
+  std::filesystem::remove(m_folder.at("arch/SR.ARX"));
+  CArchDat again;
+  ASSERT_EQ(again.ReadArchivFile(Name()), CArchDat::kRead);
+  EXPECT_EQ(again.GetChannel(0)->GetValueCount(), 3);
+  EXPECT_FALSE(m_folder.exists("arch/SR.ARX_tmp"));
+}
+
+// Stops a save at the step where the new string file is in and the new value file waits, as a
+// power loss there would: nothing of the save happens after it.
+struct Stopped {};
+struct StopWhenStringFileReplaced {
+  StopWhenStringFileReplaced() {
+    SetRemanentStepHook([](const char* pszStep) {
+      if (std::string_view(pszStep) == "archive string file replaced") throw Stopped{};
+    });
+  }
+  ~StopWhenStringFileReplaced() { SetRemanentStepHook(nullptr); }
+};
+
+// Two texts, the first lengthened: its entry moves behind the string file's end and its old
+// slot is left empty. A stop between the renames still reads back the new pair, never the old
+// value file's pointer into the emptied slot.
+TEST_F(ArchDatFiles, ASaveStoppedBetweenItsRenamesReadsBackAsTheNewPair) {
+  Lay values = ValueHeader(1);
+  Entry(values, {u"T1", 0, 1});
+  Record(values, 0x0005, 0, 3601, 33.0);
+  Record(values, 0x0005, 0, 3602, 50.0);
+  Lay strings;
+  strings.w(33).b(1);
+  Name15(strings, u"SR").b(1).dw(17).w(5);
+  Units(strings, u"old A").b(1).dw(17).w(5);
+  Units(strings, u"old B");
+  Lay_(values, strings);
+  CArchDat data;
+  ASSERT_EQ(data.ReadArchivFile(Name()), CArchDat::kRead);
+  ASSERT_EQ(data.GetChannel(0)->GetValue(0)->GetText(), CString(u"old A"));
+  data.GetChannel(0)->GetValue(0)->SetText(u"new and longer A");
+  {
+    const StopWhenStringFileReplaced stop;
+    EXPECT_THROW(data.WriteArchivFile(Name()), Stopped);
+  }
+  CArchDat read;
+  ASSERT_EQ(read.ReadArchivFile(Name()), CArchDat::kRead);
+  ASSERT_EQ(read.GetChannel(0)->GetValueCount(), 2);
+  EXPECT_EQ(read.GetChannel(0)->GetValue(0)->GetText(), CString(u"new and longer A"));
+  EXPECT_EQ(read.GetChannel(0)->GetValue(1)->GetText(), CString(u"old B"));
   EXPECT_FALSE(m_folder.exists("arch/SR.ARX_tmp"));
   EXPECT_FALSE(m_folder.exists("arch/SR.ARS_tmp"));
+}
+
+// Files a save left beside the pair when it stopped before the string file was renamed in (both
+// new files waiting), or a save of a pair without string file (which replaces its value file in
+// one step): the pair read is the old one.
+TEST_F(ArchDatFiles, WaitingFilesOfASaveStoppedBeforeItsStringFileWasRenamedInAreNotTaken) {
+  Lay newer = ValueHeader(1);
+  Entry(newer, {u"V1", 1, 0});
+  Record(newer, 0x0004, 0, 3609, 9.5);
+  const Bytes newerBytes = newer.get();
+  Lay_(AppendedValues(), StringFile());
+  m_folder.write("arch/SR.ARX_tmp", std::string(newerBytes.begin(), newerBytes.end()));
+  m_folder.write("arch/SR.ARS_tmp", "");
+  CArchDat pair;
+  ASSERT_EQ(pair.ReadArchivFile(Name()), CArchDat::kRead);
+  EXPECT_EQ(pair.GetChannelCount(), 2);
+
+  Lay values = ValueHeader(1, 0x01);
+  Entry(values, {u"V1", 1, 0});
+  Record(values, 0x0004, 0, 3601, 1.5);
+  Lay waiting = ValueHeader(1, 0x01);
+  Entry(waiting, {u"V1", 1, 0});
+  const Bytes valueBytes = values.get();
+  const Bytes waitingBytes = waiting.get();
+  std::filesystem::remove(m_folder.at("arch/SR.ARS_tmp"));
+  m_folder.write("arch/SR.ARX", std::string(valueBytes.begin(), valueBytes.end()));
+  m_folder.write("arch/SR.ARX_tmp", std::string(waitingBytes.begin(), waitingBytes.end()));
+  CArchDat single;
+  ASSERT_EQ(single.ReadArchivFile(Name()), CArchDat::kRead);
+  ASSERT_EQ(single.GetChannelCount(), 1);
+  EXPECT_EQ(single.GetChannel(0)->GetValueCount(), 1);
 }
 
 TEST_F(ArchDatFiles, AFreshFileOfAnArchiveHoldsItsHeaderAndEmptyEntries) {

@@ -45,12 +45,14 @@ class CArchDat : public CArchivFileHeader {
   // rest; a changed time gap or recording kind starts over from the archive. TRUE.
   BOOL AdaptToArchive(QV_CArchiv& archiv);
 
+  // A save of the pair stopped between its renames is finished first (see WriteArchivFile).
   // 0 read; 1 the value file cannot be opened; 3 its header, entries or records cannot be
   // read. A record cut short at the end is dropped and a text the string file cannot give is
   // read empty, each with one log line; the file still loads.
   int ReadArchivFile(const CString& strName);
   // 0 written, 1 not. Both files are built in memory, written to temporary files, brought to
-  // the disk and renamed over the pair, the string file first and the value file last.
+  // the disk and renamed over the pair, the string file first and the value file last; a save
+  // stopped between the renames is finished when the pair is next opened or read.
   int WriteArchivFile(const CString& strName);
   // The reading's second half over files already in memory: 0 read, 3 damaged (logged once).
   int ParseArchivFile(CFile& valueFile, CFile* pStringFile);

@@ -45,6 +45,12 @@ class CArchivFile : public QV_CFile {
   // read, a file of a closed name exists already (the pair then keeps its open names) or a
   // rename fails.
   BOOL FinishFile(DWORD dwEndTime);
+  // A pair is saved in steps: the new string file and the new value file are written beside
+  // the pair (<name>_tmp), the string file is renamed in, then the value file. A save stopped
+  // between the two renames left the new value file waiting: it is renamed in, so that the
+  // pair is the new one. Done also when the pair is opened by its own names. FALSE only when
+  // the waiting value file could not be renamed in.
+  BOOL FinishInterruptedSave();
   // A period end stopped between its renames left the value file at its closed name and the
   // string file at the open one, its header naming the closed pair: with the open value file
   // missing, the string file moves to that pair when its value file is there without one.
@@ -60,6 +66,8 @@ class CArchivFile : public QV_CFile {
   const CString& GetValueFileName() const { return m_strValueName; }
   CString GetValueFilePath() const { return m_strFolder + m_strValueName; }
   CString GetStringFilePath() const { return m_strFolder + m_strStringName; }
+  // The new value file of a save of the pair, written but not yet renamed in.
+  CString GetWaitingValueFilePath() const { return GetValueFilePath() + u"_tmp"; }
   BOOL IsOpen() const { return m_hFile != CFile::hFileNull; }
   // The pair lies in the project's run-time data folder (not its backup or export folder).
   BOOL IsInDataFolder() const;

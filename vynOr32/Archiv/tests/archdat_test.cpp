@@ -385,6 +385,27 @@ TEST(ArchDatDisk, AFileWrittenAfterTheReadIsChangedOnDiskAlsoWithinTheSameSecond
   }
 }
 
+// A data set from a stream carries the status another computer took, in whole seconds: its size
+// tells an appended record within the same second.
+TEST(ArchDatDisk, AStreamedDataSetComparesTheWriteSecondAndTheSize) {
+  QvTempFolder folder;
+  folder.write("SR.ARX", Text(AppendedValues()));
+  folder.write("SR.ARS", Text(StringFile()));
+  CArchDat data;
+  ASSERT_EQ(data.ReadArchivFile(u"SR"), CArchDat::kRead);
+  CArchDat streamed;
+  Loaded(Stored([&](CArchive& ar) { data.Serialize(ar); }), [&](CArchive& ar) { streamed.Serialize(ar); });
+  EXPECT_FALSE(streamed.IsChangedOnDisk());
+  struct stat read {};
+  ASSERT_EQ(::stat(folder.at("SR.ARX").c_str(), &read), 0);
+  Lay values = AppendedValues();
+  Record(values, 0x0004, 0, 3603, 3.5);
+  folder.write("SR.ARX", Text(values));
+  const timespec times[2] = {{0, UTIME_OMIT}, read.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, folder.at("SR.ARX").c_str(), times, 0), 0);
+  EXPECT_TRUE(streamed.IsChangedOnDisk());
+}
+
 TEST_F(ArchDatFiles, ANameForADatabaseTargetWritesNothing) {
   CArchDat data;
   EXPECT_EQ(data.WriteArchivFile(CString(u"\\arch\\AB-SQL")), 1);

@@ -71,12 +71,12 @@ BOOL CObRezepturen::LoadRecipeValues(const CString& name, BOOL bLocal) {
       pRezept->SetGroup(this);
     });
   }
-  if (!pRezept->IsLoaded()) {
-    CRGM_ValueAccess values(GetProjekt());
-    values.SetMultiTasking(IsMultiTaskingFor(bLocal));
-    values.LoadValues(*pRezept);
-    pRezept->SetLoaded(TRUE);
-  }
+  if (pRezept->IsLoaded()) return TRUE;
+  // Values that fail to load leave the recipe unloaded: it is neither sent nor saved over its file.
+  CRGM_ValueAccess values(GetProjekt());
+  values.SetMultiTasking(IsMultiTaskingFor(bLocal));
+  if (!values.LoadValues(*pRezept)) return FALSE;
+  pRezept->SetLoaded(TRUE);
   return TRUE;
 }
 

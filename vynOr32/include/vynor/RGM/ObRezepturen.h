@@ -79,7 +79,8 @@ class CObRezepturen : public QV_VBABaseCmdTarget, public CPropBase {
   BOOL LoadGroupData(BOOL bLocal);
   // The header, every variable and the changed recipes with their values.
   BOOL StoreGroup(BOOL bShowProgress, BOOL bLocal);
-  // The values of the recipe of that name, once.
+  // The values of the recipe of that name, once; FALSE, and the recipe stays unloaded, when they
+  // cannot be read.
   BOOL LoadRecipeValues(const CString& name, BOOL bLocal);
   // The values of every recipe; each recipe's modified flag becomes bSetModified.
   BOOL LoadAllRecipes(BOOL bSetModified, BOOL bShowProgress, BOOL bLocal);

@@ -42,7 +42,10 @@ BOOL CObRezepturen::LoadGroupData(BOOL bLocal) {
   if (bMulti && !c_qvtoolsMultitasking(0, 0)) return FALSE;
   CRGM_RecipeAccess recipes(GetProjekt());
   recipes.SetMultiTasking(bMulti);
-  return recipes.LoadRecipes(*this);
+  // A damaged recipe file is left out (the store logs it) and the group loads with the others;
+  // only a load that was told to stop fails the group.
+  recipes.LoadRecipes(*this);
+  return !bMulti || c_qvtoolsMultitasking(0, 0);
 }
 
 BOOL CObRezepturen::StoreGroup(BOOL bShowProgress, BOOL bLocal) {

@@ -629,6 +629,21 @@ TEST_F(TransferTest, WritingSendsTheTablesEntriesAllOrTheSelectedOnesAndARefused
   }
 }
 
+// The table's entries change the recipe before it is sent: without the recipe's level nothing
+// is taken, stored or sent.
+TEST_F(TransferTest, WritingAnEditedTableNeedsTheRecipesLevel) {
+  Screen& s = Shown();
+  verw.written.clear();
+  PublishedValues published(Projekt());
+  Shown(s)->SetPWLevel(5);
+  Enter(s, RowOf(s, u"Speed"), 450);
+  s.RunCommand(RGM_ID_WRITE);
+  EXPECT_TRUE(verw.written.empty());
+  EXPECT_EQ(PublishedValues::Values()[181], "1");
+  EXPECT_DOUBLE_EQ(ShownValue(s, u"Speed"), 300);
+  EXPECT_DOUBLE_EQ(StoredSpeed(u"G", u"A"), 300);
+}
+
 TEST_F(TransferTest, ReadingTakesTheControllersValuesIntoTheTableAndSavingKeepsThem) {
   struct Case {
     const char* what;

@@ -612,7 +612,9 @@ TEST_F(TableTest, TheSelectedLinkCellsTakeTheChosenVariablesInTheirOrder) {
     XTGoToCell(H(), kAction, 2, TRUE);
     t.SetActionOfSelection(CObWert::kLinkToVariable);
     for (int nRow = 0; nRow < 3; ++nRow)
-      if (!c.links[nRow].empty()) EXPECT_TRUE(Enter(kValue, nRow, c.links[nRow].c_str()));
+      if (!c.links[nRow].empty()) {
+        EXPECT_TRUE(Enter(kValue, nRow, c.links[nRow].c_str()));
+      }
     t.GoToCell(kValue, 0, FALSE);
     XTGoToCell(H(), kValue, 2, TRUE);
     uishell_test::ModalScript script({[&] {

@@ -357,7 +357,9 @@ TEST_F(WindowTest, EachCommandsGuardPublishesItsResultCode) {
     EXPECT_EQ(PublishedValues::Values()[182], c.expected) << c.what;
     EXPECT_FALSE(s.IsBusy()) << c.what;
     // Nothing of a refused or cancelled deletion went.
-    if (c.nId == RGM_ID_DELETE_RECIPE) EXPECT_GE(StoredSpeed(u"G", u"B"), 0.0) << c.what;
+    if (c.nId == RGM_ID_DELETE_RECIPE) {
+      EXPECT_GE(StoredSpeed(u"G", u"B"), 0.0) << c.what;
+    }
   }
 }
 
@@ -625,7 +627,9 @@ TEST_F(TransferTest, WritingSendsTheTablesEntriesAllOrTheSelectedOnesAndARefused
     EXPECT_EQ(PublishedValues::Values()[182], c.result) << c.what;
     // The entry reached the stored recipe unless it was refused.
     EXPECT_DOUBLE_EQ(StoredSpeed(u"G", u"A"), c.dEntry == 2000 ? 300 : c.dEntry) << c.what;
-    if (c.dEntry == 2000) EXPECT_EQ(s.beeps, 1) << c.what;
+    if (c.dEntry == 2000) {
+      EXPECT_EQ(s.beeps, 1) << c.what;
+    }
   }
 }
 

@@ -42,7 +42,10 @@ BOOL CObRezepturen::LoadGroupData(BOOL bLocal) {
   if (bMulti && !c_qvtoolsMultitasking(0, 0)) return FALSE;
   CRGM_RecipeAccess recipes(GetProjekt());
   recipes.SetMultiTasking(bMulti);
-  return recipes.LoadRecipes(*this);
+  // A damaged recipe file is left out (the store logs it) and the group loads with the others;
+  // only a load that was told to stop fails the group.
+  recipes.LoadRecipes(*this);
+  return !bMulti || c_qvtoolsMultitasking(0, 0);
 }
 
 BOOL CObRezepturen::StoreGroup(BOOL bShowProgress, BOOL bLocal) {
@@ -71,12 +74,12 @@ BOOL CObRezepturen::LoadRecipeValues(const CString& name, BOOL bLocal) {
       pRezept->SetGroup(this);
     });
   }
-  if (!pRezept->IsLoaded()) {
-    CRGM_ValueAccess values(GetProjekt());
-    values.SetMultiTasking(IsMultiTaskingFor(bLocal));
-    values.LoadValues(*pRezept);
-    pRezept->SetLoaded(TRUE);
-  }
+  if (pRezept->IsLoaded()) return TRUE;
+  // Values that fail to load leave the recipe unloaded: it is neither sent nor saved over its file.
+  CRGM_ValueAccess values(GetProjekt());
+  values.SetMultiTasking(IsMultiTaskingFor(bLocal));
+  if (!values.LoadValues(*pRezept)) return FALSE;
+  pRezept->SetLoaded(TRUE);
   return TRUE;
 }
 

@@ -148,7 +148,11 @@ CObRezept* CRezeptWnd::CurrentRecipe() const {
 
 BOOL CRezeptWnd::MayChangeRecipe(CRezeptWndBusy& busy) {
   CObRezept* pRecipe = CurrentRecipe();
-  if (pRecipe == nullptr || pRecipe->MayChange(TRUE)) return TRUE;
+  return pRecipe == nullptr || MayChangeRecipe(*pRecipe, busy);
+}
+
+BOOL CRezeptWnd::MayChangeRecipe(CObRezept& recipe, CRezeptWndBusy& busy) {
+  if (recipe.MayChange(TRUE)) return TRUE;
   busy.SetResult(kRgmNoRights);
   return FALSE;
 }

@@ -58,10 +58,7 @@ CObRezept* CRezeptWnd::TableRecipe() const {
 }
 
 BOOL CRezeptWnd::ReadTableRecipe(CObRezept& recipe, const CStringList* pNames, CRezeptWndBusy& busy) {
-  if (!recipe.MayChange(TRUE)) {
-    busy.SetResult(kRgmNoRights);
-    return FALSE;
-  }
+  if (!MayChangeRecipe(recipe, busy)) return FALSE;
   const BOOL bRead = pNames != nullptr ? recipe.ReadNamedValues(*pNames, FALSE) : recipe.ReadValues(FALSE, FALSE);
   if (!bRead) {
     busy.SetResult(kRgmFailed);
@@ -107,6 +104,7 @@ void CRezeptWnd::OnReadAndSave(CRezeptWndBusy& busy) {
 }
 
 void CRezeptWnd::WriteTableRecipe(CObRezept& recipe, const CStringList* pNames, CRezeptWndBusy& busy) {
+  if (m_table.GetModified() != 0 && !MayChangeRecipe(recipe, busy)) return;
   if (!CommitTableEdits()) {
     busy.SetResult(kRgmInputRefused);
     Beep();

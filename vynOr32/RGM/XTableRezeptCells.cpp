@@ -371,6 +371,8 @@ BOOL CXTableRezept::WriteBackCells() {
   CObRezept* pRecipe = CurrentRecipe();
   // A recipe renamed or deleted meanwhile keeps the table changed.
   if (!m_strRecipe.IsEmpty() && pRecipe == nullptr) return FALSE;
+  // Whatever path changed the cells, they reach the recipe only with its level.
+  if (pRecipe != nullptr && !pRecipe->MayChange(FALSE)) return FALSE;
   std::vector<std::pair<CObWert*, std::unique_ptr<CObWert>>> entries;
   BOOL bAccepted = TRUE;
   ForEachRow(pRecipe, [&](CObWert& value, int nIndex, CObKanal&) {

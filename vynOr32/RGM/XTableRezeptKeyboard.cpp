@@ -66,6 +66,8 @@ BOOL CXTableRezept::OpenKeyboardScreen(CObWert& value, int nCol, int nRow) {
   CObKanal* pKanal = KanalOf(value);
   CProjekt* pProjekt = GetProjekt();
   if (pKanal == nullptr || pKanal->GetKeyboard().IsNil() || pKanal->IsInterlocked() || pProjekt == nullptr) return FALSE;
+  // The screen changes the value: it needs the recipe's level, as the cell editor does.
+  if (value.GetRezept() == nullptr || !value.GetRezept()->MayChange(FALSE)) return FALSE;
   // The variable keeps its keyboard screen by the screen's GUID, the internal name under which
   // the project's screen list knows it.
   const CString screen = pKanal->GetKeyboard().GetText();

@@ -16,7 +16,6 @@ constexpr WORD kGroupSubVersion = 0;
 // user file. They hide a password from a casual look at the file, nothing more.
 constexpr WORD kScrambleK1 = 0x3A5C;
 constexpr WORD kScrambleK2 = 0x71E3;
-constexpr int kPasswordChars = USER_PASSWORD_UNITS - 1;
 constexpr int kLevels = 128;
 
 void AppendText(std::vector<BYTE>& image, const CString& text) {
@@ -51,7 +50,7 @@ WORD UserCrc16(const BYTE* pBytes, size_t nBytes) {
 
 CUserPassword ScrambleUserPassword(const CString& password, const CString& identification) {
   CUserPassword units{};
-  const int nChars = std::min(password.GetLength(), kPasswordChars);
+  const int nChars = std::min(password.GetLength(), USER_PASSWORD_CHARS);
   for (int i = 0; i < nChars; ++i) units[i] = static_cast<WORD>(password[i]);
   const int nKey = std::min(identification.GetLength(), USER_ID_MAX);
   for (int i = 0; i < nKey; ++i) units[i] = static_cast<WORD>(units[i] + static_cast<WORD>(identification[i]) + kScrambleK1);

@@ -47,7 +47,8 @@ void QV_CUserListeAnfordern::Serialize(CArchive& ar) {
 BOOL QV_CUserListeAnfordern::Execute(CProjektRT* pProjekt) {
   CUserListe* pListe = pProjekt != nullptr ? pProjekt->GetUserListe() : nullptr;
   if (pListe == nullptr) return FALSE;
-  pListe->ClearAll();
+  // The load takes the file only when it was read whole; an unreadable file leaves the list as
+  // it stands, and the answer carries that.
   pListe->LoadStore(FALSE);
   QV_CUserListeSchicken answer(pProjekt, pListe);
   pProjekt->SendeDaten(m_strRequester, NETMODULE_PROJEKT, &answer, kPriority, TRUE, 0);

@@ -2,6 +2,7 @@
 // groups through the collection, the recipe number counter and the name navigation.
 #include <gtest/gtest.h>
 
+#include "ErrorLogCapture.h"
 #include "RgmTesting.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/RGM/RGM_FileStores.h"
@@ -56,6 +57,23 @@ TEST_F(CollectionTest, AStoredGroupLoadsWithItsVariablesRecipeHeadersAndOnDemand
   EXPECT_FALSE(base.LoadGroup(u"Missing", FALSE));
   EXPECT_FALSE(base.LoadGroup(u"", FALSE));
   EXPECT_FALSE(base.CreateGroup(u"Simulation", FALSE));
+}
+
+// A recipe file cut to 16 bytes whose header position lies far beyond them is left out with a
+// log line; the group loads with its other recipes.
+TEST_F(CollectionTest, ADamagedRecipeFileIsLeftOutAndTheGroupLoadsWithTheOthers) {
+  CObRezepturenBase& base = *Projekt().GetObRezepturenBase();
+  StoreSimulation(base);
+  Lay damaged;
+  Q(damaged, 1000).dw(0).dw(0);
+  PutFile("Simulation/Bad.rcp", damaged);
+  qvtest::ErrorLogCapture log;
+  CObRezepturenPtr group = base.LoadGroup(u"Simulation", FALSE);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->GetRecipeCount(), 2);
+  EXPECT_EQ(group->FindRecipeByName(u"Bad"), nullptr);
+  EXPECT_EQ(ValueOf(*group, u"High"), 900.0);
+  EXPECT_FALSE(log.Field(49).empty());
 }
 
 TEST_F(CollectionTest, SaveGroupAsCopiesEveryRecipeWithItsValuesUnderAFreeName) {

@@ -612,7 +612,9 @@ TEST_F(TableTest, TheSelectedLinkCellsTakeTheChosenVariablesInTheirOrder) {
     XTGoToCell(H(), kAction, 2, TRUE);
     t.SetActionOfSelection(CObWert::kLinkToVariable);
     for (int nRow = 0; nRow < 3; ++nRow)
-      if (!c.links[nRow].empty()) EXPECT_TRUE(Enter(kValue, nRow, c.links[nRow].c_str()));
+      if (!c.links[nRow].empty()) {
+        EXPECT_TRUE(Enter(kValue, nRow, c.links[nRow].c_str()));
+      }
     t.GoToCell(kValue, 0, FALSE);
     XTGoToCell(H(), kValue, 2, TRUE);
     uishell_test::ModalScript script({[&] {
@@ -1035,14 +1037,23 @@ TEST_F(TableTest, TheColumnPageListsTheElevenColumnsAndItsConfirmationWritesOrde
   }
 }
 
-TEST_F(TableTest, ASingleValueCellOpensItsVariablesKeyboardScreenBesideItAndTheScreenWritesIntoTheCell) {
-  constexpr const char16_t* kKeys = u"6b29fc40-ca47-1067-b31d-00dd010662da";
-  auto* pInfo = new CPictureInfo;
-  pInfo->SetName(kKeys);
-  pInfo->SetDisplayName(u"Keys");
-  pInfo->SetThirdName(u"Keys");
-  Projekt().GetPictureInfos()->AddInfo(pInfo);
-  ASSERT_TRUE(group->SetChannelKeyboard(u"Level", kKeys));
+constexpr const char16_t* kKeys = u"6b29fc40-ca47-1067-b31d-00dd010662da";
+
+class KeyboardTableTest : public TableTest {
+ protected:
+  // The project's screen "Keys" as Level's keyboard screen.
+  void SetUp() override {
+    TableTest::SetUp();
+    auto* pInfo = new CPictureInfo;
+    pInfo->SetName(kKeys);
+    pInfo->SetDisplayName(u"Keys");
+    pInfo->SetThirdName(u"Keys");
+    Projekt().GetPictureInfos()->AddInfo(pInfo);
+    ASSERT_TRUE(group->SetChannelKeyboard(u"Level", kKeys));
+  }
+};
+
+TEST_F(KeyboardTableTest, ASingleValueCellOpensItsVariablesKeyboardScreenBesideItAndTheScreenWritesIntoTheCell) {
   CObKanal* pLevelKanal = group->FindChannelByName(u"Level");
   Table& t = Shown();
   struct Case {
@@ -1112,6 +1123,23 @@ TEST_F(TableTest, ASingleValueCellOpensItsVariablesKeyboardScreenBesideItAndTheS
   EXPECT_EQ(t.beeps, 0);
   ASSERT_TRUE(t.SaveTable());
   EXPECT_DOUBLE_EQ(StoredValue(u"Level")->GetValue(), 50);
+}
+
+// A recipe of a level the user lacks: its keyboard screen does not open, and a cell changed
+// anyway reaches neither the recipe nor its store.
+TEST_F(KeyboardTableTest, ARecipeTheUserMayNotChangeOpensNoKeyboardScreenAndTakesNoCell) {
+  group->FindRecipe(u"Low", TRUE, FALSE)->SetPWLevel(5);
+  Table& t = Shown();
+  t.GoToCell(kValue, 0, FALSE);
+  t.OnSelectionChanged();
+  EXPECT_EQ(t.keyboard, nullptr);
+  t.GetKeyboardCells().SetRecipeCellValue(0, kValue, 50);
+  EXPECT_FALSE(t.SaveTable());
+  EXPECT_NE(t.GetModified(), 0u);
+  EXPECT_DOUBLE_EQ(StoredValue(u"Level")->GetValue(), 25);
+  CObRezepturenPtr read = m_base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(read);
+  EXPECT_DOUBLE_EQ(read->FindRecipe(u"Low", TRUE, FALSE)->FindValue(u"Level")->GetValue(), 25);
 }
 
 // The operator's side of the run-time input: the sheet shows its pages, the numbering is

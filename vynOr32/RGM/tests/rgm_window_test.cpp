@@ -357,7 +357,9 @@ TEST_F(WindowTest, EachCommandsGuardPublishesItsResultCode) {
     EXPECT_EQ(PublishedValues::Values()[182], c.expected) << c.what;
     EXPECT_FALSE(s.IsBusy()) << c.what;
     // Nothing of a refused or cancelled deletion went.
-    if (c.nId == RGM_ID_DELETE_RECIPE) EXPECT_GE(StoredSpeed(u"G", u"B"), 0.0) << c.what;
+    if (c.nId == RGM_ID_DELETE_RECIPE) {
+      EXPECT_GE(StoredSpeed(u"G", u"B"), 0.0) << c.what;
+    }
   }
 }
 
@@ -625,8 +627,25 @@ TEST_F(TransferTest, WritingSendsTheTablesEntriesAllOrTheSelectedOnesAndARefused
     EXPECT_EQ(PublishedValues::Values()[182], c.result) << c.what;
     // The entry reached the stored recipe unless it was refused.
     EXPECT_DOUBLE_EQ(StoredSpeed(u"G", u"A"), c.dEntry == 2000 ? 300 : c.dEntry) << c.what;
-    if (c.dEntry == 2000) EXPECT_EQ(s.beeps, 1) << c.what;
+    if (c.dEntry == 2000) {
+      EXPECT_EQ(s.beeps, 1) << c.what;
+    }
   }
+}
+
+// The table's entries change the recipe before it is sent: without the recipe's level nothing
+// is taken, stored or sent.
+TEST_F(TransferTest, WritingAnEditedTableNeedsTheRecipesLevel) {
+  Screen& s = Shown();
+  verw.written.clear();
+  PublishedValues published(Projekt());
+  Shown(s)->SetPWLevel(5);
+  Enter(s, RowOf(s, u"Speed"), 450);
+  s.RunCommand(RGM_ID_WRITE);
+  EXPECT_TRUE(verw.written.empty());
+  EXPECT_EQ(PublishedValues::Values()[181], "1");
+  EXPECT_DOUBLE_EQ(ShownValue(s, u"Speed"), 300);
+  EXPECT_DOUBLE_EQ(StoredSpeed(u"G", u"A"), 300);
 }
 
 TEST_F(TransferTest, ReadingTakesTheControllersValuesIntoTheTableAndSavingKeepsThem) {

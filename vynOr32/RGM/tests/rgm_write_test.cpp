@@ -772,6 +772,32 @@ TEST_F(FunctionTest, ADuplicateTakesTheFirstFreeNumberedNameAndStaysWhenTheTeach
   EXPECT_EQ(m_base.LoadGroup(u"E", FALSE)->GetRecipeCount(), 3);
 }
 
+// Values whose stored class name is damaged do not load: the recipe is neither sent (nothing
+// reaches the driver, the function reports its failure) nor taught, and no save writes over
+// its file.
+TEST_F(FunctionTest, ARecipeWhoseValuesCannotBeReadIsNeitherSentNorSavedOver) {
+  std::string bytes = root.read(RgmFolder() + "/G/Mix.rcp");
+  const size_t nClass = bytes.find("CObWert");
+  ASSERT_NE(nClass, std::string::npos);
+  bytes[nClass + 6] = 'X';
+  root.write(RgmFolder() + "/G/Mix.rcp", bytes);
+  SystemValues system(Projekt());
+  for (DWORD dwModus : {CRezeptFilter::kSend, CRezeptFilter::kTeach}) {
+    m_verw.written.clear();
+    EXPECT_FALSE(Run(dwModus)) << dwModus;
+    EXPECT_TRUE(m_verw.written.empty()) << dwModus;
+    EXPECT_EQ(SystemValues::Values().back(), "182=4") << dwModus;
+  }
+  CObRezepturenPtr group = m_base.LoadGroup(u"G", FALSE);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->FindRecipe(u"Mix", TRUE, FALSE), nullptr);
+  EXPECT_FALSE(group->FindRecipeByName(u"Mix")->IsLoaded());
+  group->FindRecipeByName(u"Mix")->SetModified(TRUE);
+  EXPECT_FALSE(group->SaveRecipes(u"Mix", FALSE, FALSE));
+  EXPECT_TRUE(group->SaveRecipes(CString(), FALSE, FALSE));
+  EXPECT_EQ(root.read(RgmFolder() + "/G/Mix.rcp"), bytes);
+}
+
 TEST_F(FunctionTest, AnImportStoresTheRecipeOfTheFileAndFormatsOtherThanTextFail) {
   SystemValues system(Projekt());
   m_function.GetFilter().m_strExportFile = u"\\export\\Mix";

@@ -108,6 +108,29 @@ TEST_F(UserAutomationTest, UsersAreCreatedLoggedInAndDeletedThroughIDispatch) {
   EXPECT_NE(put.hr, S_OK);
 }
 
+// A password longer than the stored 21 characters is cut alike when it is set and when it is
+// checked: the whole text logs in, as does its first 21 characters, and a text differing
+// before the cut does not.
+TEST_F(UserAutomationTest, APasswordLongerThanTheStoredCharactersLogsInWithTheWholeText) {
+  const char16_t* const pszLong = u"abcdefghijklmnopqrstuvwxy";
+  DispResult created;
+  Call(m_pDispatch, u"CreateUser", {QV_CVariant(u"0001"), QV_CVariant(u"Olga"), QV_CVariant(pszLong), QV_CVariant(1)},
+       created);
+  ASSERT_NE(created.Dispatch(), nullptr);
+  const struct {
+    const char16_t* pszPassword;
+    bool bLogsIn;
+  } cases[] = {{pszLong, true}, {u"abcdefghijklmnopqrstu", true}, {u"abcdefghijklmnopqrstX", false}};
+  for (const auto& c : cases) {
+    DispResult login;
+    Call(m_pDispatch, u"LoginPassword", {QV_CVariant(u"0001"), QV_CVariant(c.pszPassword)}, login);
+    EXPECT_EQ(login.value.boolVal != VARIANT_FALSE, c.bLogsIn) << vyn::Utf16ToUtf8(c.pszPassword);
+  }
+  DispResult changed;
+  Call(created.Dispatch(), u"PasswordChange", {QV_CVariant(pszLong), QV_CVariant(u"newpass")}, changed);
+  EXPECT_NE(changed.value.boolVal, VARIANT_FALSE);
+}
+
 TEST_F(UserAutomationTest, GroupsAndTheUsersSettingsThroughIDispatch) {
   DispResult group, twice, item;
   Call(m_pDispatch, u"CreateUserGroup", {QV_CVariant(u"Ops"), QV_CVariant(0x0E)}, group);

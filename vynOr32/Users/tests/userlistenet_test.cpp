@@ -92,6 +92,27 @@ TEST_F(UserListeNet, TheAnswerReplacesTheClientsListAndTheWriteSavesIt) {
   EXPECT_EQ(reread.GetUsers()[0]->GetName(), u"Ann");
 }
 
+// With "password.cmp" unreadable the server answers with its list as it stands, and its next
+// save writes that list, not an empty one.
+TEST_F(UserListeNet, ARequestWhenTheFileCannotBeReadKeepsTheServersList) {
+  CFile file;
+  ASSERT_TRUE(file.Open(serverUsers->GetFilePath(DATEI_COMPILE_SYSTEM_DIR, TRUE), CFile::modeCreate | CFile::modeWrite));
+  file.Write("damaged", 7);
+  file.Close();
+  QV_CUserListeAnfordern request(client.get(), u"PC1");
+  auto pReceived = Carried(request, *server);
+  ASSERT_NE(pReceived, nullptr);
+  EXPECT_TRUE(pReceived->Execute(server.get()));
+  ASSERT_EQ(serverUsers->GetUsers().size(), 1u);
+  EXPECT_EQ(serverUsers->GetUsers()[0]->GetIdentification(), u"0042");
+
+  ASSERT_TRUE(serverUsers->LoadStore(TRUE));
+  CUserListe reread(server.get());
+  ASSERT_TRUE(reread.LoadStore(FALSE));
+  ASSERT_EQ(reread.GetUsers().size(), 1u);
+  EXPECT_EQ(reread.GetUsers()[0]->GetName(), u"Ann");
+}
+
 TEST_F(UserListeNet, AProjectWithoutAUserListExecutesNothing) {
   QV_CUserListeSchicken answer(server.get(), serverUsers.get());
   auto pReceived = Carried(answer, *client);

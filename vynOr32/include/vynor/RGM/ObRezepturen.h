@@ -75,11 +75,13 @@ class CObRezepturen : public QV_VBABaseCmdTarget, public CPropBase {
   INT_PTR GetVariableCount() const { return m_variables.GetCount(); }
 
   // Storing (local: this runtime's own store; a network client refuses the rest until it can
-  // ask its server). The header, the variables and the recipe headers (values not loaded).
+  // ask its server). The header, the variables and the recipe headers (values not loaded); a
+  // damaged recipe file is left out and the others load.
   BOOL LoadGroupData(BOOL bLocal);
   // The header, every variable and the changed recipes with their values.
   BOOL StoreGroup(BOOL bShowProgress, BOOL bLocal);
-  // The values of the recipe of that name, once.
+  // The values of the recipe of that name, once; FALSE, and the recipe stays unloaded, when they
+  // cannot be read.
   BOOL LoadRecipeValues(const CString& name, BOOL bLocal);
   // The values of every recipe; each recipe's modified flag becomes bSetModified.
   BOOL LoadAllRecipes(BOOL bSetModified, BOOL bShowProgress, BOOL bLocal);

@@ -5,10 +5,11 @@
 
 #include "platform/framework.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
+#include "vynor/Prop/PropMemberAccess.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Variablen/ProjektVariable.h"
 
-class CRezeptFilter : public CBildFilter {
+class CRezeptFilter : public CBildFilter, public CPropMemberAccess<CRezeptFilter> {
   DECLARE_SERIAL(CRezeptFilter)
 
  public:
@@ -51,6 +52,13 @@ class CRezeptFilter : public CBildFilter {
   // The three-character codes of the function's operations.
   static const char16_t* ModeCode(DWORD dwModus);
 
+  // Its 59 properties, each over the member its record stores (the base adds none).
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CRezeptFilter"); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  static CPropBase* CreatePropBase() { return new CRezeptFilter; }
+  static CPropStatic m_cStatic;
+
   CString m_strPictName, m_strFormatFile, m_strExportFile, m_strRecGroup, m_strRecipe, m_strTargetRecipe;
   DWORD m_dwRecNumber = 0;
   DWORD m_bWithNumber = 0;
@@ -76,4 +84,13 @@ class CRezeptFilter : public CBildFilter {
 
  private:
   void SerializeColumns(CArchive& ar);
+  // IsRecNumName: option bit 1.
+  void GetRecNumNameProp(bool& value, CPropParam*, int&);
+  tagPropError SetRecNumNameProp(const bool& value, int);
+  // IsAutoName: 2 with option bit 0 (the export appends the recipe's name), else 1 with bit 2
+  // (the name from FileNameVar), else 0; writing 2 leaves bit 2 as it is.
+  void GetAutoNameProp(SHORT& value, CPropParam*, int&);
+  tagPropError SetAutoNameProp(const SHORT& value, int);
+  // The node of the embedded equipment-group filter.
+  void GetSystemModelGroupNode(LONG nIndex, DWORD& dwCount, CPropBase*& pHolder, CPropParam*);
 };

@@ -249,13 +249,16 @@ class CRezeptWnd : public CBildView {
   // The table's recipe reads its values (all, or those of the texts) after its rights check,
   // and is stamped and logged; FALSE when the rights were refused.
   BOOL ReadTableRecipe(CObRezept& recipe, const CStringList* pNames, CRezeptWndBusy& busy);
-  // The table's entries, then the table's recipe (all, or the values of the texts) to the
-  // controller, logged with what the controller held before.
+  // The table's entries (which need the recipe's level), then the table's recipe (all, or the
+  // values of the texts) to the controller, logged with what the controller held before.
   void WriteTableRecipe(CObRezept& recipe, const CStringList* pNames, CRezeptWndBusy& busy);
   // The path the export and import work on (the chosen file without its extension); FALSE
   // when the operator cancelled.
   BOOL AskTextFile(BOOL bOpen, const CString& fileName, CString& path, CRezeptWndBusy& busy);
+  // Whether the user may change the current recipe, or this one (a login may be offered);
+  // a refusal is the result.
   BOOL MayChangeRecipe(CRezeptWndBusy& busy);
+  BOOL MayChangeRecipe(CObRezept& recipe, CRezeptWndBusy& busy);
   BOOL MayChangeGroup(CRezeptWndBusy& busy);
   BOOL HasToken(CRezeptWndBusy& busy);
   CObRezept* CurrentRecipe() const;

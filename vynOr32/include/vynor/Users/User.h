@@ -24,6 +24,9 @@ inline constexpr IID IID_IUserGroup = {0x5E1A7C33, 0x4B2D, 0x4F61, {0x9A, 0x1E, 
 inline constexpr int USER_ID_MAX = 20;
 // The stored password: 22 scrambled UTF-16 units, of which at most 21 carry characters.
 inline constexpr int USER_PASSWORD_UNITS = 22;
+// The characters of a password that count: a longer one is cut to them when it is set and when
+// it is checked alike.
+inline constexpr int USER_PASSWORD_CHARS = USER_PASSWORD_UNITS - 1;
 inline constexpr int USER_PASSWORD_BYTES = 2 * USER_PASSWORD_UNITS;
 
 using CUserRightsMasks = std::array<DWORD, 4>;
@@ -91,9 +94,12 @@ class CUser : public QV_VBABaseCmdTarget, public CPropBase {
 
   void SetName(const CString& name);
   void SetIdentification(const CString& identification);
+  // Stores the password cut to USER_PASSWORD_CHARS characters.
   void SetPassword(const CString& password, BOOL bTimeStamp);
   CString GetPassword() const;
-  BOOL CheckPassword(const CString& password) const { return GetPassword() == password; }
+  // Compares the text cut as SetPassword cuts it, so that a longer password set through
+  // automation still logs in.
+  BOOL CheckPassword(const CString& password) const { return GetPassword() == password.Left(USER_PASSWORD_CHARS); }
   BOOL ChangePassword(const CString& oldPassword, const CString& newPassword);
   BOOL ChangeIdentification(const CString& identification);
   CUserRightsMasks GetRights() const { return m_pData->m_rights; }

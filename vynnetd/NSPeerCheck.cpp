@@ -1,5 +1,7 @@
 #include "NSPeerCheck.h"
 
+#include <algorithm>
+
 #include "NSBlockingSocket.h"
 #include "NSLog.h"
 #include "platform/kernel.h"
@@ -38,4 +40,10 @@ bool CNSPeerCheck::Allows(ULONG addrNet) {
     NSLogF(NSLOG_ERROR, u"NetSrv Refused Client IP:%s, not a known computer!", NSDottedText(addrNet).GetString());
   }
   return false;
+}
+
+bool CNSPeerCheck::MayClaim(const CString& strName, ULONG addrNet) {
+  if (addrNet == htonl(INADDR_LOOPBACK)) return true;
+  const std::vector<ULONG> addresses = ResolveAllAddresses(strName);
+  return addresses.empty() || std::find(addresses.begin(), addresses.end(), addrNet) != addresses.end();
 }

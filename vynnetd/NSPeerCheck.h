@@ -22,6 +22,9 @@ class CNSPeerCheck {
   // Whether a peer at the address (network order) may talk to the service. A refusal is
   // logged at most once per address and minute.
   bool Allows(ULONG addrNet);
+  // Whether a peer at the address may call itself by the name: a local peer may; another one
+  // only by a name that resolves to no address or to its own.
+  static bool MayClaim(const CString& strName, ULONG addrNet);
 
  private:
   std::set<ULONG> Resolve() const;

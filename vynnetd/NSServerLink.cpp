@@ -4,6 +4,7 @@
 #include "NSClientLink.h"
 #include "NSListener.h"
 #include "NSLog.h"
+#include "NSPeerCheck.h"
 #include "platform/kernel.h"
 #include "platform/objbase.h"
 #include "qvtools/QV_Variant.h"
@@ -167,6 +168,13 @@ void CNSServerLink::OnInitBlock(QV_CNetSendeBuffer& envelope) {
     m_strName = envelope.m_pData ? OldPeerName(*envelope.m_pData) : CString();
     NSLogF(NSLOG_INFO, u"NetSrv Info Client Old LAN:%s Prio:%d Connection Run !", m_strName.GetString(), m_byPrio);
   }
+  // What the link forwards carries this name as its source: a peer may only take its own.
+  if (!CNSPeerCheck::MayClaim(m_strName, m_peer.sin_addr.s_addr)) {
+    NSLogF(NSLOG_ERROR, u"NetSrv Refused Client IP:%s, it names itself %s, a computer of other addresses!",
+           NSDottedText(m_peer.sin_addr.s_addr).GetString(), m_strName.GetString());
+    m_bRefused = true;
+    return;
+  }
   // A WAN reverse link serves the service of this device directly.
   if (m_bWan && !m_bServerLink) {
     QueueControl(NETMSG_ACCESS_TO_WRITE);
@@ -189,6 +197,8 @@ void CNSServerLink::OnForward(std::unique_ptr<QV_CNetSendeBuffer> pEnvelope) {
   NSLogF(NSLOG_INFO, u"NetSrv Forward packet from %s to %s. Prio:%d Prj:%s Type:%u",
          NSLogText(envelope.m_vQuelle), NSLogText(envelope.m_vZiel), envelope.m_byPrio,
          NSLogText(envelope.m_vProjekt), envelope.m_dwModulTyp);
+  // The source is the computer the link belongs to, whatever the peer wrote there.
+  envelope.m_vQuelle = m_strName;
   if (m_pRemote) {
     if (m_bWan) m_pRemote->RenewDeadline(m_dwWatchdogTimeout);
     // The received envelope, which owns its body, is the one queued.

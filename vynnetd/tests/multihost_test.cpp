@@ -268,3 +268,33 @@ TEST(MultiHost, TwoRuntimesRunTheNetworkMessagesThatTheOtherSends) {
   EXPECT_EQ(server->Ask("send VYNB", "sent"), "sent 1");
   EXPECT_EQ(client->WaitLine("ran", from), "ran C QV_CNetSys");
 }
+
+// A message of an allowed peer to the clients, naming the server as its source.
+Bytes ForgedForClients(const std::string& body) {
+  Lay message;
+  message.newClass("QV_CNetSendeBuffer");
+  Text(message, "Anlage");
+  Text(message, "C");
+  Text(message, "VYNA");
+  message.dw(98).b(0).dw(static_cast<DWORD>(body.size()));
+  for (char c : body) message.b(static_cast<BYTE>(c));
+  return Block(message);
+}
+
+TEST(MultiHost, WhatAPeerSendsOnCarriesTheNameOfItsLinkAndNoPeerTakesTheNameOfAnother) {
+  ServerAndClient hosts;
+  RawPeer peer;  // computer VYNC, not running a host, at its own address
+  ASSERT_TRUE(peer.Connect(hosts.net.Address(3), hosts.net.Address(1), hosts.net.Port()));
+  peer.Write(InitBlock("VYNC", 0));
+  const Bytes access = ControlBlock(0xFFFFFFFBu, 0);
+  ASSERT_EQ(peer.Read(access.size()), access);
+  const size_t from = hosts.b->LineCount();
+  peer.Write(ForgedForClients("forged"));
+  EXPECT_EQ(hosts.b->WaitLine("recv", from), "recv rtB VYNC Anlage C 98 0 forged");
+  // From VYND's address no peer is let in under the server's name.
+  RawPeer impostor;
+  ASSERT_TRUE(impostor.Connect(hosts.net.Address(4), hosts.net.Address(1), hosts.net.Port()));
+  impostor.Write(InitBlock("VYNA", 0));
+  const Bytes full = ControlBlock(0xFFFFFFFCu, 0);
+  EXPECT_EQ(impostor.Read(full.size()), full);
+}

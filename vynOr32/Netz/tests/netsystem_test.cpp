@@ -325,6 +325,31 @@ TEST_F(NetSystem, AnAnswerOfTheServerIsASignOfLifeHandledOnTheReceiveThread) {
   EXPECT_TRUE(WaitFor([&] { return netSystem()->GetServerRecord().IsAlive() != FALSE; }));
 }
 
+TEST_F(NetSystem, TheClientTakesTheMessagesOfItsSideOnlyFromItsServer) {
+  JoinAsClient();
+  StopSupervision();
+  ErrorLog log;
+  QV_CSystemDaten answer(0, 30000);
+  answer.m_dwSubKind = 2;
+  answer.m_strSender = u"SRVA";  // what the record says of itself does not count
+  const auto deliver = [&](const char16_t* pszFrom) {
+    ASSERT_EQ(record.Deliver(pszFrom, u"Demo", u"C", NETMODULE_SYSTEM_QUEUE, BodyOf(answer), 0), S_OK);
+  };
+  deliver(u"EVIL");
+  const auto ignored = [&](const std::string& from) {
+    const std::string text = "SysMod Message type 0 from " + from + " ignored, not the server Project:Demo!";
+    return WaitFor([&] { return log.Has(text); });
+  };
+  ASSERT_TRUE(ignored("EVIL"));
+  EXPECT_FALSE(netSystem()->IsOnline());
+  EXPECT_FALSE(netSystem()->GetServerRecord().IsAlive());
+  // Before it is online either server of the project may answer; then only the one it has.
+  deliver(u"SRVB");
+  ASSERT_TRUE(WaitFor([&] { return netSystem()->IsOnline() != FALSE; }));
+  deliver(u"SRVA");
+  EXPECT_TRUE(ignored("SRVA"));
+}
+
 TEST_F(NetSystem, SilentClientsAreRemovedWithTheirStatuses) {
   JoinAsServer();
   StopSupervision();

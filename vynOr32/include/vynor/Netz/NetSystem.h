@@ -82,6 +82,10 @@ class QV_CNetSystem {
   static int Net_System_Srv(void* pOwner, CObject* pMessage, int& bDelete);
   static int Net_System_Cli(void* pOwner, CObject* pMessage, int& bDelete);
   static int Net_System_SB(void* pOwner, CObject* pMessage, int& bDelete);
+  // Whether a record for the client's or standby's side comes from this computer's server: its
+  // current one while online, else one of the project's two servers; a closed-link notice may
+  // also come from this computer's network service.
+  BOOL IsFromServer(const QV_CSystemDaten& record) const;
   static int Net_System_Status_Srv(void* pOwner, QV_CNetStatus& status);
   static int Net_System_Status_Cli(void* pOwner, QV_CNetStatus& status);
   static int Net_System_Status_SB(void* pOwner, QV_CNetStatus& status);
@@ -222,7 +226,8 @@ class QV_CNetSystem {
   std::atomic<DWORD> m_dwConnectionStatus{kNone};
   DWORD m_dwInstance;
   std::atomic<QV_CSystemDaten*> m_pFileListAnswer{nullptr};
-  std::atomic<DWORD> m_dwAnswerRequestNumber{0};
+  // The request number of the fetch the load thread waits for the answer of; 0 for none.
+  std::atomic<DWORD> m_dwPendingFetch{0};
   QV_CThread m_fileLoad;
   DWORD m_dwLoadProgress = 0;
   BYTE m_bLoadCancel = 0;

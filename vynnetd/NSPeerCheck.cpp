@@ -9,10 +9,38 @@
 namespace {
 
 constexpr DWORD kRefusalLogInterval = 60000;
+constexpr DWORD kRefreshInterval = 60000;
+
+bool IsLoopback(ULONG addrNet) { return addrNet == htonl(INADDR_LOOPBACK); }
 
 }  // namespace
 
-CNSPeerCheck::CNSPeerCheck(NameSource names) : m_names(std::move(names)) {}
+CNSPeerCheck::CNSPeerCheck(NameSource names) : m_names(std::move(names)) {
+  m_resolver.SetThreadName(u"NetSrv PeerResolver");
+  m_resolver.BeginThread(ResolverThread, TRUE, this);
+}
+
+CNSPeerCheck::~CNSPeerCheck() { Stop(); }
+
+void CNSPeerCheck::Stop() { m_resolver.EndThread(INFINITE); }
+
+UINT CNSPeerCheck::ResolverThread(LPVOID pThread) {
+  static_cast<CNSPeerCheck*>(static_cast<QV_CThread*>(pThread)->m_pUserParam)->RunResolver();
+  return 0;
+}
+
+void CNSPeerCheck::RunResolver() {
+  while (m_resolver.GetThreadAutoDelete()) {
+    // Requests that come while the names resolve are answered by the next round.
+    m_resolver.ResetEvent();
+    std::set<ULONG> known = Resolve();
+    {
+      const std::lock_guard lock(m_lock);
+      m_known = std::move(known);
+    }
+    m_resolver.WaitEvent(kRefreshInterval);
+  }
+}
 
 std::set<ULONG> CNSPeerCheck::Resolve() const {
   std::set<ULONG> known;
@@ -22,17 +50,11 @@ std::set<ULONG> CNSPeerCheck::Resolve() const {
 }
 
 bool CNSPeerCheck::Allows(ULONG addrNet) {
-  if (addrNet == htonl(INADDR_LOOPBACK)) return true;
-  {
-    const std::lock_guard lock(m_lock);
-    if (m_bResolved && m_known.count(addrNet)) return true;
-  }
-  // Unknown so far: the names may have changed or resolve differently now.
-  std::set<ULONG> known = Resolve();
+  if (IsLoopback(addrNet)) return true;
   const std::lock_guard lock(m_lock);
-  m_known = std::move(known);
-  m_bResolved = true;
   if (m_known.count(addrNet)) return true;
+  // Unknown so far: the names may have changed or resolve differently now.
+  m_resolver.SetEvent();
   const DWORD dwNow = GetTickCount();
   auto it = m_lastRefusalLog.find(addrNet);
   if (it == m_lastRefusalLog.end() || dwNow - it->second >= kRefusalLogInterval) {
@@ -43,7 +65,7 @@ bool CNSPeerCheck::Allows(ULONG addrNet) {
 }
 
 bool CNSPeerCheck::MayClaim(const CString& strName, ULONG addrNet) {
-  if (addrNet == htonl(INADDR_LOOPBACK)) return true;
+  if (IsLoopback(addrNet)) return true;
   const std::vector<ULONG> addresses = ResolveAllAddresses(strName);
   return addresses.empty() || std::find(addresses.begin(), addresses.end(), addrNet) != addresses.end();
 }

@@ -52,6 +52,8 @@ CNSServerLink::CNSServerLink(const CString& strName, CNSListener* pListener,
                              std::unique_ptr<CNSBlockingSocket> pSocket, const SOCKADDR_IN& peer)
     : m_pListener(pListener),
       m_dwQueueLimit(pListener->Service()->Settings().dwQueSize),
+      m_dwAccepted(GetTickCount()),
+      m_dwInitDeadline(pListener->Service()->Settings().dwWatchdogTimeout),
       m_strName(strName),
       m_io(pListener->Service()->Settings().dwMaxBlockSize, kServerReadSize),
       m_peer(peer) {
@@ -96,6 +98,11 @@ void CNSServerLink::Run() {
           break;
         }
         if (m_bEndReceived) break;
+        if (IsInitOverdue()) {
+          NSLogF(NSLOG_ERROR, u"NetSrv Client IP:%s sent no init block within %u ms, connection closed!",
+                 NSDottedText(m_peer.sin_addr.s_addr).GetString(), m_dwInitDeadline);
+          break;
+        }
         CNSSendResult sent;
         if (m_bRefused) {
           QueueControl(NETMSG_CLIENT_COUNT_FULL);
@@ -152,8 +159,13 @@ bool CNSServerLink::OnMessage(QV_CMemFile& block) {
   return true;
 }
 
+bool CNSServerLink::IsInitOverdue() const {
+  return m_bAwaitingInit && GetTickCount() - m_dwAccepted >= m_dwInitDeadline;
+}
+
 void CNSServerLink::OnInitBlock(QV_CNetSendeBuffer& envelope) {
   if (m_pRemote || m_bRefused) return;  // one init block per link
+  m_bAwaitingInit = false;
   m_byPrio = envelope.m_byPrio;
   CNSInitRecord record;
   if (envelope.m_pData && record.Read(*envelope.m_pData)) {

@@ -298,3 +298,27 @@ TEST(MultiHost, WhatAPeerSendsOnCarriesTheNameOfItsLinkAndNoPeerTakesTheNameOfAn
   const Bytes full = ControlBlock(0xFFFFFFFCu, 0);
   EXPECT_EQ(impostor.Read(full.size()), full);
 }
+
+TEST(MultiHost, ALinkThatSendsNoInitBlockIsClosedAtTheNetworksTimeOut) {
+  ServerAndClient hosts;
+  RawPeer silent;
+  ASSERT_TRUE(silent.Connect("127.0.0.1", hosts.net.Address(1), hosts.net.Port()));
+  EXPECT_TRUE(silent.ReadToEnd().empty());
+  EXPECT_TRUE(silent.ClosedByPeer());
+}
+
+TEST(MultiHost, LinksThatWaitForTheirInitBlockAreCappedAndTheClientsGoOn) {
+  ServerAndClient hosts({"NET_TIMEOUT_MSEC=120000"});
+  std::vector<std::unique_ptr<RawPeer>> silent;
+  for (int i = 0; i < 64; ++i) {
+    silent.push_back(std::make_unique<RawPeer>());
+    ASSERT_TRUE(silent.back()->Connect("127.0.0.1", hosts.net.Address(1), hosts.net.Port()));
+  }
+  RawPeer beyond;
+  ASSERT_TRUE(beyond.Connect("127.0.0.1", hosts.net.Address(1), hosts.net.Port()));
+  EXPECT_TRUE(beyond.ReadToEnd().empty());
+  EXPECT_TRUE(beyond.ClosedByPeer());
+  const size_t from = hosts.a->LineCount();
+  hosts.b->Send("send Anlage S 99 0 still-heard");
+  EXPECT_EQ(hosts.a->WaitLine("recv", from), "recv rtA VYNB Anlage S 99 0 still-heard");
+}

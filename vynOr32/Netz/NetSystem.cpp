@@ -58,6 +58,7 @@ QV_CNetSystem::QV_CNetSystem(CProjektRT* pProjekt)
   m_supervision.SetThreadName(u"NetSupervision");
   m_fileLoad.SetThreadName(u"NetFileLoad");
   m_switchThread.SetThreadName(u"NetDominantSwitch");
+  m_fetchThread.SetThreadName(u"NetFileService");
   for (const auto& [dwModule, bMainThread] : {std::pair{NETMODULE_SYSTEM, TRUE}, std::pair{NETMODULE_SYSTEM_QUEUE, FALSE}}) {
     CNetModuleInfo* pInfo = SystemModule(this, dwModule, bMainThread);
     if (!m_pProjekt->RegisterNetModule(pInfo)) delete pInfo;
@@ -93,6 +94,12 @@ void QV_CNetSystem::Exit() {
   m_fileLoad.EndThread(INFINITE);
   m_supervision.EndThread(INFINITE);
   m_switchThread.EndThread(INFINITE);
+  {
+    const std::lock_guard lock(m_fetchLock);
+    m_bFetchesClosed = true;
+    m_fetches.clear();
+  }
+  m_fetchThread.EndThread(INFINITE);
   RemoveAllClients();
   m_pendingLoads.Freigeben();
 }
@@ -138,7 +145,7 @@ void QV_CNetSystem::UpdateSystemVariables() {
 
 // ---- handlers of modules 0 and 10 ----
 
-int QV_CNetSystem::Net_System_Srv(void* pOwner, CObject* pMessage, int&) {
+int QV_CNetSystem::Net_System_Srv(void* pOwner, CObject* pMessage, int& bDelete) {
   QV_CNetSystem* pThis = Self(pOwner);
   auto* pRecord = dynamic_cast<QV_CSystemDaten*>(pMessage);
   const DWORD dwState = pThis->m_dwState;
@@ -146,7 +153,7 @@ int QV_CNetSystem::Net_System_Srv(void* pOwner, CObject* pMessage, int&) {
   switch (pRecord->m_dwRequestType) {
     case 0: pThis->Server_LifeMsg(pRecord); break;
     case 1: pThis->Server_HoleDateiliste(pRecord); break;
-    case 2: pThis->Server_HoleDatei(pRecord); break;
+    case 2: pThis->QueueFetch(pRecord, bDelete); break;
     case 4: pThis->Server_SwitchDominant(pRecord); break;
     case 5: pThis->Server_ConnectionClosed(pRecord); break;
     default: break;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
+#include <mutex>
 
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
@@ -142,6 +144,9 @@ class QV_CNetSystem {
   void Client_LifeMsg(QV_CSystemDaten* pAnswer);
   void Server_HoleDateiliste(QV_CSystemDaten* pRequest);
   void Server_HoleDatei(QV_CSystemDaten* pRequest);
+  // The handler's way to a fetch: the server's fetch thread answers it, off the main thread;
+  // the thread takes the request over (bDelete cleared). A full queue drops the request.
+  void QueueFetch(QV_CSystemDaten* pRequest, int& bDelete);
   void Server_SwitchDominant(QV_CSystemDaten* pRequest);
   void Server_ConnectionClosed(QV_CSystemDaten* pRequest);
   void Client_UpdateProjekt(QV_CSystemDaten* pRequest);
@@ -172,6 +177,8 @@ class QV_CNetSystem {
   BOOL StartSupervision();
   static UINT SupervisionThread(LPVOID pThread);
   static UINT FileLoadThread(LPVOID pThread);
+  static UINT FetchThread(LPVOID pThread);
+  std::unique_ptr<QV_CSystemDaten> TakeFetch();
   static UINT DominantSwitchThread(LPVOID pThread);
   void SendLifeMessage();
   void RequestSwitch(BOOL bServerFailed);
@@ -200,6 +207,8 @@ class QV_CNetSystem {
   void AddTimeRequest(QV_CSystemDaten& lifeMessage);
   // This state machine stops setting the clock, logging the text when it did.
   void GiveUpTimeClient(LPCWSTR pszLog);
+  // The files of the fetch's entries, with or without their contents.
+  void InsertFetched(QV_CSystemDaten& answer, QV_CSystemDaten& request, BOOL bContents, const CString& requester);
   void InsertFiles(QV_CSystemDaten& answer, LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bContents, WORD wOptions,
                    LPCWSTR pszFilter, LPCWSTR pszPattern, CRuntimeClass* pEntryClass, const CString& requester);
 
@@ -239,4 +248,9 @@ class QV_CNetSystem {
   DWORD m_dwRequestingModule = 0;
   std::atomic<DWORD> m_dwAcknowledgement{0};
   QV_CThread m_switchThread;
+  // The fetches the server has still to answer, for its fetch thread; none once closed.
+  std::mutex m_fetchLock;
+  std::deque<std::unique_ptr<QV_CSystemDaten>> m_fetches;
+  bool m_bFetchesClosed = false;
+  QV_CThread m_fetchThread;
 };

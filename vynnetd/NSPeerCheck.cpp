@@ -31,13 +31,12 @@ UINT CNSPeerCheck::ResolverThread(LPVOID pThread) {
 
 void CNSPeerCheck::RunResolver() {
   while (m_resolver.GetThreadAutoDelete()) {
-    // Requests that come while the names resolve are answered by the next round.
-    m_resolver.ResetEvent();
     std::set<ULONG> known = Resolve();
     {
       const std::lock_guard lock(m_lock);
       m_known = std::move(known);
     }
+    // The minute's end, an address that did not match meanwhile, or the end of the check.
     m_resolver.WaitEvent(kRefreshInterval);
   }
 }

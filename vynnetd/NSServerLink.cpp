@@ -159,6 +159,11 @@ bool CNSServerLink::OnMessage(QV_CMemFile& block) {
   return true;
 }
 
+bool CNSServerLink::IsOwnName(const CString& strName) const {
+  const CNSService* pService = m_pListener->Service();
+  return strName.CompareNoCase(pService->HostName()) == 0 || strName.CompareNoCase(pService->ComputerName()) == 0;
+}
+
 bool CNSServerLink::IsInitOverdue() const {
   return m_bAwaitingInit && GetTickCount() - m_dwAccepted >= m_dwInitDeadline;
 }
@@ -180,8 +185,9 @@ void CNSServerLink::OnInitBlock(QV_CNetSendeBuffer& envelope) {
     m_strName = envelope.m_pData ? OldPeerName(*envelope.m_pData) : CString();
     NSLogF(NSLOG_INFO, u"NetSrv Info Client Old LAN:%s Prio:%d Connection Run !", m_strName.GetString(), m_byPrio);
   }
-  // What the link forwards carries this name as its source: a peer may only take its own.
-  if (!CNSPeerCheck::MayClaim(m_strName, m_peer.sin_addr.s_addr)) {
+  // What the link forwards carries this name as its source: a peer may only take its own, and
+  // never this computer's.
+  if (IsOwnName(m_strName) || !CNSPeerCheck::MayClaim(m_strName, m_peer.sin_addr.s_addr)) {
     NSLogF(NSLOG_ERROR, u"NetSrv Refused Client IP:%s, it names itself %s, a computer of other addresses!",
            NSDottedText(m_peer.sin_addr.s_addr).GetString(), m_strName.GetString());
     m_bRefused = true;

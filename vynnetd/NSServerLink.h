@@ -59,6 +59,7 @@ class CNSServerLink {
   void QueueControl(DWORD dwModulTyp);
   bool AskedToRun() const { return !m_bStop && m_thread.GetThreadAutoDelete(); }
   bool IsInitOverdue() const;
+  bool IsOwnName(const CString& strName) const;
 
   CNSListener* m_pListener;
   CNSRemoteClient* m_pRemote = nullptr;

@@ -291,12 +291,15 @@ TEST(MultiHost, WhatAPeerSendsOnCarriesTheNameOfItsLinkAndNoPeerTakesTheNameOfAn
   const size_t from = hosts.b->LineCount();
   peer.Write(ForgedForClients("forged"));
   EXPECT_EQ(hosts.b->WaitLine("recv", from), "recv rtB VYNC Anlage C 98 0 forged");
-  // From VYND's address no peer is let in under the server's name.
-  RawPeer impostor;
-  ASSERT_TRUE(impostor.Connect(hosts.net.Address(4), hosts.net.Address(1), hosts.net.Port()));
-  impostor.Write(InitBlock("VYNA", 0));
-  const Bytes full = ControlBlock(0xFFFFFFFCu, 0);
-  EXPECT_EQ(impostor.Read(full.size()), full);
+  // No peer is let in under the server's name: from another computer's address nor locally.
+  for (const std::string& local : {hosts.net.Address(4), std::string("127.0.0.1")}) {
+    SCOPED_TRACE(local);
+    RawPeer impostor;
+    ASSERT_TRUE(impostor.Connect(local, hosts.net.Address(1), hosts.net.Port()));
+    impostor.Write(InitBlock("VYNA", 0));
+    const Bytes full = ControlBlock(0xFFFFFFFCu, 0);
+    EXPECT_EQ(impostor.Read(full.size()), full);
+  }
 }
 
 TEST(MultiHost, ALinkThatSendsNoInitBlockIsClosedAtTheNetworksTimeOut) {

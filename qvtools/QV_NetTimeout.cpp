@@ -35,6 +35,12 @@ DWORD vyn::ReadWatchdogTimeout(LPCWSTR fileName) {
   return ReadTimeout(fileName, u"NET_TIMEOUT_MSEC", kDefaultWatchdog);
 }
 
+DWORD vyn::ReadMaxBlockSize(LPCWSTR fileName) {
+  const INT value =
+      QV_GetPrivateProfileInt(kSection, u"NET_MAXBLOCKSIZE", static_cast<INT>(kDefaultMaxBlockSize), fileName);
+  return value < 0 ? kDefaultMaxBlockSize : static_cast<DWORD>(value);
+}
+
 DWORD vyn::ReadNetModulTimeout(LPCWSTR fileName, DWORD watchdogTimeout) {
   return ReadTimeout(fileName, u"NET_NETMODULTIMEOUT_MSEC", static_cast<INT>(watchdogTimeout));
 }

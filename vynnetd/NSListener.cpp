@@ -12,6 +12,8 @@ constexpr DWORD kBindRetry = 5000;
 constexpr DWORD kAcceptPause = 200;
 constexpr DWORD kStopStep = 50;
 constexpr size_t kProxyClients = 3;
+// Accepted links that have not sent their init block yet, at most: each holds a thread.
+constexpr size_t kLinksAwaitingInit = 64;
 
 CString Key(const CString& strName) {
   CString key(strName);
@@ -98,9 +100,19 @@ void CNSListener::AcceptOne() {
   }
   // A computer the service does not know is closed before anything is read.
   if (!m_pPeers->Allows(peer.sin_addr.s_addr)) return;
+  const std::lock_guard lock(m_endedLock);
+  const auto nAwaiting = std::count_if(m_live.begin(), m_live.end(), [](CNSServerLink* p) { return p->AwaitsInit(); });
+  if (static_cast<size_t>(nAwaiting) >= kLinksAwaitingInit) {
+    // Logged once until a link is accepted again.
+    if (!m_bInitCapLogged)
+      NSLogF(NSLOG_ERROR, u"NetSrv Refused Client IP:%s, %u connections wait for their init block!",
+             NSDottedText(peer.sin_addr.s_addr).GetString(), static_cast<UINT>(nAwaiting));
+    m_bInitCapLogged = true;
+    return;
+  }
+  m_bInitCapLogged = false;
   NSLogF(NSLOG_INFO, u"NetSrv Info Accept Client IP:%s:%hu handle:%u Ok", NSDottedText(peer.sin_addr.s_addr).GetString(),
          ntohs(peer.sin_port), static_cast<UINT>(pSocket->Handle()));
-  const std::lock_guard lock(m_endedLock);
   m_live.push_back(new CNSServerLink(u"DUMMY", this, std::move(pSocket), peer));
 }
 

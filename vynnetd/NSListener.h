@@ -67,6 +67,7 @@ class CNSListener {
   std::mutex m_endedLock;
   std::vector<CNSServerLink*> m_ended;
   std::vector<CNSServerLink*> m_live;       // every server link whose thread runs
+  bool m_bInitCapLogged = false;
   std::vector<CNSRemoteClient*> m_retired;  // out of the map, released by the reaper
   // Deletes ended links and released remote clients: never on their own threads.
   QV_CThread m_reaper;

@@ -1,5 +1,7 @@
 #include "NSPeerCheck.h"
 
+#include <algorithm>
+
 #include "NSBlockingSocket.h"
 #include "NSLog.h"
 #include "platform/kernel.h"
@@ -7,10 +9,37 @@
 namespace {
 
 constexpr DWORD kRefusalLogInterval = 60000;
+constexpr DWORD kRefreshInterval = 60000;
+
+bool IsLoopback(ULONG addrNet) { return addrNet == htonl(INADDR_LOOPBACK); }
 
 }  // namespace
 
-CNSPeerCheck::CNSPeerCheck(NameSource names) : m_names(std::move(names)) {}
+CNSPeerCheck::CNSPeerCheck(NameSource names) : m_names(std::move(names)) {
+  m_resolver.SetThreadName(u"NetSrv PeerResolver");
+  m_resolver.BeginThread(ResolverThread, TRUE, this);
+}
+
+CNSPeerCheck::~CNSPeerCheck() { Stop(); }
+
+void CNSPeerCheck::Stop() { m_resolver.EndThread(INFINITE); }
+
+UINT CNSPeerCheck::ResolverThread(LPVOID pThread) {
+  static_cast<CNSPeerCheck*>(static_cast<QV_CThread*>(pThread)->m_pUserParam)->RunResolver();
+  return 0;
+}
+
+void CNSPeerCheck::RunResolver() {
+  while (m_resolver.GetThreadAutoDelete()) {
+    std::set<ULONG> known = Resolve();
+    {
+      const std::lock_guard lock(m_lock);
+      m_known = std::move(known);
+    }
+    // The minute's end, an address that did not match meanwhile, or the end of the check.
+    m_resolver.WaitEvent(kRefreshInterval);
+  }
+}
 
 std::set<ULONG> CNSPeerCheck::Resolve() const {
   std::set<ULONG> known;
@@ -20,17 +49,11 @@ std::set<ULONG> CNSPeerCheck::Resolve() const {
 }
 
 bool CNSPeerCheck::Allows(ULONG addrNet) {
-  if (addrNet == htonl(INADDR_LOOPBACK)) return true;
-  {
-    const std::lock_guard lock(m_lock);
-    if (m_bResolved && m_known.count(addrNet)) return true;
-  }
-  // Unknown so far: the names may have changed or resolve differently now.
-  std::set<ULONG> known = Resolve();
+  if (IsLoopback(addrNet)) return true;
   const std::lock_guard lock(m_lock);
-  m_known = std::move(known);
-  m_bResolved = true;
   if (m_known.count(addrNet)) return true;
+  // Unknown so far: the names may have changed or resolve differently now.
+  m_resolver.SetEvent();
   const DWORD dwNow = GetTickCount();
   auto it = m_lastRefusalLog.find(addrNet);
   if (it == m_lastRefusalLog.end() || dwNow - it->second >= kRefusalLogInterval) {
@@ -38,4 +61,10 @@ bool CNSPeerCheck::Allows(ULONG addrNet) {
     NSLogF(NSLOG_ERROR, u"NetSrv Refused Client IP:%s, not a known computer!", NSDottedText(addrNet).GetString());
   }
   return false;
+}
+
+bool CNSPeerCheck::MayClaim(const CString& strName, ULONG addrNet) {
+  if (IsLoopback(addrNet)) return true;
+  const std::vector<ULONG> addresses = ResolveAllAddresses(strName);
+  return addresses.empty() || std::find(addresses.begin(), addresses.end(), addrNet) != addresses.end();
 }

@@ -1,6 +1,7 @@
 // Which computers a listener accepts: 127.0.0.1, and the addresses of the names the service
-// gives (the registered projects' servers, the proxy servers, [NETZ] NET_CLIENTS). Names are
-// resolved as client links resolve them; an unknown address makes them resolve again once.
+// gives (the registered projects' servers, the proxy servers, [NETZ] NET_CLIENTS). The names
+// are resolved on a thread of the check's own, once a minute and again after an address that
+// did not match, so that a check never waits for a name server.
 #pragma once
 
 #include <functional>
@@ -10,25 +11,37 @@
 #include <vector>
 
 #include "platform/framework.h"
+#include "qvtools/QV_Thread.h"
 
 class CNSPeerCheck {
  public:
   using NameSource = std::function<std::vector<CString>()>;
 
+  // The name source is asked from the start, on the check's thread, until the check is
+  // stopped or deleted.
   explicit CNSPeerCheck(NameSource names);
+  ~CNSPeerCheck();
   CNSPeerCheck(const CNSPeerCheck&) = delete;
   CNSPeerCheck& operator=(const CNSPeerCheck&) = delete;
 
-  // Whether a peer at the address (network order) may talk to the service. A refusal is
-  // logged at most once per address and minute.
+  void Stop();
+
+  // Whether a peer at the address (network order) may talk to the service, by the addresses
+  // resolved so far. An address that does not match asks for a new resolution and is refused
+  // at once; a refusal is logged at most once per address and minute.
   bool Allows(ULONG addrNet);
+  // Whether a peer at the address may call itself by the name: a local peer may; another one
+  // only by a name that resolves to no address or to its own.
+  static bool MayClaim(const CString& strName, ULONG addrNet);
 
  private:
+  static UINT ResolverThread(LPVOID pThread);
+  void RunResolver();
   std::set<ULONG> Resolve() const;
 
   NameSource m_names;
   std::mutex m_lock;
   std::set<ULONG> m_known;
-  bool m_bResolved = false;
   std::map<ULONG, DWORD> m_lastRefusalLog;
+  QV_CThread m_resolver;
 };

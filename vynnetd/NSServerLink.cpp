@@ -4,6 +4,7 @@
 #include "NSClientLink.h"
 #include "NSListener.h"
 #include "NSLog.h"
+#include "NSPeerCheck.h"
 #include "platform/kernel.h"
 #include "platform/objbase.h"
 #include "qvtools/QV_Variant.h"
@@ -51,6 +52,8 @@ CNSServerLink::CNSServerLink(const CString& strName, CNSListener* pListener,
                              std::unique_ptr<CNSBlockingSocket> pSocket, const SOCKADDR_IN& peer)
     : m_pListener(pListener),
       m_dwQueueLimit(pListener->Service()->Settings().dwQueSize),
+      m_dwAccepted(GetTickCount()),
+      m_dwInitDeadline(pListener->Service()->Settings().dwWatchdogTimeout),
       m_strName(strName),
       m_io(pListener->Service()->Settings().dwMaxBlockSize, kServerReadSize),
       m_peer(peer) {
@@ -95,6 +98,11 @@ void CNSServerLink::Run() {
           break;
         }
         if (m_bEndReceived) break;
+        if (IsInitOverdue()) {
+          NSLogF(NSLOG_ERROR, u"NetSrv Client IP:%s sent no init block within %u ms, connection closed!",
+                 NSDottedText(m_peer.sin_addr.s_addr).GetString(), m_dwInitDeadline);
+          break;
+        }
         CNSSendResult sent;
         if (m_bRefused) {
           QueueControl(NETMSG_CLIENT_COUNT_FULL);
@@ -151,8 +159,18 @@ bool CNSServerLink::OnMessage(QV_CMemFile& block) {
   return true;
 }
 
+bool CNSServerLink::IsOwnName(const CString& strName) const {
+  const CNSService* pService = m_pListener->Service();
+  return strName.CompareNoCase(pService->HostName()) == 0 || strName.CompareNoCase(pService->ComputerName()) == 0;
+}
+
+bool CNSServerLink::IsInitOverdue() const {
+  return m_bAwaitingInit && GetTickCount() - m_dwAccepted >= m_dwInitDeadline;
+}
+
 void CNSServerLink::OnInitBlock(QV_CNetSendeBuffer& envelope) {
   if (m_pRemote || m_bRefused) return;  // one init block per link
+  m_bAwaitingInit = false;
   m_byPrio = envelope.m_byPrio;
   CNSInitRecord record;
   if (envelope.m_pData && record.Read(*envelope.m_pData)) {
@@ -166,6 +184,14 @@ void CNSServerLink::OnInitBlock(QV_CNetSendeBuffer& envelope) {
     m_bWan = FALSE;
     m_strName = envelope.m_pData ? OldPeerName(*envelope.m_pData) : CString();
     NSLogF(NSLOG_INFO, u"NetSrv Info Client Old LAN:%s Prio:%d Connection Run !", m_strName.GetString(), m_byPrio);
+  }
+  // What the link forwards carries this name as its source: a peer may only take its own, and
+  // never this computer's.
+  if (IsOwnName(m_strName) || !CNSPeerCheck::MayClaim(m_strName, m_peer.sin_addr.s_addr)) {
+    NSLogF(NSLOG_ERROR, u"NetSrv Refused Client IP:%s, it names itself %s, a computer of other addresses!",
+           NSDottedText(m_peer.sin_addr.s_addr).GetString(), m_strName.GetString());
+    m_bRefused = true;
+    return;
   }
   // A WAN reverse link serves the service of this device directly.
   if (m_bWan && !m_bServerLink) {
@@ -189,6 +215,8 @@ void CNSServerLink::OnForward(std::unique_ptr<QV_CNetSendeBuffer> pEnvelope) {
   NSLogF(NSLOG_INFO, u"NetSrv Forward packet from %s to %s. Prio:%d Prj:%s Type:%u",
          NSLogText(envelope.m_vQuelle), NSLogText(envelope.m_vZiel), envelope.m_byPrio,
          NSLogText(envelope.m_vProjekt), envelope.m_dwModulTyp);
+  // The source is the computer the link belongs to, whatever the peer wrote there.
+  envelope.m_vQuelle = m_strName;
   if (m_pRemote) {
     if (m_bWan) m_pRemote->RenewDeadline(m_dwWatchdogTimeout);
     // The received envelope, which owns its body, is the one queued.

@@ -43,6 +43,8 @@ class CNSServerLink {
   DWORD IdleTime() const { return m_dwIdleTime; }
   DWORD WatchdogTimeout() const { return m_dwWatchdogTimeout; }
   bool EndReceived() const { return m_bEndReceived; }
+  // No init block has come yet.
+  bool AwaitsInit() const { return m_bAwaitingInit; }
   bool StopRequested() const { return m_bStop; }
   void SetRemote(CNSRemoteClient* pRemote) { m_pRemote = pRemote; }
   CNSRemoteClient* Remote() const { return m_pRemote; }
@@ -56,6 +58,8 @@ class CNSServerLink {
   void OnForward(std::unique_ptr<QV_CNetSendeBuffer> pEnvelope);
   void QueueControl(DWORD dwModulTyp);
   bool AskedToRun() const { return !m_bStop && m_thread.GetThreadAutoDelete(); }
+  bool IsInitOverdue() const;
+  bool IsOwnName(const CString& strName) const;
 
   CNSListener* m_pListener;
   CNSRemoteClient* m_pRemote = nullptr;
@@ -63,6 +67,9 @@ class CNSServerLink {
   BYTE m_byPrio = 255;
   BOOL m_bStandby = FALSE;
   std::atomic<bool> m_bEndReceived{false};
+  std::atomic<bool> m_bAwaitingInit{true};
+  const DWORD m_dwAccepted;
+  const DWORD m_dwInitDeadline;
   bool m_bRefused = false;
   std::atomic<bool> m_bStop{false};
   // The client was granted access (that block queued first): other threads may send then.

@@ -36,7 +36,7 @@ CNSSettings CNSSettings::Read() {
   s.dwNetModulTimeout = vyn::ReadNetModulTimeout(kNSSettingsFile, s.dwWatchdogTimeout);
   s.dwConnectCount = NSReadNumber(u"NET_CONNECTCOUNT", s.dwConnectCount);
   s.dwConnectWait = NSReadNumber(u"NET_CONNECTWAIT_MSEC", s.dwConnectWait);
-  s.dwMaxBlockSize = NSReadNumber(u"NET_MAXBLOCKSIZE", s.dwMaxBlockSize);
+  s.dwMaxBlockSize = vyn::ReadMaxBlockSize(kNSSettingsFile);
   s.strListenAddr = NSReadText(u"NET_LISTENADDR", u"");
   s.strClients = NSReadText(u"NET_CLIENTS", u"", 4096);
   s.wPort = ReadPort(u"NET_PORT", s.wPort);

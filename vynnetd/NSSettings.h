@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "qvtools/QV_NetTimeout.h"
 
 struct CNSSettings {
   // Reads the settings file as it is now.
@@ -14,7 +15,7 @@ struct CNSSettings {
   DWORD dwNetModulTimeout = 30000;     // NET_NETMODULTIMEOUT_MSEC
   DWORD dwConnectCount = 0;            // NET_CONNECTCOUNT
   DWORD dwConnectWait = 30000;         // NET_CONNECTWAIT_MSEC, ms
-  DWORD dwMaxBlockSize = 64u << 20;    // NET_MAXBLOCKSIZE, bytes
+  DWORD dwMaxBlockSize = vyn::kDefaultMaxBlockSize;  // NET_MAXBLOCKSIZE, bytes
   CString strListenAddr;               // NET_LISTENADDR, dotted; empty: the any-address
   CString strClients;                  // NET_CLIENTS, computer names separated by commas
   WORD wPort = 1100;                   // NET_PORT: the main listener, and the port links connect to

@@ -127,6 +127,7 @@ STDMETHODIMP CNetSrv::ServerClose() {
   if (!m_bRunning.exchange(false)) return S_OK;
   m_pMain->Stop(true);
   m_pProxy->Stop(true);
+  m_peers.Stop();
   m_receiveQueue.ExitMsgQ();
   while (const DWORD dwCookie = m_registry.FirstCookie()) UnadviseProjekt(dwCookie);
   for (BYTE byPrio = 0; byPrio < kPrioCount; ++byPrio) {

@@ -79,7 +79,6 @@ class CNetSrv : public vyn::ComObject<CNetSrv, vyn::DispatchImpl<CNetSrv, INetSr
   CNSRegistry m_registry;
   std::mutex m_linkLock;
   std::array<std::map<CString, std::unique_ptr<CNSClientLink>>, 3> m_links;  // by upper-cased computer
-  CNSPeerCheck m_peers;
   std::unique_ptr<CNSListener> m_pMain;
   std::unique_ptr<CNSListener> m_pProxy;
   QV_CMsgQ m_receiveQueue;
@@ -92,4 +91,6 @@ class CNetSrv : public vyn::ComObject<CNetSrv, vyn::DispatchImpl<CNetSrv, INetSr
   BYTE m_byProxySelector = 0;
   BYTE m_byProxyKind = 0;
   std::atomic<bool> m_bRunning{false};
+  // Last: its thread asks for the names, which come from the members above, from its start on.
+  CNSPeerCheck m_peers;
 };

@@ -356,6 +356,43 @@ TEST(NetWinsock, NonBlockingConnectCompletesThroughSelect) {
   closesocket(s);
 }
 
+TEST(NetWinsock, AListenerWithTheSystemsBacklogHoldsManyConnectionsBeforeItsFirstAccept) {
+  Winsock winsock;
+  USHORT ushPort;
+  SOCKET listener = Listener(&ushPort);
+  const sockaddr_in a = Loopback(ushPort);
+  std::vector<SOCKET> pending;
+  for (int i = 0; i < 64; ++i) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    ULONG ulOn = 1;
+    ASSERT_EQ(ioctlsocket(s, FIONBIO, &ulOn), 0);
+    connect(s, Sa(a), sizeof a);
+    pending.push_back(s);
+  }
+  // Every connection is made by the system, though none is accepted yet.
+  std::vector<SOCKET> made;
+  const DWORD dwStart = GetTickCount();
+  while (!pending.empty() && GetTickCount() - dwStart < 30000) {
+    fd_set writable;
+    FD_ZERO(&writable);
+    for (SOCKET s : pending) FD_SET(s, &writable);
+    const timeval tv{1, 0};
+    if (select(0, nullptr, &writable, nullptr, &tv) <= 0) continue;
+    for (auto it = pending.begin(); it != pending.end();) {
+      if (FD_ISSET(*it, &writable)) {
+        made.push_back(*it);
+        it = pending.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  EXPECT_TRUE(pending.empty()) << pending.size() << " connections not made";
+  for (SOCKET s : made) closesocket(s);
+  for (SOCKET s : pending) closesocket(s);
+  closesocket(listener);
+}
+
 TEST(NetWinsock, ClosingAListenerEndsAWaitingAccept) {
   Winsock winsock;
   USHORT ushPort;

@@ -232,10 +232,12 @@ BOOL QV_CNetSystem::FetchBatch(QV_CSystemDaten& request, QV_CThread* pThread) {
     NetLogF(LOG_ERROR, __LINE__, u"SysMod Server Offline in Fileload Project:%s!", NetProjectName(m_pProjekt));
     return FALSE;
   }
+  m_dwPendingFetch = request.m_dwRequestNumber;
   SendSystemData(request, NETMODULE_SYSTEM, 2, FALSE);
   request.m_objects.Freigeben();
   // The answer's handler wakes the thread, and so does ending it.
   pThread->WaitEvent(INFINITE);
+  m_dwPendingFetch = 0;
   return TRUE;
 }
 
@@ -246,11 +248,17 @@ void QV_CNetSystem::Client_Dateiliste(QV_CSystemDaten* pAnswer, int& bDelete) {
 }
 
 void QV_CNetSystem::Client_Datei(QV_CSystemDaten* pAnswer) {
+  // Only the answer to the fetch the load waits for is taken, once.
+  DWORD dwAnswered = pAnswer->m_dwRequestNumber;
+  if (dwAnswered == 0 || !m_dwPendingFetch.compare_exchange_strong(dwAnswered, 0)) {
+    NetLogF(LOG_WARNING, __LINE__, u"SysMod Files from server ignored, no file load asked for them Project:%s!",
+            NetProjectName(m_pProjekt));
+    return;
+  }
   for (POSITION pos = pAnswer->m_objects.GetHeadPosition(); pos;) {
     if (auto* pEntry = dynamic_cast<QV_CBackupFile*>(pAnswer->m_objects.GetNext(pos)))
       RestoreReceivedFile(m_pProjekt, pEntry);
   }
-  m_dwAnswerRequestNumber = pAnswer->m_dwRequestNumber;
   m_fileLoad.SetEvent();
 }
 

@@ -1,11 +1,13 @@
 // The server's file service: the file list a client asks for and the files it fetches, both
-// answered only from the folders that the project serves.
+// answered only from the folders that the project serves; fetches on a thread of their own,
+// each within one block of the network.
 #include <memory>
 
 #include "../Projekt/ProjektPaths.h"
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
+#include "qvtools/QV_NetTimeout.h"
 #include "qvtools/QV_SystemDaten.h"
 #include "vynor/Netz/NetAbgleichDaten.h"
 #include "vynor/Netz/NetLog.h"
@@ -16,6 +18,11 @@
 namespace {
 
 constexpr char16_t kProjectPattern[] = u"*.PROJEKT";
+constexpr char16_t kSettingsFile[] = u"VYNOR6.INI";
+// What an entry adds to an answer beside its file's bytes: its names and fields, generously.
+constexpr ULONGLONG kEntryBytes = 1024;
+// Fetches waiting for the fetch thread, at most: a client asks for one batch at a time.
+constexpr size_t kFetchQueueLimit = 16;
 
 // The transfer folder list; the list owns its entries.
 struct CSyncList {
@@ -34,6 +41,15 @@ void AppendEntries(QV_CSystemDaten& answer, LPCWSTR pszSource, LPCWSTR pszTarget
   QV_CBackupFile::InsertDirInCheckList(nullptr, pszSource, pszTarget, found, bContents, wOptions, pszFilter, pszPattern,
                                        nullptr, false, pEntryClass);
   while (!found.IsEmpty()) answer.m_objects.AddTail(found.RemoveHead());
+}
+
+// The bytes the answer's entries take with their files' contents.
+ULONGLONG AnswerBytes(QV_CSystemDaten& answer) {
+  ULONGLONG ullBytes = 0;
+  for (POSITION pos = answer.m_objects.GetHeadPosition(); pos != nullptr;)
+    if (const auto* pEntry = dynamic_cast<const QV_CBackupFile*>(answer.m_objects.GetNext(pos)))
+      ullBytes += pEntry->GetSize() + kEntryBytes;
+  return ullBytes;
 }
 
 }  // namespace
@@ -122,22 +138,72 @@ void QV_CNetSystem::Server_HoleDateiliste(QV_CSystemDaten* pRequest) {
             NetProjectName(m_pProjekt), patterns.GetString());
 }
 
+void QV_CNetSystem::InsertFetched(QV_CSystemDaten& answer, QV_CSystemDaten& request, BOOL bContents,
+                                  const CString& requester) {
+  for (POSITION pos = request.m_objects.GetHeadPosition(); pos != nullptr;) {
+    auto* pWanted = dynamic_cast<QV_CBackupFile*>(request.m_objects.GetNext(pos));
+    if (pWanted == nullptr) continue;
+    const CString folder = QV_FileSystem::GetPath(pWanted->GetTargetPath(), TRUE);
+    if (bContents)
+      NetLogF(LOG_INFO, __LINE__, u"Client:%s holt Datei %s Project:%s", requester.GetString(),
+              pWanted->GetSourcePath().GetString(), NetProjectName(m_pProjekt));
+    InsertFiles(answer, pWanted->GetSourcePath(), folder, bContents, pWanted->GetKind(), pWanted->GetExtraText(),
+                u"*.*", pWanted->GetRuntimeClass(), requester);
+  }
+}
+
 void QV_CNetSystem::Server_HoleDatei(QV_CSystemDaten* pRequest) {
   const CString& requester = pRequest->m_strSender;
   QV_CSystemDaten answer(2, m_dwNetTimeout);
   answer.m_dwRequestNumber = pRequest->m_dwRequestNumber;
-  for (POSITION pos = pRequest->m_objects.GetHeadPosition(); pos != nullptr;) {
-    auto* pWanted = dynamic_cast<QV_CBackupFile*>(pRequest->m_objects.GetNext(pos));
-    if (pWanted == nullptr) continue;
-    const CString folder = QV_FileSystem::GetPath(pWanted->GetTargetPath(), TRUE);
-    NetLogF(LOG_INFO, __LINE__, u"Client:%s holt Datei %s Project:%s", requester.GetString(),
-            pWanted->GetSourcePath().GetString(), NetProjectName(m_pProjekt));
-    InsertFiles(answer, pWanted->GetSourcePath(), folder, 1, pWanted->GetKind(), pWanted->GetExtraText(), u"*.*",
-                pWanted->GetRuntimeClass(), requester);
-  }
+  // The files are listed without their contents first: a fetch beyond one block of the
+  // network is answered without files, so that the client's load goes on.
+  InsertFetched(answer, *pRequest, FALSE, requester);
+  const ULONGLONG ullBytes = AnswerBytes(answer);
+  answer.m_objects.Freigeben();
+  const DWORD dwMaxBlockSize = vyn::ReadMaxBlockSize(kSettingsFile);
+  if (ullBytes <= dwMaxBlockSize)
+    InsertFetched(answer, *pRequest, TRUE, requester);
+  else
+    NetLogF(LOG_ERROR, __LINE__, u"SysMod Client:%s Project:%s Fetch of %I64u bytes refused, a block holds %u!",
+            requester.GetString(), NetProjectName(m_pProjekt), ullBytes, dwMaxBlockSize);
   if (!m_pProjekt->SendeDaten(requester, NETMODULE_SYSTEM, &answer, 2, FALSE, 0))
     NetLogF(LOG_ERROR, __LINE__, u"Client:%s hole Datei Error Project:%s", requester.GetString(),
             NetProjectName(m_pProjekt));
   else
     NetLogF(LOG_INFO, __LINE__, u"Client:%s holt Datei Project:%s", requester.GetString(), NetProjectName(m_pProjekt));
+}
+
+void QV_CNetSystem::QueueFetch(QV_CSystemDaten* pRequest, int& bDelete) {
+  const std::lock_guard lock(m_fetchLock);
+  if (m_bFetchesClosed) return;
+  if (m_fetches.size() >= kFetchQueueLimit) {
+    NetLogF(LOG_ERROR, __LINE__, u"SysMod Client:%s Project:%s Fetch dropped, %u fetches wait!",
+            pRequest->m_strSender.GetString(), NetProjectName(m_pProjekt), static_cast<UINT>(m_fetches.size()));
+    return;
+  }
+  m_fetches.emplace_back(pRequest);
+  bDelete = FALSE;
+  if (!m_fetchThread.IsThreadRun()) m_fetchThread.BeginThread(FetchThread, TRUE, this);
+  m_fetchThread.SetEvent();
+}
+
+std::unique_ptr<QV_CSystemDaten> QV_CNetSystem::TakeFetch() {
+  const std::lock_guard lock(m_fetchLock);
+  if (m_fetches.empty()) return nullptr;
+  std::unique_ptr<QV_CSystemDaten> pRequest = std::move(m_fetches.front());
+  m_fetches.pop_front();
+  return pRequest;
+}
+
+UINT QV_CNetSystem::FetchThread(LPVOID pParam) {
+  auto* pThread = static_cast<QV_CThread*>(pParam);
+  auto* pThis = static_cast<QV_CNetSystem*>(pThread->m_pUserParam);
+  while (pThread->GetThreadAutoDelete()) {
+    if (const std::unique_ptr<QV_CSystemDaten> pRequest = pThis->TakeFetch())
+      pThis->Server_HoleDatei(pRequest.get());
+    else
+      pThread->WaitEvent(INFINITE);
+  }
+  return 0;
 }

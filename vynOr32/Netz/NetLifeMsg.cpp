@@ -229,8 +229,11 @@ BOOL QV_CNetSystem::EnterOnline() {
 }
 
 void QV_CNetSystem::Client_ServerCameOnline(QV_CSystemDaten* pMessage) {
-  SetServerHostName(pMessage->m_strSender, 1);
-  NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Online Project:%s!", pMessage->m_strSender.GetString(),
+  // The name the network vouches for, where the record came over it.
+  const CString& server =
+      pMessage->m_strEnvelopeSender.IsEmpty() ? pMessage->m_strSender : pMessage->m_strEnvelopeSender;
+  SetServerHostName(server, 1);
+  NetLogF(LOG_INFO, __LINE__, u"SysMod Info Server:'%s' is Online Project:%s!", server.GetString(),
           NetProjectName(m_pProjekt));
   m_bFirstConnection = 1;
   Client_Nachladenpruefen(pMessage->m_wReload, 0);

@@ -7,6 +7,7 @@
 #include "qvtools/QV_NetSendeBuffer.h"
 #include "qvtools/QV_Profile.h"
 #include "qvtools/QV_Serialize.h"
+#include "qvtools/QV_SystemDaten.h"
 #include "qvtools/QV_ThreadSwitch.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_Variant.h"
@@ -427,6 +428,8 @@ void QV_CNetProjectAdviseSink::DispatchToModule(CNetMsgHeader* pHeaderIn, CObjec
   if (pInfo == nullptr) return;
   int bDelete = TRUE;
   if (auto* pNetSys = dynamic_cast<QV_CNetSys*>(pMessage.get())) pNetSys->SetSender(pHeader->m_strQuelle);
+  if (auto* pRecord = dynamic_cast<QV_CSystemDaten*>(pMessage.get()))
+    pRecord->m_strEnvelopeSender = pHeader->m_strQuelle;
   const CString& ziel = pHeader->m_strZiel;
   if (ziel == NETZIEL_SERVERNODE) {
     pInfo->CallServer(pMessage.get(), bDelete);

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr char16_t kSettingsFile[] = u"VYNOR6.INI";
+// The request type of the network service's notice of a closed link.
+constexpr DWORD kRequestLinkClosed = 5;
 // The main window's message that tells every screen that the server connection is valid.
 constexpr UINT WM_NET_SERVER_VALID = 1268;
 
@@ -56,6 +58,7 @@ QV_CNetSystem::QV_CNetSystem(CProjektRT* pProjekt)
   m_supervision.SetThreadName(u"NetSupervision");
   m_fileLoad.SetThreadName(u"NetFileLoad");
   m_switchThread.SetThreadName(u"NetDominantSwitch");
+  m_fetchThread.SetThreadName(u"NetFileService");
   for (const auto& [dwModule, bMainThread] : {std::pair{NETMODULE_SYSTEM, TRUE}, std::pair{NETMODULE_SYSTEM_QUEUE, FALSE}}) {
     CNetModuleInfo* pInfo = SystemModule(this, dwModule, bMainThread);
     if (!m_pProjekt->RegisterNetModule(pInfo)) delete pInfo;
@@ -91,6 +94,12 @@ void QV_CNetSystem::Exit() {
   m_fileLoad.EndThread(INFINITE);
   m_supervision.EndThread(INFINITE);
   m_switchThread.EndThread(INFINITE);
+  {
+    const std::lock_guard lock(m_fetchLock);
+    m_bFetchesClosed = true;
+    m_fetches.clear();
+  }
+  m_fetchThread.EndThread(INFINITE);
   RemoveAllClients();
   m_pendingLoads.Freigeben();
 }
@@ -136,7 +145,7 @@ void QV_CNetSystem::UpdateSystemVariables() {
 
 // ---- handlers of modules 0 and 10 ----
 
-int QV_CNetSystem::Net_System_Srv(void* pOwner, CObject* pMessage, int&) {
+int QV_CNetSystem::Net_System_Srv(void* pOwner, CObject* pMessage, int& bDelete) {
   QV_CNetSystem* pThis = Self(pOwner);
   auto* pRecord = dynamic_cast<QV_CSystemDaten*>(pMessage);
   const DWORD dwState = pThis->m_dwState;
@@ -144,7 +153,7 @@ int QV_CNetSystem::Net_System_Srv(void* pOwner, CObject* pMessage, int&) {
   switch (pRecord->m_dwRequestType) {
     case 0: pThis->Server_LifeMsg(pRecord); break;
     case 1: pThis->Server_HoleDateiliste(pRecord); break;
-    case 2: pThis->Server_HoleDatei(pRecord); break;
+    case 2: pThis->QueueFetch(pRecord, bDelete); break;
     case 4: pThis->Server_SwitchDominant(pRecord); break;
     case 5: pThis->Server_ConnectionClosed(pRecord); break;
     default: break;
@@ -156,6 +165,11 @@ int QV_CNetSystem::Net_System_Cli(void* pOwner, CObject* pMessage, int& bDelete)
   QV_CNetSystem* pThis = Self(pOwner);
   auto* pRecord = dynamic_cast<QV_CSystemDaten*>(pMessage);
   if (pRecord == nullptr) return TRUE;
+  if (!pThis->IsFromServer(*pRecord)) {
+    NetLogF(LOG_WARNING, __LINE__, u"SysMod Message type %u from %s ignored, not the server Project:%s!",
+            pRecord->m_dwRequestType, pRecord->m_strEnvelopeSender.GetString(), NetProjectName(pThis->m_pProjekt));
+    return TRUE;
+  }
   // Every message from the server is a sign of life.
   if (!pThis->m_dwSwitchUnderWay && pRecord->m_dwRequestType != 5) pThis->m_pServerRecord->Refresh();
   switch (pRecord->m_dwRequestType) {
@@ -171,6 +185,17 @@ int QV_CNetSystem::Net_System_Cli(void* pOwner, CObject* pMessage, int& bDelete)
 }
 
 int QV_CNetSystem::Net_System_SB(void*, CObject*, int&) { return TRUE; }
+
+BOOL QV_CNetSystem::IsFromServer(const QV_CSystemDaten& record) const {
+  QV_CNetProjectAdviseSink* pConnection = Connection();
+  if (pConnection == nullptr) return FALSE;
+  const CString& from = record.m_strEnvelopeSender;
+  // The network service of this computer reports a closed link itself.
+  if (record.m_dwRequestType == kRequestLinkClosed && from.CompareNoCase(pConnection->GetHostName()) == 0) return TRUE;
+  const CString server = GetServerHostName();
+  if (IsOnline() && !server.IsEmpty()) return from.CompareNoCase(server) == 0;
+  return from.CompareNoCase(pConnection->GetServer1()) == 0 || from.CompareNoCase(pConnection->GetServer2()) == 0;
+}
 
 int QV_CNetSystem::Net_System_Status_Srv(void* pOwner, QV_CNetStatus& status) {
   QV_CNetSystem* pThis = Self(pOwner);

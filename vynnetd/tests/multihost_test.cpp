@@ -268,3 +268,60 @@ TEST(MultiHost, TwoRuntimesRunTheNetworkMessagesThatTheOtherSends) {
   EXPECT_EQ(server->Ask("send VYNB", "sent"), "sent 1");
   EXPECT_EQ(client->WaitLine("ran", from), "ran C QV_CNetSys");
 }
+
+// A message of an allowed peer to the clients, naming the server as its source.
+Bytes ForgedForClients(const std::string& body) {
+  Lay message;
+  message.newClass("QV_CNetSendeBuffer");
+  Text(message, "Anlage");
+  Text(message, "C");
+  Text(message, "VYNA");
+  message.dw(98).b(0).dw(static_cast<DWORD>(body.size()));
+  for (char c : body) message.b(static_cast<BYTE>(c));
+  return Block(message);
+}
+
+TEST(MultiHost, WhatAPeerSendsOnCarriesTheNameOfItsLinkAndNoPeerTakesTheNameOfAnother) {
+  ServerAndClient hosts;
+  RawPeer peer;  // computer VYNC, not running a host, at its own address
+  ASSERT_TRUE(peer.Connect(hosts.net.Address(3), hosts.net.Address(1), hosts.net.Port()));
+  peer.Write(InitBlock("VYNC", 0));
+  const Bytes access = ControlBlock(0xFFFFFFFBu, 0);
+  ASSERT_EQ(peer.Read(access.size()), access);
+  const size_t from = hosts.b->LineCount();
+  peer.Write(ForgedForClients("forged"));
+  EXPECT_EQ(hosts.b->WaitLine("recv", from), "recv rtB VYNC Anlage C 98 0 forged");
+  // No peer is let in under the server's name: from another computer's address nor locally.
+  for (const std::string& local : {hosts.net.Address(4), std::string("127.0.0.1")}) {
+    SCOPED_TRACE(local);
+    RawPeer impostor;
+    ASSERT_TRUE(impostor.Connect(local, hosts.net.Address(1), hosts.net.Port()));
+    impostor.Write(InitBlock("VYNA", 0));
+    const Bytes full = ControlBlock(0xFFFFFFFCu, 0);
+    EXPECT_EQ(impostor.Read(full.size()), full);
+  }
+}
+
+TEST(MultiHost, ALinkThatSendsNoInitBlockIsClosedAtTheNetworksTimeOut) {
+  ServerAndClient hosts;
+  RawPeer silent;
+  ASSERT_TRUE(silent.Connect("127.0.0.1", hosts.net.Address(1), hosts.net.Port()));
+  EXPECT_TRUE(silent.ReadToEnd().empty());
+  EXPECT_TRUE(silent.ClosedByPeer());
+}
+
+TEST(MultiHost, LinksThatWaitForTheirInitBlockAreCappedAndTheClientsGoOn) {
+  ServerAndClient hosts({"NET_TIMEOUT_MSEC=120000"});
+  std::vector<std::unique_ptr<RawPeer>> silent;
+  for (int i = 0; i < 64; ++i) {
+    silent.push_back(std::make_unique<RawPeer>());
+    ASSERT_TRUE(silent.back()->Connect("127.0.0.1", hosts.net.Address(1), hosts.net.Port()));
+  }
+  RawPeer beyond;
+  ASSERT_TRUE(beyond.Connect("127.0.0.1", hosts.net.Address(1), hosts.net.Port()));
+  EXPECT_TRUE(beyond.ReadToEnd().empty());
+  EXPECT_TRUE(beyond.ClosedByPeer());
+  const size_t from = hosts.a->LineCount();
+  hosts.b->Send("send Anlage S 99 0 still-heard");
+  EXPECT_EQ(hosts.a->WaitLine("recv", from), "recv rtA VYNB Anlage S 99 0 still-heard");
+}

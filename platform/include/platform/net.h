@@ -66,7 +66,8 @@ typedef WSADATA* LPWSADATA;
 #define INADDR_BROADCAST static_cast<ULONG>(0xffffffff)
 #define INADDR_NONE 0xffffffff
 
-#define SOMAXCONN 5
+// A listen backlog of the system's largest size.
+#define SOMAXCONN 0x7fffffff
 
 // Socket options (level SOL_SOCKET, and TCP_NODELAY at level IPPROTO_TCP).
 #define SOL_SOCKET 0xffff

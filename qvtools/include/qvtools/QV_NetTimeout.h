@@ -1,4 +1,5 @@
-// The network time-outs of VYNOR6.INI section NETZ, read once per process.
+// The network time-outs of VYNOR6.INI section NETZ, read once per process, and the network's
+// block size.
 #pragma once
 
 #include "platform/types.h"
@@ -10,6 +11,11 @@ namespace vyn {
 // watchdog time-out. Values below 5000, negative ones among them, give 5000.
 DWORD ReadWatchdogTimeout(LPCWSTR fileName);
 DWORD ReadNetModulTimeout(LPCWSTR fileName, DWORD watchdogTimeout);
+
+// The largest block a link takes, NET_MAXBLOCKSIZE in bytes, as the settings file holds it now;
+// a missing or negative value gives the default.
+inline constexpr DWORD kDefaultMaxBlockSize = 64u << 20;
+DWORD ReadMaxBlockSize(LPCWSTR fileName);
 
 }  // namespace vyn
 

@@ -32,4 +32,7 @@ class QV_CSystemDaten : public CObject {
   CString m_strSender;
   CString m_strName2;
   QV_CObList m_objects{1024};
+  // The computer the network's envelope names as the sender (not part of the record's data);
+  // empty for a record that did not come over the network.
+  CString m_strEnvelopeSender;
 };

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,10 +16,12 @@
 #include "ErrorLogCapture.h"
 #include "NetSrvTesting.h"
 #include "QvTempFolder.h"
+#include "platform/kernel_paths.h"
 #include "platform/objbase.h"
 #include "platform/ui.h"
 #include "qvtools/QV_Host.h"
 #include "qvtools/QV_MemFile.h"
+#include "qvtools/QV_Profile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_SystemDaten.h"
 #include "qvtools/QV_ZipMemFile.h"
@@ -174,6 +179,38 @@ class NetzTest : public ::testing::Test {
   netsrv_test::NetSrvDouble service;
   NetSrvDoubleRecord& record = service.record();
   std::unique_ptr<CProjektRT> m_pProjekt;
+};
+
+// A [NETZ] value in the program's settings while it lives. A file that is missing or empty
+// (the settings never fill an empty file) is written whole; afterwards the file holds its old
+// bytes. The test program runs from a program folder of its own per process, so that no other
+// test process, nor a runtime run from the build's program folder, sees the setting.
+class NetzSetting {
+ public:
+  NetzSetting(LPCWSTR pszKey, LPCWSTR pszValue) : m_path(vyn::ProgramFolder() + "/VYNOR6.INI") {
+    std::ifstream in(m_path, std::ios::binary);
+    m_bExisted = in.good();
+    if (m_bExisted) m_original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (m_original.empty())
+      std::ofstream(m_path, std::ios::binary | std::ios::trunc)
+          << "[NETZ]\r\n" << vyn::Utf16ToUtf8(pszKey) << "=" << vyn::Utf16ToUtf8(pszValue) << "\r\n";
+    else
+      EXPECT_TRUE(QV_WritePrivateProfileString(u"NETZ", pszKey, pszValue, kFile));
+  }
+  ~NetzSetting() {
+    if (m_bExisted)
+      std::ofstream(m_path, std::ios::binary | std::ios::trunc) << m_original;
+    else
+      std::filesystem::remove(m_path);
+  }
+  NetzSetting(const NetzSetting&) = delete;
+  NetzSetting& operator=(const NetzSetting&) = delete;
+
+ private:
+  static constexpr char16_t kFile[] = u"VYNOR6.INI";
+  std::string m_path;
+  bool m_bExisted = false;
+  std::string m_original;
 };
 
 }  // namespace netz_test

@@ -111,6 +111,18 @@ TEST_F(NetFileLoad, DifferingFilesComeInBatchesStaleFilesGoAndDatabasesStay) {
   EXPECT_EQ(SentRecords(NETMODULE_SYSTEM, 2).size(), 2u);
 }
 
+TEST_F(NetFileLoad, FilesFromTheServerAreTakenOnlyAsTheAnswerToTheFetchOfALoad) {
+  WriteFile("srv/f.DAT", 3, 'f');
+  ErrorLog log;
+  QV_CSystemDaten answer(2, 30000);
+  answer.m_dwRequestNumber = 1;
+  answer.m_objects.AddTail(Entry(u"f.DAT", u"\\Demo\\Data", TRUE));
+  Answer(answer);
+  const std::string ignored = "SysMod Files from server ignored, no file load asked for them Project:Demo!";
+  ASSERT_TRUE(PumpUntil([&] { return log.Has(ignored); }));
+  EXPECT_FALSE(root.exists("Demo/Data/f.DAT"));
+}
+
 TEST_F(NetFileLoad, AWaitingLoadReturnsWhenTheSwitchEndsItsThread) {
   m_pProjekt.reset();
   JoinAsStandby();

@@ -141,4 +141,44 @@ TEST_F(NetFileService, TwoFilesComeInOneAnswerInRequestOrderAndAnOutsideFileNot)
   EXPECT_EQ(QV_FileSystem::GetFileName(pSecond->GetSourcePath()), CString(u"a.bin"));
 }
 
+TEST_F(NetFileService, TheHandlerLeavesAFetchToTheFetchThread) {
+  Serve();
+  auto pRequest = Request(2, u"PC5");
+  auto* pEntry = new QV_CBackupFile;
+  pEntry->SetEntry(u"\\Demo\\Bilder\\a.bin", u"\\Local\\Bilder\\a.bin", u"", 0);
+  pRequest->m_objects.AddTail(pEntry);
+  int bDelete = TRUE;
+  QV_CNetSystem::Net_System_Srv(netSystem(), pRequest.get(), bDelete);
+  // The fetch thread has the request now.
+  if (!bDelete) pRequest.release();
+  EXPECT_FALSE(bDelete);
+  ASSERT_TRUE(WaitFor([&] { return Answers(u"PC5").size() == 1; }));
+  EXPECT_EQ(Answers(u"PC5")[0]->m_objects.GetCount(), 1);
+}
+
+TEST_F(NetFileService, AFetchBeyondOneBlockOfTheNetworkIsAnsweredWithoutFiles) {
+  root.write("Demo/Bilder/big.bin", std::string(5000, 'g'));
+  NetzSetting block(u"NET_MAXBLOCKSIZE", u"4000");
+  Serve();
+  ErrorLog log;
+  const struct {
+    const char16_t* name;
+    INT_PTR nFiles;
+  } cases[] = {{u"\\Demo\\Bilder\\a.bin", 1}, {u"\\Demo\\Bilder\\big.bin", 0}};
+  for (const auto& [name, nFiles] : cases) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(name));
+    record.Reset();
+    auto pRequest = Request(2, u"PC5");
+    auto* pEntry = new QV_CBackupFile;
+    pEntry->SetEntry(name, CString(u"\\Local\\Bilder\\") + QV_FileSystem::GetFileName(name), u"", 0);
+    pRequest->m_objects.AddTail(pEntry);
+    netSystem()->Server_HoleDatei(pRequest.get());
+    ASSERT_TRUE(WaitFor([&] { return Answers(u"PC5").size() == 1; }));
+    const auto pAnswer = std::move(Answers(u"PC5")[0]);
+    EXPECT_EQ(pAnswer->m_dwRequestNumber, 7u);
+    EXPECT_EQ(pAnswer->m_objects.GetCount(), nFiles);
+  }
+  EXPECT_TRUE(log.Has("SysMod Client:PC5 Project:Demo Fetch of 6024 bytes refused, a block holds 4000!"));
+}
+
 }  // namespace

@@ -4,13 +4,7 @@
 // Exit running once.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "NetzTesting.h"
-#include "platform/kernel_paths.h"
-#include "qvtools/QV_Profile.h"
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Users/UserListe.h"
 #include "vynor/Zuweisung/Zuweisung.h"
@@ -45,35 +39,6 @@ class NetSystem : public NetzTest {
     return nullptr;
   }
   QV_CThread idle;  // a supervision thread that is not running: waits end at once
-};
-
-// [NETZ] WAN=1 in the program's settings while it lives. A file that is missing or empty (the
-// settings never fill an empty file) is written whole; afterwards the file holds its old bytes.
-// The test program runs from a program folder of its own per process, so that no other test
-// process, nor a runtime run from the build's program folder, sees the setting.
-class WanSetting {
- public:
-  WanSetting() : m_path(vyn::ProgramFolder() + "/VYNOR6.INI") {
-    std::ifstream in(m_path, std::ios::binary);
-    m_bExisted = in.good();
-    if (m_bExisted) m_original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (m_original.empty())
-      std::ofstream(m_path, std::ios::binary | std::ios::trunc) << "[NETZ]\r\nWAN=1\r\n";
-    else
-      EXPECT_TRUE(QV_WritePrivateProfileString(u"NETZ", u"WAN", u"1", kFile));
-  }
-  ~WanSetting() {
-    if (m_bExisted)
-      std::ofstream(m_path, std::ios::binary | std::ios::trunc) << m_original;
-    else
-      std::filesystem::remove(m_path);
-  }
-
- private:
-  static constexpr char16_t kFile[] = u"VYNOR6.INI";
-  std::string m_path;
-  bool m_bExisted = false;
-  std::string m_original;
 };
 
 // A project with an allocation list, so that a take-over as server has a list to reach.
@@ -196,7 +161,7 @@ TEST_F(NetSystem, AStandbyThatTheServiceMakesServerRaisesStatuses5And6AndTakesRo
 }
 
 TEST_F(NetSystem, OnAWanACheckedSendArmsAShortDeadlineAndAOneOffWaitOnce) {
-  WanSetting wan;
+  NetzSetting wan(u"WAN", u"1");
   JoinAsClient();
   StopSupervision();
   ErrorLog log;
@@ -214,7 +179,7 @@ TEST_F(NetSystem, OnAWanACheckedSendArmsAShortDeadlineAndAOneOffWaitOnce) {
 }
 
 TEST_F(NetSystem, OnAWanASilentServerWithALongTimeOutIsAskedAgainAfterAOneOffWait) {
-  WanSetting wan;
+  NetzSetting wan(u"WAN", u"1");
   JoinAsClient();
   StopSupervision();
   const struct {
@@ -234,7 +199,7 @@ TEST_F(NetSystem, OnAWanASilentServerWithALongTimeOutIsAskedAgainAfterAOneOffWai
 }
 
 TEST_F(NetSystem, TheOneOffWaitReplacesOneWaitOfTheSupervisionAndASignalEndsItEarly) {
-  WanSetting wan;
+  NetzSetting wan(u"WAN", u"1");
   JoinAsClient();
   ErrorLog log;
   netSystem()->GetServerRecord().SetTimeout(60000);
@@ -323,6 +288,31 @@ TEST_F(NetSystem, AnAnswerOfTheServerIsASignOfLifeHandledOnTheReceiveThread) {
   ASSERT_EQ(record.Deliver(u"SRVA", u"Demo", u"C", NETMODULE_SYSTEM_QUEUE, BodyOf(answer), 0), S_OK);
   // No message pump runs: only the receive thread can have handled it.
   EXPECT_TRUE(WaitFor([&] { return netSystem()->GetServerRecord().IsAlive() != FALSE; }));
+}
+
+TEST_F(NetSystem, TheClientTakesTheMessagesOfItsSideOnlyFromItsServer) {
+  JoinAsClient();
+  StopSupervision();
+  ErrorLog log;
+  QV_CSystemDaten answer(0, 30000);
+  answer.m_dwSubKind = 2;
+  answer.m_strSender = u"SRVA";  // what the record says of itself does not count
+  const auto deliver = [&](const char16_t* pszFrom) {
+    ASSERT_EQ(record.Deliver(pszFrom, u"Demo", u"C", NETMODULE_SYSTEM_QUEUE, BodyOf(answer), 0), S_OK);
+  };
+  deliver(u"EVIL");
+  const auto ignored = [&](const std::string& from) {
+    const std::string text = "SysMod Message type 0 from " + from + " ignored, not the server Project:Demo!";
+    return WaitFor([&] { return log.Has(text); });
+  };
+  ASSERT_TRUE(ignored("EVIL"));
+  EXPECT_FALSE(netSystem()->IsOnline());
+  EXPECT_FALSE(netSystem()->GetServerRecord().IsAlive());
+  // Before it is online either server of the project may answer; then only the one it has.
+  deliver(u"SRVB");
+  ASSERT_TRUE(WaitFor([&] { return netSystem()->IsOnline() != FALSE; }));
+  deliver(u"SRVA");
+  EXPECT_TRUE(ignored("SRVA"));
 }
 
 TEST_F(NetSystem, SilentClientsAreRemovedWithTheirStatuses) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
+#include <mutex>
 
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
@@ -82,6 +84,10 @@ class QV_CNetSystem {
   static int Net_System_Srv(void* pOwner, CObject* pMessage, int& bDelete);
   static int Net_System_Cli(void* pOwner, CObject* pMessage, int& bDelete);
   static int Net_System_SB(void* pOwner, CObject* pMessage, int& bDelete);
+  // Whether a record for the client's or standby's side comes from this computer's server: its
+  // current one while online, else one of the project's two servers; a closed-link notice may
+  // also come from this computer's network service.
+  BOOL IsFromServer(const QV_CSystemDaten& record) const;
   static int Net_System_Status_Srv(void* pOwner, QV_CNetStatus& status);
   static int Net_System_Status_Cli(void* pOwner, QV_CNetStatus& status);
   static int Net_System_Status_SB(void* pOwner, QV_CNetStatus& status);
@@ -138,6 +144,9 @@ class QV_CNetSystem {
   void Client_LifeMsg(QV_CSystemDaten* pAnswer);
   void Server_HoleDateiliste(QV_CSystemDaten* pRequest);
   void Server_HoleDatei(QV_CSystemDaten* pRequest);
+  // The handler's way to a fetch: the server's fetch thread answers it, off the main thread;
+  // the thread takes the request over (bDelete cleared). A full queue drops the request.
+  void QueueFetch(QV_CSystemDaten* pRequest, int& bDelete);
   void Server_SwitchDominant(QV_CSystemDaten* pRequest);
   void Server_ConnectionClosed(QV_CSystemDaten* pRequest);
   void Client_UpdateProjekt(QV_CSystemDaten* pRequest);
@@ -168,6 +177,8 @@ class QV_CNetSystem {
   BOOL StartSupervision();
   static UINT SupervisionThread(LPVOID pThread);
   static UINT FileLoadThread(LPVOID pThread);
+  static UINT FetchThread(LPVOID pThread);
+  std::unique_ptr<QV_CSystemDaten> TakeFetch();
   static UINT DominantSwitchThread(LPVOID pThread);
   void SendLifeMessage();
   void RequestSwitch(BOOL bServerFailed);
@@ -196,6 +207,8 @@ class QV_CNetSystem {
   void AddTimeRequest(QV_CSystemDaten& lifeMessage);
   // This state machine stops setting the clock, logging the text when it did.
   void GiveUpTimeClient(LPCWSTR pszLog);
+  // The files of the fetch's entries, with or without their contents.
+  void InsertFetched(QV_CSystemDaten& answer, QV_CSystemDaten& request, BOOL bContents, const CString& requester);
   void InsertFiles(QV_CSystemDaten& answer, LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bContents, WORD wOptions,
                    LPCWSTR pszFilter, LPCWSTR pszPattern, CRuntimeClass* pEntryClass, const CString& requester);
 
@@ -222,7 +235,8 @@ class QV_CNetSystem {
   std::atomic<DWORD> m_dwConnectionStatus{kNone};
   DWORD m_dwInstance;
   std::atomic<QV_CSystemDaten*> m_pFileListAnswer{nullptr};
-  std::atomic<DWORD> m_dwAnswerRequestNumber{0};
+  // The request number of the fetch the load thread waits for the answer of; 0 for none.
+  std::atomic<DWORD> m_dwPendingFetch{0};
   QV_CThread m_fileLoad;
   DWORD m_dwLoadProgress = 0;
   BYTE m_bLoadCancel = 0;
@@ -234,4 +248,9 @@ class QV_CNetSystem {
   DWORD m_dwRequestingModule = 0;
   std::atomic<DWORD> m_dwAcknowledgement{0};
   QV_CThread m_switchThread;
+  // The fetches the server has still to answer, for its fetch thread; none once closed.
+  std::mutex m_fetchLock;
+  std::deque<std::unique_ptr<QV_CSystemDaten>> m_fetches;
+  bool m_bFetchesClosed = false;
+  QV_CThread m_fetchThread;
 };

@@ -1,0 +1,78 @@
+#include "NSPeerCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
+#include "NSBlockingSocket.h"
+#include "NetSrvTesting.h"
+
+using netsrv_test::WaitFor;
+
+namespace {
+
+ULONG Address(const char* pszDotted) { return NSDottedAddress(CString(pszDotted)); }
+
+// A name source that answers only once it is opened, like a name server that does not answer.
+class Gate {
+ public:
+  std::vector<CString> Names() {
+    std::unique_lock lock(m_lock);
+    m_opened.wait(lock, [this] { return m_bOpen; });
+    return m_names;
+  }
+  void Open(std::vector<CString> names) {
+    const std::lock_guard lock(m_lock);
+    m_names = std::move(names);
+    m_bOpen = true;
+    m_opened.notify_all();
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_opened;
+  bool m_bOpen = false;
+  std::vector<CString> m_names;
+};
+
+}  // namespace
+
+TEST(PeerCheck, AStrangerIsRefusedAtOnceWhileTheNamesStillResolve) {
+  CNSWinsock winsock;
+  Gate gate;
+  CNSPeerCheck peers([&] { return gate.Names(); });
+  auto refused = std::async(std::launch::async, [&] { return !peers.Allows(Address("127.0.0.9")); });
+  const bool bAnswered = refused.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  EXPECT_TRUE(bAnswered);
+  EXPECT_TRUE(peers.Allows(htonl(INADDR_LOOPBACK)));
+  gate.Open({CString(u"127.0.0.5")});
+  EXPECT_TRUE(refused.get());
+  EXPECT_TRUE(WaitFor([&] { return peers.Allows(Address("127.0.0.5")); }));
+}
+
+TEST(PeerCheck, AnAddressThatDidNotMatchHasTheNamesResolvedAgain) {
+  CNSWinsock winsock;
+  std::mutex lock;
+  std::vector<CString> names = {CString(u"127.0.0.5")};
+  CNSPeerCheck peers([&] {
+    const std::lock_guard hold(lock);
+    return names;
+  });
+  ASSERT_TRUE(WaitFor([&] { return peers.Allows(Address("127.0.0.5")); }));
+  {
+    const std::lock_guard hold(lock);
+    names.push_back(CString(u"127.0.0.6"));
+  }
+  // Well before the minute's refresh.
+  EXPECT_TRUE(WaitFor([&] { return peers.Allows(Address("127.0.0.6")); }));
+  EXPECT_FALSE(peers.Allows(Address("127.0.0.7")));
+}
+
+TEST(PeerCheck, APeerMayNameItselfOnlyByANameOfItsOwnAddress) {
+  CNSWinsock winsock;
+  EXPECT_TRUE(CNSPeerCheck::MayClaim(u"127.0.0.5", Address("127.0.0.5")));
+  EXPECT_FALSE(CNSPeerCheck::MayClaim(u"127.0.0.5", Address("127.0.0.6")));
+  EXPECT_TRUE(CNSPeerCheck::MayClaim(u"127.0.0.5", htonl(INADDR_LOOPBACK)));
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/afx_archive.h"
+#include "platform/afx_classlist.h"
 #include "platform/afx_exception.h"
 #include "platform/afx_object.h"
 
@@ -104,6 +105,16 @@ AFX_CLASSINIT::~AFX_CLASSINIT() {
   const auto it = std::find(classes.begin(), classes.end(), m_pClass);
   if (it != classes.end()) classes.erase(it);
   if (classes.empty()) registry.byName.erase(named);
+}
+
+void AfxDoForAllClasses(void (*pfn)(const CRuntimeClass* pClass, void* pContext), void* pContext) {
+  std::vector<const CRuntimeClass*> classes;
+  {
+    ClassRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    for (const auto& [name, records] : registry.byName) classes.insert(classes.end(), records.begin(), records.end());
+  }
+  for (const CRuntimeClass* pClass : classes) pfn(pClass, pContext);
 }
 
 CObject* AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject) {

@@ -1,8 +1,11 @@
 // CObject, class records, the registry of class records and the downcasts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "platform/afx_classlist.h"
 #include "platform/exact_cast.h"
 #include "platform/framework_core.h"
 
@@ -99,6 +102,31 @@ TEST(FwObjectClass, OfTwoRecordsOfOneNameTheFirstRegisteredIsFoundWhileItLasts) 
     EXPECT_EQ(CRuntimeClass::FromName("CFwObjTwice"), &second);
   }
   EXPECT_EQ(CRuntimeClass::FromName("CFwObjTwice"), nullptr);
+}
+
+TEST(FwObjectClass, TheWalkVisitsEveryRegisteredRecordOnce) {
+  CRuntimeClass first = {"CFwObjWalked", 8, 1, nullptr, RUNTIME_CLASS(CObject)};
+  CRuntimeClass second = {"CFwObjWalked", 8, 2, nullptr, RUNTIME_CLASS(CObject)};
+  const auto walked = [] {
+    std::vector<const CRuntimeClass*> classes;
+    AfxDoForAllClasses([](const CRuntimeClass* pClass, void* pList) {
+      static_cast<std::vector<const CRuntimeClass*>*>(pList)->push_back(pClass);
+    }, &classes);
+    return classes;
+  };
+  const auto count = [](const std::vector<const CRuntimeClass*>& classes, const CRuntimeClass* pClass) {
+    return std::count(classes.begin(), classes.end(), pClass);
+  };
+  {
+    AFX_CLASSINIT initFirst(&first);
+    AFX_CLASSINIT initSecond(&second);
+    const std::vector<const CRuntimeClass*> classes = walked();
+    EXPECT_EQ(count(classes, &first), 1);
+    EXPECT_EQ(count(classes, &second), 1);
+    EXPECT_EQ(count(classes, RUNTIME_CLASS(CFwObjStored)), 1);
+    EXPECT_EQ(count(classes, RUNTIME_CLASS(CObject)), 1);
+  }
+  EXPECT_EQ(count(walked(), &first), 0);
 }
 
 TEST(FwObjectClass, DowncastsCheckTheClass) {

@@ -176,35 +176,37 @@ void QV_CArchEditFilter::InitPropEntries(CPropStatic* pInfo, int nFlag) {
   const DWORD g = PROP_NO_GROUP;
   const DWORD f = kEntryFlags;
   const auto add = [pInfo](CPropEntryBase* pEntry) { pInfo->AddEntry(pEntry); };
-  add(new CPropEntryVT_UI2(&F::GetMemberProp<WORD, &F::m_nValue>, &F::SetMemberProp<WORD, &F::m_nValue>, u"Value", 0, g,
+  // No text of the language library names these properties: their ids are their places in
+  // the table, from 1.
+  add(new CPropEntryVT_UI2(&F::GetMemberProp<WORD, &F::m_nValue>, &F::SetMemberProp<WORD, &F::m_nValue>, u"Value", 1, g,
                           f));
-  add(new CPropEntryVT_UI2(&F::GetMemberProp<WORD, &F::m_nStatus>, &F::SetMemberProp<WORD, &F::m_nStatus>, u"Status", 0,
+  add(new CPropEntryVT_UI2(&F::GetMemberProp<WORD, &F::m_nStatus>, &F::SetMemberProp<WORD, &F::m_nStatus>, u"Status", 2,
                           g, f));
-  add(new CPropEntryVT_UI2(&F::GetMemberProp<WORD, &F::m_nVar>, &F::SetMemberProp<WORD, &F::m_nVar>, u"Var", 0, g, f));
-  add(new CPropEntryVT_UI2(&F::GetMemberProp<WORD, &F::m_nTime>, &F::SetMemberProp<WORD, &F::m_nTime>, u"Time", 0, g, f));
+  add(new CPropEntryVT_UI2(&F::GetMemberProp<WORD, &F::m_nVar>, &F::SetMemberProp<WORD, &F::m_nVar>, u"Var", 3, g, f));
+  add(new CPropEntryVT_UI2(&F::GetMemberProp<WORD, &F::m_nTime>, &F::SetMemberProp<WORD, &F::m_nTime>, u"Time", 4, g, f));
   add(new CPropEntryVT_BSTR(&F::GetMemberProp<CString, &F::m_strTitel>, &F::SetMemberProp<CString, &F::m_strTitel>,
-                            u"Titel", 0, g, f));
+                            u"Titel", 5, g, f));
   add(new CPropEntryVT_BSTR(&F::GetMemberProp<CString, &F::m_strName>, &F::SetMemberProp<CString, &F::m_strName>,
-                            u"Name", 0, g, f));
-  add(new CPropEntryVT_BSTR(&F::GetSelVarsProp, &F::SetSelVarsProp, u"SelVars", 0, g, f));
+                            u"Name", 6, g, f));
+  add(new CPropEntryVT_BSTR(&F::GetSelVarsProp, &F::SetSelVarsProp, u"SelVars", 7, g, f));
   add(new CPropEntryVT_R8(&F::GetMemberProp<double, &F::m_dMinValue>, &F::SetMemberProp<double, &F::m_dMinValue>,
-                          u"MinValue", 0, g, f));
+                          u"MinValue", 8, g, f));
   add(new CPropEntryVT_R8(&F::GetMemberProp<double, &F::m_dMaxValue>, &F::SetMemberProp<double, &F::m_dMaxValue>,
-                          u"MaxValue", 0, g, f));
+                          u"MaxValue", 9, g, f));
   add(new CPropEntryVT_R8(&F::GetMemberProp<double, &F::m_dIMinValue>, &F::SetMemberProp<double, &F::m_dIMinValue>,
-                          u"IMinValue", 0, g, f));
+                          u"IMinValue", 10, g, f));
   add(new CPropEntryVT_R8(&F::GetMemberProp<double, &F::m_dIMaxValue>, &F::SetMemberProp<double, &F::m_dIMaxValue>,
-                          u"IMaxValue", 0, g, f));
+                          u"IMaxValue", 11, g, f));
   add(new CPropEntryVT_UI2(&F::GetMemberProp<WORD, &F::m_nSelStatCount>, &F::SetMemberProp<WORD, &F::m_nSelStatCount>,
-                          u"SelStatCount", 0, g, f));
-  add(new CPropEntryVT_BSTR(&F::GetSelStatesProp, &F::SetSelStatesProp, u"SelStates", 0, g, f));
-  add(new CPropEntryVT_UI2(&F::GetMemberProp<WORD, &F::m_nFormat>, &F::SetMemberProp<WORD, &F::m_nFormat>, u"Format", 0,
+                          u"SelStatCount", 12, g, f));
+  add(new CPropEntryVT_BSTR(&F::GetSelStatesProp, &F::SetSelStatesProp, u"SelStates", 13, g, f));
+  add(new CPropEntryVT_UI2(&F::GetMemberProp<WORD, &F::m_nFormat>, &F::SetMemberProp<WORD, &F::m_nFormat>, u"Format", 14,
                           g, f));
-  add(new CPropEntryVT_BOOL(&F::GetFlagProp<&F::m_nIsFilterRT>, &F::SetFlagProp<&F::m_nIsFilterRT>, u"IsFilterRT", 0,
+  add(new CPropEntryVT_BOOL(&F::GetFlagProp<&F::m_nIsFilterRT>, &F::SetFlagProp<&F::m_nIsFilterRT>, u"IsFilterRT", 15,
                             g, f));
-  add(new CPropEntryVT_BOOL(&F::GetFlagProp<&F::m_nIsBackup>, &F::SetFlagProp<&F::m_nIsBackup>, u"IsBackup", 0, g, f));
+  add(new CPropEntryVT_BOOL(&F::GetFlagProp<&F::m_nIsBackup>, &F::SetFlagProp<&F::m_nIsBackup>, u"IsBackup", 16, g, f));
   add(new CPropEntryVT_BSTR(&F::GetMemberProp<CString, &F::m_strStrMask>, &F::SetMemberProp<CString, &F::m_strStrMask>,
-                            u"StrMask", 0, g, f));
-  add(new CPropEntryZT_KNOTEN(&F::GetTimeFilterNode, nullptr, u"TimeFilter", 0, g, f));
+                            u"StrMask", 17, g, f));
+  add(new CPropEntryZT_KNOTEN(&F::GetTimeFilterNode, nullptr, u"TimeFilter", 18, g, f));
   if (nFlag != 0) pInfo->CompleteEntries();
 }

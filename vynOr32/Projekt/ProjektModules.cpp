@@ -205,7 +205,9 @@ const CProjektOrders::RTStep CProjektOrders::kCreateStepsRT[] = {
 
 BOOL CProjektOrders::CreateModules(CProjektRT& projekt) {
   Walk(kCreateStepsRT, projekt);
-  return TRUE;
+  // The menu storage comes with the modules and holds the menus of "menus.cmp" at once.
+  CreateModule(M().menus, projekt, projekt.m_pMenus);
+  return LoadModule(M().menus, projekt, projekt.m_pMenus);
 }
 
 
@@ -282,8 +284,7 @@ const CProjektOrders::LoadStep CProjektOrders::kLoadSteps[] = {
     {[](CProjektRT& p) {
        CallModule(M().kestrin.pfnStart, p, p.m_pKestrin);
        CreateModule(M().scheduler, p, p.m_pScheduler);
-       CreateModule(M().menus, p, p.m_pMenus);
-       return LoadModule(M().menus, p, p.m_pMenus);
+       return TRUE;
      },
      0},
     {LoadAmlCel, 0},

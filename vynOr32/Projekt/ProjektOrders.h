@@ -14,6 +14,8 @@ class CProjektOrders {
  public:
   static BOOL CreateModules(CProjekt& projekt);
   static void Unload(CProjekt& projekt);
+  // Creates the running project's modules and loads the menu storage at once; FALSE when
+  // "menus.cmp" does not load.
   static BOOL CreateModules(CProjektRT& projekt);
   // Loads every module; TRUE when every load succeeded.
   static BOOL LoadModules(CProjektRT& projekt);

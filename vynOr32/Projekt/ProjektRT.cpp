@@ -97,8 +97,9 @@ BOOL CProjektRT::Load(CString& server1, CString& server2, INT nServerDefault) {
     m_dwIdleDelay = 0;
     m_bIdleDone = 1;
   }
-  CreateModules();
-  if (!LoadModules()) return FALSE;
+  // A menu file that does not load fails the load as every other module file does.
+  const BOOL bMenusLoaded = CreateModules();
+  if (!LoadModules() || !bMenusLoaded) return FALSE;
   m_dwLoaded = 1;
   if (m_pNetConnection && GetRole() == PROJEKT_ROLE_STANDBY) {
     CWnd* pMainWnd = AfxGetMainWnd();

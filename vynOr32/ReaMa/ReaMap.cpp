@@ -81,19 +81,36 @@ void CReaMap::Serialize(CArchive& ar) {
   if (nCount < 0) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
   const BOOL bIds = m_bFileLoad || version.GetSubVersion() >= kIdsEverywhereSubVersion;
   ar.RequireBytes(static_cast<ULONGLONG>(nCount) * (kMinMatrixSize + (bIds ? sizeof(DWORD) : 0)));
-  for (LONG i = 0; i < nCount; ++i) {
-    std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(nullptr));
-    auto* pMatrix = dynamic_cast<CReaMa*>(pObject.get());
-    if (pMatrix == nullptr) AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
-    DWORD dwId = 0;
-    if (bIds) ar >> dwId;
-    pMatrix->SetId(dwId);
-    if (Add(pMatrix)) pObject.release();
+  const BOOL bNextId = !m_bFileLoad && version.IstVersion(kNextIdVersion, kNextIdSubVersion);
+  // The matrices are taken once the record is read: a refused matrix is deleted, and while the
+  // archive still reads, a new object could come to the address of a deleted one, which the
+  // archive would take for an object read twice. Those read before a failure stay.
+  std::vector<std::unique_ptr<CReaMa>> read;
+  read.reserve(static_cast<std::size_t>(nCount));
+  try {
+    for (LONG i = 0; i < nCount; ++i) {
+      std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(nullptr));
+      auto* pMatrix = dynamic_cast<CReaMa*>(pObject.get());
+      if (pMatrix == nullptr) AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+      DWORD dwId = 0;
+      if (bIds) ar >> dwId;
+      pMatrix->SetId(dwId);
+      pObject.release();
+      read.emplace_back(pMatrix);
+    }
+    if (bNextId) ar >> m_dwNextId;
+  } catch (CException*) {
+    TakeMatrices(read);
+    throw;
   }
-  if (!m_bFileLoad && version.IstVersion(kNextIdVersion, kNextIdSubVersion))
-    ar >> m_dwNextId;
-  else
-    m_dwNextId = HighestId();
+  TakeMatrices(read);
+  if (!bNextId) m_dwNextId = HighestId();
+}
+
+void CReaMap::TakeMatrices(std::vector<std::unique_ptr<CReaMa>>& read) {
+  for (std::unique_ptr<CReaMa>& pMatrix : read)
+    if (Add(pMatrix.get())) pMatrix.release();
+  read.clear();
 }
 
 DWORD CReaMap::HighestId() const { return m_byId.empty() ? 0 : m_byId.rbegin()->first; }

@@ -116,7 +116,10 @@ void HDrawFrame(HDC dc, RECT* rect, HPEN topLeft, HPEN bottomRight, BOOL cutCorn
     Rectangle(dc, rect->left + inset, rect->top + inset, rect->right - inset + 1, rect->bottom - inset + 1);
     SelectObject(dc, oldPen);
   }
-  const int l = rect->left, t = rect->top, r = rect->right - 1, b = rect->bottom - 1;
+  // The frame is drawn on the rectangle's inclusive coordinates: right and bottom come one in.
+  rect->right -= 1;
+  rect->bottom -= 1;
+  const int l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
   HGDIOBJ oldPen = SelectObject(dc, topLeft ? topLeft : StockPen(WHITE_PEN));
   if (cutCorners) {
     Line(dc, l, b - 1, l, t);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "vynor/Sy_Ma32/RemanentFile.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStream.h"
 #include "vynor/XtWinLib/HStrings.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kNoFile = -14;
 constexpr int kPathSize = 256;
+// A table being saved grows in memory by this many bytes at a time.
+constexpr DWORD kSaveGrowth = 1 << 16;
 
 // Property masks of the clear commands, without and with formulas kept.
 struct ClearMasks {
@@ -460,14 +463,22 @@ int HXTblSaveFile(HXTblInfo* lpI, LPCWSTR path) {
   WaitCursor wait;
   RetitleFor(lpI, path);
   const std::u16string name = WithExtension(path);
-  HStream* stream = SCreateFile(name.c_str());
-  if (!stream) {
-    MessageBeep(0);
-    return kNoFile;
+  // The table is laid out in memory and replaces the file in one step, so that a save that
+  // fails leaves the file as it was.
+  HStream* memory = SNewMem(0, kSaveGrowth);
+  if (!memory) return kXTFailed;
+  int result = HXTSave(lpI->lpT, memory, kHXTVersion);
+  if (result == 0) {
+    const BYTE* bytes = SGetMemPtr(memory);
+    const UINT size = static_cast<UINT>(SGetMemSize(memory));
+    if (SaveRemanentFile(name.c_str(), [&](CArchive& ar) { ar.Write(bytes, size); })) {
+      CopyPath(lpI, name);
+    } else {
+      MessageBeep(0);
+      result = kNoFile;
+    }
   }
-  CopyPath(lpI, name);
-  const int result = HXTSave(lpI->lpT, stream, kHXTVersion);
-  SClose(stream);
+  SClose(memory);
   return result;
 }
 

@@ -16,6 +16,9 @@ constexpr const char* kTag = "HXTable (hxtfile)";
 constexpr DWORD kChainPiece = 32000;
 constexpr DWORD kBlockSlack = 100;
 constexpr int kHeaderItems = 8;
+// The most a table file read whole into memory holds, and so the longest chain a table takes
+// from a stream whose size is unknown.
+constexpr std::int64_t kMaxBuffered = std::int64_t{1} << 30;
 
 bool KnownVersion(DWORD version) {
   return version == kHXTVersion0 || version == kHXTVersion34917 || version == kHXTVersion34918 ||
@@ -42,15 +45,16 @@ bool ReadShort(HStream* stream, INT* field) {
   return true;
 }
 
-// A length that the stream can hold; a stream of unknown size holds any.
+// A chain length that the stream can hold; for a stream of unknown size, one that a table
+// file can hold.
 bool Fits(HStream* stream, DWORD length) {
   const std::int64_t left = SBytesLeft(stream);
-  return left < 0 || length <= left;
+  return length <= (left < 0 ? kMaxBuffered : left);
 }
 
 bool ReadChain(HXTable* scratch, HStream* stream) {
   const DWORD length = scratch->cbVynorData;
-  if (!Fits(stream, length)) return false;
+  if (!Fits(stream, length) || length > 0xFFFFFFFFu - kBlockSlack) return false;
   scratch->lpVynorData = XTLocalAlloc(length + kBlockSlack);
   if (!scratch->lpVynorData) return false;
   for (DWORD done = 0; done < length;) {
@@ -208,7 +212,6 @@ namespace {
 
 // A file is read and written through memory: one system call for the table instead of one per
 // field.
-constexpr std::int64_t kMaxBuffered = std::int64_t{1} << 30;
 constexpr DWORD kBufferGrowth = 1 << 16;
 
 bool IsFile(HStream* stream) { return stream && stream->kind == kHStreamFile; }

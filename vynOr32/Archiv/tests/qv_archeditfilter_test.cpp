@@ -7,6 +7,8 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "ArchivTesting.h"
+#include "platform/com_olevariant.h"
+#include "qvtools/QV_Variant.h"
 #include "vynor/Archiv/QV_ArchEditFilter.h"
 
 namespace {
@@ -136,6 +138,46 @@ TEST_F(ArchEditFilter, SelVarsAndSelStatesTravelAsTexts) {
   for (int i = 1; i <= 40; ++i) strMany.AppendFormat(u"%d;", i);
   filter.SetSelStatesText(strMany);
   EXPECT_EQ(filter.m_SelStates[31], 32u);
+}
+
+// Each number of the filter is read by its name, and the doubles are written by theirs: no
+// other property answers for them.
+TEST_F(ArchEditFilter, EachNumberIsReadAndEachDoubleWrittenByItsName) {
+  QV_CArchEditFilter filter;
+  filter.m_nValue = 1;
+  filter.m_nStatus = 2;
+  filter.m_nVar = 3;
+  filter.m_nTime = 4;
+  filter.m_nSelStatCount = 5;
+  filter.m_nFormat = 6;
+  filter.m_dMinValue = -2.5;
+  filter.m_dMaxValue = 2.5;
+  filter.m_dIMinValue = -1.5;
+  filter.m_dIMaxValue = 1.5;
+  const struct {
+    const char16_t* pszName;
+    double dValue;
+  } stored[] = {
+      {u"Value", 1},         {u"Status", 2}, {u"Var", 3},         {u"Time", 4},         {u"SelStatCount", 5},
+      {u"Format", 6},        {u"MinValue", -2.5}, {u"MaxValue", 2.5}, {u"IMinValue", -1.5}, {u"IMaxValue", 1.5},
+  };
+  for (const auto& c : stored) {
+    COleVariant read;
+    ASSERT_EQ(PropGetByName(&filter, c.pszName, &read), PROP_OK) << vyn::Utf16ToUtf8(c.pszName);
+    EXPECT_EQ(c_funktionVariantToDouble(&read), c.dValue) << vyn::Utf16ToUtf8(c.pszName);
+  }
+  const struct {
+    const char16_t* pszName;
+    double QV_CArchEditFilter::*pField;
+    double dValue;
+  } written[] = {{u"MinValue", &QV_CArchEditFilter::m_dMinValue, -7.0},
+                 {u"MaxValue", &QV_CArchEditFilter::m_dMaxValue, 7.0},
+                 {u"IMinValue", &QV_CArchEditFilter::m_dIMinValue, -8.0},
+                 {u"IMaxValue", &QV_CArchEditFilter::m_dIMaxValue, 8.0}};
+  for (const auto& c : written) {
+    EXPECT_EQ(PropSetByName(&filter, c.pszName, COleVariant(c.dValue)), PROP_OK) << vyn::Utf16ToUtf8(c.pszName);
+    EXPECT_EQ(filter.*c.pField, c.dValue) << vyn::Utf16ToUtf8(c.pszName);
+  }
 }
 
 TEST_F(ArchEditFilter, TheParameterTextAndTheCopyCarryEveryCriterion) {

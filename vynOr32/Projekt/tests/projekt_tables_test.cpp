@@ -437,6 +437,9 @@ TEST(ProjektTables, TheAutomaticScriptsFollowTheRole) {
   for (const Case& c : cases) {
     RTRoot root;
     auto projekt = root.Make(Named(u"P1"));
+    // The modules read their files, "menus.cmp" among them, for the project's version.
+    BOOL bOut = FALSE;
+    ASSERT_TRUE(projekt->CheckVersion(FALSE, bOut));
     projekt->CreateModules();
     if (c.role >= 0) {
       ASSERT_TRUE(projekt->CreateNetObjects(u"S1", u"", FALSE));

@@ -8,6 +8,8 @@
 
 #include "ProjektRTTesting.h"
 #include "platform/ui.h"
+#include "vynor/VynMenus/VynMenuItemBase.h"
+#include "vynor/VynMenus/VynMenuStorage.h"
 
 using namespace projekt_test;
 
@@ -48,6 +50,42 @@ TEST(ProjektRTLoad, AWrittenFolderLoadsAsWritten) {
   EXPECT_EQ(projekt->GetPictureInfos(), nullptr);
   projekt->Unload();
   EXPECT_FALSE(watch.seen());
+}
+
+// The menu storage comes with the modules and holds the menus of "menus.cmp" at once: an item
+// made before the other modules load finds its menu and parent and takes the next number.
+TEST(ProjektRTLoad, TheModulesComeWithTheMenusOfMenusCmp) {
+  RTRoot root;
+  CDemoProject demo = RTRoot::Demo();
+  demo.menus = [](CVynMenuStorage& storage, CProjekt& projekt) {
+    auto* pMenu = new CVynMenu(&projekt);
+    pMenu->SetName(u"Main");
+    ASSERT_TRUE(storage.AddMenu(pMenu, TRUE));
+    auto* pItem = new CVynMenuItemBase(&projekt);
+    pItem->SetName(u"File");
+    ASSERT_TRUE(storage.AddItemToMenu(MENU_ITEM_NONE, pMenu->GetID(), pItem));
+  };
+  auto projekt = root.Make(demo);
+  BOOL bOut = FALSE;
+  ASSERT_TRUE(projekt->CheckVersion(FALSE, bOut));
+  ASSERT_TRUE(projekt->CreateModules());
+
+  CVynMenuStorage* pMenus = projekt->GetMenus();
+  ASSERT_NE(pMenus, nullptr);
+  CVynMenu* pMenu = pMenus->FindMenuByName(u"Main");
+  ASSERT_NE(pMenu, nullptr);
+  POSITION pos = pMenu->GetHeadPosition();
+  ASSERT_NE(pos, nullptr);
+  CVynMenuItemBase* pFile = pMenu->GetNext(pos);
+  const DWORD dwCounter = pMenus->GetItemCounter();
+  EXPECT_GT(dwCounter, MENU_COMMAND_FIRST);
+  auto* pOpen = new CVynMenuItemBase(projekt.get());
+  pOpen->SetName(u"Open");
+  ASSERT_TRUE(pMenus->AddSubItemToMenu(MENU_ITEM_NONE, pMenu->GetID(), pFile->GetID(), pOpen));
+  EXPECT_EQ(pOpen->GetParentItem(), pFile);
+  EXPECT_EQ(Utf8(pOpen->GetFullName()), "File.Open");
+  EXPECT_GT(pOpen->GetID(), dwCounter);
+  EXPECT_EQ(pMenus->FindItemByCommand(pOpen->GetID()), pOpen);
 }
 
 TEST(ProjektRTLoad, AStartScreenNameKeepsItsFirst37Characters) {

@@ -97,12 +97,12 @@ TEST(ProjektRTOrders, ModulesAreCreatedLoadedAndUnloadedInTheirOrder) {
                    "areas.create", "symbols.create", "allocations.create", "timeFunctions.create",
                    "interlockings.create", "alarm.create", "events.create", "onlinePrinter.create", "connection.create",
                    "expiring.create",
-                   "alarmServer.create", "fktQueue.create", "systemModel.create", "scriptProject.create",
-                   "recipes.create", "sysMath.create", "scheduler.create", "menus.create", "stringTable.create",
-                   "archives.create", "lock.create"}));
+                   "alarmServer.create", "fktQueue.create", "systemModel.create", "menus.create",
+                   "scriptProject.create", "recipes.create", "sysMath.create", "scheduler.create",
+                   "stringTable.create", "archives.create", "lock.create"}));
   EXPECT_EQ(CallsOf({".load", ".start"}),
-            (Names{"systemModel.load", "templates.load", "users.load", "variables.load", "scripts.load",
-                   "interlockings.load", "allocations.load", "functions.load", "kestrin.start", "menus.load",
+            (Names{"menus.load", "systemModel.load", "templates.load", "users.load", "variables.load",
+                   "scripts.load", "interlockings.load", "allocations.load", "functions.load", "kestrin.start",
                    "alarm.load", "lock.load", "lock.start", "scriptProject.start", "symbols.load"}));
   EXPECT_EQ(projekt->IsScriptsRunning(), 1u);
 

@@ -14,6 +14,26 @@
 
 using namespace reama_test;
 
+// A bit matrix that notes in one log when it is read whole and when it is deleted.
+class CLoggingReaMa : public CReaMaBin {
+  DECLARE_SERIAL(CLoggingReaMa)
+
+ public:
+  using CReaMaBin::CReaMaBin;
+  CLoggingReaMa() = default;
+  ~CLoggingReaMa() override { Log().push_back("deleted " + projekt_test::Utf8(GetName())); }
+  void Serialize(CArchive& ar) override {
+    CReaMaBin::Serialize(ar);
+    if (ar.IsLoading()) Log().push_back("read " + projekt_test::Utf8(GetName()));
+  }
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+  }
+};
+
+IMPLEMENT_SERIAL(CLoggingReaMa, CReaMaBin, VERSIONABLE_SCHEMA | 7)
+
 namespace {
 
 Bytes ReadAll(const std::string& path) {
@@ -101,6 +121,33 @@ TEST_F(RemasFile, ADamagedFileKeepsTheMatricesReadWholeAndLogsOneLineNamingIt) {
   std::filesystem::remove(m_path);
   EXPECT_FALSE(whole.LoadFile(0));
   EXPECT_EQ(whole.GetCount(), 2);
+}
+
+// A second matrix of a name already read is refused and deleted, but only once the whole file is
+// read: deleted in the middle, its address could come back for an object read later, which the
+// archive would take for one read twice. The matrices after it load.
+TEST_F(RemasFile, ASecondMatrixOfANameIsDeletedAfterTheReadAndTheRestLoads) {
+  {
+    CReaMap map(m_projekt.get());
+    for (const char16_t* name : {u"Bits", u"Twin", u"Last"}) {
+      auto* pMatrix = new CLoggingReaMa(m_projekt.get());
+      pMatrix->SetName(name);
+      pMatrix->AddState(MakeState(m_projekt.get(), ZUSTAND_CEL, u"On"));
+      ASSERT_TRUE(map.AddWithNewId(pMatrix));
+    }
+    ASSERT_TRUE(map.GetById(2)->RenameTo(u"Bits", FALSE));
+    ASSERT_TRUE(map.LoadFile(1));
+  }
+  CLoggingReaMa::Log().clear();
+  CReaMap map(m_projekt.get());
+  ASSERT_TRUE(map.LoadFile(0));
+  EXPECT_EQ(CLoggingReaMa::Log(), (std::vector<std::string>{"read Bits", "read Bits", "read Last", "deleted Bits"}));
+  ASSERT_EQ(map.GetCount(), 2);
+  EXPECT_EQ(map.GetById(2), nullptr);
+  EXPECT_EQ(map.GetByName(u"Bits"), map.GetById(1));
+  ASSERT_NE(map.GetById(3), nullptr);
+  EXPECT_EQ(map.GetById(3)->GetName(), CString(u"Last"));
+  EXPECT_EQ(map.GetById(3)->GetStateCount(), 2);
 }
 
 TEST_F(RemasFile, AReloadSwapsInTheChangedMatricesAndTheVariablesKeepTheirStates) {

@@ -46,10 +46,11 @@ TEST(HDraw, AFrameDrawsItsEdgesAndLeavesTheInside) {
   HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
   HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
   HDrawFrame(c.dc, &r, red, blue, FALSE, FALSE);
+  // Right and bottom come one in, then every side shrinks by one.
   EXPECT_EQ(r.left, 1);
   EXPECT_EQ(r.top, 1);
-  EXPECT_EQ(r.right, 9);
-  EXPECT_EQ(r.bottom, 9);
+  EXPECT_EQ(r.right, 8);
+  EXPECT_EQ(r.bottom, 8);
   EXPECT_EQ(c.at(0, 0), RGB(255, 0, 0));
   EXPECT_EQ(c.at(0, 8), RGB(255, 0, 0));
   EXPECT_EQ(c.at(8, 0), RGB(255, 0, 0));
@@ -74,7 +75,9 @@ TEST(HDraw, AFrameDrawsItsEdgesAndLeavesTheInside) {
   DeleteObject(blue);
 }
 
-TEST(HDraw, TheFive3DFramesNestWithoutGaps) {
+// Each frame lies inside the one before: one pixel in at top and left, two at right and bottom,
+// since a frame takes its rectangle's right and bottom one pixel in.
+TEST(HDraw, TheFive3DFramesNestInsideEachOther) {
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), face = GetSysColor(COLOR_BTNFACE);
   struct Case {
     int style;
@@ -94,7 +97,9 @@ TEST(HDraw, TheFive3DFramesNestWithoutGaps) {
     EXPECT_EQ(c.at(13, 5), k.outerBottom) << k.style;
     EXPECT_EQ(c.at(5, 13), k.outerBottom) << k.style;
     EXPECT_EQ(c.at(3, 5), k.innerTop) << k.style;
-    EXPECT_EQ(c.at(12, 5), k.innerBottom) << k.style;
+    EXPECT_EQ(c.at(11, 5), k.innerBottom) << k.style;
+    EXPECT_EQ(c.at(5, 11), k.innerBottom) << k.style;
+    EXPECT_EQ(c.at(12, 5), Canvas::kMarker) << k.style;
     EXPECT_EQ(c.at(8, 8), Canvas::kMarker) << k.style;
     EXPECT_EQ(c.at(1, 5), Canvas::kMarker) << k.style;
   }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "HXCmdFixture.h"
 #include "platform/ui_clipboard.h"
@@ -268,6 +269,31 @@ TEST_F(HXCmdTest, OpeningAFileShowsItsTable) {
   EXPECT_EQ(parent->Count(XTN_TABLESET), 1);
   EXPECT_EQ(std::u16string(I()->szFile), u"\\report.XRS");
   EXPECT_EQ(I()->nLastError, 0);
+}
+
+// A save that fails, in laying out the table or in writing the file, leaves the file that was
+// there whole.
+TEST_F(HXCmdTest, ASaveThatFailsLeavesTheFileAsItWas) {
+  SetText(2, 3, u"kept");
+  ASSERT_EQ(XTSave(table, u"\\report"), 0);
+  const std::string saved = root.read("report.XRS");
+  const auto expectKept = [&](const char* why) {
+    EXPECT_EQ(root.read("report.XRS"), saved) << why;
+    EXPECT_EQ(XTOpen(table, u"\\report", 0), 0) << why;
+    EXPECT_EQ(Text(2, 3), u"kept") << why;
+  };
+  // Without its drop lists the table cannot be laid out.
+  SetText(2, 3, u"changed");
+  HArray* lists = std::exchange(T()->lpLists, nullptr);
+  EXPECT_EQ(XTSave(table, u"\\report"), -1);
+  T()->lpLists = lists;
+  expectKept("table not laid out");
+  EXPECT_FALSE(root.exists("report.XRS_tmp"));
+  // A folder holds the name of the temporary file, so the file cannot be written.
+  SetText(2, 3, u"changed");
+  std::filesystem::create_directory(root.at("report.XRS_tmp"));
+  EXPECT_EQ(XTSave(table, u"\\report"), -14);
+  expectKept("file not written");
 }
 
 TEST_F(HXCmdTest, AFileThatDoesNotOpenOrHoldsNoTableKeepsTheTable) {

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -254,6 +257,43 @@ TEST(HXTFile, ANewTableSurvivesASaveAndALoad) {
   HXTGetProp(table.t, 3, -1, kHXPropText, &text);
   EXPECT_EQ(std::u16string(text), u"$C");
   EXPECT_EQ(Save(table.t), saved);
+}
+
+// The table read from a pipe that holds the bytes: a stream whose size is unknown.
+HXTable* LoadFromPipe(const QvTempFolder& root, const Bytes& bytes) {
+  const std::string path = root.at("pipe.XRS");
+  EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+  // A pipe opened for reading and writing does not wait for a reader; the bytes fit its buffer.
+  const int writer = open(path.c_str(), O_RDWR);
+  EXPECT_GE(writer, 0);
+  EXPECT_EQ(write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  HStream* pipe = SOpenFile(u"\\pipe.XRS");
+  close(writer);
+  unlink(path.c_str());
+  EXPECT_NE(pipe, nullptr);
+  EXPECT_EQ(SBytesLeft(pipe), -1);
+  HXTable* table = pipe ? HXTLoad(nullptr, pipe, FALSE, 0) : nullptr;
+  SClose(pipe);
+  return table;
+}
+
+TEST(HXTFile, APipeGivesNoChainLongerThanATableFileHolds) {
+  QvTempFolder root;
+  Lay endless;
+  endless.dw(kHXTVersion).dw(0).w(0).w(1).w(1).w(0).w(0).dw(0xFFFFFFF0).bytes(Bytes(40000, 0x11));
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool loads;
+  } cases[] = {
+      {"a chain whose block would wrap", endless, false},
+      {"a small table", SmallTable(kHXTVersion), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded table(LoadFromPipe(root, c.bytes));
+    EXPECT_EQ(table.t != nullptr, c.loads);
+  }
 }
 
 TEST(HXTFile, FilesAreWrittenAndReadAsMemoryIsAndTheFileStandsBehindTheTable) {

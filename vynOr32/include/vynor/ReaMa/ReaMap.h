@@ -107,7 +107,8 @@ class CReaMap : public QV_VBABaseCmdTarget {
     CReaMap& m_map;
   };
 
-  void ReadMatrices(CArchive& ar, LONG nCount);
+  // Adds the matrices read from a file, in their order, deletes those refused and empties the list.
+  void TakeMatrices(std::vector<std::unique_ptr<CReaMa>>& read);
   DWORD HighestId() const;
 
   CProjekt* m_pProjekt = nullptr;

@@ -21,7 +21,8 @@ constexpr UINT kHFaceContent = 128;
 
 // A one-pixel frame along the rectangle's edges (a null top-left pen is white); cut corners
 // leave the four corner pixels out; fill paints the inside first with the selected brush.
-// The rectangle becomes the area inside the frame.
+// The rectangle's right and bottom come one pixel in (inclusive coordinates), then it shrinks
+// by one pixel on every side: (0, 0, 10, 10) becomes (1, 1, 8, 8).
 void HDrawFrame(HDC dc, RECT* rect, HPEN topLeft, HPEN bottomRight, BOOL cutCorners, BOOL fill);
 void HDraw3DFrame(HDC dc, RECT* rect, int style, BOOL fill);
 // A 3D frame over the window's outer edge: raised and sunken when focused, else sunken with black.

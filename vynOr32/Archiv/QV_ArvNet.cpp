@@ -233,7 +233,7 @@ void QV_CArvStartInit::Serialize(CArchive& ar) {
     ar.WriteObject(m_pInit);
     return;
   }
-  std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(QV_CInitDaten)));
+  std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(RUNTIME_CLASS(QV_CInitDaten)));
   auto* pInit = dynamic_cast<QV_CInitDaten*>(pObject.get());
   if (pInit == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
   pObject.release();
@@ -492,7 +492,7 @@ void QV_CArchivSchreiben::Serialize(CArchive& ar) {
     ar.WriteObject(m_pDaten);
   } else {
     ar >> m_strFileName;
-    std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(CArchDat)));
+    std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(RUNTIME_CLASS(CArchDat)));
     auto* pDaten = dynamic_cast<CArchDat*>(pObject.get());
     if (pDaten == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
     pObject.release();
@@ -561,7 +561,7 @@ void QV_CExportFileSB::Serialize(CArchive& ar) {
     ar.WriteObject(m_pFile);
     return;
   }
-  std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(QV_CBackupFile)));
+  std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(RUNTIME_CLASS(QV_CBackupFile)));
   auto* pFile = dynamic_cast<QV_CBackupFile*>(pObject.get());
   if (pFile == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
   pObject.release();
@@ -594,7 +594,7 @@ void QV_CListeSpeichern::Serialize(CArchive& ar) {
     return;
   }
   ar >> m_wListenerId;
-  std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(CArchivDaten)));
+  std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(RUNTIME_CLASS(CArchivDaten)));
   auto* pDaten = dynamic_cast<CArchivDaten*>(pObject.get());
   if (pDaten == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
   pObject.release();

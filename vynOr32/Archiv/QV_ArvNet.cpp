@@ -79,6 +79,13 @@ BOOL IsPeerFileName(const CProjekt* pProjekt, const CString& strName, int nLine)
   return FALSE;
 }
 
+// Every file of the data a peer sent has a plain name; the first that has not is logged.
+BOOL HasPeerFileNames(const CProjekt* pProjekt, const CArchivDaten& daten, int nLine) {
+  for (INT_PTR i = 0; i < daten.GetFileCount(); ++i)
+    if (!IsPeerFileName(pProjekt, daten.GetFile(i)->GetName(), nLine)) return FALSE;
+  return TRUE;
+}
+
 QV_CVarArv* VariableAt(const QV_CArchiv& archiv, INT nIndex) {
   return nIndex >= 0 && nIndex < archiv.GetCount() ? archiv.GetVariable(nIndex) : nullptr;
 }
@@ -606,10 +613,12 @@ void QV_CListeSpeichern::Serialize(CArchive& ar) {
 
 BOOL QV_CListeSpeichern::Execute(CArchivVerw& verw) {
   if (m_pDaten == nullptr) return FALSE;
-  // Only a save that wrote everything counts as done; one that was not possible is none.
-  const int nSaved = m_pDaten->Save(TRUE, TRUE);
+  // Only a save that wrote everything counts as done; one that was not possible is none. A
+  // save naming a file outside the data folder is refused whole and answered as not done.
+  const BOOL bPlainNames = HasPeerFileNames(GetProjekt(), *m_pDaten, __LINE__);
+  const int nSaved = bPlainNames ? m_pDaten->Save(TRUE, TRUE) : CArchivDaten::kNotPossible;
   QV_CListeSpeichernAntwort answer(GetProjekt(), m_wListenerId, nSaved == CArchivDaten::kSaved ? 1 : 0);
-  for (INT_PTR i = 0; i < m_pDaten->GetFileCount(); ++i) {
+  for (INT_PTR i = 0; bPlainNames && i < m_pDaten->GetFileCount(); ++i) {
     const CArchDat* pFile = m_pDaten->GetFile(i);
     answer.m_fileTimes.SetAt(pFile->GetName(), static_cast<DWORD>(pFile->GetFileStatus().m_mtime.GetTime()));
   }

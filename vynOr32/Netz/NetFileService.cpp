@@ -74,6 +74,12 @@ void QV_CNetSystem::InsertFiles(QV_CSystemDaten& answer, LPCWSTR pszSource, LPCW
             requester.GetString(), NetProjectName(m_pProjekt), pszSource);
     return;
   }
+  // The pattern names files of the folder only: no folder part, no way up.
+  if (pszPattern != nullptr && !IsPlainNamePart(pszPattern)) {
+    NetLogF(LOG_ERROR, __LINE__, u"SysMod Client:%s Project:%s Request of %s refused: %s is not a file name pattern!",
+            requester.GetString(), NetProjectName(m_pProjekt), pszSource, pszPattern);
+    return;
+  }
   AppendEntries(answer, pszSource, pszTarget, bContents, wOptions, pszFilter, pszPattern, pEntryClass);
 }
 

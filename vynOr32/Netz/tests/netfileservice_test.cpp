@@ -98,6 +98,17 @@ TEST_F(NetFileService, TheListHoldsTheFolderPatternsFilesAndLeavesOutOtherFolder
   EXPECT_TRUE(log.Has("Ende Client:PC5 holt Dateiliste Project:Demo! Ext:*.bin;*.bin;"));
 }
 
+TEST_F(NetFileService, APatternWithAFolderPartListsNothing) {
+  ErrorLog log;
+  const auto pAnswer = ListFor(u"PC5", {Wanted(u"Bilder", u"..\\..\\Other\\*.*"), Wanted(u"Bilder", u"..\\*.*"),
+                                        Wanted(u"Bilder", u"../../Other/*.*"), Wanted(u"Bilder", u"C:*.*"),
+                                        Wanted(u"Bilder", u"*.bin")});
+  ASSERT_NE(pAnswer, nullptr);
+  EXPECT_EQ(Names(*pAnswer), (std::vector<CString>{u"a.bin", u"b.bin"}));
+  EXPECT_TRUE(log.Has("SysMod Client:PC5 Project:Demo Request of \\Demo\\Bilder refused: ..\\..\\Other\\*.* is not a "
+                      "file name pattern!"));
+}
+
 TEST_F(NetFileService, ARequestWithAWrongFirstObjectGetsNoAnswer) {
   Serve();
   ErrorLog log;

@@ -1,6 +1,5 @@
 #include "vynsysd/SysCmdTools.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,22 +119,7 @@ void DeleteFolderTree(const CString& strFolder) {
   RemoveDirectoryW(strFolder);
 }
 
-std::string RealPathOf(const CString& strPath) {
-  std::string existing = vyn::MapPath(strPath.View());
-  if (existing.empty()) return {};
-  std::string rest;
-  for (;;) {
-    if (char* pReal = realpath(existing.c_str(), nullptr)) {
-      std::string real(pReal);
-      free(pReal);
-      return real == "/" && !rest.empty() ? rest : real + rest;
-    }
-    const std::size_t slash = existing.find_last_of('/');
-    if (slash == std::string::npos || existing == "/") return {};
-    rest = existing.substr(slash) + rest;
-    existing = slash == 0 ? "/" : existing.substr(0, slash);
-  }
-}
+std::string RealPathOf(const CString& strPath) { return vyn::RealMappedPath(strPath.View()); }
 
 bool IsAtOrBelow(const std::string& strReal, const std::string& strFolderReal) {
   if (strReal.empty() || strFolderReal.empty()) return false;

@@ -133,6 +133,31 @@ std::string MatchEntry(const std::string& folder, const std::string& name) {
   return best;
 }
 
+// The Linux path with its deepest existing part resolved through its links; empty when that
+// part is a dangling link.
+std::string ResolveLinks(const std::string& mapped) {
+  std::string existing = mapped;
+  std::vector<std::string> below;
+  while (!Exists(existing)) {
+    const std::size_t slash = existing.rfind('/');
+    below.push_back(existing.substr(slash + 1));
+    existing = slash == 0 ? std::string("/") : existing.substr(0, slash);
+  }
+  char* real = realpath(existing.c_str(), nullptr);
+  if (!real) return {};
+  std::string result = real;
+  std::free(real);
+  return JoinAll(result, std::vector<std::string>(below.rbegin(), below.rend()));
+}
+
+bool IsLinuxPathWithin(const std::string& path, const std::string& folder, bool orEqual) {
+  if (path.empty() || folder.empty()) return false;
+  const std::vector<std::string> target = LinuxComponents(path);
+  const std::vector<std::string> base = LinuxComponents(folder);
+  if (target.size() < base.size() || (!orEqual && target.size() == base.size())) return false;
+  return IsRoot(std::vector<std::string>(target.begin(), target.begin() + base.size()), base);
+}
+
 }  // namespace
 
 std::string ProgramPath() {
@@ -201,6 +226,19 @@ std::string MapPath(std::u16string_view path) {
     result = std::move(next);
   }
   return result;
+}
+
+std::string RealMappedPath(std::u16string_view path) {
+  const std::string mapped = MapPath(path);
+  return mapped.empty() ? std::string() : ResolveLinks(mapped);
+}
+
+bool IsMappedPathWithin(std::u16string_view path, std::u16string_view folder, bool orEqual) {
+  return IsLinuxPathWithin(RealMappedPath(path), RealMappedPath(folder), orEqual);
+}
+
+bool IsInDeviceRoot(std::u16string_view path) {
+  return IsLinuxPathWithin(RealMappedPath(path), ResolveLinks(DeviceRoot()), true);
 }
 
 }  // namespace vyn

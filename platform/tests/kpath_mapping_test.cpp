@@ -82,6 +82,45 @@ TEST_F(KPathMapping, MapsDeviceAndLinuxPathsOnATableOfCases) {
   for (const Case& c : cases) EXPECT_EQ(vyn::MapPath(c.path), c.expected) << vyn::Utf16ToUtf8(c.path);
 }
 
+// A path is checked where it really leads: a Linux path outside the device, or a link out of
+// it, is outside however its names read; a link to a folder of the device is that folder.
+TEST_F(KPathMapping, RealPathsAreCheckedAgainstTheDeviceRootAndFoldersWithTheirLinksResolved) {
+  KFilesTemp outside;
+  std::filesystem::create_directory_symlink(outside.root(), m_temp.at("Proj/out"));
+  std::filesystem::create_directory_symlink(m_temp.at("Proj/data"), m_temp.at("Proj/in"));
+  std::filesystem::create_symlink(outside.at("none"), m_temp.at("Proj/dangling"));
+  const std::u16string wt = m_temp.wide();
+  struct Case {
+    std::u16string path;
+    bool bInRoot;
+  };
+  const Case cases[] = {
+      {u"\\Proj\\Bilder\\a.BMP", true}, {u"\\proj\\New\\x.txt", true}, {u"\\", true},
+      {wt + u"/Proj/x", true},           {u"\\Proj\\in\\x", true},        {u"/etc/passwd", false},
+      {u"/Proj/Bilder/a.BMP", false},    {u"\\Proj\\out", false},           {u"\\Proj\\out\\New\\x", false},
+      {u"\\Proj\\dangling", false},     {u"\\..\\x", false},                {u"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vyn::IsInDeviceRoot(c.path), c.bInRoot) << vyn::Utf16ToUtf8(c.path);
+
+  struct Within {
+    std::u16string path, folder;
+    bool bOrEqual, bWithin;
+  };
+  const Within within[] = {
+      {u"\\Proj\\in\\x", u"\\Proj\\data", false, true},
+      {u"\\proj\\BILDER\\a.bmp", u"\\Proj\\Bilder", false, true},
+      {u"\\Proj\\Bilder", u"\\PROJ\\bilder", false, false},
+      {u"\\Proj\\Bilder", u"\\PROJ\\bilder", true, true},
+      {u"\\Proj\\data\\..\\Bilder", u"\\Proj\\data", true, false},
+      {u"/Proj/Bilder/a.BMP", u"\\Proj", true, false},
+      {u"\\Proj\\out\\x", u"\\Proj", true, false},
+      {u"\\Proj\\x", u"", true, false},
+  };
+  for (const Within& w : within)
+    EXPECT_EQ(vyn::IsMappedPathWithin(w.path, w.folder, w.bOrEqual), w.bWithin)
+        << vyn::Utf16ToUtf8(w.path) << " in " << vyn::Utf16ToUtf8(w.folder);
+}
+
 // The file functions take relative paths at the device root, whatever the process's current
 // directory, and refuse a path that leaves the root.
 TEST_F(KPathMapping, FileFunctionsIgnoreTheCurrentDirectory) {

@@ -2,10 +2,12 @@
 
 #include <chm_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/kernel_paths.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
 
 namespace {
@@ -25,12 +27,34 @@ BOOL ReadObject(chmFile* pFile, const char* pszPath, std::vector<BYTE>& bytes, U
          static_cast<LONGINT64>(info.length);
 }
 
+// Objects may share their bytes in the help file, so the total unpacked is bounded: a
+// multiple of the help file's size, as its compression can give, and a fixed ceiling.
+constexpr ULONGLONG kUnpackFactor = 16;
+constexpr ULONGLONG kUnpackCeiling = 256ull << 20;
+
+ULONGLONG UnpackLimit(ULONGLONG ullFileSize) { return std::min(ullFileSize * kUnpackFactor, kUnpackCeiling); }
+
 struct CUnpackRun {
+  const CString* pHelpFile;
   const CString* pFolder;
   ULONGLONG ullFileSize;
   const volatile bool* pStop;
+  ULONGLONG ullLeft;  // the bytes the unpacking may still write
   BOOL bFailed = FALSE;
 };
+
+// Takes the object's length from what is left; FALSE (logged) when it would exceed the bound.
+BOOL TakeFromLimit(CUnpackRun& run, ULONGLONG ullLength) {
+  if (ullLength <= run.ullLeft) {
+    run.ullLeft -= ullLength;
+    return TRUE;
+  }
+  CString text;
+  text.Format(u"Help file %s unpacks more than %I64u bytes: unpacking stopped", run.pHelpFile->GetString(),
+              UnpackLimit(run.ullFileSize));
+  qv_ErrorLog(u"ChmHelp", __LINE__, text);
+  return FALSE;
+}
 
 BOOL WriteBytes(const CString& path, const std::vector<BYTE>& bytes) {
   CFile file;
@@ -48,6 +72,10 @@ int ExtractObject(chmFile* pFile, chmUnitInfo* pInfo, void* pContext) {
   if (!ChmObjectTarget(*run.pFolder, CString(pInfo->path), folder, name) || pInfo->length > run.ullFileSize)
     return CHM_ENUMERATOR_CONTINUE;
   std::vector<BYTE> bytes;
+  if (!TakeFromLimit(run, pInfo->length)) {
+    run.bFailed = TRUE;
+    return CHM_ENUMERATOR_FAILURE;
+  }
   if (!ReadObject(pFile, pInfo->path, bytes, run.ullFileSize)) return CHM_ENUMERATOR_CONTINUE;
   if (!QV_FileSystem::DirectoryExists(folder)) QV_FileSystem::MakePath(folder);
   if (!QV_FileSystem::DirectoryExists(folder) || !WriteBytes(folder + name, bytes)) {
@@ -117,7 +145,7 @@ BOOL UnpackChmFile(const CString& helpFile, const CString& unpackFolder, CMapStr
   // The unpacked pages are for the runtime's user only.
   std::filesystem::permissions(vyn::MapPath(std::u16string_view(unpackFolder.GetString(), unpackFolder.GetLength())),
                                std::filesystem::perms::owner_all, ec);
-  CUnpackRun run{&unpackFolder, ullFileSize, pStop};
+  CUnpackRun run{&helpFile, &unpackFolder, ullFileSize, pStop, UnpackLimit(ullFileSize)};
   const int nResult = chm_enumerate(pFile, CHM_ENUMERATE_NORMAL | CHM_ENUMERATE_FILES, &ExtractObject, &run);
   chm_close(pFile);
   return nResult != 0 && !run.bFailed && !(pStop != nullptr && *pStop);

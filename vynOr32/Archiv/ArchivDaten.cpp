@@ -113,7 +113,7 @@ void CArchivDaten::Serialize(CArchive& ar) {
   ar >> m_strArchivName >> dwList;
   Reset();
   if (dwList == 0) return;
-  std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(QV_CObList)));
+  std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(RUNTIME_CLASS(QV_CObList)));
   auto* pList = dynamic_cast<QV_CObList*>(pObject.get());
   if (pList == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
   // Only data sets are taken: another object refuses the stream.

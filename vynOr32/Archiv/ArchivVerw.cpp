@@ -142,7 +142,7 @@ void CArchivVerw::Serialize(CArchive& ar) {
     for (DWORD_PTR i = 0; i < nCount; ++i) {
       CString strName;
       ar >> strName;
-      std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(QV_CArchiv)));
+      std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(RUNTIME_CLASS(QV_CArchiv)));
       auto* pArchiv = dynamic_cast<QV_CArchiv*>(pObject.get());
       if (pArchiv == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
       pObject.release();

@@ -79,6 +79,13 @@ BOOL IsPeerFileName(const CProjekt* pProjekt, const CString& strName, int nLine)
   return FALSE;
 }
 
+// Every file of the data a peer sent has a plain name; the first that has not is logged.
+BOOL HasPeerFileNames(const CProjekt* pProjekt, const CArchivDaten& daten, int nLine) {
+  for (INT_PTR i = 0; i < daten.GetFileCount(); ++i)
+    if (!IsPeerFileName(pProjekt, daten.GetFile(i)->GetName(), nLine)) return FALSE;
+  return TRUE;
+}
+
 QV_CVarArv* VariableAt(const QV_CArchiv& archiv, INT nIndex) {
   return nIndex >= 0 && nIndex < archiv.GetCount() ? archiv.GetVariable(nIndex) : nullptr;
 }
@@ -233,7 +240,7 @@ void QV_CArvStartInit::Serialize(CArchive& ar) {
     ar.WriteObject(m_pInit);
     return;
   }
-  std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(QV_CInitDaten)));
+  std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(RUNTIME_CLASS(QV_CInitDaten)));
   auto* pInit = dynamic_cast<QV_CInitDaten*>(pObject.get());
   if (pInit == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
   pObject.release();
@@ -492,7 +499,7 @@ void QV_CArchivSchreiben::Serialize(CArchive& ar) {
     ar.WriteObject(m_pDaten);
   } else {
     ar >> m_strFileName;
-    std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(CArchDat)));
+    std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(RUNTIME_CLASS(CArchDat)));
     auto* pDaten = dynamic_cast<CArchDat*>(pObject.get());
     if (pDaten == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
     pObject.release();
@@ -561,7 +568,7 @@ void QV_CExportFileSB::Serialize(CArchive& ar) {
     ar.WriteObject(m_pFile);
     return;
   }
-  std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(QV_CBackupFile)));
+  std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(RUNTIME_CLASS(QV_CBackupFile)));
   auto* pFile = dynamic_cast<QV_CBackupFile*>(pObject.get());
   if (pFile == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
   pObject.release();
@@ -594,7 +601,7 @@ void QV_CListeSpeichern::Serialize(CArchive& ar) {
     return;
   }
   ar >> m_wListenerId;
-  std::unique_ptr<CObject> pObject(ar.ReadObject(RUNTIME_CLASS(CArchivDaten)));
+  std::unique_ptr<CObject> pObject(ar.ReadOwnedObject(RUNTIME_CLASS(CArchivDaten)));
   auto* pDaten = dynamic_cast<CArchivDaten*>(pObject.get());
   if (pDaten == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
   pObject.release();
@@ -606,10 +613,12 @@ void QV_CListeSpeichern::Serialize(CArchive& ar) {
 
 BOOL QV_CListeSpeichern::Execute(CArchivVerw& verw) {
   if (m_pDaten == nullptr) return FALSE;
-  // Only a save that wrote everything counts as done; one that was not possible is none.
-  const int nSaved = m_pDaten->Save(TRUE, TRUE);
+  // Only a save that wrote everything counts as done; one that was not possible is none. A
+  // save naming a file outside the data folder is refused whole and answered as not done.
+  const BOOL bPlainNames = HasPeerFileNames(GetProjekt(), *m_pDaten, __LINE__);
+  const int nSaved = bPlainNames ? m_pDaten->Save(TRUE, TRUE) : CArchivDaten::kNotPossible;
   QV_CListeSpeichernAntwort answer(GetProjekt(), m_wListenerId, nSaved == CArchivDaten::kSaved ? 1 : 0);
-  for (INT_PTR i = 0; i < m_pDaten->GetFileCount(); ++i) {
+  for (INT_PTR i = 0; bPlainNames && i < m_pDaten->GetFileCount(); ++i) {
     const CArchDat* pFile = m_pDaten->GetFile(i);
     answer.m_fileTimes.SetAt(pFile->GetName(), static_cast<DWORD>(pFile->GetFileStatus().m_mtime.GetTime()));
   }

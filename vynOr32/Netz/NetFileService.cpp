@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../Projekt/ProjektPaths.h"
+#include "platform/kernel_paths.h"
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
@@ -62,14 +63,19 @@ BOOL QV_CNetSystem::IsServablePath(CProjektRT* pProjekt, LPCWSTR pszPath) {
   // The computer-name placeholder names a folder of this computer's run-time data.
   path.Replace(u"%COMPUTERNAME%", c_toolsGetComputername());
   const CString projectFolder = ProjectFolder(pProjekt);
-  // A path from the device's root or with a drive stays as it is; any other lies below the
-  // project folder.
+  // A path from the device's root, with a drive or a Linux path stays as it is; any other lies
+  // below the project folder. It is served where it really leads: inside the device root and
+  // inside a served folder, links resolved.
   if (path.IsEmpty()) return FALSE;
   const bool bRooted = path[0] == u'\\' || path[0] == u'/' || (path.GetLength() > 1 && path[1] == u':');
   if (!bRooted) path = QV_FileSystem::AppendWildcard(projectFolder, path);
-  if (IsPathWithin(path, projectFolder, true)) return TRUE;
+  if (!vyn::IsInDeviceRoot(path.GetString())) return FALSE;
+  const auto within = [&path](const CString& folder) {
+    return vyn::IsMappedPathWithin(path.GetString(), folder.GetString(), true);
+  };
+  if (within(projectFolder)) return TRUE;
   const CString& dataFolder = pProjekt->GetAlternateDataPath();
-  if (!dataFolder.IsEmpty() && IsPathWithin(path, dataFolder, true)) return TRUE;
+  if (!dataFolder.IsEmpty() && within(dataFolder)) return TRUE;
   CSyncList sync;
   pProjekt->BuildSyncList(sync.entries, FALSE, FALSE, nullptr, FALSE);
   for (POSITION pos = sync.entries.GetHeadPosition(); pos != nullptr;) {
@@ -77,7 +83,7 @@ BOOL QV_CNetSystem::IsServablePath(CProjektRT* pProjekt, LPCWSTR pszPath) {
     if (pEntry == nullptr) continue;
     CString source = pEntry->GetSourcePath();
     if (source.GetLength() > 1 && source.Right(2) == u"\\*") source = source.Left(source.GetLength() - 2);
-    if (IsPathWithin(path, source, true)) return TRUE;
+    if (within(source)) return TRUE;
   }
   return FALSE;
 }
@@ -88,6 +94,12 @@ void QV_CNetSystem::InsertFiles(QV_CSystemDaten& answer, LPCWSTR pszSource, LPCW
   if (!IsServablePath(m_pProjekt, pszSource)) {
     NetLogF(LOG_ERROR, __LINE__, u"SysMod Client:%s Project:%s Request of %s refused: not a folder of the project!",
             requester.GetString(), NetProjectName(m_pProjekt), pszSource);
+    return;
+  }
+  // The pattern names files of the folder only: no folder part, no way up.
+  if (pszPattern != nullptr && !IsPlainNamePart(pszPattern)) {
+    NetLogF(LOG_ERROR, __LINE__, u"SysMod Client:%s Project:%s Request of %s refused: %s is not a file name pattern!",
+            requester.GetString(), NetProjectName(m_pProjekt), pszSource, pszPattern);
     return;
   }
   AppendEntries(answer, pszSource, pszTarget, bContents, wOptions, pszFilter, pszPattern, pEntryClass);

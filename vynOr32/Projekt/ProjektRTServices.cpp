@@ -6,6 +6,7 @@
 #include "ProjektOrders.h"
 #include "ProjektPaths.h"
 #include "platform/kernel.h"
+#include "platform/kernel_paths.h"
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_Host.h"
 #include "qvtools/QV_TimeFunctions.h"
@@ -173,15 +174,19 @@ BOOL CProjektRT::IsServerTargetAllowed(LPCWSTR pszPath) const {
   if (path.IsEmpty() || path[0] == u'%') return FALSE;
   const CString projectDir = GetPath() ? GetPath() : u"";
   if (path[0] != u'\\' && path[0] != u'/') path = QV_FileSystem::AppendWildcard(projectDir, path);
-  std::vector<CString> target, folder;
+  // The target is taken where it really leads: inside the device root, and inside an allowed
+  // folder with links resolved.
+  if (!vyn::IsInDeviceRoot(path.GetString())) return FALSE;
+  std::vector<CString> target;
   if (!SplitPath(path, target) || target.empty()) return FALSE;
+  const auto within = [&path](const CString& folder, bool bOrEqual) {
+    return !folder.IsEmpty() && vyn::IsMappedPathWithin(path.GetString(), folder.GetString(), bOrEqual);
+  };
 
-  if (SplitPath(WithoutDrive(projectDir), folder) && !folder.empty() && IsBelow(target, folder, false)) return TRUE;
+  if (within(projectDir, false)) return TRUE;
   // The run-time data that the server keeps for its clients lies in the run-time data folder.
-  if (!m_strAlternateDataPath.IsEmpty() && SplitPath(WithoutDrive(m_strAlternateDataPath), folder) && !folder.empty() &&
-      IsBelow(target, folder, false))
-    return TRUE;
-  if (GetName() && SplitPath(CString(u"\\") + GetName(), folder) && IsBelow(target, folder, true)) return TRUE;
+  if (within(m_strAlternateDataPath, false)) return TRUE;
+  if (GetName() && within(CString(u"\\") + GetName(), true)) return TRUE;
   if (target.size() == 1 && target[0].GetLength() > 8 && target[0].Right(8) == u".PROJEKT") return TRUE;
 
   std::set<CString> iniFiles;

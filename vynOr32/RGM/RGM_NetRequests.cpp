@@ -169,7 +169,7 @@ void CRGM_NetAnswer::Serialize(CArchive& ar) {
   m_pObject = nullptr;
   m_bOwner = 1;
   ar >> m_nKind >> m_nResult;
-  m_pObject = ar.ReadObject(nullptr);
+  m_pObject = ar.ReadOwnedObject(nullptr);
 }
 
 BOOL CRGM_NetAnswer::Deliver(CProjektRT* pProjekt, CRGM_AnswerWait::Level level) {
@@ -202,7 +202,7 @@ void CNetRequest_ObRezepturenBase::Serialize(CArchive& ar) {
   m_pPayload = nullptr;
   m_bOwner = 1;
   ar >> m_strSender >> m_nKind >> m_strParam1 >> m_strParam2;
-  m_pPayload = ar.ReadObject(nullptr);
+  m_pPayload = ar.ReadOwnedObject(nullptr);
 }
 
 BOOL CNetRequest_ObRezepturenBase::Execute(CProjektRT* pProjekt) {
@@ -269,7 +269,7 @@ void CNetRequest_ObRezepturen::Serialize(CArchive& ar) {
     ar.WriteObject(m_pPayload);
   } else {
     ar >> m_strSender >> m_nKind >> m_strGroup >> m_dwVariableId >> m_nOffset >> m_strText1 >> m_strText2;
-    m_pPayload = ar.ReadObject(nullptr);
+    m_pPayload = ar.ReadOwnedObject(nullptr);
   }
   SerializeGuid(ar, m_guid);
   if (version.IstVersion(kUserVersion, 0)) {

@@ -28,6 +28,20 @@ namespace vyn {
 // Empty for an empty path or a path refused because it would leave the device root.
 std::string MapPath(std::u16string_view path);
 
+// A path checked for a caller outside this computer (a peer's request, a received file) is
+// checked where it really leads: mapped, then the deepest part of it that exists resolved
+// through its links (realpath), the components below that part following as mapped. So
+// neither a Linux path nor a link takes it anywhere else than the check saw.
+//
+// The real path of a path in the system's spelling, as above. Empty when MapPath refuses the
+// path or when its deepest existing part is a link that leads nowhere.
+std::string RealMappedPath(std::u16string_view path);
+// Whether the path lies in the folder, or is the folder when orEqual, both taken as their
+// real paths; names compare without case, as the mapping matches them.
+bool IsMappedPathWithin(std::u16string_view path, std::u16string_view folder, bool orEqual);
+// Whether the path's real path lies in the device root (or is the root).
+bool IsInDeviceRoot(std::u16string_view path);
+
 // The device root: the environment variable VYN_DEVICE_ROOT when set, else the program
 // folder. SetDeviceRoot replaces it for the process (a relative folder is taken against the
 // current directory); an empty value returns to the default.

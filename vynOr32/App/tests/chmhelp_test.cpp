@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "../../Variablen/tests/VariablenTesting.h"
+#include "ErrorLogCapture.h"
 #include "QvTempFolder.h"
 #include "demo/DemoProject.h"
 #include "demo/HelpFileWriter.h"
@@ -110,6 +114,29 @@ TEST(ChmHelp, AHelpFileUnpacksItsPagesAndContextsAndNothingOutsideItsFolder) {
   EXPECT_EQ(page, CString(u"page2.htm"));
   EXPECT_FALSE(contexts.Lookup(u"9", page));
   EXPECT_FALSE(UnpackChmFile(u"\\help\\Missing.chm", unpack, contexts));
+}
+
+// 200 pages that all point at the bytes of one 32 KB page would unpack 6.5 MB from a file of
+// 37 KB: the unpacking stops at 16 times the file's size, says so in the log, and fails.
+TEST(ChmHelp, AHelpFileWhosePagesShareTheirBytesUnpacksNoMoreThanABoundedMultipleOfItsSize) {
+  QvTempFolder root;
+  constexpr ULONGLONG kPage = 32768;
+  std::vector<CHelpObject> objects;
+  for (int i = 0; i < 200; ++i) objects.push_back({"/p" + std::to_string(i) + ".htm", "", kPage});
+  objects.push_back({"/shared.htm", std::string(kPage, 'x')});
+  const Bytes help = HelpFileBytes(objects);
+  root.write("help/Bomb.chm", std::string(help.begin(), help.end()));
+  qvtest::ErrorLogCapture log;
+  CMapStringToString contexts;
+  EXPECT_FALSE(UnpackChmFile(u"\\help\\Bomb.chm", ChmProjectFolder(u"Bomb"), contexts));
+  ULONGLONG ullWritten = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root.at("Temp")))
+    if (entry.is_regular_file()) ullWritten += entry.file_size();
+  EXPECT_GT(ullWritten, 0u);
+  EXPECT_LE(ullWritten, 16 * help.size());
+  const std::vector<std::string> texts = log.Field(49);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("unpacking stopped"), std::string::npos);
 }
 
 TEST(ChmHelp, TheDemosHelpFileHoldsTwoPagesAndTheirContextIds) {

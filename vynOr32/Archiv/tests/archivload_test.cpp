@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../Projekt/ProjektPaths.h"
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Projekt/tests/TestMainWindow.h"
 #include "../../Sy_Ma32/tests/SysMathTesting.h"
@@ -1092,6 +1093,42 @@ TEST_F(ArchivLoad, AClientsSaveIsDoneOnTheServerAndTheAnswerGivesTheNewFileTimes
   EXPECT_EQ(waiting.GetFile(0)->GetFileStatus().m_mtime.GetTime(), 4242);
   EXPECT_FALSE(projekt.GetListenerRegistry().ContainsId(wId));
   EXPECT_FALSE(answer.Execute(*m_pVerw));
+}
+
+// A client's save that names a file outside the data folder writes nothing and is answered
+// as not done.
+TEST_F(ArchivLoad, AClientsSaveNamingAFileOutsideTheDataFolderIsRefused) {
+  CProjektRT& projekt = m_plant.projekt();
+  CString strDataFolder;
+  CProjektRT::GetDataPath(&projekt, FALSE, strDataFolder, FALSE);
+  QV_FileSystem::MakePath(u"\\P\\");
+  CFilter filter;
+  Period(filter, kAt10 + 90 * kMinute, kAt10 + 2 * kHour);
+  archiv_net::SetSendHook([](const archiv_net::CNotice& notice) -> BOOL {
+    const auto* pAnswer = dynamic_cast<const QV_CListeSpeichernAntwort*>(notice.pData);
+    if (pAnswer == nullptr) return FALSE;
+    g_answer.nResult = pAnswer->m_nResult;
+    g_answer.names.assign(static_cast<std::size_t>(pAnswer->m_fileTimes.GetCount()), std::string());
+    return TRUE;
+  });
+  for (const CString& strName : {CString(u"\\P\\X"), CString(u"\\Z"), WithBackslash(strDataFolder) + u"..\\Y"}) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(strName.GetString()));
+    qvtest::ErrorLogCapture log;
+    CArchivDaten revised(&projekt);
+    ASSERT_TRUE(revised.Load(filter));
+    revised.GetFile(0)->SetName(strName);
+    revised.GetFile(0)->SetModified(TRUE);
+    g_answer = SaveAnswer();
+    EXPECT_TRUE(QV_CListeSpeichern(&projekt, 7, &revised, u"PC1").Execute(*m_pVerw));
+    EXPECT_EQ(g_answer.nResult, 0);
+    EXPECT_TRUE(g_answer.names.empty());
+    EXPECT_EQ(log.Field(39), std::vector<std::string>{"File name with a folder part refused"});
+    const CString strWritten = strName + u".ARX";
+    EXPECT_FALSE(QV_FileSystem::FileExists(strWritten));
+    QV_FileSystem::DeleteFileW(strWritten);
+  }
+  archiv_net::SetSendHook(nullptr);
+  ::RemoveDirectoryW(u"\\P");
 }
 
 }  // namespace

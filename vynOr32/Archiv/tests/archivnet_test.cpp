@@ -248,6 +248,30 @@ TEST_F(ArvNet, EveryMessageHoldsItsFieldsBehindItsTag) {
   }
 }
 
+// Each message owns what it carries: a message whose data is a reference to the data of an
+// earlier message of the same stream is refused, so no data has two owners.
+TEST_F(ArvNet, AMessageCarryingTheDataOfAnEarlierMessageIsRefused) {
+  auto pProjekt = Projekt(6500);
+  CProjekt* p = pProjekt.get();
+  CArchDat plain;
+  plain.SetName(u"SR");
+  QV_CArchivSchreiben first(p, u"SR.ARX", &plain);
+  QV_CArchivSchreiben second(p, u"SR.ARX", &plain);
+  const Bytes bytes = Stored([&](CArchive& ar) {
+    QV_CSerialize context(&ar, p, p->GetGuid(), p->GetVersion());
+    ar.WriteObject(&first);
+    ar.WriteObject(&second);
+  });
+  ExpectArchiveException([&] {
+    Loaded(bytes, [&](CArchive& ar) {
+      QV_CSerialize context(&ar, p, p->GetGuid(), p->GetVersion());
+      std::unique_ptr<CObject> pFirst(ar.ReadObject(RUNTIME_CLASS(QV_CArvNet)));
+      ASSERT_NE(pFirst, nullptr);
+      std::unique_ptr<CObject> pSecond(ar.ReadObject(RUNTIME_CLASS(QV_CArvNet)));
+    });
+  });
+}
+
 // The calculation state travels in its current form from 6500, in its old 120-byte form
 // before, and not at all before 6202.2 (the receiver then holds a zero state).
 TEST_F(ArvNet, TheCalculationStateOfAValueFollowsTheProjectVersion) {

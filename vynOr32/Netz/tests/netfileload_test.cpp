@@ -182,3 +182,27 @@ TEST_F(NetFileLoad, AReceivedFileIsWrittenOnlyWhereTheProjectAllowsAndRunsNoCode
     nRefused += log.Has(prefix);
   EXPECT_EQ(nRefused, 2);
 }
+
+// A folder of the project that is a link to elsewhere takes no received file, nor a folder
+// for one.
+TEST_F(NetFileLoad, AReceivedFileIsNotWrittenThroughALinkOutOfTheDevice) {
+  WriteFile("srv/ok.DAT", 3, 'k');
+  // A folder beside the device root, removed however the test ends.
+  struct Outside {
+    std::filesystem::path path;
+    ~Outside() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } const beside{root.root() + "-outside"};
+  const std::filesystem::path& outside = beside.path;
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directories(root.at("Demo"));
+  std::filesystem::create_directory_symlink(outside, root.at("Demo/out"));
+  ErrorLog log;
+  QV_CBackupFile entry;
+  ASSERT_TRUE(entry.BackupFile(u"\\srv\\ok.DAT", u"\\Demo\\out\\new", TRUE, 0, u"", nullptr));
+  EXPECT_FALSE(QV_CNetSystem::RestoreReceivedFile(m_pProjekt.get(), &entry));
+  EXPECT_FALSE(std::filesystem::exists(outside / "new"));
+  EXPECT_TRUE(log.Has("SysMod File from server refused, target not allowed: \\Demo\\out\\new\\ok.DAT Project:Demo"));
+}

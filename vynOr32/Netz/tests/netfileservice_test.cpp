@@ -2,6 +2,8 @@
 // every other path left out of the answer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "NetzTesting.h"
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_FileSystem.h"
@@ -81,6 +83,26 @@ TEST_F(NetFileService, OnlyTheProjectsFoldersAreServed) {
     EXPECT_EQ(QV_CNetSystem::IsServablePath(m_pProjekt.get(), c.path), c.bServable) << vyn::Utf16ToUtf8(c.path);
 }
 
+// A path is served where it really leads: a Linux path with the project's names, or a link of
+// a served folder to elsewhere, is not served.
+TEST_F(NetFileService, APathIsServedOnlyWhereItReallyLeads) {
+  // The system's temporary folder holds the device root: a folder outside it.
+  std::filesystem::create_directory_symlink(std::filesystem::temp_directory_path(), root.at("Demo/Bilder/out"));
+  std::filesystem::create_directory_symlink(root.at("Other"), root.at("Demo/Bilder/other"));
+  std::filesystem::create_directory_symlink(root.at("Demo/Bilder"), root.at("Demo/pictures"));
+  Serve();
+  const std::u16string wide = vyn::Utf8ToUtf16(root.root());
+  const struct {
+    std::u16string path;
+    BOOL bServable;
+  } cases[] = {{u"/Demo/Bilder/a.bin", FALSE},         {u"/Demo", FALSE},
+               {u"\\Demo\\Bilder\\out\\x.bin", FALSE}, {u"Bilder\\other\\x.bin", FALSE},
+               {u"\\Demo\\pictures\\a.bin", TRUE},    {wide + u"/Demo/Bilder/a.bin", TRUE}};
+  for (const auto& c : cases)
+    EXPECT_EQ(QV_CNetSystem::IsServablePath(m_pProjekt.get(), c.path.c_str()), c.bServable)
+        << vyn::Utf16ToUtf8(c.path);
+}
+
 TEST_F(NetFileService, AnEmptyRequestGetsAnEmptyList) {
   ErrorLog log;
   const auto pAnswer = ListFor(u"PC5", {});
@@ -96,6 +118,17 @@ TEST_F(NetFileService, TheListHoldsTheFolderPatternsFilesAndLeavesOutOtherFolder
   ASSERT_NE(pAnswer, nullptr);
   EXPECT_EQ(Names(*pAnswer), (std::vector<CString>{u"a.bin", u"b.bin"}));
   EXPECT_TRUE(log.Has("Ende Client:PC5 holt Dateiliste Project:Demo! Ext:*.bin;*.bin;"));
+}
+
+TEST_F(NetFileService, APatternWithAFolderPartListsNothing) {
+  ErrorLog log;
+  const auto pAnswer = ListFor(u"PC5", {Wanted(u"Bilder", u"..\\..\\Other\\*.*"), Wanted(u"Bilder", u"..\\*.*"),
+                                        Wanted(u"Bilder", u"../../Other/*.*"), Wanted(u"Bilder", u"C:*.*"),
+                                        Wanted(u"Bilder", u"*.bin")});
+  ASSERT_NE(pAnswer, nullptr);
+  EXPECT_EQ(Names(*pAnswer), (std::vector<CString>{u"a.bin", u"b.bin"}));
+  EXPECT_TRUE(log.Has("SysMod Client:PC5 Project:Demo Request of \\Demo\\Bilder refused: ..\\..\\Other\\*.* is not a "
+                      "file name pattern!"));
 }
 
 TEST_F(NetFileService, ARequestWithAWrongFirstObjectGetsNoAnswer) {

@@ -2,6 +2,8 @@
 // the paths that files from the server may be written to.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ProjektRTTesting.h"
 
 using namespace projekt_test;
@@ -165,4 +167,31 @@ TEST(ProjektSync, OnlyTheProjectsOwnPlacesTakeFilesFromTheServer) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(projekt->IsServerTargetAllowed(c.path), c.allowed) << vyn::Utf16ToUtf8(c.path);
+}
+
+// A target is allowed where it really leads: a Linux path with the project's names, or a link
+// of the project's folder, leads outside the device root or the project.
+TEST(ProjektSync, AServersTargetIsCheckedWhereItReallyLeads) {
+  RTRoot root;
+  auto projekt = root.Make(Project(u"Plant", u"P1"));
+  root.write("P2/x", "other project");
+  // The system's temporary folder holds the device root: a folder outside it.
+  std::filesystem::create_directory_symlink(std::filesystem::temp_directory_path(), root.at("P1/RT/out"));
+  std::filesystem::create_directory_symlink(root.at("P2"), root.at("P1/RT/p2"));
+  std::filesystem::create_directory_symlink(root.at("P1/RT"), root.at("P1/RT/self"));
+  const std::u16string wide = vyn::Utf8ToUtf16(root.root());
+  const struct Case {
+    std::u16string path;
+    BOOL allowed;
+  } cases[] = {
+      {u"/P1/RT/FILES/x.txt", FALSE},
+      {u"/Plant/x.bmp", FALSE},
+      {u"/demo.PROJEKT", FALSE},
+      {u"\\P1\\RT\\out\\new\\x.txt", FALSE},
+      {u"\\P1\\RT\\p2\\x", FALSE},
+      {u"\\P1\\RT\\self\\x.txt", TRUE},
+      {wide + u"/P1/RT/FILES/x.txt", TRUE},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(projekt->IsServerTargetAllowed(c.path.c_str()), c.allowed) << vyn::Utf16ToUtf8(c.path);
 }

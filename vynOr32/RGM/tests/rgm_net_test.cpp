@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,35 @@ TEST(RgmNetRecordTest, TheCollectionRequestAndBothAnswersCarryTheirFieldsWithout
   EXPECT_EQ(readRequest.GetParam1(), CString(u"Old"));
   EXPECT_EQ(readRequest.GetParam2(), CString(u"New"));
   EXPECT_EQ(readRequest.GetPayload(), nullptr);
+}
+
+// A message read as the receiver reads it: the whole body as one object of the message base.
+std::unique_ptr<CObject> ReadMessage(const Bytes& body) {
+  std::unique_ptr<CObject> pMessage;
+  Loaded(body, [&](CArchive& ar) { pMessage.reset(ar.ReadObject(RUNTIME_CLASS(QV_CNetSys))); });
+  return pMessage;
+}
+
+TEST(RgmNetRecordTest, AMessageCarryingItselfIsRefused) {
+  // Object 1 is the message's class, object 2 the message: the carried object refers back to it.
+  const std::vector<std::pair<const char*, Bytes>> bodies = {
+      {"answer", Lay().newClass("CNetAnswer_ObRezepturen").w(1).dw(1).w(2)},
+      {"collection answer", Lay().newClass("CNetAnswer_ObRezepturenBase").w(1).dw(1).w(2)},
+      {"collection request", Lay().newClass("CNetRequest_ObRezepturenBase").s(u"").w(3).s(u"A").s(u"B").w(2)},
+      {"group request",
+       Lay().newClass("CNetRequest_ObRezepturen").s(u"").w(17).s(u"G").dw(0).dw(0).s(u"").s(u"").w(2).bytes(Bytes(16))},
+  };
+  for (const auto& [name, body] : bodies) {
+    SCOPED_TRACE(name);
+    ExpectArchiveException([&] { ReadMessage(body); });
+  }
+}
+
+TEST(RgmNetRecordTest, AWellFormedAnswerReadAsAMessageIsStoredAgainByteForByte) {
+  const Bytes body = Lay().newClass("CNetAnswer_ObRezepturen").w(1).dw(1).newClass("CStringList").w(2).s(u"A").s(u"B");
+  const std::unique_ptr<CObject> pMessage = ReadMessage(body);
+  ASSERT_NE(dynamic_cast<CNetAnswer_ObRezepturen*>(pMessage.get()), nullptr);
+  EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(pMessage.get()); }), body);
 }
 
 class RgmNetRecordVersionTest : public RgmTest {};

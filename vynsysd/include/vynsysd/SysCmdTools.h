@@ -38,7 +38,7 @@ inline BOOL IsFolderAttribute(DWORD dwAttributes) { return dwAttributes == 16 ||
 void DeleteFolderTree(const CString& strFolder);
 
 // The real Linux path of a path (symbolic links resolved, also for an entry still to be made
-// below an existing folder); empty when it cannot be mapped.
+// below an existing folder: vyn::RealMappedPath); empty when it cannot be mapped.
 std::string RealPathOf(const CString& strPath);
 // Whether the real path lies at or below the folder's real path.
 bool IsAtOrBelow(const std::string& strReal, const std::string& strFolderReal);

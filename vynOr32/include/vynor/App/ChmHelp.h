@@ -27,6 +27,8 @@ CString ChmProjectFolder(LPCWSTR pszProjectName);
 
 // Unpacks every file object of the help file into the folder and reads its context tables;
 // FALSE when the file cannot be opened or an object cannot be written. Objects whose path is
-// refused, or that claim more bytes than the help file holds, are skipped. bStop is polled.
+// refused, or that claim more bytes than the help file holds, are skipped. An unpacking that
+// would write more than 16 times the help file's size, or 256 MB, stops there, logged, with
+// FALSE. bStop is polled.
 BOOL UnpackChmFile(const CString& helpFile, const CString& unpackFolder, CMapStringToString& contexts,
                    const volatile bool* pStop = nullptr);

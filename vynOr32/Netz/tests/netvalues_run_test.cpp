@@ -1,10 +1,11 @@
 // Computers on one machine, each the whole runtime on the demo project over the real network
 // service. Two: the client advises its variables at the server, the server's simulation
 // driver's values reach the client, and a value written on the client goes through the server's
-// driver and comes back. Three (server, standby, client): the server's alarm reaches the client,
-// and the client's acknowledgement reaches the server, the standby and the client again; the
-// server killed, the standby takes over with the server's archive, the client follows it, and
-// the server that comes back takes its role back.
+// driver and comes back; once the server is killed the client's writes fail at once. Three
+// (server, standby, client): the server's alarm reaches the client, and the client's
+// acknowledgement reaches the server, the standby and the client again; the server killed, the
+// standby takes over with the server's archive, the client follows it, and the server that comes
+// back takes its role back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +51,28 @@ TEST(NetValuesRun, TheClientsVariablesFollowTheServersDriverAndItsWriteComesBack
   EXPECT_EQ(client->Ask("write SimSetpoint 42", "written"), "written 1");
   EXPECT_TRUE(Eventually([&] { return Ask(*server, "SimSetpoint").d == 42; })) << server->Output();
   EXPECT_TRUE(Eventually([&] { return Ask(*client, "SimSetpoint").d == 42; })) << client->Output();
+}
+
+// The client's writes after its server was killed fail as soon as its network service knows the
+// link is down, while the client still counts as online (its time-out has not run out): none is
+// reported written and lost.
+TEST(NetValuesRun, AWriteOnTheClientAfterItsServerWasKilledFailsAtOnce) {
+  Computers computers({"VYNSRV", "VYNCLI"});
+  computers.nTimeoutMs = 60000;
+  auto server = computers.Runtime(0, "VYNSRV", "-");
+  auto client = computers.Runtime(1, "VYNSRV", "-");
+  ASSERT_TRUE(Eventually([&] { return client->Ask("online", "online") == "online 1"; })) << client->Output();
+  ASSERT_EQ(client->Ask("write SimSetpoint 42", "written"), "written 1");
+  ASSERT_TRUE(Eventually([&] { return Ask(*server, "SimSetpoint").d == 42; })) << server->Output();
+  server->Kill();
+  std::string written, online;
+  ASSERT_TRUE(Eventually([&] {
+    written = client->Ask("write SimSetpoint 43", "written");
+    online = client->Ask("online", "online");
+    return written == "written 0" || online != "online 1";
+  })) << client->Output();
+  EXPECT_EQ(written, "written 0");
+  EXPECT_EQ(online, "online 1");
 }
 
 struct Alarms {

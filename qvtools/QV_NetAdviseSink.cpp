@@ -156,7 +156,7 @@ BOOL QV_CNetAdviseSink::QueueSend(const VARIANT* pQuelle, const VARIANT* pProjek
 BOOL QV_CNetAdviseSink::QueueEnvelope(std::unique_ptr<QV_CNetSendeBuffer> pEnvelope) {
   if (m_transmitQueue.IsMsgQRun() && m_transmitQueue.IsMsgQEmpty() && TransmitsDirectly() &&
       TransmitEnvelope(pEnvelope.get()))
-    return TRUE;
+    return !pEnvelope->m_bRefused;
   if (m_transmitQueue.AddTail(pEnvelope.release())) return TRUE;
   SetStatus(NETLINK_TRANSMIT_OVERFLOW, nullptr);
   CString text;
@@ -180,6 +180,16 @@ BOOL QV_CNetAdviseSink::TransmitEnvelope(QV_CNetSendeBuffer* pEnvelope) {
   const HRESULT hr = m_pNetSrv->SendeDaten(&pEnvelope->m_vQuelle, &pEnvelope->m_vProjekt, &pEnvelope->m_vZiel,
                                            pEnvelope->m_dwModulTyp, &data, pEnvelope->m_byPrio);
   VariantClear(&data);
+  if (hr == NETSRV_E_LINK_DOWN) {
+    // Done with: nothing waits for a link that is down.
+    pEnvelope->m_bRefused = TRUE;
+    CString text;
+    text.Format(u"Link to the destination is down, message refused. Prj:%s To:%s Type:%u", m_strProjekt.GetString(),
+                pEnvelope->m_vZiel.vt == VT_BSTR && pEnvelope->m_vZiel.bstrVal ? pEnvelope->m_vZiel.bstrVal : u"",
+                pEnvelope->m_dwModulTyp);
+    LogNet(text);
+    return TRUE;
+  }
   return SUCCEEDED(hr);
 }
 

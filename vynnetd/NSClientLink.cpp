@@ -151,6 +151,7 @@ void CNSClientLink::Run() {
         if (!WaitForReconnect()) continue;
       }
       if (!DoConnect()) {
+        m_bKnownDown = !m_bWan;
         if (++dwFailures > m_settings.dwConnectCount)
           WaitForReconnect();
         else
@@ -158,6 +159,7 @@ void CNSClientLink::Run() {
         continue;
       }
       dwFailures = 0;
+      m_bKnownDown = false;
       QueueInitBlock();
       bConnected = true;
       dwLastWatchdog = GetTickCount();
@@ -176,6 +178,7 @@ void CNSClientLink::Run() {
     if (!bLost && m_bClosing && !IsLinkUp()) bLost = true;
     if (bLost) {
       m_bInitSent = false;  // no queuing thread sends on the lost socket any more
+      m_bKnownDown = !m_bWan;
       m_thread.WaitEvent(kLostWait);
       bConnected = false;
       m_io.CloseSocket();

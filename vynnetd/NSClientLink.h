@@ -29,6 +29,9 @@ class CNSClientLink : public QV_CNetAdviseSink {
   void Wake() { m_bWake = true; m_thread.SetEvent(); }
   void Flush();
   bool IsLinkUp() const { return m_io.IsSocketOpen() && m_bInitSent; }
+  // A link that is not a WAN link and was lost or failed to connect, and has not connected
+  // since: what is queued on it waits for a computer that is gone.
+  bool IsKnownDown() const { return m_bKnownDown; }
 
   // A client link does not register with the service.
   BOOL Connect() override { return TRUE; }
@@ -74,6 +77,7 @@ class CNSClientLink : public QV_CNetAdviseSink {
   std::atomic<bool> m_bInitSent{false};
   std::atomic<bool> m_bEndSent{false};
   std::atomic<bool> m_bWake{false};
+  std::atomic<bool> m_bKnownDown{false};
   CNSService* m_pService = nullptr;
   CNSRemoteClient* m_pRemote = nullptr;
   CString m_strTarget;

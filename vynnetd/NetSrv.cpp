@@ -13,6 +13,10 @@
 namespace {
 
 constexpr BYTE kPrioCount = 3;
+// The runtime's module of value writes. A write does not wait on a link that is known down: the
+// computer is gone, and what waits there is dropped when its project switches to its other
+// server, while the writer was told it was written.
+constexpr DWORD kValueWriteType = 6;
 constexpr BYTE kProxyKindStart = 2;
 constexpr BYTE kProxyKindOn = 1;
 // The largest body that a caller routes itself while the routing is idle. A small message is
@@ -82,6 +86,12 @@ CNetSrv::~CNetSrv() {
 
 STDMETHODIMP CNetSrv::SendeDaten(VARIANT* pvQuellComputer, VARIANT* pvProjektname, VARIANT* pvComputername,
                                  ULONG dwType, VARIANT* bvData, UCHAR cPrio) {
+  if (dwType == kValueWriteType && IsWayDown(NSText(*pvQuellComputer), NSText(*pvProjektname), NSText(*pvComputername), cPrio)) {
+    NSLogF(NSLOG_WARNING, u"NetSrv RT side. Link down, packet refused. Source:%s Dest:%s Prj:%s Type:%u Prio:%u",
+           NSText(*pvQuellComputer).GetString(), NSText(*pvComputername).GetString(),
+           NSText(*pvProjektname).GetString(), dwType, static_cast<UINT>(cPrio));
+    return NETSRV_E_LINK_DOWN;
+  }
   std::unique_ptr<QV_CMemFile> pBody = NSBodyFile(bvData);
   auto* pEnvelope =
       new QV_CNetSendeBuffer(pvQuellComputer, pvProjektname, pvComputername, dwType, pBody.release(), cPrio, TRUE);
@@ -256,6 +266,15 @@ BOOL CNetSrv::SendToComputer(const CString& strComputer, QV_CNetSendeBuffer& rou
   pLink->AddRefProjekt(project, strComputer);
   // The link's message takes the routed envelope's fields and body over.
   return pLink->QueueEnvelope(NSTakeEnvelope(routed));
+}
+
+bool CNetSrv::IsWayDown(const CString& strQuelle, const CString& strProjekt, const CString& strZiel, BYTE byPrio) {
+  if (byPrio >= kPrioCount) return false;
+  const CNSRoute route = m_registry.Route(strQuelle, strProjekt, strZiel);
+  if (route.action != CNSRoute::SendToComputer) return false;
+  const std::lock_guard lock(m_linkLock);
+  const auto found = m_links[byPrio].find(Key(route.strComputer));
+  return found != m_links[byPrio].end() && found->second->IsKnownDown();
 }
 
 bool CNetSrv::HasClientLink(const CString& strComputer, BYTE byPrio) {

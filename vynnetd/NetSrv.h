@@ -59,6 +59,9 @@ class CNetSrv : public vyn::ComObject<CNetSrv, vyn::DispatchImpl<CNetSrv, INetSr
  private:
   static int RouteCallback(LPVOID pContext, CObject* pMessage);
   void Route(QV_CNetSendeBuffer& envelope);
+  // TRUE when a message's way leads over the link to another computer at its priority and that
+  // link is known down.
+  bool IsWayDown(const CString& strQuelle, const CString& strProjekt, const CString& strZiel, BYTE byPrio);
   // Queues the routed envelope's fields and body on the link to the computer at its priority.
   BOOL SendToComputer(const CString& strComputer, QV_CNetSendeBuffer& routed);
   void ApplyProxySettings(BYTE byKind);

@@ -215,3 +215,22 @@ TEST_F(NetAdviseSinkTest, AFullTransmitQueueRefusesTheMessageWithStatus4097) {
   const std::vector<std::string> texts = log.Field(39);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Transmit queue overflow. Prj:Demo"), texts.end());
 }
+
+// A message that the service refuses because the way to its destination is known down fails
+// at once, with a line in the log; it is not queued to be sent later.
+TEST_F(NetAdviseSinkTest, AMessageTheServiceRefusesForALinkThatIsDownFailsAtOnceAndIsLogged) {
+  qvtest::ErrorLogCapture log;
+  TestLink link(100, 5000);
+  ASSERT_TRUE(link.Connect());
+  record.SetSendResult(NETSRV_E_LINK_DOWN);
+  QV_CVariant quelle(u"PC1"), projekt(u"Demo"), ziel(u"S");
+  EXPECT_FALSE(link.QueueSend(&quelle, &projekt, &ziel, 6, new QV_CMemFile, 1));
+  EXPECT_TRUE(link.IsTransmitQueueEmpty());
+  const std::vector<std::string> texts = log.Field(39);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Link to the destination is down, message refused. Prj:Demo To:S Type:6"),
+            texts.end());
+  // Once the link is up again the next message goes.
+  record.SetSendResult(S_OK);
+  EXPECT_TRUE(link.QueueSend(&quelle, &projekt, &ziel, 6, new QV_CMemFile, 1));
+  EXPECT_EQ(record.Sent().size(), 1u);
+}

@@ -29,6 +29,13 @@ constexpr char16_t kFaultConnection[] = u"ALC_Fault";
 constexpr WORD kDisplayWriteMode = 1;
 constexpr WORD kEngineSubVersion = 1;
 
+// A damaged file may name no object for an entry of a list: such a file is refused.
+template <class LIST>
+void RefuseEmptyEntries(const LIST& list, const CArchive& ar) {
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+    if (list.GetNext(pos) == nullptr) AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+}
+
 // The project's line colouring: settings read at once, the engine on "alc.cmp" (a project
 // without the file or with a damaged one, which is logged, runs with an empty topology and
 // colours at the first tick), then the topological check; the engine recolours in every tick.
@@ -173,7 +180,10 @@ void CALCEngine::Serialize(CArchive& ar) {
   if (!ar.IsStoring()) Clear();
   m_nodes.Serialize(ar);
   m_edges.Serialize(ar);
-  if (!ar.IsStoring()) BuildIndex();
+  if (ar.IsStoring()) return;
+  RefuseEmptyEntries(m_nodes, ar);
+  RefuseEmptyEntries(m_edges, ar);
+  BuildIndex();
 }
 
 void CALCEngine::WriteNewContent(CArchive& ar) {

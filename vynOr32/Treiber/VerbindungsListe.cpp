@@ -89,6 +89,14 @@ CZWRemaMap* MeterGroupsFor(const CVariableRT& variable, const WS& value) {
   return pVerw != nullptr ? pVerw->GetCounterGroups() : nullptr;
 }
 
+// Whether the variable holds this value already: time stamp, status and value alike.
+BOOL IsHeldAlready(const CVariableRT& variable, const WS& value) {
+  const W& stored = variable.GetStoredValue();
+  return value.GetTimeSek() != 0 && stored.GetTimeSek() == value.GetTimeSek() &&
+         stored.GetTimeMilliSek() == value.GetTimeMilliSek() && stored.GetStatus() == value.GetStatus() &&
+         stored == value;
+}
+
 }  // namespace
 
 // ---- the standby value buffer ----
@@ -416,6 +424,9 @@ void CVerbindungsListe::DeliverValue(const WS& value, BOOL bFromDriver) {
   if (pVariable->GetFlag(VARPAR_IS_KDA_ACTIV)) return;
   if (!pVariable->HasConnections()) return;
   if (pVariable->GetFlag(VARPAR_STANDBY) && bFromDriver) return;
+  // The server sends a value once for each connection of this computer that advised the
+  // variable, and each copy would reach all of them: a copy of the value held is dropped.
+  if (!bFromDriver && IsHeldAlready(*pVariable, value)) return;
   auto store = [&](const WS& reading) {
     pVariable->SetValueW(&reading);
     AfterValueStored(&reading, pVariable);

@@ -259,18 +259,19 @@ void CVerriegCheck::MarkResponseAwaited() {
   WriteStatusBits(m_pCheckTop, VCHECK_STATUS_AWAITED | VCHECK_STATUS_FAILED, bAwaited ? VCHECK_STATUS_AWAITED : 0);
 }
 
-void CVerriegCheck::CheckLocks(CVariableRT* pResponse) {
+BOOL CVerriegCheck::CheckLocks(CVariableRT* pResponse) {
   // The lock engine of the response variable's project decides about locked data points; a
   // missing engine or a map that could not be brought up to date lets nothing change.
   auto* pProjekt = dynamic_cast<CProjektRT*>(pResponse->GetProjekt());
   CLockEngine* pEngine = pProjekt != nullptr ? pProjekt->GetLockEngine() : nullptr;
   if (pEngine == nullptr || !pEngine->RequestMap() || !pEngine->IsValid()) {
     m_dwILockState = 24;
-    return;
+    return TRUE;
   }
-  if (m_dwAction == VCHECK_STATUS) return;
-  if ((pResponse->GetStoredValue().GetStatus() & LOCK_STATUS_BIT) != 0 || pEngine->IsLocked(*pResponse))
-    m_dwILockState = 23;
+  if (m_dwAction == VCHECK_STATUS) return FALSE;
+  if ((pResponse->GetStoredValue().GetStatus() & LOCK_STATUS_BIT) == 0 && !pEngine->IsLocked(*pResponse)) return FALSE;
+  m_dwILockState = 23;
+  return TRUE;
 }
 
 BOOL CVerriegCheck::InitWithoutGroup(double dTarget, ULONGLONG ullCommand, CVariableRT* pResponse) {
@@ -393,6 +394,9 @@ BOOL CVerriegCheck::Check() {
   if (EvaluationCounter().IsUsed()) return TRUE;
   CLockGuard evaluation(&EvaluationCounter());
   m_dwILockState = 0;
+  // A lock may have been set since the check was made.
+  CVariableRT* pResponse = m_pcVerrieg != nullptr ? m_pcVerrieg->GetResponseVariable() : nullptr;
+  if (pResponse != nullptr && CheckLocks(pResponse)) return TRUE;
   if (m_pCheckTop != nullptr && m_pcVerrieg != nullptr && m_bNoStateCheck == 0 &&
       m_pcVerrieg->WaitForResponseValue(m_dTopRichtung)) {
     m_dwILockState = 2;
@@ -607,6 +611,15 @@ BOOL CVerriegCheck::Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult) {
     return FALSE;
   }
   const DWORD dwWatch = StartResponseWatch();
+  // The response wait may have pumped messages: a condition that blocks now keeps the command unwritten.
+  if (Check()) {
+    AbandonWatch();
+    m_dwRIStatus = VCHECK_RI_IDLE;
+    Release();
+    dwResult = 7;
+    LogRefusal(dwResult);
+    return FALSE;
+  }
   double dValue = m_dTopRichtung;
   CVariableRT* pTarget = m_pVariable;
   BYTE byExtraQoc = 0;
@@ -629,9 +642,7 @@ BOOL CVerriegCheck::Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult) {
   if (!bWritten) {
     m_dwILockState = VERRIEG_CHECK_WRITE_FAILED;
     m_bPulseRunning = 0;
-    // Nothing was sent, so no response is awaited: a watch would report the command failed.
-    m_bWatchRunning = 0;
-    DeleteOwnConnection();
+    AbandonWatch();
   }
   if (!NeedsSelect(m_pVariable)) m_dwResetDeadline = GetTickCount() + m_dwEdgeDelay;
   if ((m_dwFlags & VCHECK_CALLER_RESETS) == 0) Reset();
@@ -759,6 +770,12 @@ DWORD CVerriegCheck::StartResponseWatch() {
   // watches the command and the response variable itself.
   if (m_pcVerrieg == nullptr) WatchOwnConnection();
   return VCHECK_RI_WATCHING;
+}
+
+// Nothing was sent, so no response is awaited: a watch would report the command failed.
+void CVerriegCheck::AbandonWatch() {
+  m_bWatchRunning = 0;
+  DeleteOwnConnection();
 }
 
 void CVerriegCheck::WatchOwnConnection() {

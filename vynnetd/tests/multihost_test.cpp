@@ -2,10 +2,14 @@
 // settings, talking through their network services.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "ArchiveBytes.h"
 #include "HostTesting.h"
+#include "qvtools/INetSrv.h"
 
 using namespace host_test;
 using archive_bytes::Lay;
@@ -98,6 +102,23 @@ TEST(MultiHost, AKilledClientIsReportedToTheServersProjects) {
   const size_t from = hosts.a->LineCount();
   hosts.b->Kill();
   EXPECT_EQ(hosts.a->WaitLine("notice", from), "notice rtA Anlage 12000 0 VYNB -");
+}
+
+// Once the client's link to its killed server is known down, a value write (type 6) to the server
+// is refused at once instead of waiting on that link for a computer that is gone; any other
+// message still waits there for the link to come back.
+TEST(MultiHost, AValueWriteOverTheLinkToAKilledServerIsRefusedAtOnce) {
+  ServerAndClient hosts;
+  hosts.b->Send("send Anlage S 6 1 first");
+  hosts.a->Kill();
+  const std::string refused = "sent " + std::to_string(NETSRV_E_LINK_DOWN);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::string answer;
+  while ((answer = hosts.b->Ask("send Anlage S 6 1 lost", "sent")) != refused &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(answer, refused);
+  EXPECT_EQ(hosts.b->Ask("send Anlage S 81 1 waits", "sent"), "sent 0");
 }
 
 TEST(MultiHost, AClientThatComesAgainLosesItsOldLinksAndIsServedAtItsNextAttempt) {

@@ -25,3 +25,7 @@ struct INetSrv : public IDispatch {
   STDMETHOD(SwitchServer)(VARIANT* pvProjektname, VARIANT* pvServerAktiv) PURE;
 };
 VYN_INTERFACE_IID(INetSrv, IDispatch, IID_INetSrv)
+
+// SendeDaten's answer for a value write whose way leads over a link to another computer that the
+// service knows is down: the write is not taken.
+constexpr HRESULT NETSRV_E_LINK_DOWN = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x201);

@@ -40,7 +40,8 @@ class QV_CNetAdviseSink : public CCmdTarget {
   // Queues an envelope that takes the body over; FALSE (status 4097, logged) when the queue
   // is full, which deletes the body. While the queue's worker runs with nothing queued and
   // TransmitsDirectly holds, the envelope is transmitted at once on the caller's thread, and
-  // queued only when that did not take it.
+  // queued only when that did not take it; FALSE (logged) when the service refused it there
+  // (a value write whose way to its destination is known down).
   virtual BOOL QueueSend(const VARIANT* pQuelle, const VARIANT* pProjekt, const VARIANT* pZiel, DWORD dwModulTyp,
                          QV_CMemFile* pData, BYTE byPrio);
   // QueueSend for an envelope made by the caller, which the link takes over (also when it

@@ -44,6 +44,9 @@ class QV_CNetSendeBuffer : public CObject {
   DWORD m_dwModulTyp = 0;
   QV_CMemFile* m_pData = nullptr;
   BYTE m_byPrio = 0;
+  // Set by the link that did not take the envelope because the way to its destination is known
+  // down; not stored.
+  BOOL m_bRefused = FALSE;
 
  private:
   void DeleteOwnedData();

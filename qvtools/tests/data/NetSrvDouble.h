@@ -51,6 +51,8 @@ class NetSrvDoubleRecord {
   // Calls SendeDaten of the last advised sink with the message; E_FAIL without a sink.
   virtual HRESULT Deliver(const std::u16string& quelle, const std::u16string& projekt, const std::u16string& ziel,
                           ULONG dwType, const std::vector<BYTE>& data, UCHAR cPrio) = 0;
+  // What SendeDaten answers (S_OK by default); a message refused is not recorded.
+  virtual void SetSendResult(HRESULT hr) = 0;
 };
 
 using PFN_NETSRV_RECORD = NetSrvDoubleRecord* (*)();

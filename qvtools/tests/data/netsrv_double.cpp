@@ -24,11 +24,13 @@ class CRecord final : public NetSrvDoubleRecord {
   void SetSwitchDelay(DWORD dwDelay) override;
   HRESULT Deliver(const std::u16string& quelle, const std::u16string& projekt, const std::u16string& ziel,
                   ULONG dwType, const std::vector<BYTE>& data, UCHAR cPrio) override;
+  void SetSendResult(HRESULT hr) override;
 
   // The service object's side.
   HRESULT OnAdvise(const NetSrvAdvise& advise, IUnknown* pSink, ULONG* pdwCookie);
   void OnUnadvise();
-  void OnSent(NetSrvSent sent);
+  // What SendeDaten answers; a message it refuses is not recorded.
+  HRESULT OnSent(NetSrvSent sent);
   std::u16string OnSwitch(const NetSrvSwitch& request);
   void OnClose();
 
@@ -40,6 +42,7 @@ class CRecord final : public NetSrvDoubleRecord {
   int m_nUnadvised = 0;
   int m_nClosed = 0;
   HRESULT m_hrAdvise = S_OK;
+  HRESULT m_hrSend = S_OK;
   std::u16string m_switchAnswer;
   DWORD m_dwSwitchDelay = 0;
   INetSrv* m_pSink = nullptr;
@@ -76,8 +79,8 @@ class CNetSrvDouble : public vyn::ComObject<CNetSrvDouble, INetSrv> {
 
   STDMETHODIMP SendeDaten(VARIANT* pvQuellComputer, VARIANT* pvProjektname, VARIANT* pvComputername, ULONG dwType,
                           VARIANT* bvData, UCHAR cPrio) override {
-    g_record.OnSent({Text(pvQuellComputer), Text(pvProjektname), Text(pvComputername), dwType, ArrayBytes(bvData), cPrio});
-    return S_OK;
+    return g_record.OnSent(
+        {Text(pvQuellComputer), Text(pvProjektname), Text(pvComputername), dwType, ArrayBytes(bvData), cPrio});
   }
   STDMETHODIMP AdviseProjekt(VARIANT* pvProjektname, VARIANT* pvComputername, VARIANT* pvServer1, VARIANT* pvServer2,
                              UCHAR bKnotenServer, IUnknown* pUnkSink, ULONG* pdwCookie, UCHAR cTyp) override {
@@ -116,6 +119,7 @@ void CRecord::Reset() {
     m_switches.clear();
     m_nUnadvised = m_nClosed = 0;
     m_hrAdvise = S_OK;
+    m_hrSend = S_OK;
     m_switchAnswer.clear();
     m_dwSwitchDelay = 0;
     pSink = std::exchange(m_pSink, nullptr);
@@ -146,6 +150,10 @@ int CRecord::Closed() {
 void CRecord::SetAdviseResult(HRESULT hr) {
   const std::lock_guard lock(m_lock);
   m_hrAdvise = hr;
+}
+void CRecord::SetSendResult(HRESULT hr) {
+  const std::lock_guard lock(m_lock);
+  m_hrSend = hr;
 }
 void CRecord::SetSwitchAnswer(const std::u16string& answer) {
   const std::lock_guard lock(m_lock);
@@ -217,9 +225,10 @@ void CRecord::OnUnadvise() {
   if (pSink) pSink->Release();
 }
 
-void CRecord::OnSent(NetSrvSent sent) {
+HRESULT CRecord::OnSent(NetSrvSent sent) {
   const std::lock_guard lock(m_lock);
-  m_sent.push_back(std::move(sent));
+  if (SUCCEEDED(m_hrSend)) m_sent.push_back(std::move(sent));
+  return m_hrSend;
 }
 
 std::u16string CRecord::OnSwitch(const NetSrvSwitch& request) {

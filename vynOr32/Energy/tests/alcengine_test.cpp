@@ -11,6 +11,7 @@
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "ALCTesting.h"
 #include "ArchiveBytes.h"
+#include "ErrorLogCapture.h"
 #include "demo/DemoProject.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Dynele32/EleStatus.h"
@@ -199,6 +200,37 @@ TEST_F(ALCEngineTest, TheFileIsWrittenAndReadThroughTheProjectsSystemFolder) {
   EXPECT_FALSE(loaded.LoadSave(FALSE));
   EXPECT_EQ(loaded.GetNodes().GetCount(), 0);
   EXPECT_EQ(loaded.FindNodeByRef(u"Bus"), nullptr);
+}
+
+// A list entry that names no object (null in place of a node or an edge) refuses the whole
+// record; from the file the engine stays empty, with one line naming the file.
+TEST_F(ALCEngineTest, AListEntryWithoutAnObjectRefusesTheFile) {
+  const Bytes nullNode = Lay().w(6500).w(1).bytes(ListHead(1)).b(0).w(0).bytes(ListHead(0));
+  const Bytes nullEdge = Lay().w(6500).w(1).bytes(ListHead(0)).bytes(ListHead(1)).b(0).w(0);
+  for (const Bytes& bytes : {nullNode, nullEdge})
+    ExpectArchiveException([&] { Loaded(bytes, [&](CArchive& ar) { engine.Serialize(ar); }); });
+
+  Node(1).AddElement(u"Start", 5, u"Bus");
+  Feeder(1, 10);
+  for (bool bEdge : {false, true}) {
+    SCOPED_TRACE(bEdge ? "an edge" : "a node");
+    if (bEdge)
+      engine.GetEdges().AddTail(static_cast<CALCEdge*>(nullptr));
+    else
+      engine.GetNodes().AddTail(static_cast<CALCNode*>(nullptr));
+    ASSERT_TRUE(engine.LoadSave(TRUE));
+    CALCEngine loaded(plant.get(), &settings);
+    qvtest::ErrorLogCapture log;
+    EXPECT_FALSE(loaded.LoadSave(FALSE));
+    EXPECT_EQ(log.Field(0, false).size(), 1u);
+    EXPECT_EQ(loaded.GetNodes().GetCount(), 0);
+    EXPECT_EQ(loaded.GetEdges().GetCount(), 0);
+    EXPECT_EQ(loaded.FindNodeByRef(u"Bus"), nullptr);
+    if (bEdge)
+      engine.GetEdges().RemoveTail();
+    else
+      engine.GetNodes().RemoveTail();
+  }
 }
 
 // --- Colouring ---

@@ -327,6 +327,47 @@ TEST_F(VaterMDIViewTest, ADirectCommandIsWrittenOnThePressUnlessItIsInterlocked)
   }
 }
 
+// The set-point entry makes its check when the screen opens; a data-point lock of the response
+// set afterwards stops the Apply.
+TEST_F(VaterMDIViewTest, ALockSetAfterTheSetPointEntryOpenedStopsItsApply) {
+  pBreaker->SetRangeMin(0);
+  pBreaker->SetRangeMax(100);
+  pBreaker->SetSignalMin(0);
+  pBreaker->SetSignalMax(100);
+  pBreaker->SetValueMin(0);
+  pBreaker->SetValueMax(100);
+  SetValue(*pResponse, 0);
+  SetValue(*pLock, 0);
+  SetValue(*pBreaker, 10);
+  group->m_response = CProjektVariable(plant.get(), pResponse);
+  for (bool bLocked : {false, true}) {
+    SCOPED_TRACE(bLocked);
+    CSollMDIFilter filter = Parameters(0);
+    filter.GetLink(MDI_LINK_SETPOINT) = CProjektVariable(plant.get(), pBreaker);
+    auto& screen = Screen<CSollMDIView>({MDI_ID_CMD_ON, MDI_ID_EDIT, MDI_ID_APPLY, MDI_ID_LOCK_TEXT, MDI_ID_UNLOCK});
+    screen.SendMessage(WM_BILD_SET_FILTER, 0, reinterpret_cast<LPARAM>(&filter));
+    screen.Changed(pLock);
+    screen.Changed(pResponse);
+    ASSERT_EQ(screen.GetViewState(), 1);
+    ASSERT_NE(screen.GetCheck(), nullptr);
+    if (bLocked) {
+      CLockList* pList = new CLockList;
+      pList->AddTail(new CLockObj(u"0001", u""));
+      const_cast<CLockMap&>(engine.GetMap()).SetAt(u"Feedback", pList);
+      ASSERT_TRUE(engine.SaveMap());
+    }
+    screen.GetDoc()->SetElementText(MDI_ID_EDIT, u"20");
+    screen.Click(MDI_ID_EDIT, EN_KILLFOCUS);
+    const DWORD dwBefore = Written();
+    screen.Click(MDI_ID_APPLY);
+    EXPECT_EQ(Written(), dwBefore + (bLocked ? 0 : 1));
+    if (bLocked) EXPECT_EQ(screen.GetCheck()->GetState(), 23u);
+    screen.DestroyWindow();
+  }
+  engine.RemoveAll();
+  ASSERT_TRUE(engine.SaveMap());
+}
+
 // A command screen that clicks its ON button once while it evaluates its locks (busy).
 class ClickingView : public CSollMDIView {
  public:

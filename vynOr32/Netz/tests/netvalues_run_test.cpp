@@ -1,10 +1,11 @@
 // Computers on one machine, each the whole runtime on the demo project over the real network
 // service. Two: the client advises its variables at the server, the server's simulation
 // driver's values reach the client, and a value written on the client goes through the server's
-// driver and comes back. Three (server, standby, client): the server's alarm reaches the client,
-// and the client's acknowledgement reaches the server, the standby and the client again; the
-// server killed, the standby takes over with the server's archive, the client follows it, and
-// the server that comes back takes its role back.
+// driver and comes back; once the server is killed the client's writes fail at once. Three
+// (server, standby, client): a connection on each sees each value the client writes once; the
+// server's alarm reaches the client, and the client's acknowledgement reaches the server, the
+// standby and the client again; the server killed, the standby takes over with the server's
+// archive, the client follows it, and the server that comes back takes its role back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +51,74 @@ TEST(NetValuesRun, TheClientsVariablesFollowTheServersDriverAndItsWriteComesBack
   EXPECT_EQ(client->Ask("write SimSetpoint 42", "written"), "written 1");
   EXPECT_TRUE(Eventually([&] { return Ask(*server, "SimSetpoint").d == 42; })) << server->Output();
   EXPECT_TRUE(Eventually([&] { return Ask(*client, "SimSetpoint").d == 42; })) << client->Output();
+}
+
+// The client's writes after its server was killed fail as soon as its network service knows the
+// link is down, while the client still counts as online (its time-out has not run out): none is
+// reported written and lost.
+TEST(NetValuesRun, AWriteOnTheClientAfterItsServerWasKilledFailsAtOnce) {
+  Computers computers({"VYNSRV", "VYNCLI"});
+  computers.nTimeoutMs = 60000;
+  auto server = computers.Runtime(0, "VYNSRV", "-");
+  auto client = computers.Runtime(1, "VYNSRV", "-");
+  ASSERT_TRUE(Eventually([&] { return client->Ask("online", "online") == "online 1"; })) << client->Output();
+  ASSERT_EQ(client->Ask("write SimSetpoint 42", "written"), "written 1");
+  ASSERT_TRUE(Eventually([&] { return Ask(*server, "SimSetpoint").d == 42; })) << server->Output();
+  server->Kill();
+  std::string written, online;
+  ASSERT_TRUE(Eventually([&] {
+    written = client->Ask("write SimSetpoint 43", "written");
+    online = client->Ask("online", "online");
+    return written == "written 0" || online != "online 1";
+  })) << client->Output();
+  EXPECT_EQ(written, "written 0");
+  EXPECT_EQ(online, "online 1");
+}
+
+// The values a host's connections delivered of the variable, in order.
+std::vector<double> Seen(TestHost& host, const std::string& variable) {
+  std::istringstream in(host.Ask("seen " + variable, "seen " + variable));
+  std::string word, name;
+  in >> word >> name;
+  std::vector<double> values;
+  for (double d; in >> d;) values.push_back(d);
+  return values;
+}
+
+std::string Text(const std::vector<double>& values) {
+  std::ostringstream out;
+  for (double d : values) out << ' ' << d;
+  return out.str();
+}
+
+// One connection on each of server, standby and client advises SimMessageControl, which the
+// client writes: each connection sees each written value once.
+TEST(NetValuesRun, EveryComputersConnectionSeesEachValueOnce) {
+  Computers computers({"VYNSRV", "VYNSB", "VYNCLI"});
+  auto server = computers.Runtime(0, "VYNSRV", "VYNSB");
+  auto standby = computers.Runtime(1, "VYNSRV", "VYNSB");
+  auto client = computers.Runtime(2, "VYNSRV", "VYNSB");
+  for (TestHost* pHost : {standby.get(), client.get()})
+    ASSERT_TRUE(Eventually([&] { return pHost->Ask("online", "online") == "online 1"; })) << pHost->Output();
+  ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role standby"; })) << standby->Output();
+  for (TestHost* pHost : {server.get(), standby.get(), client.get()})
+    ASSERT_EQ(pHost->Ask("advise SimMessageControl", "advised").rfind("advised ", 0), 0u) << pHost->Output();
+  const std::vector<double> written = {11, 12, 13, 14, 15, 16};
+  for (double d : written) {
+    ASSERT_EQ(client->Ask("write SimMessageControl " + std::to_string(static_cast<int>(d)), "written"), "written 1");
+    for (TestHost* pHost : {server.get(), standby.get(), client.get()})
+      ASSERT_TRUE(Eventually([&] {
+        const std::vector<double> seen = Seen(*pHost, "SimMessageControl");
+        return std::find(seen.begin(), seen.end(), d) != seen.end();
+      })) << pHost->Output();
+  }
+  // Every value but the last was followed by the next one: a second delivery of it would have
+  // come before.
+  for (TestHost* pHost : {server.get(), standby.get(), client.get()}) {
+    const std::vector<double> seen = Seen(*pHost, "SimMessageControl");
+    for (size_t i = 0; i + 1 < written.size(); ++i)
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), written[i]), 1) << written[i] << " in" << Text(seen);
+  }
 }
 
 struct Alarms {

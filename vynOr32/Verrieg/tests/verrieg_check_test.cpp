@@ -593,3 +593,107 @@ TEST_F(VerriegWatchTest, StatusActionsWriteTheirBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Breaker's command group with the response variable "Response", the last of its values, under
+// the project's lock engine; A and B are off.
+class VerriegResponseTest : public VerriegCheckTest {
+ protected:
+  CVariableRT* pResponse = nullptr;
+  std::unique_ptr<CLockEngine> engine;
+  static inline std::function<void()> pumped;
+
+  void SetUp() override {
+    VerriegCheckTest::SetUp();
+    pResponse = &Variable(22, u"Response", u"R");
+    group->m_response = CProjektVariable(plant.get(), pResponse);
+    group->GetSnapshots().SetSize(3);
+    group->GetSnapshots().ElementAt(2).m_pVar = pResponse;
+    engine = std::make_unique<CLockEngine>(plant.get());
+    plant->SetLockEngine(engine.get());
+    Deliver(*pA, 0);
+    Deliver(*pB, 0);
+  }
+  void TearDown() override {
+    pumped = nullptr;
+    plant->SetLockEngine(nullptr);
+    engine.reset();
+    VerriegCheckTest::TearDown();
+  }
+  // A lock of the response variable in the engine's map and in its file.
+  void LockInMap() {
+    CLockList* pList = new CLockList;
+    pList->AddTail(new CLockObj(u"0001", u""));
+    const_cast<CLockMap&>(engine->GetMap()).SetAt(u"Response", pList);
+    ASSERT_TRUE(engine->SaveMap());
+  }
+  static BOOL Pump() {
+    if (pumped) pumped();
+    return TRUE;
+  }
+};
+
+TEST_F(VerriegResponseTest, ALockSetAfterTheCheckStopsItsExecution) {
+  struct Case {
+    const char* name;
+    std::function<void()> lock;
+  };
+  const Case cases[] = {
+      {"a lock in the map", [&] { LockInMap(); }},
+      {"status bit 0 of the response", [&] { Deliver(*pResponse, 0, LOCK_STATUS_BIT); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Check check = SetValue(pBreaker);
+    ASSERT_FALSE(check->Check());
+    c.lock();
+    const DWORD dwBefore = WrittenLists();
+    DWORD dwResult = 0;
+    EXPECT_FALSE(check->Execute(1, 0, dwResult));
+    EXPECT_EQ(dwResult, 7u);
+    EXPECT_EQ(check->GetState(), 23u);
+    EXPECT_EQ(WrittenLists(), dwBefore);
+    EXPECT_TRUE(check->Check());
+    engine->RemoveAll();
+    ASSERT_TRUE(engine->SaveMap());
+    Deliver(*pResponse, 0);
+  }
+  // Without a lock the same check goes.
+  Check check = SetValue(pBreaker);
+  ASSERT_FALSE(check->Check());
+  DWORD dwResult = 0;
+  EXPECT_TRUE(check->Execute(1, 0, dwResult));
+}
+
+TEST_F(VerriegResponseTest, AConditionThatBlocksWhileTheResponseIsAwaitedStopsTheCommand) {
+  group->m_byWatchdog = VERRIEG_WATCH_RESPONSE;
+  AddCondition(*group->GetAction(1), u"X02.00", u"B is on", 0);
+  group->PrepareSnapshots();
+  Check command(new CVerriegCheck(VCHECK_COMMAND, pBreaker, 1.0, 1, 0, nullptr, 5, nullptr));
+  ASSERT_FALSE(command->Check());
+  // The wait for the response's first value pumps the message that switches B on.
+  pumped = [this] {
+    Deliver(*pB, 1);
+    Deliver(*pResponse, 0);
+  };
+  CVerrieg::SetMessagePump(&Pump);
+  const DWORD dwBefore = WrittenLists();
+  DWORD dwResult = 0;
+  EXPECT_FALSE(command->Execute(1, 0, dwResult));
+  EXPECT_EQ(dwResult, 7u);
+  EXPECT_EQ(command->GetState(), 21u);
+  EXPECT_EQ(WrittenLists(), dwBefore);
+  EXPECT_FALSE(command->IsWatchRunning());
+  EXPECT_FALSE(CVerriegCheck::IsCommandRunning(pBreaker));
+  // Once B is off again the command is written and its response awaited.
+  pumped = nullptr;
+  Deliver(*pB, 0);
+  EXPECT_TRUE(command->Execute(1, 0, dwResult));
+  EXPECT_EQ(WrittenLists(), dwBefore + 1);
+  EXPECT_TRUE(command->IsWatchRunning());
+  Deliver(*pResponse, 1);
+  EXPECT_FALSE(command->IsWatchRunning());
+}
+
+}  // namespace

@@ -127,15 +127,17 @@ class CVerriegCheck : public CVerriegClient {
   // Leaves the command group, deletes the topological request and answer.
   ~CVerriegCheck() override;
 
-  // TRUE when the action is blocked (any state but 1 afterwards). A check re-entered through a
-  // message pump of another check's evaluation answers TRUE and changes nothing.
+  // TRUE when the action is blocked (any state but 1 afterwards). The locks of the command
+  // group's response variable are tested each time. A check re-entered through a message pump of
+  // another check's evaluation answers TRUE and changes nothing.
   BOOL Check();
   // The operator's unlocking of the current interlocking; the caller checks again.
   void Unlock();
   // 1-5: free, already there, unlockable, blocked, write failed.
   DWORD GetResult() const;
   BOOL CanUnlock() const;
-  // Checks once more and writes; TRUE when the action was carried out. The result code is the
+  // Checks once more, and again after the response wait, which pumps messages, right before the
+  // write; TRUE when the action was carried out. The result code is the
   // set-value write's, 7 when blocked, 2 when the action cannot be written.
   BOOL Execute(BYTE bWait, DWORD dwWaitTime, DWORD& dwResult);
   // Execute waiting for the driver's answer, then a trace record (the result code when it
@@ -241,7 +243,8 @@ class CVerriegCheck : public CVerriegClient {
   void Init(double dTarget, LPCWSTR pszText, ULONGLONG ullCommand, CVariableRT* pResponse);
   BOOL InitWithoutGroup(double dTarget, ULONGLONG ullCommand, CVariableRT* pResponse);
   BOOL InitWithGroup(double dTarget, ULONGLONG ullCommand, CVariableRT* pResponse);
-  void CheckLocks(CVariableRT* pResponse);
+  // State 24 without a usable lock engine, 23 for a locked response variable; TRUE when blocked.
+  BOOL CheckLocks(CVariableRT* pResponse);
   BOOL CheckConditions();
   BOOL CheckTopology();
   BOOL IsFinalState() const;
@@ -255,6 +258,8 @@ class CVerriegCheck : public CVerriegClient {
   // 2 when a response watch starts (the check joins the running set), 4 when none is needed.
   DWORD StartResponseWatch();
   void WatchOwnConnection();
+  // Stops a watch started for a command that was not sent.
+  void AbandonWatch();
   // A value of the response variable or of the command variable; null: the time is over.
   void OnResponse(CVariableRT* pVariable);
   void FinishWatch(DWORD dwBits, BOOL bFailed);

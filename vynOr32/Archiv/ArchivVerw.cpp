@@ -298,6 +298,10 @@ BOOL CArchivVerw::StartArchives() {
 
 BOOL CArchivVerw::StartArchive(QV_CArchiv* pArchiv, BOOL bRunning) {
   if (pArchiv == nullptr) return FALSE;
+  // The archive thread's pass holds the project's archive lock while it writes and closes the
+  // archives' files; a value delivered to the archive holds the archive's own lock.
+  const CArchivLockScope lock(m_pProjekt);
+  CSingleLock archivLock(&pArchiv->GetLock(), TRUE);
   if (pArchiv->IsStartedOnce()) {
     if (pArchiv->IsRunning()) return TRUE;
   } else if (pArchiv->IsMonthlyCycle()) {

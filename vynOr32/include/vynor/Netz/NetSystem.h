@@ -223,6 +223,7 @@ class QV_CNetSystem {
   DWORD m_dwInstance;
   std::atomic<QV_CSystemDaten*> m_pFileListAnswer{nullptr};
   std::atomic<DWORD> m_dwAnswerRequestNumber{0};
+  // Started by the main thread; the main thread and the supervision may end it.
   QV_CThread m_fileLoad;
   DWORD m_dwLoadProgress = 0;
   BYTE m_bLoadCancel = 0;

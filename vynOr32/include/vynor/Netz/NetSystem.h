@@ -35,7 +35,8 @@ class CNetClient {
 
  private:
   CString m_strName;
-  DWORD m_dwTimeout;
+  // Set by the record's owner; the supervision thread reads both.
+  std::atomic<DWORD> m_dwTimeout;
   std::atomic<DWORD> m_dwDeadline;
   WORD m_wKind = 0;
 };

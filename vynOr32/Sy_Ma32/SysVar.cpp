@@ -85,7 +85,7 @@ bool CSysVar::Assign(const CSysVar& other) {
   m_bStandbyValue = other.m_bStandbyValue;
   m_bStandbyMirrored = other.m_bStandbyMirrored;
   m_nAdviseCount = other.m_nAdviseCount.load();
-  m_dwSeconds = other.m_dwSeconds;
+  m_dwSeconds = other.m_dwSeconds.load();
   m_wMilliseconds = other.m_wMilliseconds;
   m_pVariable = other.m_pVariable;
   m_bVariableResolved = other.m_bVariableResolved;

@@ -118,7 +118,9 @@ class CSysVar {
   bool m_bStandbyValue = false;
   bool m_bStandbyMirrored = false;
   std::atomic<LONG> m_nAdviseCount{0};  // read by the update thread
-  DWORD m_dwSeconds = 0;
+  // Stamped under the lock by the thread that stores the value; whether there is a value at
+  // all is asked without it (the math thread's pass, an advise on the main thread).
+  std::atomic<DWORD> m_dwSeconds{0};
   WORD m_wMilliseconds = 0;
   CVariableRT* m_pVariable = nullptr;
   bool m_bVariableResolved = false;

@@ -118,6 +118,15 @@ bool CSysVar::SetValue(const QV_CVariant& value, DWORD dwStatusLo, DWORD dwStatu
   return bChanged;
 }
 
+void CSysVar::StoreUpdated(bool bUpdated) {
+  CSingleLock lock(&m_lock, TRUE);
+  const ULONGLONG ullStatus =
+      bUpdated ? m_ullStatus & ~ULONGLONG{SYSVAR_STATUS_N_UPDATE} : m_ullStatus | SYSVAR_STATUS_N_UPDATE;
+  QV_CVariant value;
+  GetValue(value);
+  SetValue(value, static_cast<DWORD>(ullStatus), static_cast<DWORD>(ullStatus >> 32), nullptr);
+}
+
 bool CSysVar::SetValueAt(const QV_CVariant& value, DWORD dwStatusLo, DWORD dwStatusHi, DWORD dwSeconds,
                          WORD wMilliseconds) {
   if (dwStatusHi & SYSVAR_STATUS_HI_POKE_ACK) SendPokeAcknowledge(true);

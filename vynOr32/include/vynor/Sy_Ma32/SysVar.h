@@ -51,6 +51,9 @@ class CSysVar {
   // Stores a value; bit 40 of the status first publishes the old value as acknowledgement.
   // Whether it counted as a change.
   virtual bool SetValue(const QV_CVariant& value, DWORD dwStatusLo, DWORD dwStatusHi, const _timeb* pTime);
+  // The held value stored again with the not-updated bit cleared (bUpdated) or set, read and
+  // stored under the lock.
+  void StoreUpdated(bool bUpdated);
   virtual bool SetValueAt(const QV_CVariant& value, DWORD dwStatusLo, DWORD dwStatusHi, DWORD dwSeconds,
                           WORD wMilliseconds);
   // The provider computes the value and stores it with SetValue (status 0, the time given).

@@ -38,6 +38,7 @@ for log in "$reports"/tsan.*; do
         if (match($0, /\([^()+ ]+\+0x[0-9a-f]+\)$/)) {
           module = substr($0, RSTART + 1, RLENGTH - 2)
           sub(/\+0x.*/, "", module)
+          sub(/.*\//, "", module)
           if (module in ours) hit = 1
         }
       }' "$modules" "$log")

@@ -59,6 +59,7 @@ void QV_CThread::ReportNotEnded(DWORD dwTimeout) const {
 
 void QV_CThread::EndThread(DWORD dwTimeout) {
   if (!RequestEnd()) return;
+  const std::lock_guard lock(m_handleLock);
   if (m_hThread && WaitForSingleObject(m_hThread, dwTimeout) == static_cast<DWORD>(WAIT_TIMEOUT)) {
     ReportNotEnded(dwTimeout);
     return;
@@ -70,7 +71,7 @@ void QV_CThread::EndThreadAnsweringSends(DWORD dwTimeout) {
   if (!RequestEnd()) return;
   constexpr DWORD kSliceMs = 10;
   const ULONGLONG ullStart = GetTickCount64();
-  while (m_hThread && WaitForSingleObject(m_hThread, kSliceMs) == static_cast<DWORD>(WAIT_TIMEOUT)) {
+  while (!WaitForThreadExit(kSliceMs) && m_hThread) {
     if (dwTimeout != INFINITE && GetTickCount64() - ullStart >= dwTimeout) {
       ReportNotEnded(dwTimeout);
       return;
@@ -78,6 +79,7 @@ void QV_CThread::EndThreadAnsweringSends(DWORD dwTimeout) {
     MSG msg;
     PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
   }
+  const std::lock_guard lock(m_handleLock);
   ForgetThread();
 }
 
@@ -107,6 +109,7 @@ int QV_CThread::GetThreadPriority() {
 }
 
 BOOL QV_CThread::WaitForThreadExit(DWORD dwTimeout) {
+  const std::lock_guard lock(m_handleLock);
   if (!m_hThread) return FALSE;
   return WaitForSingleObject(m_hThread, dwTimeout) != static_cast<DWORD>(WAIT_TIMEOUT);
 }

@@ -32,23 +32,23 @@ CNSBlockingSocket::~CNSBlockingSocket() { Close(); }
 bool CNSBlockingSocket::Create(int nType) {
   m_hSocket = socket(AF_INET, nType, 0);
   if (m_hSocket == INVALID_SOCKET) return false;
-  SetIntOption(m_hSocket, SOL_SOCKET, SO_REUSEADDR, 1);
-  SetIntOption(m_hSocket, SOL_SOCKET, SO_KEEPALIVE, 0);
-  if (nType == SOCK_STREAM) SetIntOption(m_hSocket, IPPROTO_TCP, TCP_NODELAY, 1);
+  SetIntOption(Handle(), SOL_SOCKET, SO_REUSEADDR, 1);
+  SetIntOption(Handle(), SOL_SOCKET, SO_KEEPALIVE, 0);
+  if (nType == SOCK_STREAM) SetIntOption(Handle(), IPPROTO_TCP, TCP_NODELAY, 1);
   return true;
 }
 
 bool CNSBlockingSocket::Bind(const SOCKADDR_IN& address) {
-  return bind(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  return bind(Handle(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
-bool CNSBlockingSocket::Listen() { return listen(m_hSocket, SOMAXCONN) == 0; }
+bool CNSBlockingSocket::Listen() { return listen(Handle(), SOMAXCONN) == 0; }
 
 bool CNSBlockingSocket::Accept(CNSBlockingSocket& newSocket, SOCKADDR_IN* pPeer) {
   if (!IsOpen()) return false;
   SOCKADDR_IN peer{};
   int nLength = sizeof peer;
-  const SOCKET hNew = accept(m_hSocket, reinterpret_cast<sockaddr*>(&peer), &nLength);
+  const SOCKET hNew = accept(Handle(), reinterpret_cast<sockaddr*>(&peer), &nLength);
   if (hNew == INVALID_SOCKET) return false;
   newSocket.m_hSocket = hNew;
   SetIntOption(hNew, SOL_SOCKET, SO_KEEPALIVE, 0);
@@ -59,8 +59,8 @@ bool CNSBlockingSocket::Accept(CNSBlockingSocket& newSocket, SOCKADDR_IN* pPeer)
 
 bool CNSBlockingSocket::Connect(const SOCKADDR_IN& address, DWORD dwTimeout, const std::function<bool()>& bAbort) {
   ULONG ulOn = 1;
-  ioctlsocket(m_hSocket, FIONBIO, &ulOn);
-  if (connect(m_hSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
+  ioctlsocket(Handle(), FIONBIO, &ulOn);
+  if (connect(Handle(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
   if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
   const DWORD dwStart = GetTickCount();
   for (;;) {
@@ -74,16 +74,16 @@ bool CNSBlockingSocket::Connect(const SOCKADDR_IN& address, DWORD dwTimeout, con
     fd_set writable, failed;
     FD_ZERO(&writable);
     FD_ZERO(&failed);
-    FD_SET(m_hSocket, &writable);
-    FD_SET(m_hSocket, &failed);
+    FD_SET(Handle(), &writable);
+    FD_SET(Handle(), &failed);
     const timeval tv{static_cast<time_t>(dwStep / 1000), static_cast<suseconds_t>((dwStep % 1000) * 1000)};
     const int n = select(0, nullptr, &writable, &failed, &tv);
     if (n < 0) return false;
     if (n == 0) continue;
     int nError = 0;
     int nLength = sizeof nError;
-    getsockopt(m_hSocket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&nError), &nLength);
-    if (nError != 0 || FD_ISSET(m_hSocket, &failed)) {
+    getsockopt(Handle(), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&nError), &nLength);
+    if (nError != 0 || FD_ISSET(Handle(), &failed)) {
       WSASetLastError(nError ? nError : WSAECONNREFUSED);
       return false;
     }
@@ -94,14 +94,14 @@ bool CNSBlockingSocket::Connect(const SOCKADDR_IN& address, DWORD dwTimeout, con
 int CNSBlockingSocket::Send(WSABUF* pBuffers, DWORD nCount, int& nSent) {
   nSent = 0;
   DWORD dwSent = 0;
-  if (WSASend(m_hSocket, pBuffers, nCount, &dwSent, 0, nullptr, nullptr) == SOCKET_ERROR) return WSAGetLastError();
+  if (WSASend(Handle(), pBuffers, nCount, &dwSent, 0, nullptr, nullptr) == SOCKET_ERROR) return WSAGetLastError();
   nSent = static_cast<int>(dwSent);
   return 0;
 }
 
 int CNSBlockingSocket::Receive(BYTE* pBuffer, int nSize, int& nReceived) {
   nReceived = 0;
-  const int n = recv(m_hSocket, reinterpret_cast<char*>(pBuffer), nSize, 0);
+  const int n = recv(Handle(), reinterpret_cast<char*>(pBuffer), nSize, 0);
   if (n == SOCKET_ERROR) {
     const int nError = WSAGetLastError();
     return nError == WSAEWOULDBLOCK ? 0 : nError;
@@ -113,22 +113,26 @@ int CNSBlockingSocket::Receive(BYTE* pBuffer, int nSize, int& nReceived) {
 
 bool CNSBlockingSocket::SetNonBlocking() {
   ULONG ulOn = 1;
-  return ioctlsocket(m_hSocket, FIONBIO, &ulOn) == 0;
+  return ioctlsocket(Handle(), FIONBIO, &ulOn) == 0;
 }
 
 void CNSBlockingSocket::Wait(HANDLE hEvent, bool bWrite, DWORD dwMilliseconds) {
-  vyn::WaitForSocketAndObjects(m_hSocket, bWrite, hEvent ? 1 : 0, &hEvent, dwMilliseconds);
+  vyn::WaitForSocketAndObjects(Handle(), bWrite, hEvent ? 1 : 0, &hEvent, dwMilliseconds);
 }
 
 void CNSBlockingSocket::Close() {
-  if (m_hSocket == INVALID_SOCKET) return;
-  closesocket(m_hSocket);
-  m_hSocket = INVALID_SOCKET;
+  const SOCKET hSocket = m_hSocket.exchange(INVALID_SOCKET);
+  if (hSocket != INVALID_SOCKET) closesocket(hSocket);
+}
+
+void CNSBlockingSocket::WakeAccept() {
+  const SOCKET hSocket = m_hSocket;
+  if (hSocket != INVALID_SOCKET) shutdown(hSocket, SD_BOTH);
 }
 
 bool CNSBlockingSocket::LocalAddress(SOCKADDR_IN& address) const {
   int nLength = sizeof address;
-  return getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&address), &nLength) == 0;
+  return getsockname(Handle(), reinterpret_cast<sockaddr*>(&address), &nLength) == 0;
 }
 
 ULONG NSDottedAddress(const CString& strText) {

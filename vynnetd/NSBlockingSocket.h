@@ -2,6 +2,7 @@
 // link thread on its socket and its own event at once.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -47,11 +48,13 @@ class CNSBlockingSocket : public CObject {
   // Takes the other's handle over; the other is closed afterwards.
   void Adopt(CNSBlockingSocket& other) {
     Close();
-    m_hSocket = other.m_hSocket;
-    other.m_hSocket = INVALID_SOCKET;
+    m_hSocket = other.m_hSocket.exchange(INVALID_SOCKET);
   }
   // A second Close does nothing.
   void Close();
+  // Wakes the thread that waits in Accept on this socket; the socket stays open, for that
+  // thread's owner to close once the thread is gone.
+  void WakeAccept();
 
   bool IsOpen() const { return m_hSocket != INVALID_SOCKET; }
   SOCKET Handle() const { return m_hSocket; }
@@ -59,7 +62,9 @@ class CNSBlockingSocket : public CObject {
   bool LocalAddress(SOCKADDR_IN& address) const;
 
  private:
-  SOCKET m_hSocket = INVALID_SOCKET;
+  // Made, used and closed by the thread that holds the socket; other threads ask whether it
+  // is open, and a listener's stop wakes a waiting accept through it.
+  std::atomic<SOCKET> m_hSocket{INVALID_SOCKET};
   CNSListener* m_pOwner;
 };
 

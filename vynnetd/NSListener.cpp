@@ -121,10 +121,13 @@ void CNSListener::Stop(bool bFinal) {
     m_thread.SetEvent();
     {
       const std::lock_guard lock(m_socketLock);
-      // Closing the socket ends a waiting accept.
-      m_socket.Close();
+      // Shutting the socket down ends a waiting accept; the accept thread uses the socket
+      // until it ends, and only then is it closed.
+      m_socket.WakeAccept();
     }
     m_thread.EndThread(INFINITE);
+    const std::lock_guard lock(m_socketLock);
+    m_socket.Close();
   }
   m_bClosing = true;
   {

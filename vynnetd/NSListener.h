@@ -58,6 +58,8 @@ class CNSListener {
   ULONG m_addrNet = 0;
   WORD m_wPort = 0;
   std::atomic<WORD> m_wBoundPort{0};
+  // The accept thread binds and uses the socket; the final stop wakes it through the socket
+  // and closes the socket once the thread is gone. Binding and waking hold the lock.
   std::mutex m_socketLock;
   CNSBlockingSocket m_socket;
   QV_CThread m_thread;

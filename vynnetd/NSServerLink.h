@@ -124,7 +124,8 @@ class CNSRemoteClient : public QV_CNetAdviseSink {
 
   std::atomic<int> m_nRefs{1};
   std::atomic<DWORD> m_dwDeadline;
-  BOOL m_bWan = FALSE;
+  // Taken from each link the client adds, on that link's thread; the service's routing reads it.
+  std::atomic<BOOL> m_bWan{FALSE};
   DWORD m_dwIdleTime = 30000;
   CNSListener* m_pListener;
   CString m_strName;

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "platform/kernel_paths.h"
 #include "qvtools/QV_ErrorLog.h"
 
 namespace {
@@ -180,8 +181,9 @@ BOOL CEintragDatei::IsAlterKopfBrauchbar(DWORD dwSatzLaenge, LPCTSTR pszPfad) co
 }
 
 void CEintragDatei::MeldeUnbrauchbar(LPCTSTR pszPfad) const {
-  static std::set<std::u16string> gemeldet;
-  if (gemeldet.insert(std::u16string(pszPfad != nullptr ? pszPfad : u"")).second) {
+  // Once per file in the process: by where the file lies, whatever device root maps its path.
+  static std::set<std::string> gemeldet;
+  if (gemeldet.insert(vyn::MapPath(pszPfad != nullptr ? pszPfad : u"")).second) {
     CString strText;
     strText.Format(u"Daily file %s: record size %u with user-name length %u is unusable; the file is left alone",
                    pszPfad, m_dwSatzLaenge, m_dwUserLaenge);

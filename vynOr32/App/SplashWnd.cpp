@@ -249,10 +249,13 @@ void CSplashWnd::OnPaint() {
   text.right -= 100;
   text.bottom -= 90;
   text.OffsetRect(0, OemId() != 0 ? 40 : 30);
-  if (m_rcScroll.IsRectEmpty()) {
-    CRect scroll = text;
-    scroll.DeflateRect(1, 1);
-    m_rcScroll = scroll;
+  {
+    CSingleLock lock(&m_scrollLock, TRUE);
+    if (m_rcScroll.IsRectEmpty()) {
+      CRect scroll = text;
+      scroll.DeflateRect(1, 1);
+      m_rcScroll = scroll;
+    }
   }
   dc.DrawText(m_strStatus, &m_rcStatus, m_nTextFormat);
   dc.SelectObject(pOld);
@@ -266,11 +269,16 @@ UINT CSplashWnd::ScrollProc(LPVOID pParam) {
   return 0;
 }
 
+CRect CSplashWnd::GetScrollArea() {
+  CSingleLock lock(&m_scrollLock, TRUE);
+  return m_rcScroll;
+}
+
 void CSplashWnd::Scroll(QV_CThread& thread) {
-  CRect area = m_rcScroll;
+  CRect area = GetScrollArea();
   while (thread.GetThreadAutoDelete() && area.IsRectEmpty()) {
     Sleep(1);
-    area = m_rcScroll;
+    area = GetScrollArea();
   }
   if (!thread.GetThreadAutoDelete()) return;
   const CString text = ScrollText();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "../Screens/ModuleFile.h"
 #include "ArchivVerwAutomation.h"
@@ -239,15 +240,19 @@ void CArchivVerw::ReleaseArchives() {
     if (archiv.IsRunning()) StopArchive(&archiv, dwNow);
   });
   m_bReleasing = FALSE;
+  // An archive file's lock is held while the list is looked up (a revised open file finds its
+  // archive): the archives, and with them their files, go once the list's lock is let go.
+  std::vector<QV_CArchiv*> released;
   CSingleLock lock(&m_mapLock, TRUE);
   for (POSITION pos = m_archive.GetStartPosition(); pos != nullptr;) {
     CString strName;
     QV_CArchiv* pArchiv = nullptr;
     m_archive.GetNextAssoc(pos, strName, pArchiv);
-    delete pArchiv;
+    released.push_back(pArchiv);
   }
   m_archive.RemoveAll();
   lock.Unlock();
+  for (QV_CArchiv* pArchiv : released) delete pArchiv;
   ReleaseCollection();
 }
 
@@ -298,6 +303,10 @@ BOOL CArchivVerw::StartArchives() {
 
 BOOL CArchivVerw::StartArchive(QV_CArchiv* pArchiv, BOOL bRunning) {
   if (pArchiv == nullptr) return FALSE;
+  // The archive thread's pass holds the project's archive lock while it writes and closes the
+  // archives' files; a value delivered to the archive holds the archive's own lock.
+  const CArchivLockScope lock(m_pProjekt);
+  CSingleLock archivLock(&pArchiv->GetLock(), TRUE);
   if (pArchiv->IsStartedOnce()) {
     if (pArchiv->IsRunning()) return TRUE;
   } else if (pArchiv->IsMonthlyCycle()) {

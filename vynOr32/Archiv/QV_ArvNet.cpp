@@ -133,6 +133,8 @@ void QV_CVarDaten::Serialize(CArchive& ar) {
 }
 
 QV_CInitDaten::QV_CInitDaten(QV_CArchiv& archiv) : QV_CInitDaten() {
+  // The archive thread writes the current records under the archive's lock.
+  CSingleLock lock(&archiv.GetLock(), TRUE);
   m_strName = archiv.m_strShortName;
   m_nRunning = archiv.IsRunning();
   m_nStartedOnce = archiv.IsStartedOnce();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "qvtools/QV_Host.h"
 #include "qvtools/QV_NetSendeBuffer.h"
@@ -252,6 +253,7 @@ BOOL QV_CNetProjectAdviseSink::SwitchToDominantServer() {
 // ---- the module registry ----
 
 BOOL QV_CNetProjectAdviseSink::RegisterModule(CNetModuleInfo* pInfo) {
+  CSingleLock lock(&m_modulesLock, TRUE);
   CNetModuleInfo* pFound = nullptr;
   if (pInfo == nullptr || m_modules.Lookup(pInfo->m_dwModule, pFound)) return FALSE;
   m_modules.SetAt(pInfo->m_dwModule, pInfo);
@@ -259,6 +261,7 @@ BOOL QV_CNetProjectAdviseSink::RegisterModule(CNetModuleInfo* pInfo) {
 }
 
 BOOL QV_CNetProjectAdviseSink::UnregisterModule(DWORD dwModule) {
+  CSingleLock lock(&m_modulesLock, TRUE);
   CNetModuleInfo* pInfo = nullptr;
   if (!m_modules.Lookup(dwModule, pInfo)) return FALSE;
   m_modules.RemoveKey(dwModule);
@@ -267,11 +270,13 @@ BOOL QV_CNetProjectAdviseSink::UnregisterModule(DWORD dwModule) {
 }
 
 CNetModuleInfo* QV_CNetProjectAdviseSink::FindModule(DWORD dwModule) const {
+  CSingleLock lock(&m_modulesLock, TRUE);
   CNetModuleInfo* pInfo = nullptr;
   return m_modules.Lookup(dwModule, pInfo) ? pInfo : nullptr;
 }
 
 void QV_CNetProjectAdviseSink::RemoveAllModules() {
+  CSingleLock lock(&m_modulesLock, TRUE);
   POSITION pos = m_modules.GetStartPosition();
   while (pos) {
     DWORD dwModule;
@@ -283,6 +288,7 @@ void QV_CNetProjectAdviseSink::RemoveAllModules() {
 }
 
 BOOL QV_CNetProjectAdviseSink::IsAnyModuleComparing(DWORD dwState) const {
+  CSingleLock lock(&m_modulesLock, TRUE);
   POSITION pos = m_modules.GetStartPosition();
   while (pos) {
     DWORD dwModule;
@@ -332,12 +338,21 @@ void QV_CNetProjectAdviseSink::DeliverModuleStatus(WORD wRole, QV_CNetStatus& st
   if (CNetModuleInfo* pInfo = FindModule(NETMODULE_SYSTEM)) pInfo->CallStatus(wRole, status);
   if (CNetModuleInfo* pInfo = FindModule(NETMODULE_CONNECTIONS)) pInfo->CallStatus(wRole, status);
   const bool bCompareCheck = wRole == NETROLE_STANDBY && status.GetStatus() == Status_SBDateiAbgleich;
-  POSITION pos = m_modules.GetStartPosition();
-  while (pos) {
-    DWORD dwModule;
-    CNetModuleInfo* pInfo;
-    m_modules.GetNextAssoc(pos, dwModule, pInfo);
-    if (dwModule == NETMODULE_SYSTEM || dwModule == NETMODULE_CONNECTIONS) continue;
+  // The modules are called outside the registry's lock, which the receiving threads take; a
+  // module that a call before took out is passed over.
+  std::vector<DWORD> modules;
+  {
+    CSingleLock lock(&m_modulesLock, TRUE);
+    for (POSITION pos = m_modules.GetStartPosition(); pos != nullptr;) {
+      DWORD dwModule;
+      CNetModuleInfo* pInfo;
+      m_modules.GetNextAssoc(pos, dwModule, pInfo);
+      if (dwModule != NETMODULE_SYSTEM && dwModule != NETMODULE_CONNECTIONS) modules.push_back(dwModule);
+    }
+  }
+  for (const DWORD dwModule : modules) {
+    CNetModuleInfo* pInfo = FindModule(dwModule);
+    if (pInfo == nullptr) continue;
     if (bCompareCheck && (!m_pProjekt->IsNetStateReady() || !IsStandbyServer())) {
       NetLog(LOG_WARNING, __LINE__, u"SysMod SB Onlinedata compare Cancel1!");
       return;

@@ -87,9 +87,11 @@ BOOL CProjektRT::Load(CString& server1, CString& server2, INT nServerDefault) {
   m_dwLoaded = 0;
   if (!IsProjectType2() && !SetUpNetwork(server1, server2, nServerDefault, bVersionAccepted)) return FALSE;
   if (!CheckVersion(TRUE, bOut)) return FALSE;
+  // The network's threads read the GUID that the project took when it was made: it is taken
+  // anew only when the files from the server changed it.
   CString guid;
   GetProfileString(guid, u"VERSION", u"GUID", u"", FALSE);
-  SetGuidText(guid);
+  if (guid != GetGuidString()) SetGuidText(guid);
   if (GetProfileInt(u"RT", u"NOT_WORKING_AKTIV", 0, FALSE)) {
     m_dwIdleDelay = static_cast<DWORD>(GetProfileInt(u"RT", u"NOT_WORKING_TIME", 60, FALSE)) * 60000u;
     m_bIdleDone = 0;

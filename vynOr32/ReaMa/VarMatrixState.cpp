@@ -173,7 +173,7 @@ void CVarMatrixState::CopyFrom(const CVarMatrixState& other) {
 }
 
 void CVarMatrixState::CopyEvaluation(const CVarMatrixState& other) {
-  m_nCurrent = other.m_nCurrent;
+  m_nCurrent = other.GetCurrentState();
   m_nPrevious = other.m_nPrevious;
   m_nReported = other.m_nReported;
   m_bFirst = other.m_bFirst;

@@ -436,10 +436,16 @@ int CFormelListe::Laden() {
 }
 
 BOOL CFormelListe::LadenAusDatei(CFile& file, QV_CSerialize& context) {
-  return ReadOrRestore([&] {
-    file.SeekToBegin();
-    return c_funktionSerializeFileInObjectDirekt(&file, this, &context) != FALSE;
-  });
+  const auto load = [&] {
+    return ReadOrRestore([&] {
+      file.SeekToBegin();
+      return c_funktionSerializeFileInObjectDirekt(&file, this, &context) != FALSE;
+    });
+  };
+  if (m_pOwner == nullptr) return load();
+  // The math thread changes the entries under the evaluation lock.
+  CSingleLock lock(&m_pOwner->GetEvalLock(), TRUE);
+  return load();
 }
 
 bool CFormelListe::ReadOrRestore(const std::function<bool()>& read) {

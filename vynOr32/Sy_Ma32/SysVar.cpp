@@ -85,7 +85,7 @@ bool CSysVar::Assign(const CSysVar& other) {
   m_bStandbyValue = other.m_bStandbyValue;
   m_bStandbyMirrored = other.m_bStandbyMirrored;
   m_nAdviseCount = other.m_nAdviseCount.load();
-  m_dwSeconds = other.m_dwSeconds;
+  m_dwSeconds = other.m_dwSeconds.load();
   m_wMilliseconds = other.m_wMilliseconds;
   m_pVariable = other.m_pVariable;
   m_bVariableResolved = other.m_bVariableResolved;
@@ -116,6 +116,15 @@ bool CSysVar::SetValue(const QV_CVariant& value, DWORD dwStatusLo, DWORD dwStatu
   bool bChanged = false;
   StoreValue(bChanged, value, dwStatusLo, dwStatusHi, 0, 0, pTime);
   return bChanged;
+}
+
+void CSysVar::StoreUpdated(bool bUpdated) {
+  CSingleLock lock(&m_lock, TRUE);
+  const ULONGLONG ullStatus =
+      bUpdated ? m_ullStatus & ~ULONGLONG{SYSVAR_STATUS_N_UPDATE} : m_ullStatus | SYSVAR_STATUS_N_UPDATE;
+  QV_CVariant value;
+  GetValue(value);
+  SetValue(value, static_cast<DWORD>(ullStatus), static_cast<DWORD>(ullStatus >> 32), nullptr);
 }
 
 bool CSysVar::SetValueAt(const QV_CVariant& value, DWORD dwStatusLo, DWORD dwStatusHi, DWORD dwSeconds,

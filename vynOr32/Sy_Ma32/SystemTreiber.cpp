@@ -344,11 +344,6 @@ bool CSystemTreiber::SetzeSystemVarWert(const QV_CSystemVarWert& record) {
 
 void CSystemTreiber::SetzeAktualisiert(bool bUpdated) {
   ForEachObject([&](CSysVar& sysVar) {
-    if (sysVar.IsLocal()) return;
-    const ULONGLONG ullStatus =
-        bUpdated ? sysVar.GetStatus() & ~ULONGLONG{SYSVAR_STATUS_N_UPDATE} : sysVar.GetStatus() | SYSVAR_STATUS_N_UPDATE;
-    QV_CVariant value;
-    sysVar.GetValue(value);
-    sysVar.SetValue(value, static_cast<DWORD>(ullStatus), static_cast<DWORD>(ullStatus >> 32), nullptr);
+    if (!sysVar.IsLocal()) sysVar.StoreUpdated(bUpdated);
   });
 }

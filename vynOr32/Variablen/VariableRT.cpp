@@ -485,7 +485,10 @@ BOOL CVariableRT::IsSelectedByOwnCommand(BOOL bAsk) const {
 }
 
 void CVariableRT::SetRunFlag(BYTE byFlag, BOOL bSet) {
-  m_byFlags = static_cast<BYTE>(bSet ? (m_byFlags | byFlag) : (m_byFlags & ~byFlag));
+  if (bSet)
+    m_byFlags.fetch_or(byFlag);
+  else
+    m_byFlags.fetch_and(static_cast<BYTE>(~byFlag));
 }
 
 void CVariableRT::CopyTextRecords(const CVariableRT& other) {

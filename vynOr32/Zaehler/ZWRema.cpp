@@ -528,7 +528,7 @@ void CZWRemaMap::CopyState(const CZWRemaMap& old) {
     const CZWRema* pOld = old.FindByNumber(dwNumber);
     if (pOld == nullptr) continue;
     pGroup->m_dwNextQuery = pOld->m_dwNextQuery;
-    pGroup->m_bQueryActive = pOld->m_bQueryActive;
+    pGroup->m_bQueryActive = pOld->m_bQueryActive.load();
   }
 }
 

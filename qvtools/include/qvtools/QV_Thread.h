@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/framework.h"
 
@@ -75,6 +76,9 @@ class QV_CThread {
   // Owned; its handle is the thread handle. Two threads may end the thread at once (a
   // supervision thread and the main thread): only the one that takes the object deletes it.
   std::atomic<CWinThread*> m_pThread{nullptr};
+  // Held while a thread waits on the handle and while the thread is let go, so that the
+  // handle is never closed under a wait of another thread.
+  std::mutex m_handleLock;
 };
 
 // Counters of the scopes in which a modal loop runs: a counter object holds at most one

@@ -1060,6 +1060,7 @@ TEST_F(ArchivLoad, AClientsSaveIsDoneOnTheServerAndTheAnswerGivesTheNewFileTimes
   ASSERT_EQ(revised.GetFileCount(), 2);
   revised.GetFile(0)->GetChannel(0)->RemoveValueAt(0);
   revised.GetFile(0)->SetModified(TRUE);
+  g_answer = SaveAnswer();
   archiv_net::SetSendHook([](const archiv_net::CNotice& notice) -> BOOL {
     const auto* pAnswer = dynamic_cast<const QV_CListeSpeichernAntwort*>(notice.pData);
     if (notice.kind != archiv_net::Message::ListeSpeichernAntwort || pAnswer == nullptr) return FALSE;
@@ -1194,6 +1195,7 @@ TEST_F(ArchivLoad, TheStandbyHearsTheRecordsOfTheVariablesThatWereWritten) {
     pVariable->m_strShortName = pszSource;
     archiv.AddTail(pVariable);
   }
+  g_indices.clear();
   archiv_net::SetSendHook([](const archiv_net::CNotice& notice) -> BOOL {
     const auto* pValues = dynamic_cast<const QV_CArchWerteSB*>(notice.pData);
     if (notice.kind != archiv_net::Message::ArchWerteSB || pValues == nullptr) return FALSE;

@@ -54,6 +54,7 @@ class CSplashWnd : public CWnd {
  private:
   static UINT ScrollProc(LPVOID pParam);
   void Scroll(QV_CThread& thread);
+  CRect GetScrollArea();
   BOOL TakePicture(HBITMAP hBitmap, SHORT nRed, SHORT nGreen, SHORT nBlue);
   // The region of the picture's pixels that are not of the colour.
   HRGN RegionOf(COLORREF transparent);
@@ -71,6 +72,9 @@ class CSplashWnd : public CWnd {
   CRect m_rcStatus{0, 0, 0, 0};
   UINT m_nTextFormat = DT_WORDBREAK;
   std::array<COLORREF, 3> m_colors{RGB(192, 0, 33), RGB(38, 55, 127), RGB(0, 0, 0)};
+  // Laid out by the first paint on the main thread, then read by the scroll thread: both
+  // under the lock.
+  CCriticalSection m_scrollLock;
   CRect m_rcScroll{0, 0, 0, 0};
   int m_nWidth = 513;
   int m_nHeight = 405;

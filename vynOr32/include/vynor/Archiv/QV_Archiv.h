@@ -3,6 +3,7 @@
 // file options and the ordered list of its archived variables (QV_CVarArv), which it owns.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -239,7 +240,9 @@ class QV_CArchiv : public QV_VbaObList, public CPropBase {
   void TakeProjekt(CProjekt* pProjekt);
 
   CProjekt* m_pProjekt = nullptr;
-  BOOL m_bRunning = FALSE;
+  // Started and stopped under the project's archive lock; read unlocked by the archive thread,
+  // the value deliveries and the network.
+  std::atomic<BOOL> m_bRunning{FALSE};
   BOOL m_bStartedOnce = FALSE;
   BOOL m_bPeriodEndQueued = FALSE;
   std::unique_ptr<CArchivWriteFile> m_pWriteFile;

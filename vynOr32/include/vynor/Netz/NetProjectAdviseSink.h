@@ -4,6 +4,7 @@
 // of every module, and the role switch between server and standby.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "platform/framework.h"
@@ -102,18 +103,23 @@ class QV_CNetProjectAdviseSink : public QV_CNetAdviseSink {
   BOOL IsOwnHost(const CString& name) const { return name.CompareNoCase(m_strHostName) == 0; }
 
   CProjektRT* m_pProjekt;
+  // Registered and removed on the main thread; the receiving threads look modules up.
+  mutable CCriticalSection m_modulesLock;
   CMap<DWORD, DWORD, CNetModuleInfo*, CNetModuleInfo*> m_modules{10};
   CString m_strServer1Host;
   CString m_strServer2Host;
   CString m_strDataServer;
   DWORD m_dwDataServer;
   DWORD m_dwConfiguredStandby = 0;
-  DWORD m_dwRole = kClient;
+  // The role changes on the main thread, where the role switch runs; the pending flag is
+  // raised by the thread that asks for a switch and lowered by the switch; the project's stop
+  // sets the shut-down flag. The network's and the archives' threads read all three.
+  std::atomic<DWORD> m_dwRole{kClient};
   DWORD m_dwRelay = 0;
   DWORD m_dwDominant = 1;
   BYTE m_bLocal = 0;
-  BYTE m_bSwitchPending = 0;
-  BYTE m_bShutDown = 0;
+  std::atomic<BYTE> m_bSwitchPending{0};
+  std::atomic<BYTE> m_bShutDown{0};
   QV_CWndThreadSwitch m_wndNet;
   CString m_strRoutingMarker;
 };

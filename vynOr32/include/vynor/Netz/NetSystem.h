@@ -37,7 +37,8 @@ class CNetClient {
 
  private:
   CString m_strName;
-  DWORD m_dwTimeout;
+  // Set by the record's owner; the supervision thread reads both.
+  std::atomic<DWORD> m_dwTimeout;
   std::atomic<DWORD> m_dwDeadline;
   WORD m_wKind = 0;
 };
@@ -237,6 +238,7 @@ class QV_CNetSystem {
   std::atomic<QV_CSystemDaten*> m_pFileListAnswer{nullptr};
   // The request number of the fetch the load thread waits for the answer of; 0 for none.
   std::atomic<DWORD> m_dwPendingFetch{0};
+  // Started by the main thread; the main thread and the supervision may end it.
   QV_CThread m_fileLoad;
   DWORD m_dwLoadProgress = 0;
   BYTE m_bLoadCancel = 0;

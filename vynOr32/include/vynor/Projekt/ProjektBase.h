@@ -3,6 +3,8 @@
 // project that many objects hold.
 #pragma once
 
+#include <atomic>
+
 #include "platform/framework.h"
 #include "vynor/Projekt/Guid.h"
 
@@ -93,5 +95,7 @@ class CProjektBase : public CObject {
   CString m_strPath;
   CString m_strName;
   CString m_strIniFile;
-  WORD m_wVersion = PROJEKT_VERSION_DEFAULT;
+  // Set by the load and, on a client, by the network's message thread from its server's
+  // answers; read by every thread that serializes for the project.
+  std::atomic<WORD> m_wVersion{PROJEKT_VERSION_DEFAULT};
 };

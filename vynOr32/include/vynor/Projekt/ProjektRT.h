@@ -306,7 +306,8 @@ class CProjektRT : public CProjekt {
   BYTE m_bReAdvising = 0;
   BYTE m_bDataPathFailed = 0;
   LONG m_nPendingReload = 0;
-  DWORD m_dwStopping = 0;
+  // Set and cleared on the main thread; the driver exchange thread reads it.
+  std::atomic<DWORD> m_dwStopping{0};
   CRTProfileManager* m_pProfiles = nullptr;
   CHelpViewer* m_pHelpViewer = nullptr;
   CString m_strListsFolder;

@@ -3,6 +3,7 @@
 // (owned). As automation object it is the variable's "Limits" object: Parent, Count, Item.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #include "platform/framework.h"
@@ -172,7 +173,8 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   // scale.
   CVariableRT* m_pVariable = nullptr;
   CMatrix* m_pMatrix = nullptr;
-  LONG m_nCurrent = MATRIX_STATE_NONE;
+  // Evaluated on the main thread; the screens' drawing threads read the current state.
+  std::atomic<LONG> m_nCurrent{MATRIX_STATE_NONE};
   LONG m_nPrevious = MATRIX_STATE_NONE;
   LONG m_nReported = MATRIX_STATE_NONE;
   LONG m_nStatusCurrent = MATRIX_STATE_NONE;

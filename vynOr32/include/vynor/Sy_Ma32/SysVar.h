@@ -51,6 +51,9 @@ class CSysVar {
   // Stores a value; bit 40 of the status first publishes the old value as acknowledgement.
   // Whether it counted as a change.
   virtual bool SetValue(const QV_CVariant& value, DWORD dwStatusLo, DWORD dwStatusHi, const _timeb* pTime);
+  // The held value stored again with the not-updated bit cleared (bUpdated) or set, read and
+  // stored under the lock.
+  void StoreUpdated(bool bUpdated);
   virtual bool SetValueAt(const QV_CVariant& value, DWORD dwStatusLo, DWORD dwStatusHi, DWORD dwSeconds,
                           WORD wMilliseconds);
   // The provider computes the value and stores it with SetValue (status 0, the time given).
@@ -118,7 +121,9 @@ class CSysVar {
   bool m_bStandbyValue = false;
   bool m_bStandbyMirrored = false;
   std::atomic<LONG> m_nAdviseCount{0};  // read by the update thread
-  DWORD m_dwSeconds = 0;
+  // Stamped under the lock by the thread that stores the value; whether there is a value at
+  // all is asked without it (the math thread's pass, an advise on the main thread).
+  std::atomic<DWORD> m_dwSeconds{0};
   WORD m_wMilliseconds = 0;
   CVariableRT* m_pVariable = nullptr;
   bool m_bVariableResolved = false;

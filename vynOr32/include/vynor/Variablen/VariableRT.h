@@ -5,6 +5,7 @@
 // and converted in the main thread.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -357,7 +358,8 @@ class CVariableRT : public CVariableBase {
   std::unique_ptr<CVarAdviseList> m_pAdvise;
   CVarMatrixState* m_pMatrixState = nullptr;
   [[no_unique_address]] CUsageCounter m_usageCounter;
-  BYTE m_byFlags = 0;
+  // The run flags change on the main thread; the screens' drawing threads read the blink bits.
+  std::atomic<BYTE> m_byFlags{0};
   BYTE m_bPurgePending = FALSE;
   BYTE m_bShownInStateText = FALSE;
   BYTE m_bPlcVariable = 0;

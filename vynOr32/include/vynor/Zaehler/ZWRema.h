@@ -4,6 +4,7 @@
 // reading window at its cycle and the connection checks the readings that arrive.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -102,7 +103,8 @@ class CZWRema : public CObject {
   std::unordered_map<DWORD, DWORD> m_members;
   mutable std::mutex m_lock;
   DWORD m_dwNextQuery = 0;
-  volatile LONG m_bQueryActive = 0;
+  // Opened and closed by the polling thread; the main thread reads it as readings arrive.
+  std::atomic<LONG> m_bQueryActive{0};
 };
 
 // The project's counter groups by number, with their index order.

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the test programs of the threaded core with ThreadSanitizer (Debug, line tables) into a
+# folder of their own, runs their tests with the project's suppressions, and fails when a test
+# fails or when a report's stack reaches the project's own code. Every process the tests start
+# (runtimes, the network service's hosts) writes its reports into the same folder.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VYN_TSAN_BUILD_DIR:-$root/build-tsan}
+programs=(drvkit_test emudrv_test vynor_treiber_test vynor_alarme_test vynor_archiv_test vynor_netz_test
+          vynnetd_test vynor_app_test)
+
+bash "$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYN_TSAN=ON \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+cmake --build "$build" --target "${programs[@]}"
+
+reports=$build/tsan-reports
+rm -rf "$reports"
+mkdir -p "$reports"
+# A report does not end the process nor change its exit code: the reports are judged below.
+export TSAN_OPTIONS="suppressions=$root/cmake/tsan.supp log_path=$reports/tsan exitcode=0 second_deadlock_stack=1"
+# Only the programs above are built: the other programs' placeholders are left out.
+tests_ok=1
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900 -E '_NOT_BUILT$' || tests_ok=0
+
+# The reports (the blocks between two lines of '=') with a frame in a program or library that
+# the build made.
+modules=$build/tsan-modules
+find "$build/bin" -type f \( -perm -u+x -o -name '*.so*' \) -printf '%f\n' | sort -u >"$modules"
+found=0
+for log in "$reports"/tsan.*; do
+  [ -e "$log" ] || continue
+  own=$(awk '
+      NR == FNR { ours[$0] = 1; next }
+      /^==================$/ { if (inside && hit) printf "%s%s\n", block, $0; inside = !inside; block = ""; hit = 0; next }
+      inside {
+        block = block $0 "\n"
+        if (match($0, /\([^()+ ]+\+0x[0-9a-f]+\)$/)) {
+          module = substr($0, RSTART + 1, RLENGTH - 2)
+          sub(/\+0x.*/, "", module)
+          sub(/.*\//, "", module)
+          if (module in ours) hit = 1
+        }
+      }' "$modules" "$log")
+  [ -n "$own" ] || continue
+  printf '%s:\n%s\n' "$log" "$own"
+  found=$((found + $(grep -c '^WARNING: ThreadSanitizer:' <<<"$own")))
+done
+echo "ThreadSanitizer: $found report(s) in the project's code; every report is in $reports"
+[ "$tests_ok" = 1 ] && [ "$found" = 0 ]

@@ -38,19 +38,27 @@ HWND OwnMainWindow() {
 }
 
 // Turns each stop signal into a close request of the main window. Before the main window exists
-// (a start still running or waiting on a message box) the main thread is told to end; should the
-// start go on all the same (a loop of its own took that request), the main window is closed as
-// soon as it is there, so that no stop request is lost.
+// (a start still running or waiting on a message box) the main thread is told to end, as soon as
+// it has a message queue to take it; should the start go on all the same (a loop of its own took
+// that request), the main window is closed as soon as it is there. A further signal meanwhile
+// tells the main thread again.
 void WaitForSignals(sigset_t signals) {
-  int nSignal = 0;
-  while (sigwait(&signals, &nSignal) == 0 && !g_bEnding) {
-    if (!OwnMainWindow()) PostThreadMessage(g_dwMainThread, WM_QUIT, 0, 0);
-    while (!g_bEnding) {
-      if (HWND hWnd = OwnMainWindow()) {
-        PostMessage(hWnd, WM_CLOSE, 0, 0);
-        break;
-      }
-      Sleep(100);
+  constexpr timespec kPoll{0, 100'000'000};
+  bool bPending = false;
+  bool bQuitPosted = false;
+  while (!g_bEnding) {
+    const int nSignal = bPending ? sigtimedwait(&signals, nullptr, &kPoll) : sigwaitinfo(&signals, nullptr);
+    if (g_bEnding) break;
+    if (nSignal > 0) {
+      bPending = true;
+      bQuitPosted = false;
+    }
+    if (!bPending) continue;
+    if (HWND hWnd = OwnMainWindow()) {
+      PostMessage(hWnd, WM_CLOSE, 0, 0);
+      bPending = false;
+    } else if (!bQuitPosted) {
+      bQuitPosted = PostThreadMessage(g_dwMainThread, WM_QUIT, 0, 0);
     }
   }
 }

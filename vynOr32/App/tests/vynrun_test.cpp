@@ -69,13 +69,19 @@ class ProgramFolder {
   fs::path m_folder;
 };
 
+// A program in a process group of its own, so that the test ends it with every process it started.
 class Child {
  public:
-  // With an error file, the program's standard error goes there.
-  explicit Child(const std::vector<std::string>& args, const std::string& errorFile = "") {
+  // With an error file, the program's standard error goes there; with a message folder, the
+  // program finds windows there instead of in the test's.
+  explicit Child(const std::vector<std::string>& args, const std::string& errorFile = "",
+                 const std::string& messageFolder = "") {
     m_pid = fork();
+    if (m_pid > 0) setpgid(m_pid, m_pid);
     if (m_pid == 0) {
+      setpgid(0, 0);
       setenv("VYN_DISPLAY", "headless", 1);
+      if (!messageFolder.empty()) setenv("XDG_RUNTIME_DIR", messageFolder.c_str(), 1);
       if (!errorFile.empty() && !freopen(errorFile.c_str(), "w", stderr)) _exit(126);
       std::vector<char*> argv;
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -85,10 +91,9 @@ class Child {
     }
   }
   ~Child() {
-    if (m_pid > 0 && !m_bReaped) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-    }
+    if (m_pid <= 0) return;
+    kill(-m_pid, SIGKILL);
+    if (!m_bReaped) waitpid(m_pid, nullptr, 0);
   }
   pid_t Pid() const { return m_pid; }
   bool Ended() const { return m_bReaped; }
@@ -293,6 +298,45 @@ TEST(Vynrun, OneStopSignalDuringAStartMessageBoxEndsTheRuntime) {
   ASSERT_TRUE(Eventually([&] { return FindWindowOf(runtime.Pid(), WC_DIALOG) != nullptr; }, std::chrono::seconds(120)));
   kill(runtime.Pid(), SIGTERM);
   EXPECT_EQ(runtime.Wait(std::chrono::seconds(60)), 1);
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
+// Whether the process has blocked the stop signals, which the runtime does before anything else.
+bool WaitsForStopSignals(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigBlk:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
+}
+
+// A runtime of the machine whose windows this one cannot see (another message folder) makes the
+// second one show "Runtime already started by user". A stop signal ends the second with 1, be it
+// sent while the box shows or while the start still waits its start delay, before any window.
+TEST(Vynrun, AStopSignalEndsARuntimeThatFindsAnotherRuntimeRunning) {
+  const fs::path root = MakeTempFolder("vyn-vynrun-twice");
+  ASSERT_FALSE(root.empty());
+  const ProgramFolder first(root / "first", "[TERMINAL]\r\nCLIENT=1\r\n");
+  fs::create_directories(root / "messages");
+  Child other({(first / "vynrun").string()}, "", (root / "messages").string());
+  ASSERT_TRUE(Eventually([&] { return WaitsForStopSignals(other.Pid()); }, std::chrono::seconds(60)));
+
+  const struct {
+    const char* pszFolder;
+    const char* pszDelay;
+    bool bDuringBox;
+  } cases[] = {{"box", "0", true}, {"delay", "3000", false}};
+  for (const auto& c : cases) {
+    const ProgramFolder second(root / c.pszFolder,
+                               std::string("[TERMINAL]\r\nCLIENT=0\r\n[DEFAULT]\r\nSTARTDELAY=") + c.pszDelay + "\r\n");
+    Child runtime({(second / "vynrun").string()});
+    ASSERT_TRUE(Eventually([&] { return WaitsForStopSignals(runtime.Pid()); }, std::chrono::seconds(60)));
+    if (c.bDuringBox) {
+      ASSERT_TRUE(Eventually([&] { return FindWindowOf(runtime.Pid(), WC_DIALOG) != nullptr; }, std::chrono::seconds(120)));
+    }
+    kill(runtime.Pid(), SIGTERM);
+    EXPECT_EQ(runtime.Wait(std::chrono::seconds(60)), 1) << c.pszFolder;
+  }
   std::error_code ignored;
   fs::remove_all(root, ignored);
 }

@@ -20,6 +20,7 @@ namespace vyn::ads {
 // The codes the client itself answers.
 constexpr LONG kTargetNotFound = 0x07;
 constexpr LONG kInvalidLength = 0x0E;
+constexpr LONG kInvalidSize = 0x705;
 constexpr LONG kInvalidParameter = 0x741;
 constexpr LONG kTimeout = 0x745;
 constexpr LONG kInvalidTimeout = 0x747;

@@ -176,6 +176,7 @@ TEST_F(AdsClient, FailuresAnswerTheirCodes) {
       {"closed", Behaviour::Close, 0, 0x274D, true},
       {"silent", Behaviour::Silent, 0, 0x745, false},
       {"ADS length over the request", Behaviour::LieAdsLength, 0, 0x0E, true},
+      {"ADS length under the request", Behaviour::ShortAnswer, 0, 0x705, false},
       {"AMS length over the frame", Behaviour::LieAmsLength, 0, 0x0E, true},
       {"frame over 1 MiB", Behaviour::HugeFrame, 0, 0x0E, true},
   };

@@ -167,6 +167,11 @@ SharedSegment::~SharedSegment() {
   close(fd_);
 }
 
+std::size_t SharedSegment::BackedSize() const {
+  struct stat status {};
+  return fstat(fd_, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+}
+
 void* SharedSegment::Map(std::size_t offset, std::size_t length, bool writable) const {
   void* bytes = mmap(nullptr, length, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd_,
                      static_cast<off_t>(offset));

@@ -33,6 +33,9 @@ class SharedSegment {
   SharedSegment& operator=(const SharedSegment&) = delete;
 
   std::size_t Size() const { return size_; }
+  // The bytes the object holds now: fewer than Size() when another process cut it shorter
+  // (0 when that cannot be told).
+  std::size_t BackedSize() const;
   // The whole segment, mapped for reading and writing while the object lives.
   void* Bytes() const { return bytes_; }
   // Keeps Bytes() mapped after the object goes (for a lock whose holder still links to it).

@@ -1,6 +1,8 @@
 // Named mappings and named mutexes shared between processes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "../kernel/SharedSegment.h"
 #include "kthreads_helpers.h"
 #include "ktest_peer.h"
 #include "platform/kernel.h"
@@ -81,6 +84,43 @@ TEST(KSharedMapping, OpensByNameKeepsSizeAndGoesWithItsLastUser) {
   EXPECT_EQ(c[0], 0);
   UnmapViewOfFile(c);
   CloseHandle(fresh);
+}
+
+// Another process may cut a mapping's object shorter than its views: the pages past the new
+// end are described as reserved, so that a holder can tell before it touches them.
+TEST(KSharedMapping, PagesCutOffByAnotherProcessAreOnlyReserved) {
+  const std::u16string name = UniqueName("cut");
+  const SIZE_T page = static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
+  HANDLE mapping = CreateMapping(name, static_cast<DWORD>(3 * page));
+  ASSERT_NE(mapping, nullptr);
+  auto* view = static_cast<BYTE*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(view, nullptr);
+  const int fd = shm_open(vyn::SharedSegmentName("map", name).c_str(), O_RDWR | O_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  struct Case {
+    off_t cut;
+    SIZE_T at;
+    DWORD state;
+    SIZE_T regionSize;
+  } cases[] = {
+      {static_cast<off_t>(3 * page), 0, MEM_COMMIT, 3 * page},
+      {static_cast<off_t>(page + 1), 0, MEM_COMMIT, 2 * page},  // the page the end lies in is whole
+      {static_cast<off_t>(page + 1), 2 * page + 5, MEM_RESERVE, page},
+      {0, 0, MEM_RESERVE, 3 * page},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ftruncate(fd, c.cut), 0);
+    MEMORY_BASIC_INFORMATION info{};
+    ASSERT_EQ(VirtualQuery(view + c.at, &info, sizeof info), sizeof info) << c.cut << " " << c.at;
+    EXPECT_EQ(info.State, c.state) << c.cut << " " << c.at;
+    EXPECT_EQ(info.RegionSize, c.regionSize) << c.cut << " " << c.at;
+    EXPECT_EQ(info.BaseAddress, view + c.at / page * page);
+    EXPECT_EQ(info.AllocationBase, view);
+    EXPECT_EQ(info.Protect, c.state == MEM_COMMIT ? PAGE_READWRITE : PAGE_NOACCESS);
+  }
+  close(fd);
+  EXPECT_TRUE(UnmapViewOfFile(view));
+  CloseHandle(mapping);
 }
 
 TEST(KSharedMapping, NamesBelongToTheInstance) {

@@ -2,6 +2,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -31,6 +32,7 @@ class FileMappingObject : public KernelObject {
 // A mapped view keeps its segment alive after the mapping's handles are closed.
 struct View {
   std::shared_ptr<SharedSegment> segment;
+  std::size_t offset;
   std::size_t length;
   bool writable;
 };
@@ -48,6 +50,13 @@ ViewTable& views() {
 std::size_t PageSize() {
   static const std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   return size;
+}
+
+// The view's bytes that its segment still holds, in whole pages.
+std::size_t BackedExtent(const View& view, std::size_t extent) {
+  const std::size_t backed = view.segment->BackedSize();
+  const std::size_t bytes = backed > view.offset ? backed - view.offset : 0;
+  return std::min(extent, (bytes + PageSize() - 1) / PageSize() * PageSize());
 }
 
 HANDLE Publish(std::shared_ptr<SharedSegment> segment, bool writable, bool existed) {
@@ -130,7 +139,7 @@ LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwF
   if (!bytes) return nullptr;
   vyn::ViewTable& t = vyn::views();
   std::lock_guard<std::mutex> guard(t.lock);
-  t.views[static_cast<const unsigned char*>(bytes)] = vyn::View{mapping->Segment(), length, writable};
+  t.views[static_cast<const unsigned char*>(bytes)] = vyn::View{mapping->Segment(), offset, length, writable};
   return bytes;
 }
 
@@ -166,10 +175,13 @@ SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_
     const unsigned char* base = it->first;
     const std::size_t extent = (it->second.length + page - 1) / page * page;
     if (address < base + extent) {
-      const unsigned char* region = base + (address - base) / page * page;
+      const std::size_t at = static_cast<std::size_t>(address - base) / page * page;
+      const std::size_t backed = vyn::BackedExtent(it->second, extent);
+      const bool bCommitted = at < backed;
       const DWORD protect = it->second.writable ? PAGE_READWRITE : PAGE_READONLY;
-      *lpBuffer = MEMORY_BASIC_INFORMATION{const_cast<unsigned char*>(region), const_cast<unsigned char*>(base),
-                                           protect, static_cast<SIZE_T>(base + extent - region), MEM_COMMIT, protect,
+      *lpBuffer = MEMORY_BASIC_INFORMATION{const_cast<unsigned char*>(base + at), const_cast<unsigned char*>(base),
+                                           protect, static_cast<SIZE_T>((bCommitted ? backed : extent) - at),
+                                           bCommitted ? MEM_COMMIT : MEM_RESERVE, bCommitted ? protect : PAGE_NOACCESS,
                                            MEM_MAPPED};
       return sizeof(MEMORY_BASIC_INFORMATION);
     }

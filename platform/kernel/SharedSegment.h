@@ -4,7 +4,10 @@
 // object of the device, a segment lives while any process holds it: every holder keeps a
 // shared lock on it, and the last one to let go (or the next one to find it unheld, after its
 // holders were killed) removes the name. Creating, opening and removing are serialised per user
-// by a lock object of their own, so a segment is never seen half made.
+// by a lock object of their own, so a segment is never seen half made. Segments and the lock
+// object are made for the user alone; one found under the user's names that another user
+// owns or may access is refused, and so is a segment that a process outside this protocol
+// holds exclusively. The lock object is waited for within a bound.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +25,9 @@ class SharedSegment {
   // with size bytes, zeroed, and runs init on them (at Bytes()) before any other process can
   // open it.
   // existed tells which of the two happened. Null with the last error set on failure
-  // (ERROR_FILE_NOT_FOUND: none and size 0; ERROR_FILENAME_EXCED_RANGE: name too long).
+  // (ERROR_FILE_NOT_FOUND: none and size 0; ERROR_FILENAME_EXCED_RANGE: name too long;
+  // ERROR_ACCESS_DENIED: the object there is not the user's alone; ERROR_LOCK_VIOLATION: it is
+  // held exclusively; ERROR_TIMEOUT: the lock of the names was not free within its bound).
   static std::shared_ptr<SharedSegment> Open(const char* kind, const std::u16string& name, std::size_t size,
                                              const std::function<void(void*)>& init, bool& existed);
   // A segment without a name, for this process's own use.
@@ -33,6 +38,9 @@ class SharedSegment {
   SharedSegment& operator=(const SharedSegment&) = delete;
 
   std::size_t Size() const { return size_; }
+  // The bytes the object holds now: fewer than Size() when another process cut it shorter
+  // (0 when that cannot be told).
+  std::size_t BackedSize() const;
   // The whole segment, mapped for reading and writing while the object lives.
   void* Bytes() const { return bytes_; }
   // Keeps Bytes() mapped after the object goes (for a lock whose holder still links to it).

@@ -85,7 +85,8 @@ LONG PrepareCall(const AmsAddr* pAddr, Call* pCall) {
 
 // Sends one request and checks the answer: its AMS error and ADS result, then its fixed part
 // (resultSize bytes), and for a read (pReadLength given) the data's length, which may be
-// neither more than was asked nor more than came. The answer keeps the data alone.
+// neither more than was asked nor more than came, and is refused when less than was asked.
+// The answer keeps the data alone.
 LONG Exchange(const AmsAddr* pAddr, USHORT command, const std::vector<BYTE>& request, size_t resultSize,
               const ULONG* pReadLength, Answer* pAnswer, std::optional<Notification> registration = std::nullopt) {
   Call call;
@@ -102,7 +103,10 @@ LONG Exchange(const AmsAddr* pAddr, USHORT command, const std::vector<BYTE>& req
     call.connection->Drop(kInvalidLength);
     return kInvalidLength;
   }
-  if (pReadLength) pAnswer->data = std::vector<BYTE>(data.begin() + 8, data.begin() + 8 + GetU32(data.data() + 4));
+  if (!pReadLength) return 0;
+  const ULONG ulRead = GetU32(data.data() + 4);
+  if (ulRead < *pReadLength) return kInvalidSize;
+  pAnswer->data = std::vector<BYTE>(data.begin() + 8, data.begin() + 8 + ulRead);
   return 0;
 }
 

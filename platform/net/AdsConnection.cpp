@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstring>
 
@@ -52,6 +53,18 @@ bool RecvAll(int fd, BYTE* buffer, size_t size) {
     size -= static_cast<size_t>(got);
   }
   return true;
+}
+
+// Waits until fd can take more bytes or the deadline passes; false at the deadline.
+bool WaitWritable(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd item{fd, POLLOUT, 0};
+    const int ready = poll(&item, 1, static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX)));
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return true;  // the next send reports the failure
+  }
 }
 
 // A connected socket to host:port within the time-out, or -1 with the code.
@@ -118,6 +131,7 @@ bool Connection::IsAlive() const {
 
 LONG Connection::Request(const AmsAddr& target, const AmsAddr& source, USHORT command, const std::vector<BYTE>& data,
                          int timeoutMs, Answer* pAnswer, std::optional<Notification> registration) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   Pending pending;
   pending.registration = registration;
   ULONG invokeId = 0;
@@ -139,28 +153,40 @@ LONG Connection::Request(const AmsAddr& target, const AmsAddr& source, USHORT co
   PutU32(frame, 0);
   PutU32(frame, invokeId);
   frame.insert(frame.end(), data.begin(), data.end());
-  if (!SendAll(frame)) Drop(kConnectionRefused);
+  const LONG sendCode = SendAll(frame, deadline);
 
   std::unique_lock lock(m_mutex);
-  const bool bDone = m_answered.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return pending.bDone; });
+  const bool bDone = sendCode == 0 && m_answered.wait_until(lock, deadline, [&] { return pending.bDone; });
   m_pending.erase(invokeId);
+  if (sendCode) return sendCode;
   if (!bDone) return kTimeout;
   if (pending.code == 0) *pAnswer = std::move(pending.answer);
   return pending.code;
 }
 
-bool Connection::SendAll(const std::vector<BYTE>& frame) {
-  std::lock_guard sendLock(m_sendMutex);
+// A frame begun and not finished leaves the stream broken: the connection is dropped then, so
+// that the other callers fail at once and the next call connects again.
+LONG Connection::SendAll(const std::vector<BYTE>& frame, std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock sendLock(m_sendMutex, deadline);
+  if (!sendLock) return kTimeout;
   const BYTE* p = frame.data();
   size_t left = frame.size();
   while (left > 0) {
-    const ssize_t sent = send(m_fd, p, left, MSG_NOSIGNAL);
+    const ssize_t sent = send(m_fd, p, left, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (WaitWritable(m_fd, deadline)) continue;
+      Drop(kConnectionRefused);
+      return kTimeout;
+    }
+    if (sent <= 0) {
+      Drop(kConnectionRefused);
+      return kConnectionRefused;
+    }
     p += sent;
     left -= static_cast<size_t>(sent);
   }
-  return true;
+  return 0;
 }
 
 void Connection::Drop(LONG code) {

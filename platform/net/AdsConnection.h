@@ -1,9 +1,11 @@
-// One AMS/TCP connection of the ADS client: requests sent whole under a lock, answers read on a
-// reader thread and handed to the call waiting for their invoke id, notifications delivered to
-// their callbacks on the same thread. Lengths read from the wire are checked against the frame
+// One AMS/TCP connection of the ADS client: requests sent whole under a lock within their
+// time-out (a send that runs out of time drops the connection), answers read on a reader
+// thread and handed to the call waiting for their invoke id, notifications delivered to their
+// callbacks on the same thread. Lengths read from the wire are checked against the frame
 // before anything is allocated or copied.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -20,6 +22,7 @@ namespace vyn::ads {
 // The codes the client itself answers.
 constexpr LONG kTargetNotFound = 0x07;
 constexpr LONG kInvalidLength = 0x0E;
+constexpr LONG kInvalidSize = 0x705;
 constexpr LONG kInvalidParameter = 0x741;
 constexpr LONG kTimeout = 0x745;
 constexpr LONG kInvalidTimeout = 0x747;
@@ -60,8 +63,8 @@ class Connection {
   LONG Open(int timeoutMs);
   // False once the connection was lost or dropped; it is then replaced.
   bool IsAlive() const;
-  // Sends one request and waits for its answer. A notification given is registered under
-  // the handle of a successful answer before any later frame is read.
+  // Sends one request and waits for its answer, both within timeoutMs. A notification given
+  // is registered under the handle of a successful answer before any later frame is read.
   LONG Request(const AmsAddr& target, const AmsAddr& source, USHORT command, const std::vector<BYTE>& data,
                int timeoutMs, Answer* pAnswer, std::optional<Notification> registration = std::nullopt);
   // Closes the connection; the calls still waiting answer code.
@@ -77,7 +80,8 @@ class Connection {
   };
 
   LONG Connect(int timeoutMs);
-  bool SendAll(const std::vector<BYTE>& frame);
+  // 0 when the whole frame went out before the deadline, else kTimeout or kConnectionRefused.
+  LONG SendAll(const std::vector<BYTE>& frame, std::chrono::steady_clock::time_point deadline);
   void ReadLoop();
   LONG ReadFrame(std::vector<BYTE>* pFrame);
   void Dispatch(const std::vector<BYTE>& frame);
@@ -90,7 +94,7 @@ class Connection {
   bool m_bOpened = false;
   std::thread m_reader;
   std::mutex m_openMutex;
-  std::mutex m_sendMutex;
+  std::timed_mutex m_sendMutex;
   mutable std::mutex m_mutex;  // guards everything below
   std::condition_variable m_answered;
   bool m_bAlive = true;

@@ -279,6 +279,7 @@ std::vector<BYTE> AdsTestServer::AnswerData(USHORT command, const BYTE* data, si
   Put32(answer, code);
   if (command == 2 || command == 9) {
     if (code == 0 && m_behaviour == Behaviour::LieAdsLength) bytes.push_back(0);
+    if (code == 0 && m_behaviour == Behaviour::ShortAnswer && !bytes.empty()) bytes.pop_back();
     Put32(answer, static_cast<ULONG>(bytes.size()));
     answer.insert(answer.end(), bytes.begin(), bytes.end());
   }

@@ -29,6 +29,7 @@ enum class Behaviour {
   AnswerCode,    // answer with the ADS result given
   AmsError,      // answer with the AMS error given and no data
   LieAdsLength,  // a read answer carrying one byte more than asked
+  ShortAnswer,   // a read answer carrying one byte less than asked (none for one byte)
   LieAmsLength,  // an answer whose AMS length is 4 more than its data
   HugeFrame,     // an AMS/TCP header announcing 1 MiB + 1 bytes, and nothing after it
 };

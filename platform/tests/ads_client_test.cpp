@@ -2,6 +2,8 @@
 // answers it takes, notifications, invoke-id matching, ports, routes and the error codes.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,6 +40,54 @@ Bytes WithClientValues(Bytes expected, USHORT port, ULONG invokeId) {
   for (int i = 0; i < 4; ++i) expected[34 + i] = static_cast<BYTE>(invokeId >> (8 * i));
   return expected;
 }
+
+// A device on loopback that takes connections and never reads them: its receive buffer is
+// small, so that a large request fills the way to it and its sender waits.
+class DeafDevice {
+ public:
+  DeafDevice() {
+    m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int bufferSize = 4096;
+    setsockopt(m_listenFd, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(m_listenFd, 8);
+    getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &size);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { AcceptAll(); });
+  }
+  // Closing its connections also ends a send that still waits on one.
+  ~DeafDevice() {
+    shutdown(m_listenFd, SHUT_RDWR);
+    m_thread.join();
+    for (int fd : m_connections) close(fd);
+    close(m_listenFd);
+  }
+  USHORT Port() const { return m_port; }
+  bool WaitForConnections(size_t count) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_connections.size() >= count; });
+  }
+
+ private:
+  void AcceptAll() {
+    for (int fd; (fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+      std::lock_guard lock(m_mutex);
+      m_connections.push_back(fd);
+      m_changed.notify_all();
+    }
+  }
+
+  int m_listenFd = -1;
+  USHORT m_port = 0;
+  std::thread m_thread;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<int> m_connections;
+};
 
 class AdsClient : public ::testing::Test {
  protected:
@@ -176,6 +227,7 @@ TEST_F(AdsClient, FailuresAnswerTheirCodes) {
       {"closed", Behaviour::Close, 0, 0x274D, true},
       {"silent", Behaviour::Silent, 0, 0x745, false},
       {"ADS length over the request", Behaviour::LieAdsLength, 0, 0x0E, true},
+      {"ADS length under the request", Behaviour::ShortAnswer, 0, 0x705, false},
       {"AMS length over the frame", Behaviour::LieAmsLength, 0, 0x0E, true},
       {"frame over 1 MiB", Behaviour::HugeFrame, 0, 0x0E, true},
   };
@@ -197,6 +249,33 @@ TEST_F(AdsClient, FailuresAnswerTheirCodes) {
     EXPECT_EQ(AdsSyncReadReq(&m_target, 0x4020, 0, 4, buffer), 0);
     EXPECT_EQ(m_server.Connections(), connections + (c.bDropped ? 1 : 0));
   }
+}
+
+TEST_F(AdsClient, ASendThatRunsOutOfTimeFailsAndClosesTheConnectionForEveryCaller) {
+  std::future<LONG> write, read;  // they end after the device has let go of their sends
+  DeafDevice device;
+  const AmsNetId deafNetId = {{5, 9, 9, 7, 1, 1}};
+  ASSERT_EQ(AdsAddRoute(&deafNetId, "127.0.0.1", device.Port()), 0);
+  AmsAddr deaf{deafNetId, 851};
+  ASSERT_EQ(AdsSyncSetTimeout(300), 0);
+  Bytes large(16 * 1024 * 1024, 0x5A);
+  write = std::async(std::launch::async, [&] {
+    return AdsSyncWriteReq(&deaf, 0x4020, 0, static_cast<ULONG>(large.size()), large.data());
+  });
+  ASSERT_TRUE(device.WaitForConnections(1));
+  read = std::async(std::launch::async, [&] {
+    BYTE buffer[4];
+    return AdsSyncReadReq(&deaf, 0x4020, 0, 4, buffer);
+  });
+  ASSERT_EQ(write.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(write.get(), 0x745);
+  ASSERT_EQ(read.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_NE(read.get(), 0);
+  // The next call makes a new connection (and waits its time-out for the answer).
+  BYTE buffer[4];
+  EXPECT_EQ(AdsSyncReadReq(&deaf, 0x4020, 0, 4, buffer), 0x745);
+  EXPECT_TRUE(device.WaitForConnections(2));
+  AdsSyncSetTimeout(30000);
 }
 
 TEST_F(AdsClient, PortsAreCountedAndRoutesChecked) {

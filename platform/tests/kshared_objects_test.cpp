@@ -1,14 +1,22 @@
 // Named mappings and named mutexes shared between processes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
+#include <utility>
 
+#include "../kernel/SharedSegment.h"
 #include "kthreads_helpers.h"
 #include "ktest_peer.h"
 #include "platform/kernel.h"
@@ -81,6 +89,120 @@ TEST(KSharedMapping, OpensByNameKeepsSizeAndGoesWithItsLastUser) {
   EXPECT_EQ(c[0], 0);
   UnmapViewOfFile(c);
   CloseHandle(fresh);
+}
+
+// Another process may cut a mapping's object shorter than its views: the pages past the new
+// end are described as reserved, so that a holder can tell before it touches them.
+TEST(KSharedMapping, PagesCutOffByAnotherProcessAreOnlyReserved) {
+  const std::u16string name = UniqueName("cut");
+  const SIZE_T page = static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
+  HANDLE mapping = CreateMapping(name, static_cast<DWORD>(3 * page));
+  ASSERT_NE(mapping, nullptr);
+  auto* view = static_cast<BYTE*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(view, nullptr);
+  const int fd = shm_open(vyn::SharedSegmentName("map", name).c_str(), O_RDWR | O_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  struct Case {
+    off_t cut;
+    SIZE_T at;
+    DWORD state;
+    SIZE_T regionSize;
+  } cases[] = {
+      {static_cast<off_t>(3 * page), 0, MEM_COMMIT, 3 * page},
+      {static_cast<off_t>(page + 1), 0, MEM_COMMIT, 2 * page},  // the page the end lies in is whole
+      {static_cast<off_t>(page + 1), 2 * page + 5, MEM_RESERVE, page},
+      {0, 0, MEM_RESERVE, 3 * page},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ftruncate(fd, c.cut), 0);
+    MEMORY_BASIC_INFORMATION info{};
+    ASSERT_EQ(VirtualQuery(view + c.at, &info, sizeof info), sizeof info) << c.cut << " " << c.at;
+    EXPECT_EQ(info.State, c.state) << c.cut << " " << c.at;
+    EXPECT_EQ(info.RegionSize, c.regionSize) << c.cut << " " << c.at;
+    EXPECT_EQ(info.BaseAddress, view + c.at / page * page);
+    EXPECT_EQ(info.AllocationBase, view);
+    EXPECT_EQ(info.Protect, c.state == MEM_COMMIT ? PAGE_READWRITE : PAGE_NOACCESS);
+  }
+  close(fd);
+  EXPECT_TRUE(UnmapViewOfFile(view));
+  CloseHandle(mapping);
+}
+
+// Another process that holds an object's lock exclusively until it is told to let go. The
+// child calls only system calls, so the fork of this threaded program is safe.
+class ExclusiveHolder {
+ public:
+  explicit ExclusiveHolder(const std::string& object) {
+    int ready[2], release[2];
+    if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      close(ready[0]);
+      close(release[1]);
+      const int fd = shm_open(object.c_str(), O_RDWR, 0);
+      char byte = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+      if (write(ready[1], &byte, 1) == 1) while (read(release[0], &byte, 1) > 0) {}
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char byte = 0;
+    m_bHolding = m_pid > 0 && read(ready[0], &byte, 1) == 1 && byte == 1;
+    close(ready[0]);
+    m_release = release[1];
+  }
+  ~ExclusiveHolder() {
+    if (m_release >= 0) close(m_release);
+    if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+  }
+  ExclusiveHolder(const ExclusiveHolder&) = delete;
+  ExclusiveHolder& operator=(const ExclusiveHolder&) = delete;
+  bool Holding() const { return m_bHolding; }
+
+ private:
+  pid_t m_pid = -1;
+  int m_release = -1;
+  bool m_bHolding = false;
+};
+
+// Another local user may make an object under this user's names first (the names are known)
+// or hold its lock: such an object is refused, and left as it was, rather than used or waited
+// for.
+TEST(KSharedMapping, RefusesObjectsOthersMayReachOrHold) {
+  const std::u16string name = UniqueName("squat");
+  const std::string object = vyn::SharedSegmentName("map", name);
+  const int fd = shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 64), 0);
+  for (mode_t mode : {0666, 0644, 0640, 0604, 0620}) {
+    ASSERT_EQ(fchmod(fd, mode), 0);
+    SetLastError(0);
+    EXPECT_EQ(CreateMapping(name, 64), nullptr) << std::oct << mode;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << std::oct << mode;
+    EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, name.c_str()), nullptr) << std::oct << mode;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << std::oct << mode;
+  }
+  struct stat status {};
+  ASSERT_EQ(fstat(fd, &status), 0);
+  EXPECT_EQ(status.st_nlink, 1u);  // still there under its name
+  EXPECT_EQ(status.st_size, 64);
+
+  ASSERT_EQ(fchmod(fd, 0600), 0);
+  std::future<std::pair<HANDLE, DWORD>> open;  // it ends after the holder has let go
+  {
+    ExclusiveHolder holder(object);
+    ASSERT_TRUE(holder.Holding());
+    open = std::async(std::launch::async, [&] {
+      HANDLE mapping = CreateMapping(name, 64);
+      return std::make_pair(mapping, GetLastError());
+    });
+    ASSERT_EQ(open.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const auto [mapping, error] = open.get();
+    EXPECT_EQ(mapping, nullptr);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_LOCK_VIOLATION));
+  }
+  shm_unlink(object.c_str());
+  close(fd);
 }
 
 TEST(KSharedMapping, NamesBelongToTheInstance) {

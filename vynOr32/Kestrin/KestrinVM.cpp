@@ -108,6 +108,12 @@ int CKestrinVM::GetPendingCount() const {
 bool CKestrinVM::LockMemory(DWORD dwTimeout) {
   if (!m_pMutex) return false;
   const DWORD dwResult = WaitForSingleObject(*m_pMutex, dwTimeout);
+  if (dwResult != WAIT_OBJECT_0 && dwResult != WAIT_ABANDONED) return false;
+  if (!IsMemoryWhole()) {
+    UnlockMemory();
+    LoseMemory();
+    return false;
+  }
   if (dwResult == WAIT_ABANDONED) {
     CKestrinRegion region = Region();
     region.SetWord(CKestrinRegion::kEntryCountOffset, 0);
@@ -115,13 +121,27 @@ bool CKestrinVM::LockMemory(DWORD dwTimeout) {
     RecordF(kestrin_log::kLevelError, __LINE__, m_pProjekt,
             u"vprj:%s kprj:%s vm:%u Mutex abandoned by the soft-PLC program; data-point memory reset.",
             NameOf(m_pProjekt), m_strKestrinName.GetString(), m_dwCookie);
-    return true;
   }
-  return dwResult == WAIT_OBJECT_0;
+  return true;
 }
 
 void CKestrinVM::UnlockMemory() {
   if (m_pMutex) m_pMutex->Unlock();
+}
+
+bool CKestrinVM::IsMemoryWhole() const {
+  if (!m_pMemoryView) return true;
+  MEMORY_BASIC_INFORMATION info = {};
+  return VirtualQuery(m_pMemoryView, &info, sizeof info) == sizeof info && info.State == MEM_COMMIT &&
+         info.RegionSize >= m_dwRegionSize;
+}
+
+void CKestrinVM::LoseMemory() {
+  RecordF(kestrin_log::kLevelError, __LINE__, m_pProjekt,
+          u"vprj:%s kprj:%s vm:%u Data-point memory cut short by the soft-PLC program; machine dropped.",
+          NameOf(m_pProjekt), m_strKestrinName.GetString(), m_dwCookie);
+  CloseMemory();
+  m_bMemoryLost = true;
 }
 
 // The program made the mapping; the runtime only opens it, and keeps it only when it existed.
@@ -319,7 +339,7 @@ bool CKestrinVM::FlushPending() {
 // ---- the timer's pass ----
 
 bool CKestrinVM::Poll(bool& bFlag) {
-  if (!m_pMemoryView || !LockMemory(0)) return false;
+  if (!m_pMemoryView || !LockMemory(0)) return m_bMemoryLost;
   CKestrinRegion region = Region();
   if (static_cast<LONG>(region.GetWord(CKestrinRegion::kEntryCountOffset)) <= 0) {
     UnlockMemory();

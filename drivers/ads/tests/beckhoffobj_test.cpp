@@ -182,6 +182,13 @@ TEST_F(AdsTest, ABitWriteReadsTheByteFirstAndTextWritesEndInAZeroWhenShorter) {
   EXPECT_EQ(m_server->Memory(0x4020)[0], 0x89);
   Write(driver, 1, 1, 4, QV_TYPE_BOOL, 2.0, 3);
   EXPECT_EQ(m_server->Memory(0x4020)[0], 0x81);
+  // A byte that did not come is not written over.
+  m_server->SetMemory(0x4020, {0xF0});
+  m_server->SetBehaviour(Behaviour::ShortAnswer);
+  Write(driver, 1, 1, 4, QV_TYPE_BOOL, 1.0, 3);
+  EXPECT_EQ(m_server->Memory(0x4020)[0], 0xF0);
+  EXPECT_EQ(m_server->Requests().back().frame[22], 2);
+  m_server->SetBehaviour(Behaviour::Serve);
 
   struct Case {
     std::u16string text;
@@ -215,7 +222,8 @@ TEST_F(AdsTest, AnUnreachableControllerInvalidatesTheValuesUntilItAnswersAgain) 
   TestBeckhoff& driver = Driver();
   Advise(driver, 1, 1, 4, QV_TYPE_UDINT);
   ULONG ulValue = 1;
-  for (Behaviour fault : {Behaviour::Close, Behaviour::Silent, Behaviour::LieAdsLength, Behaviour::HugeFrame}) {
+  for (Behaviour fault : {Behaviour::Close, Behaviour::Silent, Behaviour::LieAdsLength, Behaviour::ShortAnswer,
+                          Behaviour::HugeFrame}) {
     SCOPED_TRACE(static_cast<int>(fault));
     ASSERT_TRUE(CycleUntil(driver, 1, [&](const WS& v) { return v.COleVariantToDouble() == ulValue && !IsInvalid(v); }));
     m_server->SetBehaviour(fault);

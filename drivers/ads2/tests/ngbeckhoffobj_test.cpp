@@ -362,8 +362,7 @@ TEST_F(Ads2Test, WritesSendTheBytesOfTheirDataType) {
     Write(driver, c.dwChannel, QV_TYPE_STRING, c.dwOffset, c.text.c_str(), c.wMax);
     const Bytes sent = lastWrite();
     ASSERT_EQ(sent.size(), c.nSent);
-    if (c.nSent != 10) EXPECT_EQ(sent.back(), 0);
-    if (c.nSent == 10) EXPECT_EQ(sent.back(), 'j');
+    EXPECT_EQ(sent.back(), c.nSent == 10 ? 'j' : 0);
   }
   // Not written at all: success without a request; never advised: failure without one.
   const size_t nRequests = m_server->Requests().size();
@@ -390,6 +389,12 @@ TEST_F(Ads2Test, ABitWriteReadsTheByteAndSetsTheBitForOddValues) {
     EXPECT_EQ(m_server->Memory(kMemory)[0], c.byMemory) << c.dValue;
     EXPECT_EQ(m_server->Requests().back().command, kWrite);
   }
+  // A byte that did not come is not written over.
+  m_server->SetMemory(kMemory, {0xF0});
+  m_server->SetBehaviour(Behaviour::ShortAnswer);
+  Write(driver, 1, QV_TYPE_BOOL, 0, 1.0, 3);
+  EXPECT_EQ(m_server->Memory(kMemory)[0], 0xF0);
+  EXPECT_EQ(m_server->Requests().back().command, kRead);
 }
 
 TEST_F(Ads2Test, AFailedExchangeIsReportedByOffsetOrName) {
@@ -466,7 +471,8 @@ TEST_F(Ads2Test, AControllerThatClosesStaysSilentOrLiesFailsTheBlockAndRecovers)
   TestNGBeckhoff& driver = Driver();
   Advise(driver, 1, u"MAIN.a", QV_TYPE_UDINT, 0, 32);
   BYTE byValue = 1;
-  for (Behaviour fault : {Behaviour::Close, Behaviour::Silent, Behaviour::LieAdsLength, Behaviour::HugeFrame}) {
+  for (Behaviour fault : {Behaviour::Close, Behaviour::Silent, Behaviour::LieAdsLength, Behaviour::ShortAnswer,
+                          Behaviour::HugeFrame}) {
     SCOPED_TRACE(static_cast<int>(fault));
     ASSERT_TRUE(CycleUntil(driver, 1, ValidValue(byValue)));
     m_server->SetBehaviour(fault);

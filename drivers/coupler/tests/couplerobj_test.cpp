@@ -305,7 +305,7 @@ TEST_F(CouplerTest, ACouplerThatFailsInvalidatesItsValuesUntilItAnswersAgain) {
   auto isInvalid = [](const WS& v) { return (v.GetStatus() & DrvBit(DRV_BIT_INVALID)) != 0; };
   double dValue = 1;
   // The station waits 20 s before it is read again after a failure.
-  for (Behaviour fault : {Behaviour::Close, Behaviour::LieAdsLength}) {
+  for (Behaviour fault : {Behaviour::Close, Behaviour::LieAdsLength, Behaviour::ShortAnswer}) {
     SCOPED_TRACE(static_cast<int>(fault));
     ASSERT_TRUE(CycleUntil(driver, 1, [&](const WS& v) { return v.COleVariantToDouble() == dValue && !isInvalid(v); }));
     m_server->SetBehaviour(fault, 0x706);

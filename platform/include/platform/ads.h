@@ -16,9 +16,11 @@
 // Every call answers 0 or an error code: an AMS error or ADS result of the answer, or
 //   0x07   no route for the target's Net ID
 //   0x0E   the answer's lengths do not fit the frame or the request (the connection is dropped)
+//   0x705  a read answered with fewer bytes than asked (the buffer is left as it was)
 //   0x274D the connection was refused or lost
 //   0x741  an invalid parameter, 0x747 an invalid time-out, 0x749 no address given
-//   0x745  no answer within the time-out
+//   0x745  no answer within the time-out, which bounds the send too (a send it cuts short
+//          closes the connection)
 //   0x748  no port open
 #pragma once
 

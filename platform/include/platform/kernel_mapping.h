@@ -11,7 +11,9 @@
 //   open file fails with ERROR_NOT_SUPPORTED.
 // - A view's offset is a multiple of 64 KB; a length of 0 maps up to the end of the mapping.
 // - VirtualQuery describes views of mappings only (the region runs to the view's end rounded
-//   up to whole pages); other addresses give 0 with ERROR_INVALID_ADDRESS.
+//   up to whole pages); other addresses give 0 with ERROR_INVALID_ADDRESS. When another process
+//   has cut the mapping shorter, the view's pages past its new end form a region of their own,
+//   MEM_RESERVE without access: touching them faults.
 #pragma once
 
 #include "platform/types.h"
@@ -28,6 +30,7 @@
 #define FILE_MAP_ALL_ACCESS 0x000F001Fu
 
 #define MEM_COMMIT 0x1000u
+#define MEM_RESERVE 0x2000u
 #define MEM_MAPPED 0x40000u
 
 #define ERROR_INVALID_ADDRESS 487L

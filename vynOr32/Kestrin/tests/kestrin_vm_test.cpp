@@ -2,7 +2,10 @@
 // advise of data points, the value exchange and its queue, the unadvise, the watchdog and a
 // lying or dying soft-PLC program. The test plays the soft-PLC program in its own process:
 // named objects are shared by name within the process as across processes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include "QvTempFolder.h"
 #include "platform/framework.h"
 #include "platform/kernel_mapping.h"
+#include "platform/text.h"
 #include "platform/wstring.h"
 #include "qvtools/QV_NetTimeout.h"
 #include "vynor/Kestrin/KestrinProject.h"
@@ -75,6 +79,16 @@ class FakeMachine {
   BYTE* Entry(int n) { return m_pBytes + 0x38 + 536 * n; }
   HANDLE Mutex() const { return m_hMutex; }
   const std::u16string& Name() const { return m_name; }
+  // Cuts the memory's object to dwSize bytes, as a broken or hostile program may (the object
+  // is named as the platform layer names the mappings of the user's instance).
+  void CutTo(DWORD dwSize) {
+    const std::string object = "/vyn." + std::to_string(getuid()) + ".i" + std::getenv("VYN_INSTANCE") + ".map." +
+                               vyn::Utf16ToUtf8(m_name) + ".MEMORY";
+    const int fd = shm_open(object.c_str(), O_RDWR | O_CLOEXEC, 0);
+    ASSERT_GE(fd, 0) << object;
+    EXPECT_EQ(ftruncate(fd, dwSize), 0);
+    close(fd);
+  }
 
  private:
   std::u16string m_name;
@@ -419,6 +433,31 @@ TEST_F(KestrinVMTest, RepeatedAnnouncementsReplaceTheMachineAndCookieZeroKeepsNo
   m_map->ServeTick();
   EXPECT_EQ(GetU32(ChannelBytes() + 0x10), 0u);
   EXPECT_EQ(GetU32(ChannelBytes() + 0x08), 8u);
+}
+
+// A program that cuts its memory short is taken for gone: the runtime touches none of the cut
+// pages, logs it and ends the machine.
+TEST_F(KestrinVMTest, AProgramThatCutsItsMemoryShortIsTakenForGone) {
+  CVariableRT* pLevel = AddVariable(1, u"Level");
+  m_map = std::make_unique<CKestrinVMMap>();
+  FakeMachine machine(u"VM_C", 8192);
+  machine.Advise(0, {{5, u"Level"}});
+  CKestrinVM* pVM = Announce(12, u"VM_C");
+  ASSERT_NE(pVM, nullptr);
+  ASSERT_EQ(pVM->GetBoundCount(), 1);
+  machine.CutTo(0);
+  qvtest::ErrorLogCapture log;
+  SetValue(*pLevel, 1.0);
+  EXPECT_FALSE(pVM->ExchangeDataPoint(pLevel));
+  EXPECT_FALSE(pVM->HasMemory());
+  pVM->UpdateStates();
+  EXPECT_FALSE(pVM->CheckWatchdog());
+  EXPECT_TRUE(m_map->PollAll());
+  EXPECT_EQ(m_map->Find(12), nullptr);
+  const std::vector<std::string> texts = log.Field(39);
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "vprj:P1 kprj:Line1 vm:12 Data-point memory cut short by the soft-PLC program; machine dropped."),
+            texts.end());
 }
 
 // A program that dies while it holds the machine's mutex: the runtime's next wait takes the

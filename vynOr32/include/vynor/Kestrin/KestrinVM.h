@@ -47,7 +47,8 @@ class CKestrinVM : public CObject {
   static void OnValueChanged(DWORD_PTR dwOwner, CVariableRT* pVariable);
   // Writes queued values until one cannot be written; true when none is left.
   bool FlushPending();
-  // One pass of work; bFlag is set when work was done. True when the machine must go.
+  // One pass of work; bFlag is set when work was done. True when the machine must go (also
+  // once the program has cut its memory short).
   bool Poll(bool& bFlag);
   // The program's value entries (state 2), taken while the mutex is held; releases it.
   bool WriteBack();
@@ -86,9 +87,15 @@ class CKestrinVM : public CObject {
 
   CKestrinRegion Region() const { return CKestrinRegion(m_pMemoryView, m_dwRegionSize); }
   // Waits for the machine's mutex; an abandoned mutex (its holder died) counts as taken, and
-  // the half-written entries it may have left are dropped.
+  // the half-written entries it may have left are dropped. A memory no longer whole is let go
+  // (LoseMemory) and not locked.
   bool LockMemory(DWORD dwTimeout);
   void UnlockMemory();
+  // False when the program cut the memory shorter than the machine opened it: its pages past
+  // the new end would fault at the next access.
+  bool IsMemoryWhole() const;
+  // The program is taken for gone: the memory is closed, and the next pass ends the machine.
+  void LoseMemory();
   void OpenMemory();
   void CloseMemory();
   void BindDataPoints();
@@ -107,6 +114,7 @@ class CKestrinVM : public CObject {
   BYTE* m_pMemoryView = nullptr;
   std::unique_ptr<CMutex> m_pMutex;
   DWORD m_dwRegionSize = 0;
+  bool m_bMemoryLost = false;
   DWORD m_dwCookie = 0;
   // Made in the project's connection list, which deletes it when it goes first.
   CVerbindung* m_pConnection = nullptr;

@@ -1,7 +1,8 @@
 // Loading a project of 100,000 variables on the simulation driver, written by the demo project
 // writer: from the project's Load until every variable is advised at the plug-in, beside reading
 // the same files' bytes into memory. The peak resident set of the process is reported with it, and
-// the wall time of the start's pauses apart. Beside the load, the reload of the running project's
+// the wall time of the start's pauses apart. --variables=N loads a project of N variables instead (the
+// smoke test's small run). Beside the load, the reload of the running project's
 // variable list with every tenth variable moved to another address: it runs on the main thread,
 // which delivers the values, so its duration is the longest gap in value delivery it makes.
 #include <benchmark/benchmark.h>
@@ -10,9 +11,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "demo/ProjectFolderWriter.h"
@@ -28,7 +31,9 @@
 
 namespace {
 
-constexpr DWORD kVariables = 100000;
+constexpr DWORD kDefaultVariables = 100000;
+constexpr DWORD kMaxVariables = 1000000;
+DWORD g_dwVariables = kDefaultVariables;
 constexpr WORD kMerker = 8;
 // The variable manager's start sleeps 1 ms after every this many variables.
 constexpr DWORD kVariablesPerPause = 102;
@@ -42,7 +47,7 @@ double PauseMs() {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kSamples; ++i) Sleep(1);
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count() / kSamples * (kVariables / kVariablesPerPause);
+  return elapsed.count() / kSamples * (g_dwVariables / kVariablesPerPause);
 }
 
 double PeakRssMiB() {
@@ -80,7 +85,7 @@ class ProjectFolder {
   // Writes the folder with every variable whose id is a multiple of dwMovedEvery on the next
   // address (none with 0); the variables are not kept in memory.
   bool WriteVariables(DWORD dwMovedEvery) {
-    for (DWORD dwId = 1; dwId <= kVariables; ++dwId) {
+    for (DWORD dwId = 1; dwId <= g_dwVariables; ++dwId) {
       auto pVariable = std::make_shared<CVariableRT>(nullptr, dwId, nullptr, 1, kMerker);
       CString name;
       name.Format(u"Var%06u", dwId);
@@ -216,3 +221,27 @@ void BM_ReadFilesOnly(benchmark::State& state) {
 BENCHMARK(BM_ReadFilesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// The count of an argument --variables=N of 1 to 1,000,000; 0 for any other argument.
+DWORD VariablesOf(const char* pszArgument) {
+  constexpr std::string_view kOption = "--variables=";
+  if (std::string_view(pszArgument).rfind(kOption, 0) != 0) return 0;
+  char* pszEnd = nullptr;
+  const ULONGLONG nValue = std::strtoull(pszArgument + kOption.size(), &pszEnd, 10);
+  return *pszEnd == '\0' && nValue <= kMaxVariables ? static_cast<DWORD>(nValue) : 0;
+}
+
+// The library takes its own arguments; --variables=N sets the project's size.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    g_dwVariables = VariablesOf(argv[i]);
+    if (g_dwVariables == 0) {
+      std::fprintf(stderr, "project_load_bench: unknown argument %s\n", argv[i]);
+      return 1;
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -80,23 +80,27 @@ int WaitFor(pid_t pid) {
 
 struct Search {
   DWORD dwProcess;
+  const char16_t* pszClass;
   HWND hFound;
 };
 
 BOOL CALLBACK FindWindowOf(HWND hWnd, LPARAM lParam) {
   auto* pSearch = reinterpret_cast<Search*>(lParam);
+  char16_t szClass[32] = {};
   DWORD dwProcess = 0;
   GetWindowThreadProcessId(hWnd, &dwProcess);
-  if (dwProcess != pSearch->dwProcess) return TRUE;
+  if (dwProcess != pSearch->dwProcess || !GetClassName(hWnd, szClass, 32)) return TRUE;
+  if (std::u16string(szClass) != pSearch->pszClass) return TRUE;
   pSearch->hFound = hWnd;
   return FALSE;
 }
 
-// The child's top-level window once it answers the query non-zero; null when it does not in time.
-HWND WaitForAnswer(pid_t pid) {
+// The child's main window (a top-level window of the class: the runtime shows others, such as
+// its start-up picture, before it) once it answers the query non-zero; null when it does not in time.
+HWND WaitForAnswer(pid_t pid, const char16_t* pszClass) {
   const auto deadline = Clock::now() + kStartLimit;
   while (Clock::now() < deadline) {
-    Search search{static_cast<DWORD>(pid), nullptr};
+    Search search{static_cast<DWORD>(pid), pszClass, nullptr};
     EnumWindows(&FindWindowOf, reinterpret_cast<LPARAM>(&search));
     DWORD_PTR answer = 0;
     if (search.hFound && SendMessageTimeout(search.hFound, WM_USER + 240, 0, 0, SMTO_NORMAL, 1000, &answer) &&
@@ -160,7 +164,7 @@ Installation& TheInstallation() {
   return installation;
 }
 
-void StartAndMeasure(benchmark::State& state, const char* pszProgram) {
+void StartAndMeasure(benchmark::State& state, const char* pszProgram, const char16_t* pszWindowClass) {
   Installation& installation = TheInstallation();
   if (!installation.IsReady()) {
     state.SkipWithError("the demo project could not be written");
@@ -170,7 +174,7 @@ void StartAndMeasure(benchmark::State& state, const char* pszProgram) {
   for (auto _ : state) {
     const auto start = Clock::now();
     const pid_t pid = Spawn({installation.Program(pszProgram)});
-    HWND hWnd = WaitForAnswer(pid);
+    HWND hWnd = WaitForAnswer(pid, pszWindowClass);
     const auto answered = Clock::now();
     if (!hWnd) {
       kill(pid, SIGKILL);
@@ -189,8 +193,8 @@ void StartAndMeasure(benchmark::State& state, const char* pszProgram) {
   state.counters["VmHWM_kB"] = benchmark::Counter(dPeak, benchmark::Counter::kAvgIterations);
 }
 
-void BM_StartupMinimalWindow(benchmark::State& state) { StartAndMeasure(state, "startup_window"); }
-void BM_StartupRuntime(benchmark::State& state) { StartAndMeasure(state, "vynrun"); }
+void BM_StartupMinimalWindow(benchmark::State& state) { StartAndMeasure(state, "startup_window", u"StartupWindow"); }
+void BM_StartupRuntime(benchmark::State& state) { StartAndMeasure(state, "vynrun", u"vynOrRT"); }
 
 BENCHMARK(BM_StartupMinimalWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupRuntime)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -5,11 +5,13 @@
 // (server, standby, client): a connection on each sees each value the client writes once; the
 // server's alarm reaches the client, and the client's acknowledgement reaches the server, the
 // standby and the client again; the server killed, the standby takes over with the server's
-// archive, the client follows it, and the server that comes back takes its role back.
+// archive, the client follows it, and the server that comes back takes its role back. A
+// recipe-group answer that carries itself, sent to the server, leaves server and standby serving.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -250,6 +252,35 @@ TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAlarmsAndArc
   const Alarms atTheEnd = AskAlarms(*client);
   EXPECT_GE(atTheEnd.nListed, nListed);
   EXPECT_LE(atTheEnd.nListed, after.nListed + 2) << "at most the ramp's next alarms";
+}
+
+// The client plays a hostile peer: its answer's carried object is a back reference to the
+// answer. The server refuses it; had it died, the standby would have taken over within the
+// network's time-out, and died of the same message once it was the server.
+TEST(NetValuesRun, AMessageCarryingItselfLeavesServerAndStandbyServing) {
+  Computers computers({"VYNSRV", "VYNSB", "VYNCLI"});
+  auto server = computers.Runtime(0, "VYNSRV", "VYNSB");
+  auto standby = computers.Runtime(1, "VYNSRV", "VYNSB");
+  auto client = computers.Runtime(2, "VYNSRV", "VYNSB");
+  for (TestHost* pHost : {standby.get(), client.get()})
+    ASSERT_TRUE(Eventually([&] { return pHost->Ask("online", "online") == "online 1"; })) << pHost->Output();
+  ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role standby"; })) << standby->Output();
+  ASSERT_EQ(client->Ask("advise SimRamp", "advised"), "advised CCliVerbindung") << client->Output();
+  ASSERT_EQ(client->Ask("selfanswer", "selfanswer"), "selfanswer 1") << client->Output();
+  // The driver stamps the ramp's values: one stamped more than the network's time-out after
+  // the send comes later than a take-over would have.
+  const std::time_t afterTimeout = std::time(nullptr) + computers.nTimeoutMs / 1000 + 2;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        return !server->IsRunning() || static_cast<std::time_t>(Ask(*client, "SimRamp").seconds) > afterTimeout;
+      },
+      std::chrono::seconds(120)))
+      << client->Output();
+  EXPECT_TRUE(server->IsRunning()) << server->Output();
+  EXPECT_TRUE(standby->IsRunning()) << standby->Output();
+  EXPECT_EQ(server->Ask("role", "role"), "role server") << server->Output();
+  EXPECT_EQ(standby->Ask("role", "role"), "role standby") << standby->Output();
+  EXPECT_EQ(Status(*client)["server"], "VYNSRV") << client->Output();
 }
 
 }  // namespace

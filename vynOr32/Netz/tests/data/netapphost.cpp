@@ -24,6 +24,8 @@
 // - "compare": posts the standby's online-data compare; "compare <1 when posted>";
 // - "dominant": starts the dominant switch; "dominant <result>";
 // - "setclock <ms>": moves the clock by that much; "setclock <result>";
+// - "selfanswer": sends the server, on the project's module, a recipe-group answer whose
+//   carried object is the answer itself, as a hostile peer would; "selfanswer <result>";
 // - "arrival <variable> <value>": "arrival <steady clock in ns>" when the host's connections
 //   last delivered that value (to a millionth: a scaled value may differ in its last bits),
 //   "arrival -1" before;
@@ -76,10 +78,12 @@
 #include "vynor/Alarme/EintragListe.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/MainFrame/MainFrm.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Netz/NetSystem.h"
 #include "vynor/Netz/Token.h"
 #include "vynor/Netz/TokenDlg.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/RGM/RGM_NetRequests.h"
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Sy_Ma32/SysVar.h"
 #include "vynor/Sy_Ma32/SystemTreiber.h"
@@ -436,6 +440,12 @@ BOOL MoveClock(long long llMs) {
   return CAF_SetSystemTime().SetSystemTime(&utc);
 }
 
+// The answer's carried object is the answer itself, which it does not own.
+BOOL SendSelfAnswer(CProjektRT& projekt) {
+  CNetAnswer_ObRezepturen answer(&projekt, 1, 1, &answer);
+  return projekt.SendeAnServer(NETMODULE_PROJEKT, &answer, 1, TRUE, 0);
+}
+
 // The commands of the network's own operations; false for any other.
 bool RunNetCommand(CProjektRT& projekt, const std::string& command, const std::string& argument) {
   if (command == "status") {
@@ -452,6 +462,8 @@ bool RunNetCommand(CProjektRT& projekt, const std::string& command, const std::s
     Say("dominant " + std::to_string(pNet != nullptr && pNet->StartDominantSwitch() ? 1 : 0));
   } else if (command == "setclock") {
     Say("setclock " + std::to_string(MoveClock(std::stoll(argument)) ? 1 : 0));
+  } else if (command == "selfanswer") {
+    Say("selfanswer " + std::to_string(SendSelfAnswer(projekt)));
   } else {
     return false;
   }

@@ -449,6 +449,11 @@ void QV_CNetProjectAdviseSink::DispatchToModule(CNetMsgHeader* pHeaderIn, CObjec
   if (ziel == NETZIEL_SERVERNODE) {
     pInfo->CallServer(pMessage.get(), bDelete);
   } else if ((IsClientSide() || m_bLocal) && ziel != NETZIEL_SERVER) {
+    if (!MayReachClientSide(pHeader->m_dwModule, pHeader->m_strQuelle)) {
+      NetLogF(LOG_WARNING, __LINE__, u"SysMod Message to module %u from %s ignored, not a server Project:%s!",
+              pHeader->m_dwModule, pHeader->m_strQuelle.GetString(), NetProjectName(m_pProjekt));
+      return;
+    }
     if (IsStandbyServer()) pInfo->CallStandby(pMessage.get(), bDelete);
     pInfo->CallClient(pMessage.get(), bDelete);
   } else if (IsServer() && ziel == NETZIEL_SERVER) {
@@ -457,4 +462,14 @@ void QV_CNetProjectAdviseSink::DispatchToModule(CNetMsgHeader* pHeaderIn, CObjec
     pInfo->CallServer(pMessage.get(), bDelete);
   }
   if (!bDelete) pMessage.release();
+}
+
+BOOL QV_CNetProjectAdviseSink::MayReachClientSide(DWORD dwModule, const CString& sender) const {
+  // The system module's handlers check the sender against the server they know themselves.
+  if (dwModule == NETMODULE_SYSTEM || dwModule == NETMODULE_SYSTEM_QUEUE) return TRUE;
+  if (sender.IsEmpty()) return FALSE;
+  // Both servers send to clients (the second one also as data server), this computer's service
+  // sends its link notices, and the data server also takes its clients' requests.
+  return sender.CompareNoCase(m_strServer1Host) == 0 || sender.CompareNoCase(m_strServer2Host) == 0 ||
+         IsOwnHost(sender) || IsOwnHost(m_strDataServer);
 }

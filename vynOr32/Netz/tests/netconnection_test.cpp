@@ -128,21 +128,26 @@ TEST_F(NetConnection, ASecondRegistrationOfANumberFailsAndKeepsTheFirst) {
   EXPECT_EQ(connection()->FindModule(4), nullptr);
 }
 
-TEST_F(NetConnection, DispatchChoosesTheHandlerByDestinationAndRole) {
+TEST_F(NetConnection, DispatchChoosesTheHandlerByDestinationRoleAndSender) {
   struct Case {
     const char* name;
     void (NetConnection::*join)();
     const char16_t* ziel;
+    const char16_t* quelle;
     DWORD dwModule;
     std::string roles;
   } cases[] = {
-      {"K on a client", &NetConnection::JoinAsClient, u"K", 4, "S"},
-      {"C on a client", &NetConnection::JoinAsClient, u"C", 4, "C"},
-      {"S on a client", &NetConnection::JoinAsClient, u"S", 4, ""},
-      {"C on a standby", &NetConnection::JoinAsStandby, u"C", 4, "BC"},
-      {"S on a server", &NetConnection::JoinAsServer, u"S", 4, "S"},
-      {"C on a server", &NetConnection::JoinAsServer, u"C", 4, ""},
-      {"own name, module 0, dominant server", &NetConnection::JoinAsServer, u"ME", 0, ""},
+      {"K on a client", &NetConnection::JoinAsClient, u"K", u"PC2", 4, "S"},
+      {"C on a client from the server", &NetConnection::JoinAsClient, u"C", u"SRVA", 4, "C"},
+      {"own name on a client from the second server", &NetConnection::JoinAsClient, u"ME", u"srvb", 4, "C"},
+      {"C on a client from another computer", &NetConnection::JoinAsClient, u"C", u"PC2", 4, ""},
+      {"C on a client from no computer", &NetConnection::JoinAsClient, u"C", u"", 4, ""},
+      {"S on a client", &NetConnection::JoinAsClient, u"S", u"SRVA", 4, ""},
+      {"C on a standby from the server", &NetConnection::JoinAsStandby, u"C", u"SRVA", 4, "BC"},
+      {"C on a standby from a client", &NetConnection::JoinAsStandby, u"C", u"PC2", 4, ""},
+      {"S on a server", &NetConnection::JoinAsServer, u"S", u"PC2", 4, "S"},
+      {"C on a server", &NetConnection::JoinAsServer, u"C", u"PC2", 4, ""},
+      {"own name, module 0, dominant server", &NetConnection::JoinAsServer, u"ME", u"PC2", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,7 +155,7 @@ TEST_F(NetConnection, DispatchChoosesTheHandlerByDestinationAndRole) {
     ModuleRecord module;
     if (c.dwModule == 0) m_pProjekt->UnregisterNetModule(0);
     ASSERT_TRUE(m_pProjekt->RegisterNetModule(module.Make(c.dwModule, TRUE)));
-    auto* pHeader = new CNetMsgHeader{c.ziel, {}, c.dwModule, m_pProjekt.get()};
+    auto* pHeader = new CNetMsgHeader{c.ziel, c.quelle, c.dwModule, m_pProjekt.get()};
     connection()->DispatchToModule(pHeader, new QV_CSystemDaten);
     EXPECT_EQ(module.roles(), c.roles);
     m_pProjekt.reset();
@@ -187,13 +192,13 @@ TEST_F(NetConnection, Module20IsHandledOnTheReceiveThreadAndModule8OnTheMainThre
   const std::thread::id main = std::this_thread::get_id();
 
   CProbe::s_nExecuted = 0;
-  ASSERT_EQ(record.Deliver(u"PC2", u"Demo", u"C", NETMODULE_PROJEKT_QUEUE, body, 0), S_OK);
+  ASSERT_EQ(record.Deliver(u"SRVA", u"Demo", u"C", NETMODULE_PROJEKT_QUEUE, body, 0), S_OK);
   ASSERT_TRUE(WaitFor([] { return CProbe::s_nExecuted == 1; }));
   EXPECT_NE(CProbe::s_thread, main);
   EXPECT_EQ(CProbe::s_pProjekt, m_pProjekt.get());
   EXPECT_TRUE(CProbe::s_bLinked);
 
-  ASSERT_EQ(record.Deliver(u"PC2", u"Demo", u"C", NETMODULE_PROJEKT, body, 0), S_OK);
+  ASSERT_EQ(record.Deliver(u"SRVA", u"Demo", u"C", NETMODULE_PROJEKT, body, 0), S_OK);
   ASSERT_TRUE(PumpUntil([] { return CProbe::s_nExecuted == 2; }));
   EXPECT_EQ(CProbe::s_thread, main);
   m_pProjekt->SetVarVerw(nullptr);
@@ -207,7 +212,7 @@ TEST_F(NetConnection, AMainThreadModulesMessageIsPostedByTheThreadThatReceivedIt
   m_pProjekt->SetVarVerw(&verw);
   CProbe probe;
   CProbe::s_nExecuted = 0;
-  ASSERT_EQ(record.Deliver(u"PC2", u"Demo", u"C", NETMODULE_PROJEKT, BodyOf(probe), 0), S_OK);
+  ASSERT_EQ(record.Deliver(u"SRVA", u"Demo", u"C", NETMODULE_PROJEKT, BodyOf(probe), 0), S_OK);
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   EXPECT_EQ(CProbe::s_nExecuted, 1);
@@ -244,7 +249,7 @@ TEST_F(NetConnection, BeforeItsModulesExistTheProjectTakesOnlyModules0And10) {
   ErrorLog log;
   CProbe probe;
   CProbe::s_nExecuted = 0;
-  ASSERT_EQ(record.Deliver(u"PC2", u"Demo", u"C", NETMODULE_PROJEKT_QUEUE, BodyOf(probe), 0), S_OK);
+  ASSERT_EQ(record.Deliver(u"SRVA", u"Demo", u"C", NETMODULE_PROJEKT_QUEUE, BodyOf(probe), 0), S_OK);
   ASSERT_TRUE(WaitFor([&] { return log.Has("Shut down active. Prj:Demo from:C module:20"); }));
   EXPECT_EQ(CProbe::s_nExecuted, 0);
 }

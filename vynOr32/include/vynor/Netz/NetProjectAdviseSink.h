@@ -101,6 +101,8 @@ class QV_CNetProjectAdviseSink : public QV_CNetAdviseSink {
   void BecomeServer(BOOL bServerFailed);
   void BecomeStandby();
   BOOL IsOwnHost(const CString& name) const { return name.CompareNoCase(m_strHostName) == 0; }
+  // Whether a computer may send to the client and standby handlers of a module.
+  BOOL MayReachClientSide(DWORD dwModule, const CString& sender) const;
 
   CProjektRT* m_pProjekt;
   // Registered and removed on the main thread; the receiving threads look modules up.

@@ -54,16 +54,20 @@ std::vector<BYTE> Frame(const std::vector<BYTE>& request, USHORT command, USHORT
 
 }  // namespace
 
-AdsTestServer::AdsTestServer() {
-  m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+USHORT ListenOnLoopback(int fd) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t size = sizeof address;
-  bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(m_listenFd, 8);
-  getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &size);
-  m_port = ntohs(address.sin_port);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(fd, 8);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  return ntohs(address.sin_port);
+}
+
+AdsTestServer::AdsTestServer() {
+  m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  m_port = ListenOnLoopback(m_listenFd);
   if (pipe(m_wakeFds) != 0) m_wakeFds[0] = m_wakeFds[1] = -1;
   m_thread = std::thread([this] { Run(); });
 }

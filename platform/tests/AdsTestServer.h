@@ -22,6 +22,9 @@
 
 namespace vyn::adstest {
 
+// Binds the socket to a port of loopback that the system picks, listens on it and gives the port.
+USHORT ListenOnLoopback(int fd);
+
 enum class Behaviour {
   Serve,         // answer from memory
   Close,         // close the connection at the next request

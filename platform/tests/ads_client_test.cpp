@@ -49,14 +49,7 @@ class DeafDevice {
     m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int bufferSize = 4096;
     setsockopt(m_listenFd, SOL_SOCKET, SO_RCVBUF, &bufferSize, sizeof bufferSize);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(m_listenFd, 8);
-    getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &size);
-    m_port = ntohs(address.sin_port);
+    m_port = vyn::adstest::ListenOnLoopback(m_listenFd);
     m_thread = std::thread([this] { AcceptAll(); });
   }
   // Closing its connections also ends a send that still waits on one.

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -26,6 +27,24 @@ struct Value {
   double d = 0;
   unsigned long seconds = 0;
   unsigned long long status = 0;
+};
+
+// Server VYNSRV, standby VYNSB and client VYNCLI, each the whole runtime.
+struct ThreeComputers {
+  Computers computers{{"VYNSRV", "VYNSB", "VYNCLI"}};
+  std::unique_ptr<TestHost> server = computers.Runtime(0, "VYNSRV", "VYNSB");
+  std::unique_ptr<TestHost> standby = computers.Runtime(1, "VYNSRV", "VYNSB");
+  std::unique_ptr<TestHost> client = computers.Runtime(2, "VYNSRV", "VYNSB");
+
+  void WaitOnline() {
+    for (TestHost* pHost : {standby.get(), client.get()})
+      ASSERT_TRUE(Eventually([&] { return pHost->Ask("online", "online") == "online 1"; })) << pHost->Output();
+  }
+  // Under load a standby that misses the starting server's answers acts as server for a moment
+  // and then steps back.
+  void WaitForTheStandbysRole() {
+    ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role standby"; })) << standby->Output();
+  }
 };
 
 Value Ask(TestHost& host, const std::string& variable) {
@@ -96,13 +115,10 @@ std::string Text(const std::vector<double>& values) {
 // One connection on each of server, standby and client advises SimMessageControl, which the
 // client writes: each connection sees each written value once.
 TEST(NetValuesRun, EveryComputersConnectionSeesEachValueOnce) {
-  Computers computers({"VYNSRV", "VYNSB", "VYNCLI"});
-  auto server = computers.Runtime(0, "VYNSRV", "VYNSB");
-  auto standby = computers.Runtime(1, "VYNSRV", "VYNSB");
-  auto client = computers.Runtime(2, "VYNSRV", "VYNSB");
-  for (TestHost* pHost : {standby.get(), client.get()})
-    ASSERT_TRUE(Eventually([&] { return pHost->Ask("online", "online") == "online 1"; })) << pHost->Output();
-  ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role standby"; })) << standby->Output();
+  ThreeComputers three;
+  auto& [computers, server, standby, client] = three;
+  ASSERT_NO_FATAL_FAILURE(three.WaitOnline());
+  ASSERT_NO_FATAL_FAILURE(three.WaitForTheStandbysRole());
   for (TestHost* pHost : {server.get(), standby.get(), client.get()})
     ASSERT_EQ(pHost->Ask("advise SimMessageControl", "advised").rfind("advised ", 0), 0u) << pHost->Output();
   const std::vector<double> written = {11, 12, 13, 14, 15, 16};
@@ -137,12 +153,9 @@ Alarms AskAlarms(TestHost& host) {
 }
 
 TEST(NetAlarmsRun, TheServersAlarmReachesTheClientWhoseAcknowledgementReachesServerAndStandby) {
-  Computers computers({"VYNSRV", "VYNSB", "VYNCLI"});
-  auto server = computers.Runtime(0, "VYNSRV", "VYNSB");
-  auto standby = computers.Runtime(1, "VYNSRV", "VYNSB");
-  auto client = computers.Runtime(2, "VYNSRV", "VYNSB");
-  for (TestHost* pHost : {standby.get(), client.get()})
-    ASSERT_TRUE(Eventually([&] { return pHost->Ask("online", "online") == "online 1"; })) << pHost->Output();
+  ThreeComputers three;
+  auto& [computers, server, standby, client] = three;
+  ASSERT_NO_FATAL_FAILURE(three.WaitOnline());
   // SimRamp crosses its maximum on the server's driver; the client's list holds the alarm.
   ASSERT_TRUE(Eventually([&] { return AskAlarms(*server).nListed > 0; })) << server->Output();
   ASSERT_TRUE(Eventually([&] { return AskAlarms(*client).nListed > 0; })) << client->Output();
@@ -180,15 +193,10 @@ bool HasNoTwice(const std::vector<unsigned long>& times) {
 }
 
 TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAlarmsAndArchiveGoOnUntilTheServerIsBack) {
-  Computers computers({"VYNSRV", "VYNSB", "VYNCLI"});
-  auto server = computers.Runtime(0, "VYNSRV", "VYNSB");
-  auto standby = computers.Runtime(1, "VYNSRV", "VYNSB");
-  auto client = computers.Runtime(2, "VYNSRV", "VYNSB");
-  for (TestHost* pHost : {standby.get(), client.get()})
-    ASSERT_TRUE(Eventually([&] { return pHost->Ask("online", "online") == "online 1"; })) << pHost->Output();
-  // Under load a standby that misses the starting server's answers acts as server for a moment
-  // and then steps back.
-  ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role standby"; })) << standby->Output();
+  ThreeComputers three;
+  auto& [computers, server, standby, client] = three;
+  ASSERT_NO_FATAL_FAILURE(three.WaitOnline());
+  ASSERT_NO_FATAL_FAILURE(three.WaitForTheStandbysRole());
   ASSERT_EQ(client->Ask("advise SimRamp", "advised"), "advised CCliVerbindung") << client->Output();
   // No function of the demo writes SimMessageControl: what it shows comes from the client's write.
   ASSERT_EQ(client->Ask("advise SimMessageControl", "advised"), "advised CCliVerbindung");
@@ -258,13 +266,10 @@ TEST(NetAlarmsRun, WhenTheServerIsKilledTheStandbyTakesOverAndValuesAlarmsAndArc
 // answer. The server refuses it; had it died, the standby would have taken over within the
 // network's time-out, and died of the same message once it was the server.
 TEST(NetValuesRun, AMessageCarryingItselfLeavesServerAndStandbyServing) {
-  Computers computers({"VYNSRV", "VYNSB", "VYNCLI"});
-  auto server = computers.Runtime(0, "VYNSRV", "VYNSB");
-  auto standby = computers.Runtime(1, "VYNSRV", "VYNSB");
-  auto client = computers.Runtime(2, "VYNSRV", "VYNSB");
-  for (TestHost* pHost : {standby.get(), client.get()})
-    ASSERT_TRUE(Eventually([&] { return pHost->Ask("online", "online") == "online 1"; })) << pHost->Output();
-  ASSERT_TRUE(Eventually([&] { return standby->Ask("role", "role") == "role standby"; })) << standby->Output();
+  ThreeComputers three;
+  auto& [computers, server, standby, client] = three;
+  ASSERT_NO_FATAL_FAILURE(three.WaitOnline());
+  ASSERT_NO_FATAL_FAILURE(three.WaitForTheStandbysRole());
   ASSERT_EQ(client->Ask("advise SimRamp", "advised"), "advised CCliVerbindung") << client->Output();
   ASSERT_EQ(client->Ask("selfanswer", "selfanswer"), "selfanswer 1") << client->Output();
   // The driver stamps the ramp's values: one stamped more than the network's time-out after

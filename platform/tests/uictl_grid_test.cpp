@@ -417,6 +417,94 @@ TEST_F(UiCtlGrid, DraggingAColumnEdgeInTheHeadingsResizesItAndADoubleClickFitsIt
   EXPECT_EQ(grid.GetColumnWidth(1), kWidth + 31);
 }
 
+TEST_F(UiCtlGrid, AHiddenColumnIsPulledOpenOnlyWhereUnhidingIsAllowed) {
+  const HWND h = grid.GetSafeHwnd();
+  struct Case {
+    BOOL unhide;
+    int widened;
+  };
+  for (const Case& c : {Case{TRUE, 2}, Case{FALSE, 1}}) {
+    SCOPED_TRACE(c.unhide);
+    grid.SetColumnWidth(1, kWidth);
+    grid.SetColumnWidth(2, 0);
+    grid.EnableHiddenColUnhide(c.unhide);
+    const int edge = 2 * kWidth + (c.unhide ? -2 : 2);  // apart, so that the presses make no double click
+    uictl_std::Press(h, POINT{edge, 5});
+    uictl_std::MoveTo(h, POINT{edge + 20, 5});
+    uictl_std::Release(h, POINT{edge + 20, 5});
+    EXPECT_GT(grid.GetColumnWidth(c.widened), c.widened == 2 ? 0 : kWidth);
+    EXPECT_EQ(grid.GetColumnWidth(3 - c.widened), c.widened == 2 ? kWidth : 0);
+  }
+  // Row edges are dragged in the fixed column.
+  uictl_std::Press(h, POINT{10, 2 * kHeight - 1});
+  uictl_std::MoveTo(h, POINT{10, 2 * kHeight + 10});
+  uictl_std::Release(h, POINT{10, 2 * kHeight + 10});
+  EXPECT_EQ(grid.GetRowHeight(1), kHeight + 11);
+}
+
+TEST_F(UiCtlGrid, AHeadingClickSortsTheRowsWhenHeaderSortIsOn) {
+  const char16_t* texts[] = {u"b", u"D", u"a", u"c"};
+  for (int r = 1; r <= 4; ++r) {
+    grid.SetItemText(r, 2, texts[r - 1]);
+    grid.SetItemText(r, 0, CString(texts[r - 1]) + u"!");
+  }
+  grid.SetRowHeight(3, 30);
+  grid.SetHeaderSort(TRUE);
+  auto column = [&] {
+    CString all;
+    for (int r = 1; r <= 4; ++r) all += grid.GetItemText(r, 2);
+    return all;
+  };
+  uictl_std::Click(grid.GetSafeHwnd(), Centre(0, 2));
+  EXPECT_EQ(column(), CString(u"abcD"));
+  EXPECT_EQ(grid.GetItemText(1, 0), CString(u"a!"));  // whole rows move
+  EXPECT_EQ(grid.GetRowHeight(1), 30);
+  uictl_std::Click(grid.GetSafeHwnd(), POINT{Centre(0, 2).x + 10, Centre(0, 2).y});
+  EXPECT_EQ(column(), CString(u"Dcba"));
+  EXPECT_EQ(grid.GetItemText(0, 2), CString());  // the heading row stays
+}
+
+TEST_F(UiCtlGrid, ASelectionDraggedOntoAnotherCellCopiesItsTextsAsEdits) {
+  const HWND h = grid.GetSafeHwnd();
+  grid.SetItemText(1, 1, u"p");
+  grid.SetItemText(1, 2, u"q");
+  grid.SetItemState(3, 4, GVIS_READONLY);
+  grid.EnableDragAndDrop(TRUE);
+  grid.SetSelectedRange(1, 1, 1, 2);
+  events.clear();
+  uictl_std::Press(h, Centre(1, 1));
+  uictl_std::MoveTo(h, Centre(2, 2));
+  uictl_std::Release(h, Centre(3, 3));
+  EXPECT_EQ(grid.GetItemText(3, 3), CString(u"p"));
+  EXPECT_EQ(grid.GetItemText(3, 4), CString());  // read-only
+  EXPECT_EQ(grid.GetItemText(1, 1), CString(u"p"));
+  EXPECT_EQ(Of(GVN_ENDLABELEDIT), (std::vector<Event>{{GVN_ENDLABELEDIT, 3, 3}}));
+  EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(3, 3, 3, 4));
+  // In a grid that cannot be edited a press on the selection selects the cell.
+  grid.SetEditable(FALSE);
+  uictl_std::Press(h, Centre(3, 4));
+  uictl_std::MoveTo(h, Centre(1, 4));
+  uictl_std::Release(h, Centre(1, 4));
+  EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 4, 3, 4));
+}
+
+TEST_F(UiCtlGrid, TheFocusCellHasAFrameAndItsHeadingsLookPressedWhereTheGridSaysSo) {
+  const HWND h = grid.GetSafeHwnd();
+  grid.SetFocusCell(2, 2);
+  const RECT frameLine{2 * kWidth + 1, 2 * kHeight + 1, 3 * kWidth - 2, 2 * kHeight + 2};
+  const COLORREF back = GetSysColor(COLOR_WINDOW);
+  const int lineLength = frameLine.right - frameLine.left;
+  EXPECT_LT(uictl_std::CountPixels(h, frameLine, back), lineLength);
+  EXPECT_EQ(uictl_std::PixelAt(h, POINT{2 * kWidth, 5}), GetSysColor(COLOR_3DSHADOW));     // pressed
+  EXPECT_EQ(uictl_std::PixelAt(h, POINT{3 * kWidth, 5}), GetSysColor(COLOR_3DHIGHLIGHT));  // raised
+  EXPECT_EQ(uictl_std::PixelAt(h, POINT{5, 2 * kHeight}), GetSysColor(COLOR_3DSHADOW));
+  grid.SetFrameFocusCell(FALSE);
+  grid.SetTrackFocusCell(FALSE);
+  grid.Refresh();
+  EXPECT_EQ(uictl_std::CountPixels(h, frameLine, back), lineLength);
+  EXPECT_EQ(uictl_std::PixelAt(h, POINT{2 * kWidth, 5}), GetSysColor(COLOR_3DHIGHLIGHT));
+}
+
 // ---- title tips ----
 
 }  // namespace
@@ -425,7 +513,7 @@ TEST_F(UiCtlGrid, DraggingAColumnEdgeInTheHeadingsResizesItAndADoubleClickFitsIt
 class CTipBelowCell : public CGridCell {
   DECLARE_DYNCREATE(CTipBelowCell)
  public:
-  LPCTSTR GetTipText() const override { return u"first line\nsecond line"; }
+  LPCTSTR GetTipText() override { return u"first line\nsecond line"; }
   BOOL GetTipTextRect(LPRECT pRect) override {
     OffsetRect(pRect, 0, pRect->bottom - pRect->top + 1);
     return TRUE;

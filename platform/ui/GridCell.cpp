@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ListViewCommon.h"
+#include "GridCtrlPrivate.h"
 #include "platform/afx_exception.h"
-#include "platform/afx_gridctrl.h"
 #include "platform/kernel_locale.h"
 #include "platform/ui_commctrl.h"
 #include "platform/ui_display.h"
@@ -88,8 +87,8 @@ CGridCellBase* CGridCellBase::GetDefaultCell() const {
 
 BOOL CGridCellBase::IsEditing() const {
   if (!m_pGrid || !m_pGrid->IsEditing()) return FALSE;
-  const CCellID focus = m_pGrid->GetFocusCell();
-  return m_pGrid->GetCell(focus.row, focus.col) == this;
+  const CCellID edited = m_pGrid->m_edit->cell;
+  return m_pGrid->GetCell(edited.row, edited.col) == this;
 }
 
 void CGridCellBase::CopyFrom(const CGridCellBase& cell) {

@@ -96,7 +96,7 @@ void CGridCtrl::ClampFocusAndSelection() {
   };
   if (outside(m_idCurrentCell)) m_idCurrentCell = CCellID();
   if (outside(m_selectionStart)) m_selectionStart = CCellID();
-  if (outside(m_titleTipCell)) HideTitleTip();
+  if (m_titleTipCell.IsValid() && !IsValid(m_titleTipCell)) HideTitleTip();
 }
 
 BOOL CGridCtrl::SetRowCount(int nRows) {

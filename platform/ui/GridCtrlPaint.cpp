@@ -151,6 +151,8 @@ void CGridCtrl::SetRedraw(BOOL bAllowDraw, BOOL bResetScrollBars) {
 
 void CGridCtrl::ShowTitleTip(CCellID cell) {
   HideTitleTip();
+  // The cell is looked at once while the pointer stays on it.
+  m_titleTipCell = cell;
   CGridCellBase* pCell = GetCell(cell.row, cell.col);
   if (!m_bTitleTips || !pCell || !m_hWnd || IsEditing()) return;
   const CString tip = pCell->GetTipText();
@@ -181,7 +183,6 @@ void CGridCtrl::ShowTitleTip(CCellID cell) {
   if (!m_hTitleTip) return;
   SetWindowLongPtr(m_hTitleTip, GWL_USERDATA, reinterpret_cast<LONG_PTR>(font));
   ::ShowWindow(m_hTitleTip, SW_SHOWNOACTIVATE);
-  m_titleTipCell = cell;
   SetTimer(kTitleTipTimer, 100);
 }
 

@@ -169,7 +169,7 @@ class CGridCellBase : public CObject {
 
   // The title tip: its text (empty for no tip) and where it is shown (the cell's rectangle in,
   // the tip's rectangle out; FALSE shows no tip).
-  virtual LPCTSTR GetTipText() const { return GetText(); }
+  virtual LPCTSTR GetTipText() { return GetText(); }
   virtual BOOL GetTipTextRect(LPRECT pRect) { return pRect != nullptr; }
 
   // Starts editing the cell in its rectangle; nChar is the character that started the edit

@@ -198,7 +198,7 @@ TEST_F(UiCtlGrid, TypingStartsAnEditWithTheCharacterAndReadOnlyOrFixedCellsAreNo
   grid.EndEditing(FALSE);
 }
 
-TEST_F(UiCtlGrid, ANumericCellTakesOnlyANumberAndACheckCellToggles) {
+TEST_F(UiCtlGrid, NumericAndTimeCellsTakeOnlyWhatTheyReadAndACheckCellToggles) {
   ASSERT_TRUE(grid.SetCellType(1, 1, RUNTIME_CLASS(CGridCellNumeric)));
   grid.SetItemText(1, 1, u"7");
   for (const auto& [typed, after, ended] : {std::tuple{u"abc", u"7", false}, std::tuple{u"12.5", u"12.5", true}}) {
@@ -209,6 +209,17 @@ TEST_F(UiCtlGrid, ANumericCellTakesOnlyANumberAndACheckCellToggles) {
     EXPECT_EQ(grid.GetItemText(1, 1), CString(after));
     EXPECT_EQ(Of(GVN_ENDLABELEDIT).size(), ended ? 1u : 0u);
   }
+
+  // A time cell shows what it read in its own format.
+  ASSERT_TRUE(grid.SetCellType(3, 3, RUNTIME_CLASS(CGridCellDateTime)));
+  auto* time = static_cast<CGridCellDateTime*>(grid.GetCell(3, 3));
+  time->Init(DTS_TIMEFORMAT);
+  time->SetTime(CTime(2027, 1, 1, 8, 0, 0));
+  ASSERT_TRUE(grid.EditCell(3, 3));
+  SetWindowText(grid.GetEditWindow(), u"7:05 pm");
+  uictl_std::Key(VK_RETURN);
+  EXPECT_EQ(time->GetTime()->GetHour(), 19);
+  EXPECT_EQ(grid.GetItemText(3, 3), CString(u"7:05:00 PM"));
 
   ASSERT_TRUE(grid.SetCellType(2, 2, RUNTIME_CLASS(CGridCellCheck)));
   auto* check = static_cast<CGridCellCheck*>(grid.GetCell(2, 2));
@@ -255,8 +266,10 @@ TEST_F(UiCtlGrid, AMouseDragSelectsARangeAndReportsWhereItBeganAndEnded) {
   EXPECT_FALSE(grid.IsCellSelected(4, 2));
 
   // A heading selects its column, a row heading its row, the corner every cell.
+  events.clear();
   ClickCell(0, 3);
   EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 3, 4, 3));
+  EXPECT_EQ(events, (std::vector<Event>{{GVN_SELCHANGING, 1, 3}, {GVN_SELCHANGED, 4, 3}, {NM_CLICK, 0, 3}}));
   ClickCell(2, 0);
   EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(2, 1, 2, 5));
   grid.SetFixedColumnSelection(FALSE);

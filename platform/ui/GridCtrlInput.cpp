@@ -195,18 +195,19 @@ void CGridCtrl::ClickFixedCell(CCellID cell, UINT nFlags) {
     return;
   }
   if (!IsValid(range)) return;
-  SendMessageToParent(cell.row, cell.col, GVN_SELCHANGING);
-  const CCellID first(headingRow ? m_nFixedRows : cell.row, headingCol ? m_nFixedCols : cell.col);
+  // The selection is reported as running from its first cell to its last.
+  const CCellID first(range.GetMinRow(), range.GetMinCol());
+  SendMessageToParent(first.row, first.col, GVN_SELCHANGING);
   if (!(nFlags & MK_SHIFT) || !IsValid(m_selectionStart)) m_selectionStart = first;
   SetFocusCell(first);
   SetSelectedRange(range);
+  m_fixedSelectionEnd = CCellID(range.GetMaxRow(), range.GetMaxCol());
   m_mouseMode = MouseMode::ClickedFixed;
 }
 
 void CGridCtrl::OnLButtonDown(UINT nFlags, POINT point) {
   HideTitleTip();
   SetFocus();
-  m_lastMouseCell = CCellID();
   const int column = ColumnEdgeAt(point), row = column < 0 ? RowEdgeAt(point) : -1;
   if (column >= 0 || row >= 0) {
     m_mouseMode = column >= 0 ? MouseMode::SizingColumn : MouseMode::SizingRow;
@@ -217,7 +218,6 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, POINT point) {
   }
   const CCellID cell = GetCellFromPt(point);
   if (!IsValid(cell)) return;
-  m_lastMouseCell = cell;
   if (cell.row < m_nFixedRows || cell.col < m_nFixedCols) {
     ClickFixedCell(cell, nFlags);
     return;
@@ -301,7 +301,7 @@ void CGridCtrl::OnLButtonUp(UINT /*nFlags*/, POINT point) {
     default:
       return;
   }
-  const CCellID end = mode == MouseMode::ClickedFixed ? m_lastMouseCell : m_idCurrentCell;
+  const CCellID end = mode == MouseMode::ClickedFixed ? m_fixedSelectionEnd : m_idCurrentCell;
   SendMessageToParent(end.row, end.col, GVN_SELCHANGED);
   const CCellID clicked = IsValid(under) ? under : end;
   SendMessageToParent(clicked.row, clicked.col, NM_CLICK);

@@ -186,7 +186,6 @@ class CGridCellBase : public CObject {
   COLORREF EffectiveTextClr() const;
   COLORREF EffectiveBackClr() const;
   CFont* EffectiveFont() const;
-  UINT EffectiveMargin() const;
 
  private:
   DWORD m_nState = 0;
@@ -588,10 +587,10 @@ class CGridCtrl : public CWnd {
   MouseMode m_mouseMode = MouseMode::Nothing;
   int m_nResizeIndex = -1;
   int m_nResizeStart = 0;  // the pointer's position where sizing began, less the size then
-  CCellID m_lastMouseCell;
+  CCellID m_fixedSelectionEnd;  // the last cell selected by a click on a heading
   CPoint m_scroll;  // pixels scrolled of the non-fixed area
 
   std::unique_ptr<EditSession> m_edit;
   HWND m_hTitleTip = nullptr;
-  CCellID m_titleTipCell;
+  CCellID m_titleTipCell;  // the cell last looked at for a title tip
 };

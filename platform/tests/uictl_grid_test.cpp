@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/afx_gridctrl.h"
+#include "uictl_cc_test_util.h"
 #include "uictl_std_util.h"
 
 using uictl_std::Host;
@@ -389,7 +390,8 @@ TEST_F(UiCtlGrid, AutoSizeMeasuresTheHeadingsTheDataOrBothAndKeepsHiddenColumnsH
   CClientDC dc(&grid);
   dc.SelectObject(font);
   auto width = [&](const char16_t* text) { return static_cast<int>(dc.GetTextExtent(text, static_cast<int>(std::char_traits<char16_t>::length(text))).cx); };
-  const int margins = 2 * static_cast<int>(grid.GetCell(1, 1)->GetMargin());
+  // The margins either side, and the grid line.
+  const int margins = 2 * static_cast<int>(grid.GetCell(1, 1)->GetMargin()) + 1;
   grid.SetItemText(0, 2, u"A long heading");
   grid.SetItemText(1, 2, u"x");
   grid.SetItemText(3, 2, u"Some longer data text");
@@ -564,6 +566,46 @@ TEST_F(UiCtlGrid, ATitleTipShowsATextThatDoesNotFitAndACellsOwnTipWhereTheCellPu
   grid.EnableTitleTips(FALSE);
   uictl_std::MoveTo(h, Centre(1, 2));
   EXPECT_EQ(grid.GetTitleTipWindow(), nullptr);
+}
+
+// ---- a picture of the grid ----
+
+TEST_F(UiCtlGrid, AWeekPlanWithTimeCheckAndNumberCells) {
+  ::MoveWindow(host.hwnd, 0, 0, 600, 180, TRUE);
+  grid.MoveWindow(0, 0, 600, 180);
+  Layout(6, 9);
+  const char16_t* headings[] = {u"", u"Start", u"Active", u"Link", u"Value", u"End", u"Active", u"Link", u"Value"};
+  for (int c = 0; c < 9; ++c) grid.SetItemText(0, c, headings[c]);
+  const char16_t* days[] = {u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday"};
+  for (int r = 1; r <= 5; ++r) {
+    grid.SetItemText(r, 0, days[r - 1]);
+    for (int c : {1, 5}) {
+      grid.SetCellType(r, c, RUNTIME_CLASS(CGridCellDateTime));
+      auto* time = static_cast<CGridCellDateTime*>(grid.GetCell(r, c));
+      time->Init(DTS_TIMEFORMAT);
+      time->SetTime(CTime(2027, 1, 4, c == 1 ? 7 : 19, r * 5, 0));
+    }
+    for (int c : {2, 6}) {
+      grid.SetCellType(r, c, RUNTIME_CLASS(CGridCellCheck));
+      static_cast<CGridCellCheck*>(grid.GetCell(r, c))->SetCheck(r % 2 == 1);
+    }
+    for (int c : {3, 7}) grid.SetItemText(r, c, u"Lamp");
+    for (int c : {4, 8}) {
+      grid.SetCellType(r, c, RUNTIME_CLASS(CGridCellNumeric));
+      static_cast<CGridCellNumeric*>(grid.GetCell(r, c))->SetNumber(c == 4 ? 1 : 0);
+    }
+  }
+  grid.SetItemBkColour(2, 1, RGB(125, 100, 255));
+  grid.SetItemBkColour(2, 5, RGB(125, 50, 255));
+  grid.AutoSize(GVS_BOTH);
+  grid.SetFocusCell(4, 3);
+  grid.SetSelectedRange(4, 3, 5, 4);
+  uiwin_test::Drain();
+  UpdateWindow(grid.GetSafeHwnd());
+  CRect selected;
+  grid.GetCellRect(5, 4, selected);
+  EXPECT_EQ(uictl_std::PixelAt(grid.GetSafeHwnd(), POINT{selected.left + 2, selected.top + 2}), GetSysColor(COLOR_HIGHLIGHT));
+  ASSERT_TRUE(vyn::SaveFramePng(uictl_cc_test::ScreenshotPath("uictl_grid.png").c_str()));
 }
 
 // ---- the date-time and numeric cells ----

@@ -383,8 +383,6 @@ void CGridCellCheck::CopyFrom(const CGridCellBase& cell) {
 
 // ---- CGridCellNumeric ----
 
-CGridCellNumeric::CGridCellNumeric() { SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS); }
-
 BOOL CGridCellNumeric::ValidateEdit(LPCTSTR szText) {
   double value = 0;
   return ParseNumber(szText, value);

@@ -609,7 +609,8 @@ BOOL CGridCtrl::AutoSizeColumn(int nCol, UINT nAutoSizeStyle) {
   int width = -1;
   for (int r = first; r < last; ++r) width = std::max<int>(width, m_rows[r][nCol]->GetCellExtent(&dc).cx);
   if (width < 0) return TRUE;  // nothing of the style to measure
-  m_colWidths[nCol] = width;
+  // A normal cell gives its last pixel column to the vertical grid line.
+  m_colWidths[nCol] = width + ((m_nGridLines & GVL_VERT) ? 1 : 0);
   ResetScrollBars();
   Refresh();
   return TRUE;
@@ -623,7 +624,7 @@ BOOL CGridCtrl::AutoSizeRow(int nRow) {
   for (int c = 0; c < GetColumnCount(); ++c)
     if (m_colWidths[c] > 0) height = std::max<int>(height, m_rows[nRow][c]->GetCellExtent(&dc).cy);
   if (height < 0) return TRUE;
-  m_rowHeights[nRow] = height;
+  m_rowHeights[nRow] = height + ((m_nGridLines & GVL_HORZ) ? 1 : 0);
   ResetScrollBars();
   Refresh();
   return TRUE;

@@ -287,7 +287,7 @@ class CGridCellCheck : public CGridCell {
 class CGridCellNumeric : public CGridCell {
   DECLARE_DYNCREATE(CGridCellNumeric)
  public:
-  CGridCellNumeric();
+  CGridCellNumeric() = default;
 
   BOOL ValidateEdit(LPCTSTR szText) override;
   // The cell's text as a number; FALSE (and 0) when it does not read as one.

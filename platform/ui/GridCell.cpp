@@ -2,7 +2,6 @@
 // (CGridCell), and the date-time, check box and numeric cells.
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -61,12 +60,11 @@ std::vector<int> FieldOrder(const std::u16string& picture, const std::u16string&
   return rank;
 }
 
+// Whether the text holds the part, case ignored.
 bool Contains(const std::u16string& text, const std::u16string& part) {
   if (part.empty()) return false;
-  std::u16string upper = text, key = part;
-  for (char16_t& c : upper) c = static_cast<char16_t>(std::towupper(c));
-  for (char16_t& c : key) c = static_cast<char16_t>(std::towupper(c));
-  return upper.find(key) != std::u16string::npos;
+  CString upper(text.c_str()), key(part.c_str());
+  return upper.MakeUpper().Find(key.MakeUpper()) >= 0;
 }
 
 int DaysInMonth(int year, int month) {

@@ -425,11 +425,22 @@ TEST_F(UiCtlGrid, DraggingAColumnEdgeInTheHeadingsResizesItAndADoubleClickFitsIt
   uictl_std::MoveTo(h, POINT{2 * kWidth + 30, 5});
   uictl_std::Release(h, POINT{2 * kWidth + 30, 5});
   EXPECT_EQ(grid.GetColumnWidth(1), kWidth + 31);
+  // A double click on the edge gives the column the width that auto-size gives it.
+  grid.SetItemText(0, 1, u"Heading");
+  const int edge = 2 * kWidth + 31;
+  SendMessage(h, WM_LBUTTONDBLCLK, 0, MAKELPARAM(edge, 5));
+  const int fitted = grid.GetColumnWidth(1);
+  EXPECT_NE(fitted, kWidth + 31);
+  grid.SetColumnWidth(1, kWidth + 31);
+  grid.AutoSizeColumn(1);
+  EXPECT_EQ(grid.GetColumnWidth(1), fitted);
+  // Without resizing the edge is a heading like the rest.
   grid.SetColumnResize(FALSE);
-  uictl_std::Press(h, POINT{2 * kWidth + 30, 5});
-  uictl_std::MoveTo(h, POINT{2 * kWidth + 60, 5});
-  uictl_std::Release(h, POINT{2 * kWidth + 60, 5});
-  EXPECT_EQ(grid.GetColumnWidth(1), kWidth + 31);
+  const int fittedEdge = kWidth + fitted;
+  uictl_std::Press(h, POINT{fittedEdge - 1, 5});
+  uictl_std::MoveTo(h, POINT{fittedEdge + 30, 5});
+  uictl_std::Release(h, POINT{fittedEdge + 30, 5});
+  EXPECT_EQ(grid.GetColumnWidth(1), fitted);
 }
 
 TEST_F(UiCtlGrid, AHiddenColumnIsPulledOpenOnlyWhereUnhidingIsAllowed) {

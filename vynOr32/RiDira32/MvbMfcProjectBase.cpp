@@ -1,7 +1,18 @@
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
 
+#include "vynor/RiDira32/MvbHost.h"
+
 IMPLEMENT_DYNCREATE(CMvbMfcProjectBase, QV_VBABaseCmdTarget)
 IMPLEMENT_DYNCREATE(CMvbMfcProjItemBase, QV_VBABaseCmdTarget)
+
+CMvbMfcProjectBase::CMvbMfcProjectBase() {
+  if (CMvbMfcAppHost* pHost = CMvbMfcAppHost::GetAppHost()) pHost->SetCurrentObject(this);
+}
+
+CMvbMfcProjectBase::~CMvbMfcProjectBase() {
+  CMvbMfcAppHost* pHost = CMvbMfcAppHost::GetAppHost();
+  if (pHost != nullptr && pHost->GetCurrentObject() == this) pHost->SetCurrentObject(nullptr);
+}
 
 BOOL CMvbMfcProjectBase::SaveProject(LPCTSTR, DWORD) { return FALSE; }
 

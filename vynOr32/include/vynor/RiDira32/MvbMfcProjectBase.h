@@ -15,8 +15,10 @@ class CMvbMfcProjectBase : public QV_VBABaseCmdTarget {
   DECLARE_DYNCREATE(CMvbMfcProjectBase)
 
  public:
-  CMvbMfcProjectBase() = default;
-  ~CMvbMfcProjectBase() override = default;
+  // A new object becomes the current automation object of the macro host, when one exists, and
+  // leaves that place when it goes.
+  CMvbMfcProjectBase();
+  ~CMvbMfcProjectBase() override;
   CMvbMfcProjectBase(const CMvbMfcProjectBase&) = delete;
   CMvbMfcProjectBase& operator=(const CMvbMfcProjectBase&) = delete;
 

@@ -7,6 +7,7 @@
 #include "vynor/MainFrame/FileDlg.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
+#include "vynor/RiDira32/VbaEngine.h"
 
 IMPLEMENT_DYNAMIC(CVB_CDWndThreadSwitch, CWnd)
 IMPLEMENT_SERIAL(CVB_CDVbaMacroManager, CObject, 0)
@@ -31,7 +32,7 @@ CString ShortText(const CString& strText) {
 // ---- CVB_CDWndThreadSwitch ----
 
 BEGIN_MESSAGE_MAP(CVB_CDWndThreadSwitch, CWnd)
-  ON_MESSAGE(QV_WM_THREADSWITCH, OnThreadSwitchRequest)
+ON_MESSAGE(QV_WM_THREADSWITCH, OnThreadSwitchRequest)
 END_MESSAGE_MAP()
 
 CVB_CDWndThreadSwitch::CVB_CDWndThreadSwitch(CVB_CDVbaMacroManager* pOwner) : m_pOwner(pOwner) {
@@ -193,7 +194,9 @@ void CVB_CDVbaMacroManager::MarkMacroProjectModified() const {
     pObject->SetCompanionFlag(TRUE);
 }
 
-BOOL CVB_CDVbaMacroManager::RenameVbaModule(CMvbMfcProjectBase*, LPCTSTR, LPCTSTR) {
-  // The code modules belong to the engine project, which no object of this runtime has.
-  return FALSE;
+BOOL CVB_CDVbaMacroManager::RenameVbaModule(CMvbMfcProjectBase* pObject, LPCTSTR pszOld, LPCTSTR pszNew) {
+  IVbaEngineProject* pEngine = pObject != nullptr ? pObject->GetEngineProject() : nullptr;
+  if (pEngine == nullptr) return FALSE;
+  if (IVbaCodeModule* pModule = pEngine->FindModule(pszOld)) pModule->SetName(pszNew);
+  return TRUE;
 }

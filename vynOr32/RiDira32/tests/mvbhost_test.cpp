@@ -5,47 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "MvbTesting.h"
 #include "platform/com_dispatch.h"
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
 
 namespace {
 
-constexpr GUID kIidGlobal = {0xD5239BC0, 0xAC31, 0x11D0, {0x95, 0xFE, 0x00, 0x60, 0x97, 0x11, 0x43, 0xC3}};
-
-// The record's registration step replaced for a test: it counts its calls and loads a type
-// library that describes IGlobal, or fails as a missing program file does; the record's own
-// step and library come back afterwards.
-class FakeRegistration {
- public:
-  explicit FakeRegistration(bool bLoads = true) : m_saved(MvbGetAppInfo()) {
-    s_nCalls = 0;
-    MvbGetAppInfo().pTypeLib = nullptr;
-    MvbGetAppInfo().pfnEnsureRegistered = bLoads ? &Register : &Fail;
-  }
-  ~FakeRegistration() {
-    if (MvbGetAppInfo().pTypeLib != nullptr) MvbGetAppInfo().pTypeLib->Release();
-    MvbGetAppInfo() = m_saved;
-  }
-  FakeRegistration(const FakeRegistration&) = delete;
-  FakeRegistration& operator=(const FakeRegistration&) = delete;
-
-  static int s_nCalls;
-
- private:
-  static HRESULT Register(ITypeLib** ppTypeLib) {
-    ++s_nCalls;
-    static const vyn::DispInterface global(kIidGlobal, u"IGlobal", {});
-    static const vyn::TypeLibDesc desc{MvbGetAppInfo().libId, u"vynOr", u"", 1, 0, 0, {&global}, {}};
-    return *ppTypeLib == nullptr ? vyn::CreateTypeLib(desc, ppTypeLib) : S_OK;
-  }
-  static HRESULT Fail(ITypeLib**) {
-    ++s_nCalls;
-    return STG_E_FILENOTFOUND;
-  }
-
-  MvbAppInfo m_saved;
-};
-int FakeRegistration::s_nCalls = 0;
+using ridira_test::FakeRegistration;
+using ridira_test::kIidGlobal;
 
 // A project an engine would hold.
 class FakeProject : public IMvbHostProject {

@@ -11,6 +11,8 @@
 #include "platform/framework.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
+class IVbaEngineProject;
+
 class CMvbMfcProjectBase : public QV_VBABaseCmdTarget {
   DECLARE_DYNCREATE(CMvbMfcProjectBase)
 
@@ -43,6 +45,9 @@ class CMvbMfcProjectBase : public QV_VBABaseCmdTarget {
 
   // SaveProject with the project file path and no flags.
   BOOL SaveToFile();
+
+  // The engine project of the object: none, as this runtime attaches no engine.
+  virtual IVbaEngineProject* GetEngineProject() const { return nullptr; }
 
   BOOL GetSaveCode() const { return m_bSaveCode; }
   BOOL GetSecondFlag() const { return m_bSecondFlag; }

@@ -93,8 +93,8 @@ class CVB_CDVbaMacroManager : public CObject {
   // After loading: older module names of the entries take today's names.
   virtual void FixModuleNames(BOOL bStoring);
 
-  // Renames a code module of the VBA engine project of the object; FALSE without object or
-  // engine project, which this runtime never attaches.
+  // Renames a code module of the VBA engine project of the object (TRUE also when it has no
+  // module of the old name); FALSE without object or engine project.
   static BOOL RenameVbaModule(CMvbMfcProjectBase* pObject, LPCTSTR pszOld, LPCTSTR pszNew);
 
  private:

@@ -7,6 +7,7 @@
 
 #include "MvbTesting.h"
 #include "platform/com_dispatch.h"
+#include "vynor/RiDira32/MvbGlobal.h"
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
 
 namespace {
@@ -152,4 +153,64 @@ TEST(MvbHost, ProjectsAreFoundByTheirOwnerAndOnlyByANameTheyReport) {
   EXPECT_EQ(host.GetActiveProject(), nullptr);
   host.RemoveProject(&unnamed);
   EXPECT_EQ(host.GetProjectCount(), 0);
+}
+
+TEST(MvbGlobal, BothMembersAnswerTheApplicationsObjectAndFailWithoutOne) {
+  auto* pGlobal = new CMvbGlobal;
+  IDispatch* pApplication = nullptr;
+  EXPECT_EQ(pGlobal->get_Application(&pApplication), E_FAIL);
+  EXPECT_EQ(pApplication, nullptr);
+
+  FakeRegistration registration;
+  CMvbMfcAppHost host(nullptr, 0, nullptr);
+  EXPECT_EQ(pGlobal->get_ApplicationED(&pApplication), E_FAIL);
+  QV_VBABaseCmdTarget application;
+  application.InitAutomation(0, nullptr);
+  host.SetApplicationObject(&application);
+  ASSERT_EQ(pGlobal->get_Application(&pApplication), S_OK);
+  EXPECT_EQ(pApplication, application.GetIDispatch(FALSE));
+  pApplication->Release();
+
+  // Through IDispatch, by the library's dispatch ids.
+  for (DISPID dispId : {DISPID_GLOBAL_APPLICATION, DISPID_GLOBAL_APPLICATIONED}) {
+    DISPPARAMS none{};
+    VARIANT result{};
+    ASSERT_EQ(pGlobal->Invoke(dispId, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(result.vt, VT_DISPATCH);
+    EXPECT_EQ(result.pdispVal, application.GetIDispatch(FALSE));
+    VariantClear(&result);
+  }
+  host.SetApplicationObject(nullptr);
+  EXPECT_EQ(pGlobal->Release(), 0u);
+}
+
+TEST(MvbGlobal, TheObjectAnswersItsInterfacesAndTakesItsTypeInformationFromTheRegisteredLibrary) {
+  FakeRegistration registration;
+  CMvbMfcAppHost host(nullptr, 0, nullptr);
+  auto* pGlobal = new CMvbGlobal;
+  for (const IID* pIid : {&IID_IUnknown, &IID_IDispatch, &kIidGlobal}) {
+    void* pAnswer = nullptr;
+    ASSERT_EQ(pGlobal->QueryInterface(*pIid, &pAnswer), S_OK);
+    EXPECT_EQ(pAnswer, static_cast<IGlobal*>(pGlobal));
+    pGlobal->Release();
+  }
+  ISupportErrorInfo* pSupport = nullptr;
+  ASSERT_EQ(pGlobal->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&pSupport)), S_OK);
+  EXPECT_EQ(pSupport->InterfaceSupportsErrorInfo(kIidGlobal), S_OK);
+  EXPECT_EQ(pSupport->InterfaceSupportsErrorInfo(IID_IDispatch), E_FAIL);
+  pSupport->Release();
+  void* pNone = nullptr;
+  EXPECT_EQ(pGlobal->QueryInterface(IID_IConnectionPointContainer, &pNone), E_NOINTERFACE);
+
+  ITypeInfo* pInfo = nullptr;
+  ASSERT_EQ(pGlobal->GetTypeInfo(0, 0, &pInfo), S_OK);
+  ITypeInfo* pRegistered = nullptr;
+  ASSERT_EQ(host.GetTypeInfoOfGuid(kIidGlobal, &pRegistered), S_OK);
+  TYPEATTR* pAttr = nullptr;
+  ASSERT_EQ(pInfo->GetTypeAttr(&pAttr), S_OK);
+  EXPECT_EQ(pAttr->guid, kIidGlobal);
+  pInfo->ReleaseTypeAttr(pAttr);
+  pRegistered->Release();
+  pInfo->Release();
+  EXPECT_EQ(pGlobal->Release(), 0u);
 }

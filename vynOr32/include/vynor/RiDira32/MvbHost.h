@@ -134,8 +134,14 @@ class CMvbMfcHost : public CMvbMfcHostBase {
   static CMvbMfcHost* GetAppHost();
   CWinApp* GetApp() const { return m_pApp; }
 
+  // The application's automation object, which the global object hands to the engine; the
+  // application's scripting layer sets it while the object exists.
+  void SetApplicationObject(CCmdTarget* pApplication) { m_pApplication = pApplication; }
+  CCmdTarget* GetApplicationObject() const { return m_pApplication; }
+
  private:
   CWinApp* m_pApp;
+  CCmdTarget* m_pApplication = nullptr;
 };
 
 class CMvbMfcAppHost : public CMvbMfcHost {

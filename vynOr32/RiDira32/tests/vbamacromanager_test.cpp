@@ -13,6 +13,7 @@
 #include "QvTempFolder.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_ThreadSwitch.h"
+#include "vynor/RiDira32/VBProject.h"
 #include "vynor/RiDira32/VbaPropertieList.h"
 
 namespace {
@@ -246,4 +247,19 @@ TEST_F(PropertieListTest, AssignCopiesNumbersNameAndBothTables) {
   DWORD dwValue = 0;
   EXPECT_TRUE(target.GetNumberTable().Lookup(4, dwValue));
   EXPECT_EQ(dwValue, 40u);
+}
+
+// ---- the project automation object's record ----
+
+TEST(VbaMacroManager, TheProjectObjectsRecordCarriesTheTableFromVersion2) {
+  auto* pObject = new CVB_CProject(nullptr, nullptr);
+  const Bytes withTable = Lay().dw(2).dw(1).w(1).dw(4).s(u"ModulElement.Open");
+  Loaded(withTable, [&](CArchive& ar) { pObject->Serialize(ar); });
+  EXPECT_EQ(Entry(pObject->GetMacroManager(), 4), u"ModuleElement.Open");
+  EXPECT_EQ(Stored([&](CArchive& ar) { pObject->Serialize(ar); }),
+            Bytes(Lay().dw(2).dw(1).w(1).dw(4).s(u"ModuleElement.Open")));
+  // Version 1 holds no table: the table stays as it was.
+  Loaded(Lay().dw(1), [&](CArchive& ar) { pObject->Serialize(ar); });
+  EXPECT_EQ(pObject->GetMacroManager().GetTable().GetCount(), 1);
+  pObject->InternalRelease();
 }

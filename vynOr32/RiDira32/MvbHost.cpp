@@ -2,7 +2,7 @@
 
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_SysOpRegistry.h"
-#include "vynor/RiDira32/MvbMfcProjectBase.h"
+#include "vynor/RiDira32/MvbGlobal.h"
 
 namespace {
 
@@ -10,12 +10,10 @@ namespace {
 constexpr GUID kLibId = {0x6F9DE1F1, 0xA404, 0x11CF, {0x95, 0xD0, 0x00, 0x20, 0xD5, 0x80, 0x00, 0xEC}};
 // {27156F20-1D36-11D0-AB3C-00A0240FFE2C}: the class Global.
 constexpr GUID kClsidGlobal = {0x27156F20, 0x1D36, 0x11D0, {0xAB, 0x3C, 0x00, 0xA0, 0x24, 0x0F, 0xFE, 0x2C}};
-// {D5239BC0-AC31-11D0-95FE-0060971143C3}: the dispatch interface IGlobal.
-constexpr GUID kIidGlobal = {0xD5239BC0, 0xAC31, 0x11D0, {0x95, 0xFE, 0x00, 0x60, 0x97, 0x11, 0x43, 0xC3}};
 
 constexpr char16_t kProgramFile[] = u"VYNRUN.exe";
 
-MvbAppInfo g_appInfo = {u"Dazud32", u"vynOr.Global",     1, 0, kLibId, kClsidGlobal, kIidGlobal,
+MvbAppInfo g_appInfo = {u"Dazud32", u"vynOr.Global",     1, 0, kLibId, kClsidGlobal, IID_IGlobal,
                         nullptr,    &MvbEnsureRegistered};
 
 CMvbMfcHostBase* g_pCurrentHost = nullptr;

@@ -1,7 +1,5 @@
 #include "vynor/RiDira32/VbaMacroManager.h"
 
-#include <utility>
-
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_ThreadSwitch.h"
 #include "vynor/MainFrame/FileDlg.h"

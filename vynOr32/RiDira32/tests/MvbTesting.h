@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/com_dispatch.h"
+#include "vynor/RiDira32/MvbGlobal.h"
 #include "vynor/RiDira32/MvbHost.h"
 
 namespace ridira_test {
-
-// {D5239BC0-AC31-11D0-95FE-0060971143C3}
-inline constexpr GUID kIidGlobal = {0xD5239BC0, 0xAC31, 0x11D0, {0x95, 0xFE, 0x00, 0x60, 0x97, 0x11, 0x43, 0xC3}};
 
 // The record's registration step replaced for a test: it counts its calls and loads a type
 // library that describes IGlobal, or fails as a missing program file does; the record's own
@@ -34,7 +32,7 @@ class FakeRegistration {
  private:
   static HRESULT Register(ITypeLib** ppTypeLib) {
     ++s_nCalls;
-    static const vyn::DispInterface global(kIidGlobal, u"IGlobal", {});
+    static const vyn::DispInterface global(IID_IGlobal, u"IGlobal", {});
     static const vyn::TypeLibDesc desc{MvbGetAppInfo().libId, u"vynOr", u"", 1, 0, 0, {&global}, {}};
     return *ppTypeLib == nullptr ? vyn::CreateTypeLib(desc, ppTypeLib) : S_OK;
   }

@@ -6,11 +6,11 @@
 
 #include "platform/com.h"
 #include "vynor/RiDira32/MvbErrorReport.h"
+#include "vynor/RiDira32/MvbGlobal.h"
 
 namespace {
 
-// {D5239BC0-AC31-11D0-95FE-0060971143C3}
-constexpr IID kIid = {0xD5239BC0, 0xAC31, 0x11D0, {0x95, 0xFE, 0x00, 0x60, 0x97, 0x11, 0x43, 0xC3}};
+constexpr const IID& kIid = IID_IGlobal;
 // A text of the runtime's language library.
 constexpr WORD kToggleCaption = 1259;
 

@@ -13,7 +13,6 @@
 namespace {
 
 using ridira_test::FakeRegistration;
-using ridira_test::kIidGlobal;
 
 // A project an engine would hold.
 class FakeProject : public IMvbHostProject {
@@ -46,7 +45,7 @@ TEST(MvbHost, TheRecordNamesTheTypeLibraryAndTheGlobalClassUnderVynOrGlobal1) {
   EXPECT_EQ(info.dwMinorVersion, 0u);
   EXPECT_EQ(info.libId, (GUID{0x6F9DE1F1, 0xA404, 0x11CF, {0x95, 0xD0, 0x00, 0x20, 0xD5, 0x80, 0x00, 0xEC}}));
   EXPECT_EQ(info.clsidGlobal, (GUID{0x27156F20, 0x1D36, 0x11D0, {0xAB, 0x3C, 0x00, 0xA0, 0x24, 0x0F, 0xFE, 0x2C}}));
-  EXPECT_EQ(info.iidGlobal, kIidGlobal);
+  EXPECT_EQ(info.iidGlobal, IID_IGlobal);
   EXPECT_EQ(info.pfnEnsureRegistered, &MvbEnsureRegistered);
   EXPECT_EQ(MvbGetProgId(), CString(u"vynOr.Global.1"));
 }
@@ -60,7 +59,7 @@ TEST(MvbHost, EachHostRegistersAndKeepsTheFirstLoadedLibrary) {
     EXPECT_EQ(CMvbMfcAppHost::GetAppHost(), &host);
     EXPECT_EQ(host.GetAppValue(), 7u);
     ITypeInfo* pInfo = nullptr;
-    ASSERT_EQ(host.GetTypeInfoOfGuid(kIidGlobal, &pInfo), S_OK);
+    ASSERT_EQ(host.GetTypeInfoOfGuid(IID_IGlobal, &pInfo), S_OK);
     pInfo->Release();
   }
   EXPECT_EQ(CMvbMfcHostBase::GetCurrent(), nullptr);
@@ -77,7 +76,7 @@ TEST(MvbHost, AHostWhoseRegistrationFailedWorksOnAndRefusesTypeInformation) {
   EXPECT_EQ(FakeRegistration::s_nCalls, 1);
   EXPECT_EQ(CMvbMfcAppHost::GetAppHost(), &host);
   ITypeInfo* pInfo = nullptr;
-  EXPECT_EQ(host.GetTypeInfoOfGuid(kIidGlobal, &pInfo), E_FAIL);
+  EXPECT_EQ(host.GetTypeInfoOfGuid(IID_IGlobal, &pInfo), E_FAIL);
 }
 
 TEST(MvbHost, AHostWithoutEngineProjectsAnswersWithEmptyResults) {
@@ -99,7 +98,7 @@ TEST(MvbHost, AHostWithoutEngineProjectsAnswersWithEmptyResults) {
   EXPECT_EQ(host.GetObjects(MVB_OBJECTS_ALL, 1, nullptr), E_FAIL);
   EXPECT_EQ(host.SelectObjects(0, nullptr, 0), E_NOTIMPL);
   IUnknown* pObject = reinterpret_cast<IUnknown*>(&host);
-  EXPECT_EQ(host.GetObjectOfClass(kIidGlobal, &pObject), S_OK);
+  EXPECT_EQ(host.GetObjectOfClass(IID_IGlobal, &pObject), S_OK);
   EXPECT_EQ(pObject, nullptr);
   EXPECT_EQ(host.FindProjectByName(u"Project1"), nullptr);
   // A name that is no project is opened as a file, which is no compound file here.
@@ -188,7 +187,7 @@ TEST(MvbGlobal, TheObjectAnswersItsInterfacesAndTakesItsTypeInformationFromTheRe
   FakeRegistration registration;
   CMvbMfcAppHost host(nullptr, 0, nullptr);
   auto* pGlobal = new CMvbGlobal;
-  for (const IID* pIid : {&IID_IUnknown, &IID_IDispatch, &kIidGlobal}) {
+  for (const IID* pIid : {&IID_IUnknown, &IID_IDispatch, &IID_IGlobal}) {
     void* pAnswer = nullptr;
     ASSERT_EQ(pGlobal->QueryInterface(*pIid, &pAnswer), S_OK);
     EXPECT_EQ(pAnswer, static_cast<IGlobal*>(pGlobal));
@@ -196,7 +195,7 @@ TEST(MvbGlobal, TheObjectAnswersItsInterfacesAndTakesItsTypeInformationFromTheRe
   }
   ISupportErrorInfo* pSupport = nullptr;
   ASSERT_EQ(pGlobal->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&pSupport)), S_OK);
-  EXPECT_EQ(pSupport->InterfaceSupportsErrorInfo(kIidGlobal), S_OK);
+  EXPECT_EQ(pSupport->InterfaceSupportsErrorInfo(IID_IGlobal), S_OK);
   EXPECT_EQ(pSupport->InterfaceSupportsErrorInfo(IID_IDispatch), E_FAIL);
   pSupport->Release();
   void* pNone = nullptr;
@@ -205,10 +204,10 @@ TEST(MvbGlobal, TheObjectAnswersItsInterfacesAndTakesItsTypeInformationFromTheRe
   ITypeInfo* pInfo = nullptr;
   ASSERT_EQ(pGlobal->GetTypeInfo(0, 0, &pInfo), S_OK);
   ITypeInfo* pRegistered = nullptr;
-  ASSERT_EQ(host.GetTypeInfoOfGuid(kIidGlobal, &pRegistered), S_OK);
+  ASSERT_EQ(host.GetTypeInfoOfGuid(IID_IGlobal, &pRegistered), S_OK);
   TYPEATTR* pAttr = nullptr;
   ASSERT_EQ(pInfo->GetTypeAttr(&pAttr), S_OK);
-  EXPECT_EQ(pAttr->guid, kIidGlobal);
+  EXPECT_EQ(pAttr->guid, IID_IGlobal);
   pInfo->ReleaseTypeAttr(pAttr);
   pRegistered->Release();
   pInfo->Release();

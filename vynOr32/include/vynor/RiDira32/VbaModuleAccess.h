@@ -4,6 +4,8 @@
 // texts. Without an engine project (this runtime attaches none) every operation answers failure.
 #pragma once
 
+#include <vector>
+
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
 

@@ -102,7 +102,8 @@ bool IsConfigurationSide() {
 
 }  // namespace
 
-CVB_CProject::CVB_CProject(CCmdTarget* pParent, CProjektRT* pProjekt) : m_pParent(pParent), m_pProjekt(pProjekt) {
+CVB_CProject::CVB_CProject(CCmdTarget* pParent, CProjektRT* pProjekt)
+    : m_pParent(pParent), m_pProjekt(pProjekt), m_macroManager(pProjekt) {
   InitAutomation(0, nullptr);
   if (m_pParent != nullptr) m_pParent->ExternalAddRef();
   if (CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr) pVerw->SetAutomationParent(this);
@@ -117,6 +118,18 @@ void CVB_CProject::DetachProjekt() {
   CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr;
   if (pVerw != nullptr && pVerw->GetAutomationParentObject() == this) pVerw->SetAutomationParent(nullptr);
   m_pProjekt = nullptr;
+}
+
+void CVB_CProject::Serialize(CArchive& ar) {
+  // The record version from which the macro manager's table is part of it.
+  constexpr DWORD kWithMacroTable = 2;
+  DWORD dwVersion = kWithMacroTable;
+  if (ar.IsStoring())
+    ar << dwVersion;
+  else
+    ar >> dwVersion;
+  if (dwVersion >= kWithMacroTable) m_macroManager.Serialize(ar);
+  CMvbMfcProjectBase::Serialize(ar);
 }
 
 void CVB_CProject::StartProject() const { FireEvent(DISPID_PROJECTEVENT_ACTIVE, {}); }

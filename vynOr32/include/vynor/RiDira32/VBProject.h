@@ -14,6 +14,7 @@
 
 #include "platform/framework.h"
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
+#include "vynor/RiDira32/VbaMacroManager.h"
 
 class CProjektRT;
 
@@ -96,6 +97,11 @@ class CVB_CProject : public CMvbMfcProjectBase {
   // that still hold it.
   void DetachProjekt();
 
+  // The project's macro assignment table.
+  CVB_CDVbaMacroManager& GetMacroManager() { return m_macroManager; }
+  // A version (2), from version 2 on the macro manager's table, then the base's record.
+  void Serialize(CArchive& ar) override;
+
   // The project loader's and the reload's events, raised through the event connection point.
   void StartProject() const;
   void StopProject() const;
@@ -154,5 +160,6 @@ class CVB_CProject : public CMvbMfcProjectBase {
  private:
   CCmdTarget* m_pParent;
   CProjektRT* m_pProjekt;
+  CVB_CDVbaMacroManager m_macroManager;
   QV_VBAConnectionPoints m_xEreignisse{this, DIID_DProjectEvents};
 };

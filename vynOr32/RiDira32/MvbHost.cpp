@@ -1,0 +1,188 @@
+#include "vynor/RiDira32/MvbHost.h"
+
+#include "qvtools/QV_FileSystem.h"
+#include "qvtools/QV_SysOpRegistry.h"
+#include "vynor/RiDira32/MvbGlobal.h"
+
+namespace {
+
+// {6F9DE1F1-A404-11CF-95D0-0020D58000EC}: the runtime's type library.
+constexpr GUID kLibId = {0x6F9DE1F1, 0xA404, 0x11CF, {0x95, 0xD0, 0x00, 0x20, 0xD5, 0x80, 0x00, 0xEC}};
+// {27156F20-1D36-11D0-AB3C-00A0240FFE2C}: the class Global.
+constexpr GUID kClsidGlobal = {0x27156F20, 0x1D36, 0x11D0, {0xAB, 0x3C, 0x00, 0xA0, 0x24, 0x0F, 0xFE, 0x2C}};
+
+constexpr char16_t kProgramFile[] = u"VYNRUN.exe";
+
+MvbAppInfo g_appInfo = {u"Dazud32", u"vynOr.Global",     1, 0, kLibId, kClsidGlobal, IID_IGlobal,
+                        nullptr,    &MvbEnsureRegistered};
+
+CMvbMfcHostBase* g_pCurrentHost = nullptr;
+CMvbMfcHost* g_pAppHost = nullptr;
+BOOL g_bMacroBusy = FALSE;
+
+// The program file that holds the type library, beside the running program.
+CString ProgramFilePath() {
+  char16_t szModule[MAX_PATH] = {};
+  GetModuleFileName(nullptr, szModule, MAX_PATH);
+  return QV_FileSystem::GetPath(szModule, 1) + kProgramFile;
+}
+
+}  // namespace
+
+MvbAppInfo& MvbGetAppInfo() { return g_appInfo; }
+
+CString MvbGetProgId() {
+  CString strProgId;
+  strProgId.Format(u"%s.%d", g_appInfo.pszProgIdBase, static_cast<int>(g_appInfo.dwMajorVersion));
+  return strProgId;
+}
+
+HRESULT MvbEnsureRegistered(ITypeLib** ppTypeLib) {
+  const CString strPath = ProgramFilePath();
+  HRESULT hr = CAF_MvbRegisterTypeLib().RegisterTypeLib(strPath);
+  if (FAILED(hr)) return hr;
+  ITypeLib* pLoaded = nullptr;
+  hr = LoadTypeLib(strPath, &pLoaded);
+  if (FAILED(hr)) return hr;
+  if (*ppTypeLib == nullptr)
+    *ppTypeLib = pLoaded;
+  else
+    pLoaded->Release();
+  return CAF_MvbRegisterApp().MvbRegisterApp(g_appInfo.clsidGlobal, MvbGetProgId(), strPath);
+}
+
+// ---- CMvbMfcHostBase ----
+
+CMvbMfcHostBase::CMvbMfcHostBase(DWORD_PTR dwAppValue, HWND hMainWnd) : m_dwAppValue(dwAppValue), m_hMainWnd(hMainWnd) {
+  g_appInfo.pfnEnsureRegistered(&g_appInfo.pTypeLib);
+  g_pCurrentHost = this;
+}
+
+CMvbMfcHostBase::~CMvbMfcHostBase() {
+  m_projects.RemoveAll();
+  if (g_pCurrentHost == this) g_pCurrentHost = nullptr;
+}
+
+CMvbMfcHostBase* CMvbMfcHostBase::GetCurrent() { return g_pCurrentHost; }
+
+HRESULT CMvbMfcHostBase::CreateProject(DWORD, DWORD, LPCWSTR, DWORD) { return S_OK; }
+
+HRESULT CMvbMfcHostBase::GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** ppTypeInfo) {
+  if (g_appInfo.pTypeLib == nullptr) return E_FAIL;
+  return g_appInfo.pTypeLib->GetTypeInfoOfGuid(guid, ppTypeInfo);
+}
+
+HRESULT CMvbMfcHostBase::CountObjects(DWORD dwKind, ULONG* pnCount) {
+  if (pnCount == nullptr) return E_POINTER;
+  *pnCount = 0;
+  if (dwKind == MVB_OBJECTS_ALL) {
+    for (POSITION pos = m_projects.GetHeadPosition(); pos != nullptr;)
+      if (static_cast<IMvbHostProject*>(m_projects.GetNext(pos))->GetEngineObject() != nullptr) ++*pnCount;
+    return S_OK;
+  }
+  if (dwKind == MVB_OBJECTS_ACTIVE) {
+    const IMvbHostProject* pActive = GetActiveProject();
+    *pnCount = pActive != nullptr && pActive->GetEngineObject() != nullptr ? 1 : 0;
+    return S_OK;
+  }
+  return E_FAIL;
+}
+
+HRESULT CMvbMfcHostBase::GetObjects(DWORD dwKind, ULONG nCount, IUnknown** ppObjects) {
+  ULONG nCounted = 0;
+  if (FAILED(CountObjects(dwKind, &nCounted)) || nCount != nCounted) return E_FAIL;
+  if (nCount > 0 && ppObjects == nullptr) return E_POINTER;
+  auto handOut = [&ppObjects](const IMvbHostProject* pProject) {
+    if (IUnknown* pObject = pProject != nullptr ? pProject->GetEngineObject() : nullptr) {
+      pObject->AddRef();
+      *ppObjects++ = pObject;
+    }
+  };
+  if (dwKind == MVB_OBJECTS_ACTIVE) {
+    handOut(GetActiveProject());
+    return S_OK;
+  }
+  for (POSITION pos = m_projects.GetHeadPosition(); pos != nullptr;)
+    handOut(static_cast<IMvbHostProject*>(m_projects.GetNext(pos)));
+  return S_OK;
+}
+
+HRESULT CMvbMfcHostBase::GetObjectOfClass(REFCLSID, IUnknown** ppObject) {
+  if (ppObject != nullptr) *ppObject = nullptr;
+  return S_OK;
+}
+
+HRESULT CMvbMfcHostBase::GetProjectByName(LPCWSTR pszName, IUnknown** ppProject) {
+  if (ppProject == nullptr) return E_POINTER;
+  *ppProject = nullptr;
+  const IMvbHostProject* pFound = FindProjectByName(pszName);
+  if (pFound == nullptr) return OpenProjectFile(pszName, ppProject);
+  if (IUnknown* pEngine = pFound->GetEngineObject()) {
+    pEngine->AddRef();
+    *ppProject = pEngine;
+    return S_OK;
+  }
+  return E_FAIL;
+}
+
+HRESULT CMvbMfcHostBase::QueryBusy(MvbBusyQuery* pQuery) {
+  if (pQuery == nullptr) return E_POINTER;
+  pQuery->dwResult = pQuery->dwInput != 0 || g_bMacroBusy ? 1 : 0;
+  return S_OK;
+}
+
+IMvbHostProject* CMvbMfcHostBase::FindProjectByName(LPCWSTR pszName) {
+  const CString strName = pszName != nullptr ? pszName : u"";
+  return FindProject([&strName](const IMvbHostProject& project) {
+    const CString strReported = project.GetReportedName();
+    return !strReported.IsEmpty() && strReported == strName;
+  });
+}
+
+HRESULT CMvbMfcHostBase::OpenProjectFile(LPCWSTR pszPath, IUnknown** ppProject) {
+  if (ppProject == nullptr) return E_POINTER;
+  *ppProject = nullptr;
+  IStorage* pStorage = nullptr;
+  HRESULT hr = StgOpenStorage(pszPath, nullptr, STGM_READWRITE | STGM_SHARE_DENY_WRITE, nullptr, 0, &pStorage);
+  if (FAILED(hr)) hr = StgOpenStorage(pszPath, nullptr, STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0, &pStorage);
+  if (FAILED(hr)) return hr;
+  hr = CreateProjectFromStorage(pStorage, ppProject);
+  pStorage->Release();
+  return hr;
+}
+
+HRESULT CMvbMfcHostBase::OpenMacroProject() {
+  Initialize();
+  if (CreateProject(0, 0, kMvbProjectFilter, 0) != S_OK) return S_OK;
+  return GetActiveProject() != nullptr ? S_OK : E_FAIL;
+}
+
+void CMvbMfcHostBase::RemoveProject(IMvbHostProject* pProject) {
+  if (POSITION pos = m_projects.Find(pProject)) m_projects.RemoveAt(pos);
+}
+
+void CMvbMfcHostBase::SetMacroBusy(BOOL bBusy) { g_bMacroBusy = bBusy ? TRUE : FALSE; }
+
+// ---- CMvbMfcHost ----
+
+CMvbMfcHost::CMvbMfcHost(CWinApp* pApp, DWORD_PTR dwAppValue, HWND hMainWnd)
+    : CMvbMfcHostBase(dwAppValue, hMainWnd), m_pApp(pApp) {
+  g_pAppHost = this;
+}
+
+CMvbMfcHost::~CMvbMfcHost() {
+  if (g_pAppHost == this) g_pAppHost = nullptr;
+}
+
+CMvbMfcHost* CMvbMfcHost::GetAppHost() { return g_pAppHost; }
+
+// ---- CMvbMfcAppHost ----
+
+CMvbMfcAppHost* CMvbMfcAppHost::GetAppHost() { return dynamic_cast<CMvbMfcAppHost*>(CMvbMfcHost::GetAppHost()); }
+
+IMvbHostProject* CMvbMfcAppHost::GetActiveProject() { return FindProjectByObject(m_pCurrentObject); }
+
+IMvbHostProject* CMvbMfcAppHost::FindProjectByObject(const CMvbMfcProjectBase* pObject) const {
+  if (pObject == nullptr) return nullptr;
+  return FindProject([pObject](const IMvbHostProject& project) { return project.GetOwner() == pObject; });
+}

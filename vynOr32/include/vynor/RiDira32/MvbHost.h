@@ -1,0 +1,165 @@
+// The runtime's side of an embedded VBA engine: the macro engine host. It registers the
+// runtime's type library (the program file "VYNRUN.exe") and the class of the global automation
+// object under the ProgID "vynOr.Global.1", keeps the list of the engine's macro projects and
+// answers the engine's requests. This runtime never attaches an engine: the list stays empty and
+// the engine-facing operations answer as a host without engine (success with empty results,
+// E_FAIL or E_NOTIMPL).
+//
+// The application's scripting layer creates the one host (a CMvbMfcAppHost) at start-up and
+// deletes it at exit; while it exists it is the current host and the application's host.
+#pragma once
+
+#include "platform/framework.h"
+#include "platform/oaidl.h"
+#include "platform/objidl.h"
+
+class CMvbMfcProjectBase;
+class CWinApp;
+
+// The registration record of the macro host, read by the host and the automation layer.
+struct MvbAppInfo {
+  LPCWSTR pszAppName;
+  LPCWSTR pszProgIdBase;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  GUID libId;
+  GUID clsidGlobal;
+  GUID iidGlobal;
+  // Empty until the first registration that loads the type library; the record keeps it.
+  ITypeLib* pTypeLib;
+  HRESULT (*pfnEnsureRegistered)(ITypeLib** ppTypeLib);
+};
+
+MvbAppInfo& MvbGetAppInfo();
+// "vynOr.Global.1": the ProgID base and the major version.
+CString MvbGetProgId();
+// Registers the type library of the program file "VYNRUN.exe" beside the running program,
+// loads it into *ppTypeLib when that is empty, then registers the class of the global object
+// with the ProgID; the result of the last step taken.
+HRESULT MvbEnsureRegistered(ITypeLib** ppTypeLib);
+
+// A macro project that an engine holds, as the host sees it.
+class IMvbHostProject {
+ public:
+  virtual ~IMvbHostProject() = default;
+  // The project's automation object, which owns the project.
+  virtual CMvbMfcProjectBase* GetOwner() const = 0;
+  // The name the engine reports; empty for a project of this runtime.
+  virtual CString GetReportedName() const = 0;
+  // The engine's object of the project; none without engine.
+  virtual IUnknown* GetEngineObject() const = 0;
+};
+
+// The record of the busy query: the answer and the caller's input word.
+struct MvbBusyQuery {
+  DWORD dwResult;
+  DWORD dwInput;
+};
+
+// The kinds of objects that CountObjects and GetObjects count.
+enum : DWORD { MVB_OBJECTS_ALL = 1, MVB_OBJECTS_ACTIVE = 2 };
+
+inline constexpr LPCWSTR kMvbProjectFilter = u"VBA Files (*.vba)";
+
+class CMvbMfcHostBase {
+ public:
+  // Calls the registration record's ensure-registered operation (its result is not used) and
+  // becomes the current host.
+  CMvbMfcHostBase(DWORD_PTR dwAppValue, HWND hMainWnd);
+  virtual ~CMvbMfcHostBase();
+  CMvbMfcHostBase(const CMvbMfcHostBase&) = delete;
+  CMvbMfcHostBase& operator=(const CMvbMfcHostBase&) = delete;
+
+  // The host that exists; none before the first and after the last.
+  static CMvbMfcHostBase* GetCurrent();
+
+  virtual HRESULT Initialize() { return S_OK; }
+  virtual HRESULT CreateProject(DWORD dwFlags, DWORD dwReserved, LPCWSTR pszFilter, DWORD dwReserved2);
+  // From the loaded type library of the registration record; E_FAIL without one.
+  virtual HRESULT GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** ppTypeInfo);
+  virtual IMvbHostProject* GetActiveProject() { return nullptr; }
+  // All (MVB_OBJECTS_ALL): the projects with an engine object; active: 1 when the active project
+  // has one. E_FAIL for other kinds.
+  virtual HRESULT CountObjects(DWORD dwKind, ULONG* pnCount);
+  // The engine objects CountObjects counts, counted, when nCount is their number; else E_FAIL.
+  virtual HRESULT GetObjects(DWORD dwKind, ULONG nCount, IUnknown** ppObjects);
+  virtual HRESULT SelectObjects(ULONG, IUnknown**, DWORD) { return E_NOTIMPL; }
+  // None, and success.
+  virtual HRESULT GetObjectOfClass(REFCLSID clsid, IUnknown** ppObject);
+  // The project of the name, or the project file of that path; its engine project.
+  virtual HRESULT GetProjectByName(LPCWSTR pszName, IUnknown** ppProject);
+  // 1 when the input word is set or the macro-busy flag is, else 0.
+  virtual HRESULT QueryBusy(MvbBusyQuery* pQuery);
+  virtual HRESULT CreateProjectFromStorage(IStorage*, IUnknown**) { return E_NOTIMPL; }
+  // The first project whose reported name is exactly the name.
+  virtual IMvbHostProject* FindProjectByName(LPCWSTR pszName);
+  // Opens the compound file (read-write with writers denied, else read-only) and hands it to
+  // CreateProjectFromStorage: the failure of the open or E_NOTIMPL.
+  virtual HRESULT OpenProjectFile(LPCWSTR pszPath, IUnknown** ppProject);
+
+  // The application's request to open the macro project: success when the project is created or
+  // an active project exists, else E_FAIL.
+  HRESULT OpenMacroProject();
+
+  // The host's project list; the host does not own the projects.
+  void AddProject(IMvbHostProject* pProject) { m_projects.AddTail(pProject); }
+  void RemoveProject(IMvbHostProject* pProject);
+  INT_PTR GetProjectCount() const { return m_projects.GetCount(); }
+
+  static void SetMacroBusy(BOOL bBusy);
+
+  HWND GetMainWindow() const { return m_hMainWnd; }
+  DWORD_PTR GetAppValue() const { return m_dwAppValue; }
+
+ protected:
+  template <class F>
+  IMvbHostProject* FindProject(F matches) const {
+    for (POSITION pos = m_projects.GetHeadPosition(); pos != nullptr;)
+      if (auto* pProject = static_cast<IMvbHostProject*>(m_projects.GetNext(pos)); matches(*pProject)) return pProject;
+    return nullptr;
+  }
+
+ private:
+  CPtrList m_projects;
+  DWORD_PTR m_dwAppValue;
+  HWND m_hMainWnd;
+};
+
+class CMvbMfcHost : public CMvbMfcHostBase {
+ public:
+  // Becomes the application's host.
+  CMvbMfcHost(CWinApp* pApp, DWORD_PTR dwAppValue, HWND hMainWnd);
+  ~CMvbMfcHost() override;
+
+  static CMvbMfcHost* GetAppHost();
+  CWinApp* GetApp() const { return m_pApp; }
+
+  // The application's automation object, which the global object hands to the engine; the
+  // application's scripting layer sets it while the object exists.
+  void SetApplicationObject(CCmdTarget* pApplication) { m_pApplication = pApplication; }
+  CCmdTarget* GetApplicationObject() const { return m_pApplication; }
+
+ private:
+  CWinApp* m_pApp;
+  CCmdTarget* m_pApplication = nullptr;
+};
+
+class CMvbMfcAppHost : public CMvbMfcHost {
+ public:
+  using CMvbMfcHost::CMvbMfcHost;
+
+  // The application's host as this class; none while no host exists.
+  static CMvbMfcAppHost* GetAppHost();
+
+  // The project automation object constructed last, against which projects are looked up; a
+  // project object that goes clears itself here.
+  void SetCurrentObject(CMvbMfcProjectBase* pObject) { m_pCurrentObject = pObject; }
+  CMvbMfcProjectBase* GetCurrentObject() const { return m_pCurrentObject; }
+
+  // The project of the current automation object; none without one.
+  IMvbHostProject* GetActiveProject() override;
+  IMvbHostProject* FindProjectByObject(const CMvbMfcProjectBase* pObject) const;
+
+ private:
+  CMvbMfcProjectBase* m_pCurrentObject = nullptr;
+};

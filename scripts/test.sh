@@ -12,4 +12,13 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYN_SANITIZE=ON
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+# The run's programs carry the build folder in VYN_TEST_SUITE, so that what they leave running
+# is found afterwards (and nothing of a runtime the user runs beside them).
+export VYN_TEST_SUITE=$build
+before=$(mktemp)
+trap 'rm -f "$before"' EXIT
+python3 "$root/scripts/leftovers.py" snapshot "$before"
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300 || status=$?
+python3 "$root/scripts/leftovers.py" check "$before" || status=1
+exit $status

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -147,6 +148,18 @@ std::string SharedSegmentName(const char* kind, const std::u16string& name) {
   result += '.';
   AppendEscaped(result, Utf16ToUtf8(name), true);
   return result.size() - 1 > NAME_MAX ? std::string() : result;  // the leading '/' is not part of it
+}
+
+void RemoveNamedObjectsOf(const char* instance) {
+  if (instance == nullptr || *instance == 0) return;
+  std::string prefix = "vyn." + std::to_string(getuid()) + ".i";
+  AppendEscaped(prefix, instance, false);
+  prefix += '.';
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0) shm_unlink(("/" + name).c_str());
+  }
 }
 
 std::shared_ptr<SharedSegment> SharedSegment::Open(const char* kind, const std::u16string& name, std::size_t size,

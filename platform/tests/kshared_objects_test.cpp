@@ -224,6 +224,31 @@ TEST(KSharedMapping, NamesBelongToTheInstance) {
   CloseHandle(own);
 }
 
+// What a killed program of an instance left is removed by the instance's name alone: a longer
+// instance name that starts with it keeps its objects.
+TEST(KSharedMapping, AnInstancesLeftOversAreRemovedByItsName) {
+  const std::u16string name = UniqueName("leftover");
+  const std::string instance = "kshared-left" + std::to_string(getpid());
+  const auto created = [&](const std::string& in) {
+    setenv("VYN_INSTANCE", in.c_str(), 1);
+    HANDLE mapping = CreateMapping(name, 16);
+    const std::string file = "/dev/shm" + vyn::SharedSegmentName("map", name);
+    unsetenv("VYN_INSTANCE");
+    return std::make_pair(mapping, file);
+  };
+  const auto [own, ownFile] = created(instance);
+  const auto [longer, longerFile] = created(instance + "0");
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(longer, nullptr);
+  ASSERT_EQ(access(ownFile.c_str(), F_OK), 0);
+  vyn::RemoveNamedObjectsOf(instance.c_str());
+  EXPECT_NE(access(ownFile.c_str(), F_OK), 0);
+  EXPECT_EQ(access(longerFile.c_str(), F_OK), 0);
+  CloseHandle(own);
+  CloseHandle(longer);
+  EXPECT_NE(access(longerFile.c_str(), F_OK), 0);  // gone with its last handle, as before
+}
+
 TEST(KSharedMapping, RefusesBadRequests) {
   const std::u16string name = UniqueName("bad");
   HANDLE mapping = CreateMapping(name, 0x20000);

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/kernel_mapping.h"
+
 namespace host_test {
 
 namespace fs = std::filesystem;
@@ -90,6 +92,7 @@ class TestHost {
       WaitExit(std::chrono::seconds(60));
     }
     if (m_reader.joinable()) m_reader.join();
+    vyn::RemoveNamedObjectsOf(m_dir.filename().c_str());
     std::error_code ec;
     fs::remove_all(m_dir, ec);
   }

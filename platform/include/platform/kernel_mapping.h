@@ -54,3 +54,11 @@ LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwF
                      SIZE_T dwNumberOfBytesToMap);
 BOOL UnmapViewOfFile(LPCVOID lpBaseAddress);
 SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_T dwLength);
+
+namespace vyn {
+// Removes what the programs of an instance (VYN_INSTANCE) left of their named objects
+// (mappings, mutexes, atoms): a program that is killed, or ends without closing its handles,
+// leaves them behind. For a caller that ran an instance of its own, once none of its programs
+// runs any more.
+void RemoveNamedObjectsOf(const char* instance);
+}  // namespace vyn

@@ -16,7 +16,6 @@
 #include "../../Treiber/tests/DispTesting.h"
 #include "GrenzwertTesting.h"
 #include "QvUiTesting.h"
-#include "diagclient/LogTransfer.h"
 #include "platform/com_connection.h"
 #include "platform/com_dispatch.h"
 #include "platform/com_olevariant.h"
@@ -382,18 +381,6 @@ TEST_F(Automation, ScriptsWriteSystemEventsWithAndWithoutAKnownVariable) {
   EXPECT_EQ(static_cast<CCel*>(Events().GetHead())->m_strText, u"Hello");
 }
 
-// While it lives, log sinks have no transport: they neither wait for a log server nor start one.
-class OhneLogServer {
- public:
-  OhneLogServer() : m_vorher(CLogTransfer::SetTransportFactory({})) {}
-  ~OhneLogServer() { CLogTransfer::SetTransportFactory(m_vorher); }
-  OhneLogServer(const OhneLogServer&) = delete;
-  OhneLogServer& operator=(const OhneLogServer&) = delete;
-
- private:
-  LogTransportFactory m_vorher;
-};
-
 // An application whose start-up made its thread switch on this thread, the main thread.
 class AppMitThreadSwitch : public CVynorApp {
  public:
@@ -438,7 +425,6 @@ class AutomationThreads : public GrenzwertTest {
     return nWahr;
   }
 
-  OhneLogServer m_ohneLogServer;
   AppMitThreadSwitch m_app;
 };
 

@@ -85,6 +85,7 @@ class KestrinRun : public ::testing::Test {
     // A program left in a state in which it cannot answer would hold the project's stop.
     if (HasFailure() && m_dwProgramId) ::kill(static_cast<pid_t>(m_dwProgramId), SIGKILL);
     Exit();
+    vyn::RemoveNamedObjectsOf(std::getenv("VYN_INSTANCE"));
     unsetenv("VYN_DEVICE_ROOT");
     unsetenv("VYN_INSTANCE");
   }

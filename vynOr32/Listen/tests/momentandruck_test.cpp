@@ -12,6 +12,7 @@
 
 #include "../../Dynele32/tests/DynEleVarTesting.h"
 #include "../../Sollwert/tests/DialogScript.h"
+#include "../../../platform/tests/uiwin_test_util.h"
 #include "platform/ui.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "qvtools/W.h"
@@ -139,13 +140,13 @@ TEST_F(MomentanDruckTest, TheCancelDialogStopsALongReportAndAShortOneClosesIt) {
   info.m_bIsCancel = true;
   info.m_strFormatFile = u"Short.txt";
   EXPECT_TRUE(report.Print());
-  EXPECT_EQ(::FindWindow(nullptr, u"Print"), nullptr);
+  EXPECT_EQ(uiwin_test::FindOwnWindow(nullptr, u"Print"), nullptr);
   EXPECT_EQ(PrintedPages(printer), 1);
   // The operator presses Cancel while the lines print.
   info.m_strFormatFile = u"Long.txt";
   bool bPressed = false;
   sollwert_test::Script script({[] {}, [&] {
-                                  const HWND hDialog = ::FindWindow(nullptr, u"Print");
+                                  const HWND hDialog = uiwin_test::FindOwnWindow(nullptr, u"Print");
                                   if (hDialog == nullptr) return;
                                   bPressed = true;
                                   ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -154,6 +155,6 @@ TEST_F(MomentanDruckTest, TheCancelDialogStopsALongReportAndAShortOneClosesIt) {
   CMomentanDruck cancelled(plant.get(), &info);
   EXPECT_FALSE(cancelled.Print());
   EXPECT_TRUE(bPressed);
-  EXPECT_EQ(::FindWindow(nullptr, u"Print"), nullptr);
+  EXPECT_EQ(uiwin_test::FindOwnWindow(nullptr, u"Print"), nullptr);
   unsetenv("VYN_PRINTER_FOLDER");
 }

@@ -7,6 +7,7 @@
 
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "../../Sollwert/tests/DialogScript.h"
+#include "../../../platform/tests/uiwin_test_util.h"
 #include "MsgBoxTesting.h"
 #include "platform/ui.h"
 #include "vynor/Projekt/Projekt.h"
@@ -154,7 +155,7 @@ TEST_F(TreiberCommandPageTest, TheFunctionAsksThroughThePageAndSendsNothingWhenI
   function.GetCommand().SetFilterRT(TRUE);
   const auto answer = [](int nButton) {
     return [nButton] {
-      const HWND hSheet = ::FindWindow(nullptr, u"Driver commands");
+      const HWND hSheet = uiwin_test::FindOwnWindow(nullptr, u"Driver commands");
       ::SendMessage(hSheet, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hSheet, nButton)));
     };
   };

@@ -220,13 +220,15 @@ namespace {
 const char16_t kWindowedId[] = u"{5A1E0C01-7D2B-4C1A-9E11-202701010001}";
 const char16_t kWindowlessId[] = u"{5A1E0C01-7D2B-4C1A-9E11-202701010002}";
 const char16_t kUnknownId[] = u"{5A1E0C01-7D2B-4C1A-9E11-2027010100FF}";
-const CRect kElementRect(10, 10, 50, 30);
+const CRect kElementRect(100, 40, 201, 61);
+constexpr int kScreenWidth = 240;
+constexpr int kScreenHeight = 80;
 
 // A screen window in a frame on the headless display.
 class HostView : public CBildView {
  public:
   HostView(CWnd& frame, CProjekt* pProjekt) : CBildView(pProjekt) {
-    EXPECT_TRUE(Create(nullptr, u"Screen", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 60), &frame, 0));
+    EXPECT_TRUE(Create(nullptr, u"Screen", WS_CHILD | WS_VISIBLE, CRect(0, 0, kScreenWidth, kScreenHeight), &frame, 0));
   }
 };
 
@@ -274,7 +276,7 @@ class EleAktivXHostTest : public ProcessTest {
         reinterpret_cast<void (*)()>(GetProcAddress(m_server, "DllRegisterServer")));
     ASSERT_NE(registerServer, nullptr);
     ASSERT_EQ(registerServer(), S_OK);
-    ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 100, 60, nullptr, nullptr));
+    ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth, kScreenHeight, nullptr, nullptr));
     doc.m_pView = new HostView(m_frame, plant.get());
   }
   void TearDown() override {
@@ -374,10 +376,14 @@ TEST_F(EleAktivXHostTest, AWindowedControlShowsInItsWindowTakesKeyClicksAndKeeps
   EXPECT_TRUE(element.ActivateByKey());
   EXPECT_TRUE(element.ReleaseByKey());
   EXPECT_EQ(control.Get(u"Clicks"), 1);
+  EXPECT_EQ(control.Get(u"LastClick"), MAKELPARAM(150, 50));
   element.m_bVisible = FALSE;
   element.OnVisibleChanged();
   EXPECT_FALSE(element.IsWindowShown());
   EXPECT_FALSE(::IsWindowVisible(ControlWindow(element)));
+  element.m_bVisible = TRUE;
+  element.OnVisibleChanged();
+  EXPECT_TRUE(::IsWindowVisible(ControlWindow(element)));
   EXPECT_EQ(StoreRecord(element, 6500), record);
 }
 
@@ -391,7 +397,7 @@ TEST_F(EleAktivXHostTest, AWindowlessControlDrawsThroughTheScreenWindowAndGetsIt
   control.Set(u"Value", 99);
   EXPECT_EQ(control.Get(u"Value"), 99);
   // Drawn from a drawing thread: the screen window's thread draws the control into its dc.
-  Picture picture(100, 60);
+  Picture picture(kScreenWidth, kScreenHeight);
   std::atomic<bool> bDrawn{false};
   std::thread drawer([&] {
     element.Draw(picture.dc(), FALSE);
@@ -411,6 +417,22 @@ TEST_F(EleAktivXHostTest, AWindowlessControlDrawsThroughTheScreenWindowAndGetsIt
   SetCursorPos(centre.x, centre.y);
   doc.m_pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kElementRect.CenterPoint().x, kElementRect.CenterPoint().y));
   EXPECT_EQ(control.Get(u"Clicks"), 1);
+  // The click gave the control the focus: the screen window's keys reach it.
+  EXPECT_EQ(control.Get(u"HasFocus"), 1);
+  EXPECT_EQ(::GetFocus(), doc.m_pView->GetSafeHwnd());
+  doc.m_pView->SendMessage(WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(control.Get(u"Keys"), 1);
+  // A hidden element's control is not drawn; shown again, it is.
+  element.m_bVisible = FALSE;
+  element.OnVisibleChanged();
+  Picture hidden(kScreenWidth, kScreenHeight);
+  element.Draw(hidden.dc(), FALSE);
+  EXPECT_NE(hidden.dc()->GetPixel(kElementRect.left, kElementRect.top), kBlue);
+  element.m_bVisible = TRUE;
+  element.OnVisibleChanged();
+  Picture shown(kScreenWidth, kScreenHeight);
+  element.Draw(shown.dc(), FALSE);
+  EXPECT_EQ(shown.dc()->GetPixel(kElementRect.left, kElementRect.top), kBlue);
   EXPECT_EQ(StoreRecord(element, 6500), record);
 }
 
@@ -422,8 +444,19 @@ TEST_F(EleAktivXHostTest, AnUnknownClassKeepsThePlaceholderAndItsBytes) {
   EXPECT_EQ(StoreRecord(element, 6500), record);
   element.SetBackColor(kRed);
   element.SetForeColor(kBlue);
-  Picture picture(100, 60);
+  Picture picture(kScreenWidth, kScreenHeight);
   element.Draw(picture.dc(), FALSE);
   EXPECT_EQ(picture.dc()->GetPixel(kElementRect.left, kElementRect.top), kBlue);
   EXPECT_EQ(picture.dc()->GetPixel(kElementRect.left + 1, kElementRect.top + 1), kRed);
+}
+
+TEST_F(EleAktivXHostTest, AWindowlessControlOutlivingItsScreenWindowIsNeitherDrawnNorReached) {
+  CEleAktivX& element = ElementFrom(ElementRecord(kWindowlessId, StateHolding(1)));
+  ASSERT_TRUE(element.ConnectVariables());
+  doc.m_pView = nullptr;
+  m_frame.DestroyWindow();
+  Picture picture(kScreenWidth, kScreenHeight);
+  element.Draw(picture.dc(), FALSE);
+  EXPECT_NE(picture.dc()->GetPixel(kElementRect.left, kElementRect.top), kBlue);
+  m_pElement.reset();
 }

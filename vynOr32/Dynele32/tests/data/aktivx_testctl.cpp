@@ -1,8 +1,10 @@
 // The in-process server of the ActiveX element tests: a windowed control (its own child window,
 // painted red) and a windowless one (drawn blue into the container's device context). Both keep
 // a 32-bit value as their persisted state (the stream "Contents", little-endian) and offer it
-// as the property "Value", count the left clicks they get ("Clicks") and the focus-mark calls
-// ("FocusCalls"), and answer "vynOrDrawFocus" and "vynOrExit".
+// as the property "Value", count the left clicks they get ("Clicks", the last one's packed point
+// in "LastClick"), the key presses ("Keys") and the focus-mark calls ("FocusCalls"), and answer
+// "vynOrDrawFocus" and "vynOrExit". A click on the windowless one takes the focus through its
+// site ("HasFocus").
 #include <atomic>
 #include <string>
 
@@ -16,7 +18,7 @@
 
 namespace {
 
-enum : DISPID { kValue = 1, kClicks, kFocusCalls, kDrawFocus, kExit };
+enum : DISPID { kValue = 1, kClicks, kLastClick, kKeys, kHasFocus, kFocusCalls, kDrawFocus, kExit };
 
 struct Member {
   const char16_t* name;
@@ -24,6 +26,9 @@ struct Member {
 };
 constexpr Member kMembers[] = {{u"Value", kValue},
                                {u"Clicks", kClicks},
+                               {u"LastClick", kLastClick},
+                               {u"Keys", kKeys},
+                               {u"HasFocus", kHasFocus},
                                {u"FocusCalls", kFocusCalls},
                                {u"vynOrDrawFocus", kDrawFocus},
                                {u"vynOrExit", kExit}};
@@ -115,11 +120,23 @@ class CTestControl : public vyn::ComObject<CTestControl<kWindowless>, IOleObject
     return S_OK;
   }
   STDMETHODIMP ReactivateAndUndo() override { return E_NOTIMPL; }
-  STDMETHODIMP OnWindowMessage(UINT msg, WPARAM, LPARAM, LRESULT* plResult) override {
-    if (msg != WM_LBUTTONDOWN) return S_FALSE;
-    ++m_nClicks;
+  STDMETHODIMP OnWindowMessage(UINT msg, WPARAM, LPARAM lParam, LRESULT* plResult) override {
     *plResult = 0;
-    return S_OK;
+    switch (msg) {
+      case WM_LBUTTONDOWN:
+        Clicked(lParam);
+        TakeFocus();
+        return S_OK;
+      case WM_KEYDOWN:
+        ++m_nKeys;
+        return S_OK;
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+        m_nHasFocus = msg == WM_SETFOCUS;
+        return S_OK;
+      default:
+        return S_FALSE;
+    }
   }
   STDMETHODIMP GetDropTarget(IDropTarget**) override { return E_NOTIMPL; }
 
@@ -188,6 +205,12 @@ class CTestControl : public vyn::ComObject<CTestControl<kWindowless>, IOleObject
         return Answer(pVarResult, m_nValue);
       case kClicks:
         return Answer(pVarResult, m_nClicks.load());
+      case kLastClick:
+        return Answer(pVarResult, m_nLastClick.load());
+      case kKeys:
+        return Answer(pVarResult, m_nKeys.load());
+      case kHasFocus:
+        return Answer(pVarResult, m_nHasFocus.load());
       case kFocusCalls:
         return Answer(pVarResult, m_nFocusCalls.load());
       case kDrawFocus:
@@ -204,7 +227,7 @@ class CTestControl : public vyn::ComObject<CTestControl<kWindowless>, IOleObject
   static LRESULT WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* pThis = reinterpret_cast<CTestControl*>(GetWindowLongPtr(hWnd, GWL_USERDATA));
     if (message == WM_LBUTTONDOWN && pThis != nullptr) {
-      ++pThis->m_nClicks;
+      pThis->Clicked(lParam);
       return 0;
     }
     if (message == WM_PAINT) {
@@ -222,6 +245,19 @@ class CTestControl : public vyn::ComObject<CTestControl<kWindowless>, IOleObject
   }
 
  private:
+  void Clicked(LPARAM lParam) {
+    ++m_nClicks;
+    m_nLastClick = static_cast<LONG>(lParam);
+  }
+  void TakeFocus() {
+    IOleInPlaceSiteWindowless* pSite = nullptr;
+    if (m_pSite == nullptr ||
+        FAILED(m_pSite->QueryInterface(IID_IOleInPlaceSiteWindowless, reinterpret_cast<void**>(&pSite))))
+      return;
+    pSite->SetFocus(TRUE);
+    pSite->Release();
+  }
+
   HRESULT Activate() {
     if (m_pSite != nullptr || m_pClientSite == nullptr) return m_pSite != nullptr ? S_OK : E_UNEXPECTED;
     if (kWindowless) {
@@ -312,6 +348,9 @@ class CTestControl : public vyn::ComObject<CTestControl<kWindowless>, IOleObject
   LONG m_nValue = 0;
   // Read by the drawing thread's focus calls and the tests.
   std::atomic<LONG> m_nClicks{0};
+  std::atomic<LONG> m_nLastClick{0};
+  std::atomic<LONG> m_nKeys{0};
+  std::atomic<LONG> m_nHasFocus{0};
   std::atomic<LONG> m_nFocusCalls{0};
 };
 

@@ -261,22 +261,54 @@ DWORD COleControlSiteEx::GetStyle() const {
   return dwStyle;
 }
 
+void COleControlSiteEx::PassToProperty(DWORD dwBit, DISPID dispid, VARTYPE vt, int nWhenAdded, int nOtherwise,
+                                       DWORD& dwRemove, DWORD& dwAdd) {
+  if (((dwRemove | dwAdd) & dwBit) == 0) return;
+  const int nValue = (dwAdd & dwBit) != 0 ? nWhenAdded : nOtherwise;
+  if (!TryProperty([&] { SetProperty(dispid, vt, nValue); })) return;
+  dwRemove &= ~dwBit;
+  dwAdd &= ~dwBit;
+}
+
 BOOL COleControlSiteEx::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
   m_dwStyle = ((m_dwStyle & ~dwRemove) | dwAdd) & m_dwStyleMask;
-  if ((dwRemove | dwAdd) & WS_DISABLED) {
-    if (TryProperty([&] { SetProperty(DISPID_ENABLED, VT_BOOL, (dwAdd & WS_DISABLED) == 0); })) {
-      dwRemove &= ~WS_DISABLED;
-      dwAdd &= ~WS_DISABLED;
-    }
-  }
-  if ((dwRemove | dwAdd) & WS_BORDER) {
-    if (TryProperty([&] { SetProperty(DISPID_BORDERSTYLE, VT_I2, (dwAdd & WS_BORDER) != 0 ? 1 : 0); })) {
-      dwRemove &= ~WS_BORDER;
-      dwAdd &= ~WS_BORDER;
-    }
-  }
+  PassToProperty(WS_DISABLED, DISPID_ENABLED, VT_BOOL, FALSE, TRUE, dwRemove, dwAdd);
+  PassToProperty(WS_BORDER, DISPID_BORDERSTYLE, VT_I2, 1, 0, dwRemove, dwAdd);
   if (IsWindowless() || m_pWndCtrl == nullptr || m_hWnd == nullptr) return TRUE;
   return m_pWndCtrl->ModifyStyle(dwRemove, dwAdd, nFlags);
+}
+
+DWORD COleControlSiteEx::GetExStyle() const {
+  DWORD dwExStyle = IsWindowless() || m_hWnd == nullptr ? 0 : static_cast<DWORD>(GetWindowLongPtr(m_hWnd, GWL_EXSTYLE));
+  SHORT nAppearance = 0;
+  if (TryProperty([&] { GetProperty(DISPID_APPEARANCE, VT_I2, &nAppearance); }) && nAppearance == 1)
+    dwExStyle |= WS_EX_CLIENTEDGE;
+  return dwExStyle;
+}
+
+BOOL COleControlSiteEx::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+  PassToProperty(WS_EX_CLIENTEDGE, DISPID_APPEARANCE, VT_I2, 1, 0, dwRemove, dwAdd);
+  if (IsWindowless() || m_pWndCtrl == nullptr || m_hWnd == nullptr) return TRUE;
+  return m_pWndCtrl->ModifyStyleEx(dwRemove, dwAdd, nFlags);
+}
+
+BOOL COleControlSiteEx::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
+  if (nFlags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+  if ((nFlags & (SWP_NOSIZE | SWP_NOMOVE)) != (SWP_NOSIZE | SWP_NOMOVE)) {
+    if (nFlags & SWP_NOMOVE) {
+      x = m_rect.left;
+      y = m_rect.top;
+    }
+    if (nFlags & SWP_NOSIZE) {
+      cx = m_rect.Width();
+      cy = m_rect.Height();
+    }
+    MoveWindow(x, y, cx, cy);
+  }
+  if (nFlags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
+  if (IsWindowless() || m_pWndCtrl == nullptr || m_hWnd == nullptr) return TRUE;
+  const UINT nZOrderOnly = (nFlags & ~(SWP_SHOWWINDOW | SWP_HIDEWINDOW)) | SWP_NOSIZE | SWP_NOMOVE;
+  return m_pWndCtrl->SetWindowPos(pWndInsertAfter, 0, 0, 0, 0, nZOrderOnly);
 }
 
 BOOL COleControlSiteEx::ShowWindow(int nCmdShow) {

@@ -460,3 +460,28 @@ TEST_F(EleAktivXHostTest, AWindowlessControlOutlivingItsScreenWindowIsNeitherDra
   EXPECT_NE(picture.dc()->GetPixel(kElementRect.left, kElementRect.top), kBlue);
   m_pElement.reset();
 }
+
+TEST_F(EleAktivXHostTest, AWindowlessControlMovesHidesAndShowsThroughItsSite) {
+  CEleAktivX& element = ElementFrom(ElementRecord(kWindowlessId, StateHolding(1)));
+  ASSERT_TRUE(element.ConnectVariables());
+  auto* pContainer = dynamic_cast<COleControlContainerEx*>(doc.m_pView->m_pCtrlCont);
+  ASSERT_NE(pContainer, nullptr);
+  COleControlSiteEx* pSite = pContainer->FindWindowlessSite(kElementRect.CenterPoint());
+  ASSERT_NE(pSite, nullptr);
+  EXPECT_EQ(pContainer->FindWindowlessSite(CPoint(kElementRect.left - 1, kElementRect.top)), nullptr);
+  // The test control has no Enabled, BorderStyle or Appearance property: the styles stay.
+  EXPECT_EQ(pSite->GetStyle(), static_cast<DWORD>(WS_VISIBLE));
+  EXPECT_EQ(pSite->GetExStyle(), 0u);
+  EXPECT_TRUE(pSite->SetWindowPos(nullptr, 0, 0, 20, 10, SWP_NOZORDER));
+  EXPECT_EQ(pSite->m_rect, CRect(0, 0, 20, 10));
+  Picture moved(kScreenWidth, kScreenHeight);
+  element.Draw(moved.dc(), FALSE);
+  EXPECT_EQ(moved.dc()->GetPixel(19, 9), kBlue);
+  EXPECT_NE(moved.dc()->GetPixel(kElementRect.right - 1, kElementRect.bottom - 1), kBlue);
+  EXPECT_TRUE(pSite->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW));
+  Picture hidden(kScreenWidth, kScreenHeight);
+  element.Draw(hidden.dc(), FALSE);
+  EXPECT_NE(hidden.dc()->GetPixel(19, 9), kBlue);
+  EXPECT_TRUE(pSite->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW));
+  EXPECT_TRUE(pSite->ShowWindow(SW_SHOW));  // visible again before this call
+}

@@ -101,6 +101,14 @@ class COleControlSiteEx : public COleControlSite {
   // WS_DISABLED and WS_BORDER go to the control's properties; the rest to the site's style
   // and, for a windowed control, to its window.
   BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags);
+  // The window's extended style (none for a windowless control) with the control's Appearance
+  // property as WS_EX_CLIENTEDGE.
+  DWORD GetExStyle() const;
+  // WS_EX_CLIENTEDGE goes to the Appearance property, the rest to a windowed control's window.
+  BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags);
+  // Hides, moves and sizes, and shows the control as the flags say; a windowed control's
+  // window then gets the z-order change.
+  BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
   // The visibility before the call; SW_HIDE hides the control, SW_SHOW, SW_SHOWNORMAL and
   // SW_SHOWNOACTIVATE show it.
   BOOL ShowWindow(int nCmdShow);
@@ -163,6 +171,10 @@ class COleControlSiteEx : public COleControlSite {
   // Runs a property access; a failing one (an exception from the control) is ignored.
   template <class Access>
   static bool TryProperty(Access access);
+  // A style bit that is to change goes to the control's property (nWhenAdded when it is
+  // added, else nOtherwise); once the property is set, the bit leaves both masks.
+  void PassToProperty(DWORD dwBit, DISPID dispid, VARTYPE vt, int nWhenAdded, int nOtherwise, DWORD& dwRemove,
+                      DWORD& dwAdd);
   void ActivateInvisible();
   void SetWindowlessFocus(BOOL bFocus);
 };

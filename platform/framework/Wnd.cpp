@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/afx_occ.h"
 #include "platform/afx_wnd.h"
 #include "platform/framework_threads.h"
 #include "platform/ui_ctlbase.h"
@@ -76,6 +77,7 @@ CWnd::~CWnd() {
     ::DestroyWindow(hwnd);
     if (m_hWnd) Detach();
   }
+  delete m_pCtrlCont;
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {

@@ -1,7 +1,5 @@
 #include "vynor/App/VynorControlDispatch.h"
 
-#include "platform/afx_exception.h"
-
 namespace {
 
 constexpr LCID kUserDefaultLocale = 0x400;
@@ -25,26 +23,12 @@ DISPID CVynorControlDispatch::FindMethod(const char* pszName) const {
 
 BOOL CVynorControlDispatch::VynOrInit(IDispatch* pObject) {
   const DISPID dispid = FindMethod("vynOrInit");
-  if (dispid == DISPID_UNKNOWN) return FALSE;
-  BOOL bResult = FALSE;
-  try {
-    m_control.InvokeHelper(dispid, DISPATCH_METHOD, VT_BOOL, &bResult, VTS_DISPATCH, pObject);
-  } catch (COleException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return bResult;
+  return dispid != DISPID_UNKNOWN && CallMethod(dispid, VTS_DISPATCH, pObject);
 }
 
 BOOL CVynorControlDispatch::VynOrExit() {
   const DISPID dispid = FindMethod("vynOrExit");
-  if (dispid == DISPID_UNKNOWN) return FALSE;
-  BOOL bResult = FALSE;
-  try {
-    m_control.InvokeHelper(dispid, DISPATCH_METHOD, VT_BOOL, &bResult, VTS_NONE);
-  } catch (COleException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return bResult;
+  return dispid != DISPID_UNKNOWN && CallMethod(dispid, VTS_NONE);
 }
+
+BOOL CVynorControlDispatch::VynOrDrawFocus(DISPID dispid, BOOL bFocus) { return CallMethod(dispid, VTS_BOOL, bFocus); }

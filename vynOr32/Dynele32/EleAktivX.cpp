@@ -2,14 +2,21 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/com_streamfile.h"
+#include "platform/kernel_registry.h"
 #include "platform/objbase.h"
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Dynele32/ElePlaceholder.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Screens/BildView.h"
 
 IMPLEMENT_SERIAL(QV_CAktiveXControlData, CObject, 0)
 IMPLEMENT_SERIAL(CEleAktivX, CEleDyn, 0)
@@ -21,7 +28,34 @@ constexpr DWORD kStreamMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 // Offset of the image length in the state file's header.
 constexpr ULONGLONG kImageLengthOffset = 38;
 
+const TCHAR kSource[] = u"..\\vynOr32\\Dynele32\\EleAktivX";
+// The style of a hosted control's window.
+constexpr DWORD kControlStyle = WS_CHILD | WS_VISIBLE;
+constexpr UINT kControlId = 1;
+
 WORD VersionOf(CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetVersion() : 0; }
+
+// Whether the class registry names an in-process server for the class id text.
+bool IsClassRegistered(const CString& classId) {
+  const CString key = CString(u"CLSID\\") + classId + u"\\InprocServer32";
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return false;
+  RegCloseKey(hKey);
+  return true;
+}
+
+// One log line per class that is not registered, however many elements use it.
+void LogUnknownClass(const CString& classId, const CString& name) {
+  static std::mutex mutex;
+  static std::set<std::u16string> logged;
+  {
+    std::lock_guard lock(mutex);
+    if (!logged.insert(std::u16string(classId.GetString())).second) return;
+  }
+  CString text;
+  text.Format(u"ActiveX-Control %s (%s) ist nicht registriert", name.GetString(), classId.GetString());
+  qv_ErrorLog(kSource, __LINE__, text);
+}
 
 }  // namespace
 
@@ -158,7 +192,72 @@ void CEleAktivX::Serialize(CArchive& ar) {
   CEleDyn::Serialize(ar);
 }
 
-BOOL CEleAktivX::ConnectVariables() { return CEleDyn::ConnectVariables(); }
+CEleAktivX::~CEleAktivX() { ReleaseControl(); }
+
+BOOL CEleAktivX::ConnectVariables() {
+  if (!CreateControl()) return FALSE;
+  const BOOL bConnected = CEleDyn::ConnectVariables();
+  AttachAutomation();
+  return bConnected;
+}
+
+BOOL CEleAktivX::CreateControl() {
+  ReleaseControl();
+  std::unique_ptr<QV_CAktiveXControlData> pData(LoadControlData(m_block, GetProjekt()));
+  if (pData == nullptr) return FALSE;
+  pData->SyncClassIdText();
+  if (!IsClassRegistered(pData->m_strClassId)) {
+    LogUnknownClass(pData->m_strClassId, pData->m_strName);
+    return TRUE;
+  }
+  m_pControl = std::make_unique<CWindowlessControl>();
+  CMemLockBytes lockBytes;
+  const std::unique_ptr<COleStreamFile> pState = pData->OpenState(lockBytes);
+  CRect rect;
+  GetRect(rect, FALSE, TRUE, TRUE);
+  CWnd* pParent = GetDocument() != nullptr ? GetDocument()->GetView() : nullptr;
+  return m_pControl->CreateControl(pData->m_clsid, nullptr, kControlStyle, rect, pParent, kControlId, pState.get());
+}
+
+void CEleAktivX::ReleaseControl() {
+  if (m_dispatch.GetControl() != nullptr) m_dispatch.VynOrExit();
+  m_dispatch.SetControl(nullptr);
+  m_focusDispId = 0;
+  m_pControl.reset();
+}
+
+void CEleAktivX::AttachAutomation() {
+  IUnknown* pUnknown = GetControlUnknown();
+  IDispatch* pDispatch = nullptr;
+  if (pUnknown == nullptr || FAILED(pUnknown->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pDispatch))))
+    return;
+  m_dispatch.SetControl(pDispatch);
+  pDispatch->Release();
+  // The element has no automation object here, so "vynOrInit" has nothing to hand over.
+  const DISPID dispid = m_dispatch.FindMethod("vynOrDrawFocus");
+  m_focusDispId = dispid != DISPID_UNKNOWN && m_dispatch.VynOrDrawFocus(dispid, HasFocusMark()) ? dispid : 0;
+}
+
+BOOL CEleAktivX::SendClick(UINT message) {
+  if (m_pControl == nullptr || m_pControl->GetSafeHwnd() == nullptr) return FALSE;
+  COleControlSiteEx* pSite = m_pControl->GetSiteEx();
+  if (pSite != nullptr && pSite->IsWindowless()) return FALSE;
+  const CPoint centre = GetKeyPoint();
+  m_pControl->SendMessage(message, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(centre.x), static_cast<WORD>(centre.y)));
+  return TRUE;
+}
+
+void CEleAktivX::OnVisibleChanged() {
+  const BOOL bVisible = IsVisible();
+  if (bVisible == m_bWindowShown) return;
+  m_bWindowShown = bVisible;
+  if (m_pControl) m_pControl->ShowWindow(bVisible ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+void CEleAktivX::HideWindow() {
+  if (m_pControl) m_pControl->ShowWindow(SW_HIDE);
+  m_bWindowShown = FALSE;
+}
 
 CString CEleAktivX::GetControlTitle() {
   std::unique_ptr<QV_CAktiveXControlData> pData(LoadControlData(m_block, GetProjekt()));
@@ -179,5 +278,14 @@ void CEleAktivX::OnNewValue(CVariableRT* pVariable) {
 
 void CEleAktivX::Draw(CDC* pDC, BOOL bAlone) {
   CEleDyn::Draw(pDC, bAlone);
-  DrawControlPlaceholder(*this, pDC, GetControlTitle());
+  if (m_dispatch.GetControl() != nullptr && m_focusDispId != 0) m_dispatch.VynOrDrawFocus(m_focusDispId, HasFocusMark());
+  if (GetControlUnknown() == nullptr) {
+    DrawControlPlaceholder(*this, pDC, GetControlTitle());
+    return;
+  }
+  COleControlSiteEx* pSite = m_pControl->GetSiteEx();
+  if (pSite != nullptr && pSite->IsWindowless())
+    pSite->RequestPaint(pDC);
+  else if (m_pControl->GetSafeHwnd() != nullptr)
+    m_pControl->InvalidateRect(nullptr, TRUE);
 }

@@ -22,6 +22,8 @@
 
 class CWnd;
 class CDC;
+class COleControlContainer;
+class COleControlSite;
 class CDataExchange;
 struct CCreateContext;
 
@@ -228,6 +230,10 @@ class CWnd : public CCmdTarget {
   ~CWnd() override;
 
   HWND m_hWnd = nullptr;
+  // The container of the controls hosted in this window (owned), and the site of the control
+  // this window object stands for.
+  COleControlContainer* m_pCtrlCont = nullptr;
+  COleControlSite* m_pCtrlSite = nullptr;
   operator HWND() const { return m_hWnd; }
   HWND GetSafeHwnd() const { return m_hWnd; }
 

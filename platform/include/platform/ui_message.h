@@ -48,6 +48,7 @@ typedef MSG* PMSG;
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
 #define WM_WINDOWPOSCHANGING 0x0046
+#define WM_HELP 0x0053
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_NEXTDLGCTL 0x0028
 // The number of print jobs (low word of lParam) after it changed; wParam is PR_JOBSTATUS.

@@ -5,8 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
 #include "PictureTesting.h"
 #include "ProcessTesting.h"
+#include "ProjektTesting.h"
+#include "aktivx_testctl.h"
+#include "platform/kernel_module.h"
+#include "platform/kernel_paths.h"
+#include "platform/kernel_registry.h"
+#include "platform/ui_display.h"
+#include "vynor/Screens/BildView.h"
 
 using namespace dynele_test;
 using namespace screens_test;
@@ -198,4 +211,277 @@ TEST_F(EleAktivXTest, AValueOfItsOwnVariableRepaintsTheElementOnceMore) {
   element.OnNewValue(&other);
   EXPECT_EQ(element.nInvalidated, 1);
   element.GetLinks().Freigeben();
+}
+
+// ---- Hosting registered controls ------------------------------------------------------------
+
+namespace {
+
+const char16_t kWindowedId[] = u"{5A1E0C01-7D2B-4C1A-9E11-202701010001}";
+const char16_t kWindowlessId[] = u"{5A1E0C01-7D2B-4C1A-9E11-202701010002}";
+const char16_t kUnknownId[] = u"{5A1E0C01-7D2B-4C1A-9E11-2027010100FF}";
+const CRect kElementRect(100, 40, 201, 61);
+constexpr int kScreenWidth = 240;
+constexpr int kScreenHeight = 80;
+
+// A screen window in a frame on the headless display.
+class HostView : public CBildView {
+ public:
+  HostView(CWnd& frame, CProjekt* pProjekt) : CBildView(pProjekt) {
+    EXPECT_TRUE(Create(nullptr, u"Screen", WS_CHILD | WS_VISIBLE, CRect(0, 0, kScreenWidth, kScreenHeight), &frame, 0));
+  }
+};
+
+// A member of the control through its IDispatch.
+class ControlMembers {
+ public:
+  explicit ControlMembers(IUnknown* pControl) {
+    IDispatch* pDispatch = nullptr;
+    EXPECT_EQ(pControl->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pDispatch)), S_OK);
+    m_driver.AttachDispatch(pDispatch);
+  }
+  LONG Get(const char16_t* pszName) {
+    LONG nValue = -1;
+    m_driver.GetProperty(Id(pszName), VT_I4, &nValue);
+    return nValue;
+  }
+  void Set(const char16_t* pszName, LONG nValue) { m_driver.SetProperty(Id(pszName), VT_I4, nValue); }
+
+ private:
+  DISPID Id(const char16_t* pszName) {
+    DISPID dispid = DISPID_UNKNOWN;
+    LPOLESTR pszWide = const_cast<LPOLESTR>(pszName);
+    EXPECT_EQ(m_driver.m_lpDispatch->GetIDsOfNames(IID_NULL, &pszWide, 1, 0x400, &dispid), S_OK);
+    return dispid;
+  }
+  COleDispatchDriver m_driver;
+};
+
+// A registry of its own under a temporary device root with the test controls' server
+// registered, the thread in the apartment, and a screen window of the plant's screen.
+class EleAktivXHostTest : public ProcessTest {
+ protected:
+  void SetUp() override {
+    ProcessTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vyn-aktivx-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_root = pattern;
+    vyn::SetDeviceRoot(m_root);
+    vyn::RegistryForget();
+    // A site that created a control has put the thread into the apartment for good.
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    m_server = LoadLibraryW(u"aktivxtestctl.dll");
+    ASSERT_NE(m_server, nullptr);
+    auto registerServer = reinterpret_cast<HRESULT (*)()>(
+        reinterpret_cast<void (*)()>(GetProcAddress(m_server, "DllRegisterServer")));
+    ASSERT_NE(registerServer, nullptr);
+    ASSERT_EQ(registerServer(), S_OK);
+    ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth, kScreenHeight, nullptr, nullptr));
+    doc.m_pView = new HostView(m_frame, plant.get());
+  }
+  void TearDown() override {
+    m_pElement.reset();
+    doc.m_pView = nullptr;
+    m_frame.DestroyWindow();
+    if (m_server) FreeLibrary(m_server);
+    CoFreeUnusedLibraries();
+    CoUninitialize();
+    vyn::SetDeviceRoot("");
+    vyn::RegistryForget();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+    ProcessTest::TearDown();
+  }
+
+  // The state file of the control data: 42 header bytes (the image length at 38), then a
+  // compound file whose stream "Contents" holds the value.
+  Bytes StateHolding(LONG nValue) {
+    IStorage* pStorage = nullptr;
+    EXPECT_EQ(StgCreateDocfile(u"\\state.stg", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStorage), S_OK);
+    IStream* pStream = nullptr;
+    EXPECT_EQ(pStorage->CreateStream(u"Contents", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &pStream),
+              S_OK);
+    const Bytes value = Dword(static_cast<DWORD>(nValue));
+    EXPECT_EQ(pStream->Write(value.data(), static_cast<ULONG>(value.size()), nullptr), S_OK);
+    pStream->Release();
+    EXPECT_EQ(pStorage->Commit(0), S_OK);
+    pStorage->Release();
+    std::ifstream file(m_root + "/state.stg", std::ios::binary);
+    const Bytes image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Bytes state(38, 0x11);
+    return state + Dword(static_cast<DWORD>(image.size())) + image;
+  }
+
+  // The element's record as the screen file holds it, and the element read from it, in the
+  // screen.
+  Bytes ElementRecord(const char16_t* pszClassId, const Bytes& state) {
+    const Bytes object = AsObject(DataRecord(pszClassId, u"Gauge", state));
+    CEleAktivX source;
+    source.m_rect = kElementRect;
+    SetBlock(source.m_block, object, static_cast<DWORD>(object.size() + 4));
+    return StoreRecord(source, 6500);
+  }
+  CEleAktivX& ElementFrom(const Bytes& record) {
+    m_pElement = std::make_unique<CEleAktivX>();
+    LoadRecord(*m_pElement, record, 6500);
+    m_pElement->SetDocument(&doc);
+    return *m_pElement;
+  }
+
+  // The window of a windowed control.
+  static HWND ControlWindow(CEleAktivX& element) {
+    IOleInPlaceObject* pInPlace = nullptr;
+    EXPECT_EQ(element.GetControlUnknown()->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&pInPlace)),
+              S_OK);
+    HWND hWnd = nullptr;
+    pInPlace->GetWindow(&hWnd);
+    pInPlace->Release();
+    return hWnd;
+  }
+  // Pumps the thread's messages until the screen shows the colour at the point.
+  static bool ShowsWithin(CPoint point, COLORREF colour) {
+    const DWORD dwStart = GetTickCount();
+    while (GetTickCount() - dwStart < 20000) {
+      MSG msg{};
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+      if (vyn::FramePixel(point.x, point.y) == colour) return true;
+      Sleep(1);
+    }
+    return false;
+  }
+
+  projekt_test::Display m_display;
+  CWnd m_frame;
+  std::unique_ptr<CEleAktivX> m_pElement;
+
+ private:
+  std::string m_root;
+  HMODULE m_server = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EleAktivXHostTest, AWindowedControlShowsInItsWindowTakesKeyClicksAndKeepsTheRecord) {
+  const Bytes record = ElementRecord(kWindowedId, StateHolding(1234));
+  CEleAktivX& element = ElementFrom(record);
+  ASSERT_TRUE(element.ConnectVariables());
+  ASSERT_NE(element.GetControlUnknown(), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(ControlWindow(element)));
+  EXPECT_TRUE(ShowsWithin(kElementRect.CenterPoint(), kRed));
+  ControlMembers control(element.GetControlUnknown());
+  EXPECT_EQ(control.Get(u"Value"), 1234);
+  control.Set(u"Value", 99);
+  EXPECT_EQ(control.Get(u"Value"), 99);
+  EXPECT_EQ(control.Get(u"FocusCalls"), 1);
+  EXPECT_TRUE(element.ActivateByKey());
+  EXPECT_TRUE(element.ReleaseByKey());
+  EXPECT_EQ(control.Get(u"Clicks"), 1);
+  EXPECT_EQ(control.Get(u"LastClick"), MAKELPARAM(150, 50));
+  element.m_bVisible = FALSE;
+  element.OnVisibleChanged();
+  EXPECT_FALSE(element.IsWindowShown());
+  EXPECT_FALSE(::IsWindowVisible(ControlWindow(element)));
+  element.m_bVisible = TRUE;
+  element.OnVisibleChanged();
+  EXPECT_TRUE(::IsWindowVisible(ControlWindow(element)));
+  EXPECT_EQ(StoreRecord(element, 6500), record);
+}
+
+TEST_F(EleAktivXHostTest, AWindowlessControlDrawsThroughTheScreenWindowAndGetsItsClicksThroughTheSite) {
+  const Bytes record = ElementRecord(kWindowlessId, StateHolding(1234));
+  CEleAktivX& element = ElementFrom(record);
+  ASSERT_TRUE(element.ConnectVariables());
+  ASSERT_NE(element.GetControlUnknown(), nullptr);
+  ControlMembers control(element.GetControlUnknown());
+  EXPECT_EQ(control.Get(u"Value"), 1234);
+  control.Set(u"Value", 99);
+  EXPECT_EQ(control.Get(u"Value"), 99);
+  // Drawn from a drawing thread: the screen window's thread draws the control into its dc.
+  Picture picture(kScreenWidth, kScreenHeight);
+  std::atomic<bool> bDrawn{false};
+  std::thread drawer([&] {
+    element.Draw(picture.dc(), FALSE);
+    bDrawn = true;
+  });
+  MSG msg{};
+  while (!bDrawn) PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  drawer.join();
+  EXPECT_EQ(control.Get(u"FocusCalls"), 2);
+  EXPECT_EQ(picture.dc()->GetPixel(kElementRect.left, kElementRect.top), kBlue);
+  EXPECT_EQ(picture.dc()->GetPixel(kElementRect.right - 1, kElementRect.bottom - 1), kBlue);
+  EXPECT_NE(picture.dc()->GetPixel(kElementRect.right + 1, kElementRect.bottom + 1), kBlue);
+  // No window to take key clicks; a click on the screen window over the control reaches it.
+  EXPECT_FALSE(element.ActivateByKey());
+  CPoint centre = kElementRect.CenterPoint();
+  doc.m_pView->ClientToScreen(&centre);
+  SetCursorPos(centre.x, centre.y);
+  doc.m_pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kElementRect.CenterPoint().x, kElementRect.CenterPoint().y));
+  EXPECT_EQ(control.Get(u"Clicks"), 1);
+  // The click gave the control the focus: the screen window's keys reach it.
+  EXPECT_EQ(control.Get(u"HasFocus"), 1);
+  EXPECT_EQ(::GetFocus(), doc.m_pView->GetSafeHwnd());
+  doc.m_pView->SendMessage(WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(control.Get(u"Keys"), 1);
+  // A hidden element's control is not drawn; shown again, it is.
+  element.m_bVisible = FALSE;
+  element.OnVisibleChanged();
+  Picture hidden(kScreenWidth, kScreenHeight);
+  element.Draw(hidden.dc(), FALSE);
+  EXPECT_NE(hidden.dc()->GetPixel(kElementRect.left, kElementRect.top), kBlue);
+  element.m_bVisible = TRUE;
+  element.OnVisibleChanged();
+  Picture shown(kScreenWidth, kScreenHeight);
+  element.Draw(shown.dc(), FALSE);
+  EXPECT_EQ(shown.dc()->GetPixel(kElementRect.left, kElementRect.top), kBlue);
+  EXPECT_EQ(StoreRecord(element, 6500), record);
+}
+
+TEST_F(EleAktivXHostTest, AnUnknownClassKeepsThePlaceholderAndItsBytes) {
+  const Bytes record = ElementRecord(kUnknownId, StateHolding(7));
+  CEleAktivX& element = ElementFrom(record);
+  EXPECT_TRUE(element.ConnectVariables());
+  EXPECT_EQ(element.GetControlUnknown(), nullptr);
+  EXPECT_EQ(StoreRecord(element, 6500), record);
+  element.SetBackColor(kRed);
+  element.SetForeColor(kBlue);
+  Picture picture(kScreenWidth, kScreenHeight);
+  element.Draw(picture.dc(), FALSE);
+  EXPECT_EQ(picture.dc()->GetPixel(kElementRect.left, kElementRect.top), kBlue);
+  EXPECT_EQ(picture.dc()->GetPixel(kElementRect.left + 1, kElementRect.top + 1), kRed);
+}
+
+TEST_F(EleAktivXHostTest, AWindowlessControlOutlivingItsScreenWindowIsNeitherDrawnNorReached) {
+  CEleAktivX& element = ElementFrom(ElementRecord(kWindowlessId, StateHolding(1)));
+  ASSERT_TRUE(element.ConnectVariables());
+  doc.m_pView = nullptr;
+  m_frame.DestroyWindow();
+  Picture picture(kScreenWidth, kScreenHeight);
+  element.Draw(picture.dc(), FALSE);
+  EXPECT_NE(picture.dc()->GetPixel(kElementRect.left, kElementRect.top), kBlue);
+  m_pElement.reset();
+}
+
+TEST_F(EleAktivXHostTest, AWindowlessControlMovesHidesAndShowsThroughItsSite) {
+  CEleAktivX& element = ElementFrom(ElementRecord(kWindowlessId, StateHolding(1)));
+  ASSERT_TRUE(element.ConnectVariables());
+  auto* pContainer = dynamic_cast<COleControlContainerEx*>(doc.m_pView->m_pCtrlCont);
+  ASSERT_NE(pContainer, nullptr);
+  COleControlSiteEx* pSite = pContainer->FindWindowlessSite(kElementRect.CenterPoint());
+  ASSERT_NE(pSite, nullptr);
+  EXPECT_EQ(pContainer->FindWindowlessSite(CPoint(kElementRect.left - 1, kElementRect.top)), nullptr);
+  // The test control has no Enabled, BorderStyle or Appearance property: the styles stay.
+  EXPECT_EQ(pSite->GetStyle(), static_cast<DWORD>(WS_VISIBLE));
+  EXPECT_EQ(pSite->GetExStyle(), 0u);
+  EXPECT_TRUE(pSite->SetWindowPos(nullptr, 0, 0, 20, 10, SWP_NOZORDER));
+  EXPECT_EQ(pSite->m_rect, CRect(0, 0, 20, 10));
+  Picture moved(kScreenWidth, kScreenHeight);
+  element.Draw(moved.dc(), FALSE);
+  EXPECT_EQ(moved.dc()->GetPixel(19, 9), kBlue);
+  EXPECT_NE(moved.dc()->GetPixel(kElementRect.right - 1, kElementRect.bottom - 1), kBlue);
+  EXPECT_TRUE(pSite->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW));
+  Picture hidden(kScreenWidth, kScreenHeight);
+  element.Draw(hidden.dc(), FALSE);
+  EXPECT_NE(hidden.dc()->GetPixel(19, 9), kBlue);
+  EXPECT_TRUE(pSite->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW));
+  EXPECT_TRUE(pSite->ShowWindow(SW_SHOW));  // visible again before this call
 }

@@ -1,7 +1,8 @@
 // The ActiveX element and what describes its control: the control data (class id, name, stored
 // word and persisted state) that travels in the element's binary block, the read-only
-// lock-bytes over a state image, and the windowless control stand-in. This build hosts no
-// controls: the element keeps its record, connects its links and draws a placeholder.
+// lock-bytes over a state image. The element hosts the control of its class id on the screen
+// window; a class that is not registered keeps the element as a framed placeholder naming the
+// control.
 #pragma once
 
 #include <memory>
@@ -9,7 +10,9 @@
 #include "platform/com_streamfile.h"
 #include "platform/objidl.h"
 #include "qvtools/QV_MemFile.h"
+#include "vynor/App/VynorControlDispatch.h"
 #include "vynor/Dynele32/EleDyn.h"
+#include "vynor/Dynele32/WindowlessControl.h"
 
 class CProjekt;
 
@@ -92,45 +95,53 @@ class CMemLockBytes : public ILockBytes {
 // the block, or for a damaged record. The caller owns the result.
 QV_CAktiveXControlData* LoadControlData(const CByteArray& block, CProjekt* pProjekt);
 
-// Stands in for the windowless control host: no control can be created here.
-class CWindowlessControl {
- public:
-  BOOL CreateControl(REFCLSID, COleStreamFile*) { return FALSE; }
-  IUnknown* GetControlUnknown() const { return nullptr; }
-};
-
 class CEleAktivX : public CEleDyn {
   DECLARE_SERIAL(CEleAktivX)
 
  public:
   CEleAktivX() = default;
+  ~CEleAktivX() override;
 
   // The version tag (the project's version, 0 without one), then the process-linked record,
   // whose binary block holds the control data.
   void Serialize(CArchive& ar) override;
   BOOL OnLButtonUp(UINT, CPoint) override { return TRUE; }
-  // Connects the links and keeps the element, although no control is created.
+  // Creates the control, connects the links and couples the control's automation interface;
+  // FALSE without control data or when the control cannot be created.
   BOOL ConnectVariables() override;
+  // The base, then the control: a windowless one draws into the dc, a windowed one repaints
+  // its window. Without a control, the placeholder.
   void Draw(CDC* pDC, BOOL bAlone) override;
   // As the base; a value of one of the element's own links repaints it once more.
   void OnNewValue(CVariableRT* pVariable) override;
-  LPUNKNOWN GetControlUnknown() override { return m_control.GetControlUnknown(); }
-  // The window-shown flag follows the element's visibility; there is no control window to show.
-  void OnVisibleChanged() override { m_bWindowShown = IsVisible(); }
-  void HideWindow() override { m_bWindowShown = FALSE; }
-  // Keyboard activation goes to the control's window as a click; without a control there is
-  // none to take it.
-  BOOL ActivateByKey() override { return FALSE; }
-  BOOL ReleaseByKey() override { return FALSE; }
+  LPUNKNOWN GetControlUnknown() override { return m_pControl ? m_pControl->GetControlUnknown() : nullptr; }
+  // The control's window follows the element's visibility.
+  void OnVisibleChanged() override;
+  void HideWindow() override;
+  // Keyboard activation goes to the control's window as a click at the element's centre;
+  // FALSE without a control window.
+  BOOL ActivateByKey() override { return SendClick(WM_LBUTTONDOWN); }
+  BOOL ReleaseByKey() override { return SendClick(WM_LBUTTONUP); }
   // The element cannot be shown or hidden through this path.
   void SetShown(BOOL) override {}
   int GetElementType() override { return 20; }
 
+  // Builds the control from the control data: TRUE when it was created, or when its class is
+  // not registered (the element then stays a placeholder).
+  BOOL CreateControl();
+  // "vynOrExit", then the control goes.
+  void ReleaseControl();
   // The name the placeholder shows: the control's name, else its class id text.
   CString GetControlTitle();
   BOOL IsWindowShown() const { return m_bWindowShown; }
 
  private:
-  CWindowlessControl m_control;
+  // Couples the control's IDispatch and asks it once to draw the focus mark.
+  void AttachAutomation();
+  BOOL SendClick(UINT message);
+
+  std::unique_ptr<CWindowlessControl> m_pControl;
+  CVynorControlDispatch m_dispatch;
+  DISPID m_focusDispId = 0;
   BOOL m_bWindowShown = TRUE;
 };

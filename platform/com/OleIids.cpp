@@ -1,0 +1,24 @@
+// The interface ids of in-place hosting: container sites and frame, and the control's side.
+#include "platform/oleidl.h"
+
+namespace {
+
+// The identifiers of the standard interfaces {000001xx-0000-0000-C000-000000000046}.
+constexpr IID StandardIid(DWORD data1) { return {data1, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}}; }
+
+}  // namespace
+
+const IID IID_IOleWindow = StandardIid(0x00000114);
+const IID IID_IOleInPlaceUIWindow = StandardIid(0x00000115);
+const IID IID_IOleInPlaceFrame = StandardIid(0x00000116);
+const IID IID_IOleInPlaceActiveObject = StandardIid(0x00000117);
+const IID IID_IOleClientSite = StandardIid(0x00000118);
+const IID IID_IOleInPlaceSite = StandardIid(0x00000119);
+const IID IID_IOleObject = StandardIid(0x00000112);
+const IID IID_IOleInPlaceObject = StandardIid(0x00000113);
+const IID IID_IViewObject = StandardIid(0x0000010D);
+const IID IID_IOleInPlaceSiteEx = {0x9C2CAD80, 0x3424, 0x11CF, {0xB6, 0x70, 0x00, 0xAA, 0x00, 0x4C, 0xD6, 0xD8}};
+const IID IID_IOleInPlaceSiteWindowless = {0x922EADA0, 0x3424, 0x11CF, {0xB6, 0x70, 0x00, 0xAA, 0x00, 0x4C, 0xD6, 0xD8}};
+const IID IID_IOleInPlaceObjectWindowless = {0x1C2056CC, 0x5EF4, 0x101B, {0x8B, 0xC8, 0x00, 0xAA, 0x00, 0x3E, 0x3B, 0x29}};
+const IID IID_IOleControl = {0xB196B288, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+const IID IID_IOleControlSite = {0xB196B289, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};

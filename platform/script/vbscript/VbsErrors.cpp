@@ -72,14 +72,22 @@ struct ResultEntry {
 };
 
 constexpr ResultEntry kResultNumbers[] = {
-    {DISP_E_UNKNOWNNAME, kNotSupported},       {DISP_E_MEMBERNOTFOUND, kNotSupported},
-    {DISP_E_TYPEMISMATCH, kTypeMismatch},      {DISP_E_BADPARAMCOUNT, kWrongArgumentCount},
-    {DISP_E_BADINDEX, kSubscriptOutOfRange},   {DISP_E_OVERFLOW, kOverflow},
-    {DISP_E_DIVBYZERO, kDivisionByZero},       {DISP_E_PARAMNOTOPTIONAL, kArgumentNotOptional},
-    {DISP_E_PARAMNOTFOUND, kNamedArgumentNotFound}, {DISP_E_NONAMEDARGS, kNoNamedArguments},
-    {DISP_E_ARRAYISLOCKED, kArrayFixed},       {DISP_E_NOTACOLLECTION, kNotACollection},
-    {E_NOTIMPL, kActionNotSupported},          {E_OUTOFMEMORY, kOutOfMemory},
-    {E_INVALIDARG, kInvalidCall},              {REGDB_E_CLASSNOTREG, kCannotCreateObject},
+    {DISP_E_UNKNOWNNAME, kNotSupported},
+    {DISP_E_MEMBERNOTFOUND, kNotSupported},
+    {DISP_E_TYPEMISMATCH, kTypeMismatch},
+    {DISP_E_BADPARAMCOUNT, kWrongArgumentCount},
+    {DISP_E_BADINDEX, kSubscriptOutOfRange},
+    {DISP_E_OVERFLOW, kOverflow},
+    {DISP_E_DIVBYZERO, kDivisionByZero},
+    {DISP_E_PARAMNOTOPTIONAL, kArgumentNotOptional},
+    {DISP_E_PARAMNOTFOUND, kNamedArgumentNotFound},
+    {DISP_E_NONAMEDARGS, kNoNamedArguments},
+    {DISP_E_ARRAYISLOCKED, kArrayFixed},
+    {DISP_E_NOTACOLLECTION, kNotACollection},
+    {E_NOTIMPL, kActionNotSupported},
+    {E_OUTOFMEMORY, kOutOfMemory},
+    {E_INVALIDARG, kInvalidCall},
+    {REGDB_E_CLASSNOTREG, kCannotCreateObject},
 };
 
 constexpr DWORD kFacilityControl = 0xA;

@@ -9,6 +9,8 @@
 
 namespace vbscript {
 
+struct Source;
+
 // Error numbers the interpreter raises.
 enum ErrorNumber : LONG {
   kInvalidCall = 5,
@@ -81,6 +83,7 @@ struct RuntimeError {
   bool placed = false;
   ULONG line = 0;
   LONG column = 0;
+  const Source* where = nullptr;  // the text of the line, once placed
 };
 
 // A syntax error at a place of the text being parsed.

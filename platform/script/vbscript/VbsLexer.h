@@ -10,8 +10,8 @@
 namespace vbscript {
 
 enum class TokenKind {
-  End,          // end of the text
-  StatementEnd, // a line end or ':'
+  End,           // end of the text
+  StatementEnd,  // a line end or ':'
   Identifier,
   Number,
   String,
@@ -21,8 +21,8 @@ enum class TokenKind {
 
 struct Token {
   TokenKind kind = TokenKind::End;
-  std::u16string text;  // the name, the string's value or the symbol; ":" or "" for a statement end
-  double number = 0;    // Number: the value; Date: the date
+  std::u16string text;            // the name, the string's value or the symbol; ":" or "" for a statement end
+  double number = 0;              // Number: the value; Date: the date
   VARTYPE numberType = VT_EMPTY;  // Number: VT_I2, VT_I4 or VT_R8 by the literal's size
   ULONG line = 0;
   LONG column = 0;

@@ -12,11 +12,11 @@ namespace {
 
 // Words that end an expression or start a statement, never names of variables.
 const char16_t* const kReserved[] = {
-    u"and", u"byref", u"byval", u"call", u"case", u"class", u"const", u"dim", u"do", u"each", u"else",
-    u"elseif", u"end", u"eqv", u"erase", u"exit", u"for", u"function", u"if", u"imp", u"in", u"is",
-    u"loop", u"mod", u"new", u"next", u"not", u"on", u"option", u"or", u"preserve", u"private",
-    u"public", u"redim", u"select", u"set", u"sub", u"then", u"to", u"until", u"wend", u"while",
-    u"with", u"xor",
+    u"and",  u"byref",  u"byval",  u"call",     u"case",    u"class",  u"const", u"dim",    u"do",
+    u"each", u"else",   u"elseif", u"end",      u"eqv",     u"erase",  u"exit",  u"for",    u"function",
+    u"if",   u"imp",    u"in",     u"is",       u"loop",    u"mod",    u"new",   u"next",   u"not",
+    u"on",   u"option", u"or",     u"preserve", u"private", u"public", u"redim", u"select", u"set",
+    u"sub",  u"then",   u"to",     u"until",    u"wend",    u"while",  u"with",  u"xor",
 };
 
 std::vector<std::u16string> SplitLines(const std::u16string& text) {
@@ -216,8 +216,10 @@ class Parser {
     std::u16string word = FoldName(Peek().text);
     if (word == u"dim") return ParseDim(StmtKind::Dim);
     if (word == u"public" || word == u"private") {
-      if (IsWord(u"const", 1)) Next();
-      else return ParseDim(StmtKind::Dim);
+      if (IsWord(u"const", 1))
+        Next();
+      else
+        return ParseDim(StmtKind::Dim);
     }
     if (word == u"redim") return ParseDim(StmtKind::ReDim);
     if (IsWord(u"const")) return ParseConst();
@@ -320,7 +322,8 @@ class Parser {
     if (target->kind != ExprKind::Call) return target;
     auto* call = static_cast<CallExpr*>(target.get());
     if (call->arguments.size() > 1) Fail(kParenthesesOnSubCall);
-    if (call->arguments.size() == 1 && call->arguments[0]) call->arguments[0] = Parenthesized(std::move(call->arguments[0]));
+    if (call->arguments.size() == 1 && call->arguments[0])
+      call->arguments[0] = Parenthesized(std::move(call->arguments[0]));
     return target;
   }
 
@@ -419,10 +422,11 @@ class Parser {
     CaseTest test;
     if (AcceptWord(u"is")) {
       static const std::pair<const char16_t*, Operator> kCompares[] = {
-          {u"=", Operator::Equal},        {u"<>", Operator::NotEqual},      {u"<", Operator::Less},
-          {u">", Operator::Greater},      {u"<=", Operator::LessEqual},     {u">=", Operator::GreaterEqual}};
+          {u"=", Operator::Equal},   {u"<>", Operator::NotEqual},  {u"<", Operator::Less},
+          {u">", Operator::Greater}, {u"<=", Operator::LessEqual}, {u">=", Operator::GreaterEqual}};
       test.kind = CaseTest::Compare;
-      auto found = std::find_if(std::begin(kCompares), std::end(kCompares), [&](const auto& c) { return IsSymbol(c.first); });
+      auto found =
+          std::find_if(std::begin(kCompares), std::end(kCompares), [&](const auto& c) { return IsSymbol(c.first); });
       if (found == std::end(kCompares)) Fail(kSyntaxError);
       Next();
       test.op = found->second;
@@ -586,9 +590,7 @@ class Parser {
                       &Parser::ParseConcat);
   }
   ExprPtr ParseConcat() { return ParseLevel({{u"&", Operator::Concat}}, &Parser::ParseAdd); }
-  ExprPtr ParseAdd() {
-    return ParseLevel({{u"+", Operator::Add}, {u"-", Operator::Subtract}}, &Parser::ParseMod);
-  }
+  ExprPtr ParseAdd() { return ParseLevel({{u"+", Operator::Add}, {u"-", Operator::Subtract}}, &Parser::ParseMod); }
   ExprPtr ParseMod() { return ParseLevel({{u"mod", Operator::Mod}}, &Parser::ParseIntDivide); }
   ExprPtr ParseIntDivide() { return ParseLevel({{u"\\", Operator::IntDivide}}, &Parser::ParseMultiply); }
   ExprPtr ParseMultiply() {

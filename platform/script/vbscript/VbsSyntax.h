@@ -22,11 +22,12 @@ struct Source {
 
 enum class ExprKind { Literal, Name, Member, Call, Paren, Unary, Binary };
 
+// The operators; the comparisons (Equal to GreaterEqual) and the logical ones (And to Imp)
+// stand together, as the evaluator tests them by range.
 enum class Operator {
-  Negate, Not,  // unary
-  Power, Multiply, Divide, IntDivide, Mod, Add, Subtract, Concat,
+  Negate, Not, Power, Multiply, Divide, IntDivide, Mod, Add, Subtract, Concat,
   Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Is,
-  And, Or, Xor, Eqv, Imp,
+  And, Or, Xor, Eqv, Imp
 };
 
 struct Expr {
@@ -83,9 +84,7 @@ struct BinaryExpr : Expr {
   ExprPtr right;
 };
 
-enum class StmtKind {
-  Assign, Call, Dim, ReDim, Const, Erase, If, Select, For, ForEach, Do, Exit, OnError,
-};
+enum class StmtKind { Assign, Call, Dim, ReDim, Const, Erase, If, Select, For, ForEach, Do, Exit, OnError };
 
 struct Stmt {
   explicit Stmt(StmtKind k) : kind(k) {}

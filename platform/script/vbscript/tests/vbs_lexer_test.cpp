@@ -10,13 +10,27 @@ std::u16string Kinds(const std::vector<Token>& tokens) {
   std::u16string kinds;
   for (const Token& token : tokens) {
     switch (token.kind) {
-      case TokenKind::End: kinds += u"$"; break;
-      case TokenKind::StatementEnd: kinds += u";"; break;
-      case TokenKind::Identifier: kinds += u"i"; break;
-      case TokenKind::Number: kinds += u"n"; break;
-      case TokenKind::String: kinds += u"s"; break;
-      case TokenKind::Date: kinds += u"d"; break;
-      case TokenKind::Symbol: kinds += token.text; break;
+      case TokenKind::End:
+        kinds += u"$";
+        break;
+      case TokenKind::StatementEnd:
+        kinds += u";";
+        break;
+      case TokenKind::Identifier:
+        kinds += u"i";
+        break;
+      case TokenKind::Number:
+        kinds += u"n";
+        break;
+      case TokenKind::String:
+        kinds += u"s";
+        break;
+      case TokenKind::Date:
+        kinds += u"d";
+        break;
+      case TokenKind::Symbol:
+        kinds += token.text;
+        break;
     }
   }
   return kinds;
@@ -47,10 +61,10 @@ TEST(VbsLexer, NumbersTakeTheSmallestTypeOfTheirLiteral) {
     VARTYPE type;
     double value;
   } cases[] = {
-      {u"32767", VT_I2, 32767},         {u"32768", VT_I4, 32768},  {u"2147483648", VT_R8, 2147483648.0},
-      {u"1.5", VT_R8, 1.5},             {u"1e3", VT_R8, 1000},     {u"&HFF", VT_I2, 255},
-      {u"&HFFFF", VT_I2, -1},           {u"&H10000", VT_I4, 65536}, {u"&HFFFFFFFF", VT_I4, -1},
-      {u"&O17", VT_I2, 15},             {u".5", VT_R8, 0.5},
+      {u"32767", VT_I2, 32767}, {u"32768", VT_I4, 32768},   {u"2147483648", VT_R8, 2147483648.0},
+      {u"1.5", VT_R8, 1.5},     {u"1e3", VT_R8, 1000},      {u"&HFF", VT_I2, 255},
+      {u"&HFFFF", VT_I2, -1},   {u"&H10000", VT_I4, 65536}, {u"&HFFFFFFFF", VT_I4, -1},
+      {u"&O17", VT_I2, 15},     {u".5", VT_R8, 0.5},
   };
   for (const Case& c : cases) {
     std::vector<Token> tokens = Tokenize(c.text, 0);

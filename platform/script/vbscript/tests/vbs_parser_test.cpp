@@ -10,7 +10,8 @@ namespace {
 std::string Shape(const Expr* expr) {
   if (!expr) return "_";
   switch (expr->kind) {
-    case ExprKind::Literal: return "lit";
+    case ExprKind::Literal:
+      return "lit";
     case ExprKind::Name: {
       auto* name = static_cast<const NameExpr*>(expr);
       return std::string(name->key.begin(), name->key.end());
@@ -25,15 +26,16 @@ std::string Shape(const Expr* expr) {
       for (size_t i = 0; i < call->arguments.size(); ++i) text += (i ? "," : "") + Shape(call->arguments[i].get());
       return text + "]";
     }
-    case ExprKind::Paren: return "(" + Shape(static_cast<const ParenExpr*>(expr)->inner.get()) + ")";
+    case ExprKind::Paren:
+      return "(" + Shape(static_cast<const ParenExpr*>(expr)->inner.get()) + ")";
     case ExprKind::Unary: {
       auto* unary = static_cast<const UnaryExpr*>(expr);
       return std::string(unary->op == Operator::Not ? "!" : "-") + Shape(unary->operand.get());
     }
     case ExprKind::Binary: {
       auto* binary = static_cast<const BinaryExpr*>(expr);
-      static const char* const kNames[] = {"neg", "not", "^", "*", "/", "\\", "mod", "+", "-", "&", "=", "<>",
-                                           "<",   ">",   "<=", ">=", "is", "and", "or", "xor", "eqv", "imp"};
+      static const char* const kNames[] = {"neg", "not", "^", "*",  "/",  "\\", "mod", "+",  "-",   "&",   "=",
+                                           "<>",  "<",   ">", "<=", ">=", "is", "and", "or", "xor", "eqv", "imp"};
       return std::string("(") + kNames[static_cast<int>(binary->op)] + " " + Shape(binary->left.get()) + " " +
              Shape(binary->right.get()) + ")";
     }

@@ -1,0 +1,42 @@
+// VBScript's values on VARIANTs: the conversions between them and the operators, with the
+// language's coercion rules (Empty is 0 or "", Null spreads, texts are read as numbers).
+#pragma once
+
+#include <string>
+
+#include "VbsSyntax.h"
+#include "platform/com_olevariant.h"
+
+namespace vbscript {
+
+// The value a by-reference variant refers to, else the variant itself.
+const VARIANT& Deref(const VARIANT& value);
+bool IsNull(const VARIANT& value);
+bool IsObject(const VARIANT& value);
+bool IsArray(const VARIANT& value);
+// An object's default value; any other value as it is.
+COleVariant Plain(const VARIANT& value);
+
+COleVariant MakeBool(bool value);
+COleVariant MakeString(const std::u16string& text);
+COleVariant MakeLong(LONG value);
+COleVariant MakeDouble(double value);
+
+// Conversions; error 13 for a value that is not one, 94 for Null, 6 when it does not fit.
+double ToDouble(const VARIANT& value);
+// Rounded half to even, as CLng.
+LONG ToLong(const VARIANT& value);
+bool ToBool(const VARIANT& value);
+std::u16string ToString(const VARIANT& value);
+DATE ToDate(const VARIANT& value);
+// Converts to one of the automation types, with VBScript's errors.
+COleVariant ChangeType(const VARIANT& value, VARTYPE type);
+// A text that reads as a number (IsNumeric).
+bool IsNumericText(const std::u16string& text);
+
+COleVariant ApplyUnary(Operator op, const VARIANT& operand);
+COleVariant ApplyBinary(Operator op, const VARIANT& left, const VARIANT& right);
+// Compares as the comparison operators do: -1, 0 or 1; Null gives error 94.
+int Compare(const VARIANT& left, const VARIANT& right);
+
+}  // namespace vbscript

@@ -110,7 +110,14 @@ bool Engine::CallProcedure(const std::u16string& name, VARIANT* args, UINT count
   }
   std::deque<Variable> values;
   std::vector<Variable*> bound;
-  for (UINT i = 0; i < count; ++i) bound.push_back(&values.emplace_back(Variable{COleVariant(Deref(args[i]))}));
+  for (UINT i = 0; i < count; ++i) {
+    Variable& value = values.emplace_back();
+    if (FAILED(VariantCopyInd(&value.value, &args[i]))) {
+      error = ScriptError{kTypeMismatch, ErrorText(kTypeMismatch), kRuntimeErrorSource, 0, 0, {}};
+      return false;
+    }
+    bound.push_back(&value);
+  }
   COleVariant value;
   if (!Guarded([&] { value = m_interpreter->Call(*procedure, bound); }, m_interrupt, error)) return false;
   for (UINT i = 0; i < count; ++i) {

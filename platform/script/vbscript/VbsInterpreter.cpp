@@ -368,15 +368,21 @@ Interpreter::Flow Interpreter::ExecIf(const IfStmt& stmt, Frame& frame) {
 bool Interpreter::CaseMatches(const CaseTest& test, const VARIANT& subject, Frame& frame) {
   COleVariant value = Plain(Evaluate(*test.value, frame));
   if (IsNull(subject) || IsNull(value)) return false;
+  // A text that is no number matches no number written in a Case.
+  bool literal = test.value->kind == ExprKind::Literal;
+  if (literal && V_VT(&subject) == VT_BSTR && V_VT(&value) != VT_BSTR &&
+      !IsNumericText(std::u16string(subject.bstrVal ? subject.bstrVal : u"")))
+    return false;
+  COleVariant compared = literal ? AsTypeOfLiteral(subject, value) : COleVariant(subject);
   switch (test.kind) {
     case CaseTest::Value:
-      return Compare(subject, value) == 0;
+      return Compare(compared, value) == 0;
     case CaseTest::Range: {
       COleVariant upper = Plain(Evaluate(*test.upper, frame));
       return !IsNull(upper) && Compare(value, subject) <= 0 && Compare(subject, upper) <= 0;
     }
     case CaseTest::Compare:
-      return ToBool(ApplyBinary(test.op, subject, value));
+      return ToBool(ApplyBinary(test.op, compared, value));
   }
   return false;
 }
@@ -467,7 +473,14 @@ COleVariant Interpreter::Evaluate(const Expr& expr, Frame& frame) {
     case ExprKind::Binary: {
       const auto& binary = static_cast<const BinaryExpr&>(expr);
       COleVariant left = Evaluate(*binary.left, frame);
-      return ApplyBinary(binary.op, left, Evaluate(*binary.right, frame));
+      COleVariant right = Evaluate(*binary.right, frame);
+      if (IsComparison(binary.op)) {
+        bool leftLiteral = binary.left->kind == ExprKind::Literal;
+        bool rightLiteral = binary.right->kind == ExprKind::Literal;
+        if (leftLiteral && !rightLiteral) right = AsTypeOfLiteral(right, left);
+        if (rightLiteral && !leftLiteral) left = AsTypeOfLiteral(left, right);
+      }
+      return ApplyBinary(binary.op, left, right);
     }
   }
   Raise(kSyntaxError);

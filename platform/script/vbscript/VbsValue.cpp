@@ -145,8 +145,6 @@ bool NullDecides(Operator op, const VARIANT& other, COleVariant& result) {
   return true;
 }
 
-bool IsComparison(Operator op) { return op >= Operator::Equal && op <= Operator::GreaterEqual; }
-
 bool IsSame(const VARIANT& left, const VARIANT& right) {
   IDispatch* a = V_VT(&left) == VT_DISPATCH ? left.pdispVal : ObjectOf(left);
   IDispatch* b = V_VT(&right) == VT_DISPATCH ? right.pdispVal : ObjectOf(right);
@@ -249,6 +247,18 @@ DATE ToDate(const VARIANT& value) { return ChangeType(value, VT_DATE).date; }
 bool IsNumericText(const std::u16string& text) {
   double number = 0;
   return !text.empty() && SUCCEEDED(VarR8FromStr(text.c_str(), LOCALE_USER_DEFAULT, 0, &number));
+}
+
+bool IsComparison(Operator op) { return op >= Operator::Equal && op <= Operator::GreaterEqual; }
+
+COleVariant AsTypeOfLiteral(const VARIANT& value, const VARIANT& literal) {
+  COleVariant plain = Plain(value);
+  VARTYPE type = V_VT(&plain);
+  if (type == VT_EMPTY || type == VT_NULL || (type & VT_ARRAY)) return plain;
+  bool literalText = V_VT(&literal) == VT_BSTR;
+  if (literalText && type != VT_BSTR) return MakeString(ToString(plain));
+  if (!literalText && type == VT_BSTR) return ChangeType(plain, VT_R8);
+  return plain;
 }
 
 COleVariant ApplyUnary(Operator op, const VARIANT& operand) {

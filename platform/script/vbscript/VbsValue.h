@@ -36,6 +36,10 @@ bool IsNumericText(const std::u16string& text);
 
 COleVariant ApplyUnary(Operator op, const VARIANT& operand);
 COleVariant ApplyBinary(Operator op, const VARIANT& left, const VARIANT& right);
+// A value compared with a literal text or number takes the literal's type: 5 = "5" is True,
+// though a number variable and a text variable never compare equal.
+COleVariant AsTypeOfLiteral(const VARIANT& value, const VARIANT& literal);
+bool IsComparison(Operator op);
 // Compares as the comparison operators do: -1, 0 or 1; Null gives error 94.
 int Compare(const VARIANT& left, const VARIANT& right);
 

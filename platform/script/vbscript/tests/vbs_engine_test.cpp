@@ -90,6 +90,10 @@ TEST(VbsEngine, ArithmeticAndStringsFollowVBScriptCoercion) {
       {u"result = Not 0", "I2 -1"},
       {u"result = 2.5 = 2.5", "BOOL True"},
       {u"result = 10 < \"9\"", "BOOL True"},
+      {u"x = 10 : y = \"9\" : result = x < y", "BOOL True"},
+      {u"x = \"5\" : result = (x = 5) And (5 = x)", "BOOL True"},
+      {u"x = 5 : y = \"5\" : result = x = y", "BOOL False"},
+      {u"x = \"a\" : result = x = 5", "error 13 line 0"},
       {u"result = CInt(2.5) & CInt(3.5) & CLng(-1.5)", "BSTR 24-2"},
       {u"result = &HFF + &O10", "I2 263"},
       {u"x = 5 : x = x * 2 : result = x", "I2 10"},
@@ -136,8 +140,8 @@ TEST(VbsEngine, SelectCaseTakesTheFirstMatchingClause) {
       u"End Function\n";
   std::u16string script = std::u16string(select) +
                           u"result = Kind(2) & \",\" & Kind(4) & \",\" & Kind(12) & \",\" & Kind(\"a\") & \",\" & "
-                          u"Kind(7) & \",\" & Kind(Null)";
-  ExpectTable({{script.c_str(), "BSTR small,mid,big,text,other,other"}});
+                          u"Kind(7) & \",\" & Kind(Null) & \",\" & Kind(\"2\")";
+  ExpectTable({{script.c_str(), "BSTR small,mid,big,text,other,other,small"}});
 }
 
 TEST(VbsEngine, ProceduresPassByRefByDefaultAndByValWhenAsked) {

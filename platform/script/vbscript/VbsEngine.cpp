@@ -57,7 +57,7 @@ bool Guarded(Body body, std::atomic<bool>& interrupt, ScriptError& error) {
 
 }  // namespace
 
-Engine::Engine(NameResolver* resolver) : m_interpreter(std::make_unique<Interpreter>(resolver, m_interrupt)) {}
+Engine::Engine(Host* host) : m_interpreter(std::make_unique<Interpreter>(host, m_interrupt)) {}
 
 Engine::~Engine() = default;
 

@@ -139,8 +139,8 @@ std::vector<COleVariant> ElementsOf(const VARIANT& collection) {
 
 }  // namespace
 
-Interpreter::Interpreter(NameResolver* resolver, const std::atomic<bool>& interrupt)
-    : m_resolver(resolver), m_interrupt(interrupt), m_err(new ErrObject) {}
+Interpreter::Interpreter(Host* host, const std::atomic<bool>& interrupt)
+    : m_host(host), m_interrupt(interrupt), m_err(new ErrObject) {}
 
 Interpreter::~Interpreter() {
   // Variables may hold objects of the host: they go before the engine does.
@@ -175,7 +175,12 @@ void Interpreter::RunPendingCode() {
     std::shared_ptr<Program> program = m_programs[m_nextProgram++];
     Frame frame;
     frame.source = program->source.get();
-    ExecBlock(program->globalCode, frame);
+    try {
+      ExecBlock(program->globalCode, frame);
+    } catch (...) {
+      m_nextProgram = m_programs.size();
+      throw;
+    }
   }
 }
 
@@ -197,7 +202,7 @@ COleVariant Interpreter::EvaluateIn(const Expr& expr, const Source& source) {
 }
 
 void Interpreter::CheckInterrupt() const {
-  if (m_interrupt.load(std::memory_order_relaxed)) throw Interrupted{};
+  if (m_interrupt.load(std::memory_order_relaxed) || (m_host && m_host->IsInterrupted())) throw Interrupted{};
 }
 
 // Statements.
@@ -715,7 +720,7 @@ bool Interpreter::IsDeclaredHere(const std::u16string& key, const Frame& frame) 
 
 bool Interpreter::ResolveHost(const std::u16string& name, GlobalName& found) {
   found = GlobalName{};
-  return m_resolver && m_resolver->Resolve(name, found) && found.object;
+  return m_host && m_host->Resolve(name, found) && found.object;
 }
 
 // Inside a function its own name is the result; with arguments it is a recursive call.

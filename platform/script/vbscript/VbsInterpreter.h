@@ -31,7 +31,7 @@ struct Frame {
 
 class Interpreter {
  public:
-  Interpreter(NameResolver* resolver, const std::atomic<bool>& interrupt);
+  Interpreter(Host* host, const std::atomic<bool>& interrupt);
   ~Interpreter();
 
   // Defines the procedures of a parsed text (a later one of a name replaces the earlier)
@@ -92,7 +92,7 @@ class Interpreter {
   bool IsDefined(const std::u16string& key) const;
   void CheckInterrupt() const;
 
-  NameResolver* m_resolver;
+  Host* m_host;
   const std::atomic<bool>& m_interrupt;
   ErrObject* m_err;
   std::vector<std::shared_ptr<Program>> m_programs;

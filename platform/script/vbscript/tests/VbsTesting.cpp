@@ -84,7 +84,7 @@ HRESULT Plant::CountProperty(vyn::DispCall& call) {
   return S_OK;
 }
 
-bool PlantResolver::Resolve(const std::u16string& name, vbscript::GlobalName& found) {
+bool PlantHost::Resolve(const std::u16string& name, vbscript::GlobalName& found) {
   if (_wcsicmp(name.c_str(), u"Plant") == 0) {
     found.object = m_plant;
     m_plant->AddRef();

@@ -1,7 +1,8 @@
 // The engine tests' objects: a small automation object reached through IDispatch and a
-// resolver that offers it as a named item and its members as global names.
+// host that offers it as a named item and its members as global names.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -35,11 +36,14 @@ class Plant : public vyn::ComObject<Plant, vyn::DispatchImpl<Plant>> {
   HRESULT CountProperty(vyn::DispCall& call);
 };
 
-// "Plant" is the object itself; with globalMembers its members are global names too.
-class PlantResolver : public vbscript::NameResolver {
+// "Plant" is the object itself; with globalMembers its members are global names too. The
+// script ends when interrupted is set.
+class PlantHost : public vbscript::Host {
  public:
-  PlantResolver(Plant* plant, bool globalMembers) : m_plant(plant), m_globalMembers(globalMembers) {}
+  PlantHost(Plant* plant, bool globalMembers) : m_plant(plant), m_globalMembers(globalMembers) {}
   bool Resolve(const std::u16string& name, vbscript::GlobalName& found) override;
+  bool IsInterrupted() const override { return interrupted; }
+  std::atomic<bool> interrupted{false};
 
  private:
   Plant* m_plant;

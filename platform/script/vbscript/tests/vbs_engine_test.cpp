@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "VbsTesting.h"
@@ -10,7 +11,7 @@ namespace vbscript {
 namespace {
 
 using vbscript_test::Plant;
-using vbscript_test::PlantResolver;
+using vbscript_test::PlantHost;
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
@@ -50,8 +51,8 @@ void ExpectTable(std::initializer_list<Case> cases, bool globalMembers = true) {
   for (const Case& c : cases) {
     Plant* plant = new Plant;
     {
-      PlantResolver resolver(plant, globalMembers);
-      Engine engine(&resolver);
+      PlantHost host(plant, globalMembers);
+      Engine engine(&host);
       ScriptError error;
       std::string got;
       if (!engine.Parse(c.script, 0, error) || !engine.RunGlobalCode(error)) {
@@ -324,32 +325,68 @@ TEST(VbsEngine, HandlersAreListedAndCalledWithTheirArguments) {
   EXPECT_EQ(error.number, 450);
 }
 
-TEST(VbsEngine, AnEndlessLoopEndsWhenAnotherThreadInterrupts) {
-  for (const char16_t* loop :
-       {u"Do\n n = n + 1\nLoop", u"While True : Spin : Wend\nSub Spin\nEnd Sub", u"For i = 1 To 2 Step 0\nNext"}) {
-    Engine engine;
-    ScriptError error;
-    ASSERT_TRUE(engine.Parse(loop, 0, error));
-    std::atomic<bool> ended{false};
-    std::thread interrupter([&] {
-      // Interrupts until the run has ended, so the first interrupt may come before the loop starts.
-      while (!ended) {
-        engine.Interrupt();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-    });
-    auto started = std::chrono::steady_clock::now();
-    bool finished = engine.RunGlobalCode(error);
-    ended = true;
-    interrupter.join();
-    EXPECT_FALSE(finished);
-    EXPECT_EQ(error.number, E_ABORT);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    // The engine runs again afterwards.
-    engine.ClearInterrupt();
-    COleVariant two;
-    EXPECT_TRUE(engine.Evaluate(u"1 + 1", 0, &two, error));
+// Sets the flag again and again until the run has ended, as the first one may come before the
+// loop starts.
+class Interrupter {
+ public:
+  explicit Interrupter(std::function<void()> interrupt)
+      : m_thread([this, interrupt] {
+          while (!m_ended) {
+            interrupt();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+        }) {}
+  ~Interrupter() {
+    m_ended = true;
+    m_thread.join();
   }
+
+ private:
+  std::atomic<bool> m_ended{false};
+  std::thread m_thread;
+};
+
+TEST(VbsEngine, AnEndlessLoopEndsWhenAnotherThreadInterrupts) {
+  for (const char16_t* loop : {u"Do\n n = n + 1\nLoop", u"While True : Spin : Wend\nSub Spin\nEnd Sub",
+                               u"For i = 1 To 2 Step 0\nNext", u"On Error Resume Next\nDo : x = 1 / 0 : Loop"}) {
+    for (bool byHost : {false, true}) {
+      Plant* plant = new Plant;
+      {
+        PlantHost host(plant, false);
+        Engine engine(&host);
+        ScriptError error;
+        ASSERT_TRUE(engine.Parse(loop, 0, error));
+        bool finished = true;
+        {
+          Interrupter interrupter([&] { byHost ? void(host.interrupted = true) : engine.Interrupt(); });
+          finished = engine.RunGlobalCode(error);
+        }
+        EXPECT_FALSE(finished);
+        EXPECT_EQ(error.number, E_ABORT);
+        // The engine runs again afterwards.
+        host.interrupted = false;
+        engine.ClearInterrupt();
+        COleVariant two;
+        EXPECT_TRUE(engine.Evaluate(u"1 + 1", 0, &two, error));
+      }
+      plant->Release();
+    }
+  }
+}
+
+TEST(VbsEngine, AFailedRunDropsTheGlobalCodeNotYetRun) {
+  Engine engine;
+  ScriptError error;
+  ASSERT_TRUE(engine.Parse(u"a = 1 / 0", 0, error));
+  ASSERT_TRUE(engine.Parse(u"b = 2", 1, error));
+  EXPECT_FALSE(engine.RunGlobalCode(error));
+  ASSERT_TRUE(engine.Parse(u"c = 3", 2, error));
+  EXPECT_TRUE(engine.RunGlobalCode(error));
+  COleVariant b, c;
+  ASSERT_TRUE(engine.Evaluate(u"IsEmpty(b)", 0, &b, error));
+  ASSERT_TRUE(engine.Evaluate(u"c", 0, &c, error));
+  EXPECT_EQ(Describe(b), "BOOL True");
+  EXPECT_EQ(Describe(c), "I2 3");
 }
 
 }  // namespace

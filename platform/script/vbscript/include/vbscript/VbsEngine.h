@@ -32,12 +32,15 @@ struct GlobalName {
   DISPID memberId = DISPID_VALUE;
 };
 
-// The host's answer for names the script does not define: named items (the object itself)
-// and the members of items whose members are global (the item's member).
-class NameResolver {
+// What the engine asks of its host: the names the script does not define (named items, the
+// object itself, and the members of items whose members are global names) and whether the
+// running script is to end.
+class Host {
  public:
-  virtual ~NameResolver() = default;
+  virtual ~Host() = default;
   virtual bool Resolve(const std::u16string& name, GlobalName& found) = 0;
+  // Polled at every loop step and call, from the thread that runs the script.
+  virtual bool IsInterrupted() const { return false; }
 };
 
 // A procedure named Item_Event, split at its last underscore: the shell binds it to the event
@@ -54,7 +57,7 @@ class Interpreter;
 // parsed and not yet run. Used by one thread at a time; Interrupt may be called from any.
 class Engine {
  public:
-  explicit Engine(NameResolver* resolver = nullptr);
+  explicit Engine(Host* host = nullptr);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -68,7 +71,8 @@ class Engine {
   // Parses and evaluates one expression.
   bool Evaluate(const std::u16string& text, ULONG startLine, VARIANT* result, ScriptError& error);
 
-  // Runs the global code parsed since the last run, in the order it was parsed.
+  // Runs the global code parsed since the last run, in the order it was parsed; the first
+  // run-time error ends it, and the global code not yet run is dropped.
   bool RunGlobalCode(ScriptError& error);
   // Calls a procedure of the scripts with its arguments in order (first argument first); a
   // VT_BYREF | VT_VARIANT argument receives what a ByRef parameter is set to. result may be null.
@@ -78,7 +82,8 @@ class Engine {
   std::vector<EventHandlerName> EventHandlers() const;
 
   // Ends the running script at its next loop step or call, from any thread; the run answers
-  // the error E_ABORT. The flag is cleared when the ended run returns, or by ClearInterrupt.
+  // the error E_ABORT, as it does when the host says it is interrupted. The flag is cleared
+  // when the ended run returns, or by ClearInterrupt.
   void Interrupt() { m_interrupt = true; }
   void ClearInterrupt() { m_interrupt = false; }
 

@@ -111,13 +111,9 @@ void Resize(VARIANT& array, const std::vector<LONG>& upperBounds) {
   if (FAILED(hr)) Raise(kOutOfMemory);
 }
 
-// The values For Each walks: an array's elements in storage order.
-std::vector<COleVariant> ElementsOf(const VARIANT& collection) {
-  if (!IsArray(collection)) {
-    if (IsObject(collection)) Raise(kNotACollection);
-    Raise(kObjectRequired);
-  }
-  SAFEARRAY* data = Deref(collection).parray;
+// An array's elements in storage order (the first dimension varies fastest).
+std::vector<COleVariant> ElementsOfArray(const VARIANT& array) {
+  SAFEARRAY* data = Deref(array).parray;
   std::vector<COleVariant> elements;
   if (!data) return elements;
   UINT dims = SafeArrayGetDim(data);
@@ -127,15 +123,69 @@ std::vector<COleVariant> ElementsOf(const VARIANT& collection) {
     SafeArrayGetUBound(data, dim + 1, &upper[dim]);
     if (upper[dim] < lower[dim]) return elements;
   }
-  // The first dimension varies fastest, as the elements lie in memory.
   std::vector<LONG> index = lower;
   for (;;) {
-    elements.push_back(ReadElement(collection, index));
+    elements.push_back(ReadElement(array, index));
     UINT dim = 0;
     while (dim < dims && ++index[dim] > upper[dim]) index[dim] = lower[dim], ++dim;
     if (dim == dims) return elements;
   }
 }
+
+// The enumerator a collection's DISPID_NEWENUM member hands out; error 451 without one.
+IEnumVARIANT* EnumeratorOf(IDispatch* object) {
+  COleVariant result;
+  try {
+    result = GetMember(object, DISPID_NEWENUM, {});
+  } catch (const RuntimeError&) {
+    Raise(kNotACollection);
+  }
+  IEnumVARIANT* enumerator = nullptr;
+  bool isInterface = V_VT(&result) == VT_UNKNOWN || V_VT(&result) == VT_DISPATCH;
+  if (!isInterface || !result.punkVal ||
+      FAILED(result.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&enumerator))))
+    Raise(kNotACollection);
+  return enumerator;
+}
+
+// What For Each walks: a copy of an array's elements, or a collection's elements one by one
+// as its enumerator hands them out.
+class Elements {
+ public:
+  explicit Elements(const VARIANT& collection) {
+    if (IsArray(collection))
+      m_array = ElementsOfArray(collection);
+    else if (IsObject(collection))
+      m_enumerator = EnumeratorOf(ObjectOf(collection));
+    else
+      Raise(kObjectRequired);
+  }
+  ~Elements() {
+    if (m_enumerator) m_enumerator->Release();
+  }
+  Elements(const Elements&) = delete;
+  Elements& operator=(const Elements&) = delete;
+
+  bool Next(COleVariant& element) {
+    if (!m_enumerator) {
+      if (m_next == m_array.size()) return false;
+      element = m_array[m_next++];
+      return true;
+    }
+    COleVariant fetched;
+    ULONG count = 0;
+    HRESULT hr = m_enumerator->Next(1, &fetched, &count);
+    if (FAILED(hr)) Raise(ErrorNumberOf(hr));
+    if (hr != S_OK || count != 1) return false;
+    element = fetched;
+    return true;
+  }
+
+ private:
+  std::vector<COleVariant> m_array;
+  size_t m_next = 0;
+  IEnumVARIANT* m_enumerator = nullptr;
+};
 
 }  // namespace
 
@@ -429,9 +479,10 @@ Interpreter::Flow Interpreter::ExecFor(const ForStmt& stmt, Frame& frame) {
 }
 
 Interpreter::Flow Interpreter::ExecForEach(const ForEachStmt& stmt, Frame& frame) {
-  std::vector<COleVariant> elements = ElementsOf(Evaluate(*stmt.collection, frame));
+  Elements elements(Evaluate(*stmt.collection, frame));
   Variable& element = VariableFor(stmt.key, stmt.key, frame);
-  for (const COleVariant& value : elements) {
+  COleVariant value;
+  while (elements.Next(value)) {
     CheckInterrupt();
     element.value = value;
     Flow flow = ExecBlock(stmt.body, frame);

@@ -10,6 +10,34 @@ namespace {
 const IID DIID_Plant = {0x7b0e3d52, 0x8c41, 0x4f0b, {0x9e, 0x4a, 0x1f, 0x6a, 0x2c, 0x9d, 0x5b, 0x31}};
 constexpr WORD kProperty = DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
 
+class ValueEnum : public vyn::ComObject<ValueEnum, IEnumVARIANT> {
+ public:
+  explicit ValueEnum(std::vector<COleVariant> values) : m_values(std::move(values)) {}
+
+  STDMETHODIMP Next(ULONG celt, VARIANT* rgVar, ULONG* pCeltFetched) override {
+    ULONG fetched = 0;
+    for (; fetched < celt && m_next < m_values.size(); ++fetched) VariantCopy(&rgVar[fetched], &m_values[m_next++]);
+    if (pCeltFetched) *pCeltFetched = fetched;
+    return fetched == celt ? S_OK : S_FALSE;
+  }
+  STDMETHODIMP Skip(ULONG celt) override {
+    m_next += celt;
+    return m_next <= m_values.size() ? S_OK : S_FALSE;
+  }
+  STDMETHODIMP Reset() override {
+    m_next = 0;
+    return S_OK;
+  }
+  STDMETHODIMP Clone(IEnumVARIANT** ppEnum) override {
+    *ppEnum = new ValueEnum(m_values);
+    return S_OK;
+  }
+
+ private:
+  std::vector<COleVariant> m_values;
+  size_t m_next = 0;
+};
+
 }  // namespace
 
 const vyn::DispInterface& Plant::DispatchTable() {
@@ -23,6 +51,7 @@ const vyn::DispInterface& Plant::DispatchTable() {
           {4, u"Add", DISPATCH_METHOD, VT_I4, {{u"a", VT_I4}, {u"b", VT_I4}}, vyn::DispBind(&Plant::AddMethod)},
           {5, u"Fail", DISPATCH_METHOD, VT_EMPTY, {}, vyn::DispBind(&Plant::FailMethod)},
           {6, u"Count", DISPATCH_PROPERTYGET, VT_I4, {}, vyn::DispBind(&Plant::CountProperty)},
+          {DISPID_NEWENUM, u"_NewEnum", DISPATCH_PROPERTYGET, VT_UNKNOWN, {}, vyn::DispBind(&Plant::NewEnumProperty)},
       });
   return table;
 }
@@ -81,6 +110,14 @@ HRESULT Plant::FailMethod(vyn::DispCall& call) { return call.Fail(E_FAIL, u"The 
 HRESULT Plant::CountProperty(vyn::DispCall& call) {
   V_VT(&call.Result()) = VT_I4;
   V_I4(&call.Result()) = adds;
+  return S_OK;
+}
+
+HRESULT Plant::NewEnumProperty(vyn::DispCall& call) {
+  std::vector<COleVariant> values;
+  for (const auto& [index, item] : items) values.push_back(item);
+  V_VT(&call.Result()) = VT_UNKNOWN;
+  V_UNKNOWN(&call.Result()) = new ValueEnum(std::move(values));
   return S_OK;
 }
 

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "platform/com_dispatch.h"
+#include "platform/com_interfaces.h"
 #include "platform/com_olevariant.h"
 #include "vbscript/VbsEngine.h"
 
 namespace vbscript_test {
 
 // Value (default, get/put), Name (get/put), Item(index) (get/put with an argument),
-// Child (an object of the same kind), Add(a, b), Fail() (an error of the object) and
-// Count (the calls of Add).
+// Child (an object of the same kind), Add(a, b), Fail() (an error of the object), Count (the
+// calls of Add) and _NewEnum (the items' values in the order of their indices).
 class Plant : public vyn::ComObject<Plant, vyn::DispatchImpl<Plant>> {
  public:
   static const vyn::DispInterface& DispatchTable();
@@ -34,6 +35,7 @@ class Plant : public vyn::ComObject<Plant, vyn::DispatchImpl<Plant>> {
   HRESULT AddMethod(vyn::DispCall& call);
   HRESULT FailMethod(vyn::DispCall& call);
   HRESULT CountProperty(vyn::DispCall& call);
+  HRESULT NewEnumProperty(vyn::DispCall& call);
 };
 
 // "Plant" is the object itself; with globalMembers its members are global names too. The

@@ -125,6 +125,11 @@ TEST(VbsEngine, LoopsAndBranchesRunAsWritten) {
        u"For Each v In a : result = result & v : Next",
        "BSTR 1234"},
       {u"For Each v In Array() : result = 1 : Next : result = IsEmpty(result)", "BOOL True"},
+      {u"Plant.Item(2) = \"b\" : Plant.Item(1) = \"a\"\nFor Each v In Plant : result = result & v : Next", "BSTR ab"},
+      {u"Plant.Item(1) = 1 : Plant.Item(2) = 2\nFor Each v In Plant\n result = v\n Exit For\nNext", "I2 1"},
+      {u"For Each v In Plant.Child.Child : result = 1 : Next : result = IsEmpty(result)", "BOOL True"},
+      {u"For Each v In Err : Next", "error 451 line 0"},
+      {u"For Each v In 5 : Next", "error 424 line 0"},
   });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <unordered_map>
 
 #include "VbsErrors.h"
 #include "VbsValue.h"
@@ -573,19 +574,8 @@ std::vector<COleVariant> ArrayValues(const VARIANT& value) {
   LONG lower = 0, upper = -1;
   SafeArrayGetLBound(data, 1, &lower);
   SafeArrayGetUBound(data, 1, &upper);
-  VARTYPE type = VT_EMPTY;
-  SafeArrayGetVartype(data, &type);
   std::vector<COleVariant> values;
-  for (LONG i = lower; i <= upper; ++i) {
-    COleVariant element;
-    if (type == VT_VARIANT) {
-      SafeArrayGetElement(data, &i, &element);
-    } else {
-      SafeArrayGetElement(data, &i, &element.llVal);
-      element.vt = type;
-    }
-    values.push_back(element);
-  }
+  for (LONG i = lower; i <= upper; ++i) values.push_back(ArrayElement(value, {i}));
   return values;
 }
 
@@ -605,7 +595,6 @@ COleVariant NoObjects(const Arguments&) { Raise(kCannotCreateObject); }
 
 constexpr UINT kMany = 0xFFFF;
 
-// Sorted by name for the lookup.
 const Builtin kBuiltins[] = {
     {u"abs", 1, 1, KeepType<Absolute>},
     {u"array", 0, kMany, ArrayFunction},
@@ -728,29 +717,32 @@ const Constant kConstants[] = {
     {u"vbusesystemdayofweek", 0, nullptr},
 };
 
+// The entries of a table under their names.
+template <typename Entry, size_t N>
+std::unordered_map<std::u16string, const Entry*> ByName(const Entry (&table)[N]) {
+  std::unordered_map<std::u16string, const Entry*> byName;
+  for (const Entry& entry : table) byName.emplace(entry.name, &entry);
+  return byName;
+}
+
 }  // namespace
 
 const Builtin* FindBuiltin(const std::u16string& key) {
-  auto found = std::lower_bound(std::begin(kBuiltins), std::end(kBuiltins), key,
-                                [](const Builtin& entry, const std::u16string& name) { return entry.name < name; });
-  return found != std::end(kBuiltins) && found->name == key ? found : nullptr;
+  static const auto byName = ByName(kBuiltins);
+  auto found = byName.find(key);
+  return found == byName.end() ? nullptr : found->second;
 }
 
 bool FindConstant(const std::u16string& key, COleVariant& value) {
-  if (key == u"vbtrue" || key == u"vbfalse") {
-    value = COleVariant(static_cast<short>(key == u"vbtrue" ? -1 : 0));
-    return true;
-  }
+  static const auto byName = ByName(kConstants);
   if (key == u"vbnullchar") {
     value = MakeString(Text(1, u'\0'));
     return true;
   }
-  for (const Constant& constant : kConstants) {
-    if (key != constant.name) continue;
-    value = constant.text ? MakeString(constant.text) : MakeLong(constant.number);
-    return true;
-  }
-  return false;
+  auto found = byName.find(key);
+  if (found == byName.end()) return false;
+  value = found->second->text ? MakeString(found->second->text) : MakeLong(found->second->number);
+  return true;
 }
 
 COleVariant MakeArray(const Arguments& values) {

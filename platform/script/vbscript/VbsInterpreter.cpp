@@ -14,17 +14,6 @@ namespace {
 // Calls nested deeper than this end with "Out of stack space".
 constexpr int kMaxDepth = 300;
 
-// Holds the reference a host resolution gave.
-struct HostObject {
-  explicit HostObject(GlobalName& found) : name(found) {}
-  ~HostObject() {
-    if (name.object) name.object->Release();
-  }
-  HostObject(const HostObject&) = delete;
-  HostObject& operator=(const HostObject&) = delete;
-  GlobalName& name;
-};
-
 COleVariant ObjectValue(IDispatch* object) {
   COleVariant value;
   value.vt = VT_DISPATCH;
@@ -58,24 +47,6 @@ VARIANT& ElementOf(VARIANT& array, const std::vector<LONG>& indices) {
   void* element = nullptr;
   if (FAILED(SafeArrayPtrOfIndex(data, const_cast<LONG*>(indices.data()), &element))) Raise(kSubscriptOutOfRange);
   return *static_cast<VARIANT*>(element);
-}
-
-// An element of any array: variants as they are, other element types as their value.
-COleVariant ReadElement(const VARIANT& array, const std::vector<LONG>& indices) {
-  SAFEARRAY* data = Deref(array).parray;
-  VARTYPE type = VT_EMPTY;
-  if (!data || indices.size() != SafeArrayGetDim(data) || FAILED(SafeArrayGetVartype(data, &type)))
-    Raise(kSubscriptOutOfRange);
-  COleVariant element;
-  HRESULT hr = S_OK;
-  if (type == VT_VARIANT) {
-    hr = SafeArrayGetElement(data, const_cast<LONG*>(indices.data()), &element);
-  } else {
-    hr = SafeArrayGetElement(data, const_cast<LONG*>(indices.data()), &element.llVal);
-    if (SUCCEEDED(hr)) element.vt = type;
-  }
-  if (FAILED(hr)) Raise(kSubscriptOutOfRange);
-  return element;
 }
 
 // A new array of variants with the upper bounds given (lower bounds 0).
@@ -125,7 +96,7 @@ std::vector<COleVariant> ElementsOfArray(const VARIANT& array) {
   }
   std::vector<LONG> index = lower;
   for (;;) {
-    elements.push_back(ReadElement(array, index));
+    elements.push_back(ArrayElement(array, index));
     UINT dim = 0;
     while (dim < dims && ++index[dim] > upper[dim]) index[dim] = lower[dim], ++dim;
     if (dim == dims) return elements;
@@ -195,6 +166,7 @@ Interpreter::Interpreter(Host* host, const std::atomic<bool>& interrupt)
 Interpreter::~Interpreter() {
   // Variables may hold objects of the host: they go before the engine does.
   m_globals.clear();
+  for (auto& [key, found] : m_hostNames) found.object->Release();
   m_err->Release();
 }
 
@@ -357,10 +329,9 @@ void Interpreter::ExecCall(const CallStmt& stmt, Frame& frame) {
     return;
   }
   if (!variable && !IsDefined(name.key)) {
-    GlobalName found;
-    if (!ResolveHost(name.name, found)) Raise(kTypeMismatch, Quoted(u"Type mismatch", name.name));
-    HostObject held(found);
-    ReadHostName(found, {});
+    const GlobalName* found = FindHostName(name.key, name.name);
+    if (!found) Raise(kTypeMismatch, Quoted(u"Type mismatch", name.name));
+    ReadHostName(*found, {});
     return;
   }
   ReadName(name, frame);
@@ -551,11 +522,7 @@ COleVariant Interpreter::ReadName(const NameExpr& name, Frame& frame) {
   COleVariant constant;
   if (FindConstant(name.key, constant)) return constant;
   if (const Builtin* builtin = FindBuiltin(name.key)) return CallBuiltin(*builtin, {}, frame);
-  GlobalName found;
-  if (ResolveHost(name.name, found)) {
-    HostObject held(found);
-    return ReadHostName(found, {});
-  }
+  if (const GlobalName* found = FindHostName(name.key, name.name)) return ReadHostName(*found, {});
   if (frame.source->optionExplicit) Raise(kVariableUndefined, Quoted(u"Variable is undefined", name.name));
   return COleVariant();
 }
@@ -581,11 +548,8 @@ COleVariant Interpreter::EvaluateCall(const CallExpr& call, Frame& frame) {
   if (const Procedure* procedure = FindProcedure(name.key)) return CallScript(*procedure, call.arguments, frame);
   if (name.key == u"err") return CallValue(ObjectValue(m_err), call, frame);
   if (const Builtin* builtin = FindBuiltin(name.key)) return CallBuiltin(*builtin, call.arguments, frame);
-  GlobalName found;
-  if (ResolveHost(name.name, found)) {
-    HostObject held(found);
-    return ReadHostName(found, EvaluateArguments(call.arguments, frame));
-  }
+  if (const GlobalName* found = FindHostName(name.key, name.name))
+    return ReadHostName(*found, EvaluateArguments(call.arguments, frame));
   if (frame.source->optionExplicit) Raise(kVariableUndefined, Quoted(u"Variable is undefined", name.name));
   Raise(kTypeMismatch, Quoted(u"Type mismatch", name.name));
 }
@@ -593,7 +557,7 @@ COleVariant Interpreter::EvaluateCall(const CallExpr& call, Frame& frame) {
 // value(arguments): an array's element, or an object's default member.
 COleVariant Interpreter::CallValue(const VARIANT& value, const CallExpr& call, Frame& frame) {
   Arguments arguments = EvaluateArguments(call.arguments, frame);
-  if (IsArray(value)) return ReadElement(value, Indices(arguments));
+  if (IsArray(value)) return ArrayElement(value, Indices(arguments));
   if (IsObject(value)) return GetMember(ObjectOf(value), DISPID_VALUE, arguments);
   if (arguments.empty()) return COleVariant(Deref(value));
   Raise(kTypeMismatch);
@@ -620,9 +584,7 @@ COleVariant Interpreter::CallScript(const Procedure& procedure, const std::vecto
       bound = FindVariable(name.key, caller);
       if (bound && bound->isConst) bound = nullptr;
       if (!bound && !IsDefined(name.key)) {
-        GlobalName found;
-        if (!ResolveHost(name.name, found)) bound = &VariableFor(name.key, name.name, caller);
-        if (found.object) found.object->Release();
+        if (!FindHostName(name.key, name.name)) bound = &VariableFor(name.key, name.name, caller);
       }
     }
     if (!bound) bound = &callee.owned.emplace_back(Variable{Evaluate(*argument, caller)});
@@ -687,11 +649,9 @@ void Interpreter::AssignName(const NameExpr& target, const VARIANT& value, bool 
     return;
   }
   if (!IsDefined(target.key)) {
-    GlobalName found;
-    if (ResolveHost(target.name, found)) {
-      HostObject held(found);
-      if (!found.isMember) Raise(kIllegalAssignment, Quoted(u"Illegal assignment", target.name));
-      PutMember(found.object, found.memberId, {}, value, isSet);
+    if (const GlobalName* found = FindHostName(target.key, target.name)) {
+      if (!found->isMember) Raise(kIllegalAssignment, Quoted(u"Illegal assignment", target.name));
+      PutMember(found->object, found->memberId, {}, value, isSet);
       return;
     }
   } else {
@@ -723,10 +683,9 @@ void Interpreter::AssignCall(const CallExpr& target, const VARIANT& value, bool 
       PutMember(ObjectOf(variable->value), DISPID_VALUE, arguments, value, isSet);
       return;
     }
-    GlobalName found;
-    if (!IsDefined(name.key) && ResolveHost(name.name, found)) {
-      HostObject held(found);
-      PutMember(found.object, found.isMember ? found.memberId : DISPID_VALUE, arguments, value, isSet);
+    const GlobalName* found = IsDefined(name.key) ? nullptr : FindHostName(name.key, name.name);
+    if (found) {
+      PutMember(found->object, found->isMember ? found->memberId : DISPID_VALUE, arguments, value, isSet);
       return;
     }
     if (frame.source->optionExplicit) Raise(kVariableUndefined, Quoted(u"Variable is undefined", name.name));
@@ -769,9 +728,18 @@ bool Interpreter::IsDeclaredHere(const std::u16string& key, const Frame& frame) 
   return frame.procedure ? frame.locals.count(key) != 0 : m_globals.count(key) != 0;
 }
 
-bool Interpreter::ResolveHost(const std::u16string& name, GlobalName& found) {
-  found = GlobalName{};
-  return m_host && m_host->Resolve(name, found) && found.object;
+// A name the host knows keeps its answer for the engine's life: items are added, never taken
+// away, while an engine lives.
+const GlobalName* Interpreter::FindHostName(const std::u16string& key, const std::u16string& name) {
+  auto known = m_hostNames.find(key);
+  if (known != m_hostNames.end()) return &known->second;
+  GlobalName found;
+  if (!m_host || !m_host->Resolve(name, found)) {
+    if (found.object) found.object->Release();
+    return nullptr;
+  }
+  if (!found.object) return nullptr;
+  return &m_hostNames.emplace(key, found).first->second;
 }
 
 // Inside a function its own name is the result; with arguments it is a recursive call.

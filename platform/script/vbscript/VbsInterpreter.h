@@ -87,7 +87,8 @@ class Interpreter {
   Variable& VariableFor(const std::u16string& key, const std::u16string& name, Frame& frame);
   Variable& Declare(const std::u16string& key, Frame& frame);
   bool IsDeclaredHere(const std::u16string& key, const Frame& frame) const;
-  bool ResolveHost(const std::u16string& name, GlobalName& found);
+  // What the host answers for a name (the reference stays with the engine), or null.
+  const GlobalName* FindHostName(const std::u16string& key, const std::u16string& name);
   bool IsOwnResult(const std::u16string& key, const Frame& frame) const;
   bool IsDefined(const std::u16string& key) const;
   void CheckInterrupt() const;
@@ -100,6 +101,7 @@ class Interpreter {
   std::unordered_map<std::u16string, const Procedure*> m_procedureByKey;
   std::vector<const Procedure*> m_procedureOrder;
   std::unordered_map<std::u16string, std::unique_ptr<Variable>> m_globals;
+  std::unordered_map<std::u16string, GlobalName> m_hostNames;
   size_t m_nextProgram = 0;  // the first program whose global code has not run
   Frame* m_globalFrame = nullptr;
   int m_depth = 0;

@@ -25,9 +25,28 @@ enum class ExprKind { Literal, Name, Member, Call, Paren, Unary, Binary };
 // The operators; the comparisons (Equal to GreaterEqual) and the logical ones (And to Imp)
 // stand together, as the evaluator tests them by range.
 enum class Operator {
-  Negate, Not, Power, Multiply, Divide, IntDivide, Mod, Add, Subtract, Concat,
-  Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Is,
-  And, Or, Xor, Eqv, Imp
+  Negate,
+  Not,
+  Power,
+  Multiply,
+  Divide,
+  IntDivide,
+  Mod,
+  Add,
+  Subtract,
+  Concat,
+  Equal,
+  NotEqual,
+  Less,
+  Greater,
+  LessEqual,
+  GreaterEqual,
+  Is,
+  And,
+  Or,
+  Xor,
+  Eqv,
+  Imp
 };
 
 struct Expr {

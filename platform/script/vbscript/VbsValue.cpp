@@ -204,6 +204,52 @@ COleVariant Plain(const VARIANT& value) {
   return COleVariant(held);
 }
 
+COleVariant ArrayElement(const VARIANT& array, const std::vector<LONG>& indices) {
+  SAFEARRAY* data = Deref(array).parray;
+  VARTYPE type = VT_EMPTY;
+  if (!data || indices.size() != SafeArrayGetDim(data) || FAILED(SafeArrayGetVartype(data, &type)))
+    Raise(kSubscriptOutOfRange);
+  LONG* at = const_cast<LONG*>(indices.data());
+  COleVariant element;
+  HRESULT hr = S_OK;
+  switch (type) {
+    case VT_VARIANT:
+      hr = SafeArrayGetElement(data, at, &element);
+      break;
+    case VT_DECIMAL:
+      // A decimal fills the whole variant but its type field.
+      hr = SafeArrayGetElement(data, at, &element.decVal);
+      element.vt = VT_DECIMAL;
+      break;
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BSTR:
+    case VT_BOOL:
+    case VT_ERROR:
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+      hr = SafeArrayGetElement(data, at, &element.llVal);
+      if (SUCCEEDED(hr)) element.vt = type;
+      break;
+    default:
+      Raise(kTypeMismatch);
+  }
+  if (FAILED(hr)) Raise(kSubscriptOutOfRange);
+  return element;
+}
+
 COleVariant MakeBool(bool value) {
   return COleVariant(static_cast<short>(value ? VARIANT_TRUE : VARIANT_FALSE), VT_BOOL);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "VbsSyntax.h"
 #include "platform/com_olevariant.h"
@@ -16,6 +17,9 @@ bool IsObject(const VARIANT& value);
 bool IsArray(const VARIANT& value);
 // An object's default value; any other value as it is.
 COleVariant Plain(const VARIANT& value);
+
+// An element of an array of any automation type; error 9 for indices outside its bounds.
+COleVariant ArrayElement(const VARIANT& array, const std::vector<LONG>& indices);
 
 COleVariant MakeBool(bool value);
 COleVariant MakeString(const std::u16string& text);

@@ -122,6 +122,7 @@ HRESULT Plant::NewEnumProperty(vyn::DispCall& call) {
 }
 
 bool PlantHost::Resolve(const std::u16string& name, vbscript::GlobalName& found) {
+  ++resolves;
   if (_wcsicmp(name.c_str(), u"Plant") == 0) {
     found.object = m_plant;
     m_plant->AddRef();

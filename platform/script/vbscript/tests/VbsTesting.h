@@ -46,6 +46,7 @@ class PlantHost : public vbscript::Host {
   bool Resolve(const std::u16string& name, vbscript::GlobalName& found) override;
   bool IsInterrupted() const override { return interrupted; }
   std::atomic<bool> interrupted{false};
+  int resolves = 0;
 
  private:
   Plant* m_plant;

@@ -274,6 +274,47 @@ TEST(VbsEngine, GlobalMembersAreNamesOnlyWhenTheHostSaysSo) {
   ExpectTable({{u"result = Value", "EMPTY"}, {u"result = Plant.Value", "I4 0"}}, false);
 }
 
+TEST(VbsEngine, TheHostIsAskedOnceForANameItKnows) {
+  Plant* plant = new Plant;
+  {
+    PlantHost host(plant, true);
+    Engine engine(&host);
+    ScriptError error;
+    ASSERT_TRUE(engine.Parse(u"For i = 1 To 5 : Value = Value + 1 : Next", 0, error));
+    ASSERT_TRUE(engine.RunGlobalCode(error));
+    EXPECT_EQ(plant->value, 5);
+    EXPECT_EQ(host.resolves, 1);
+  }
+  plant->Release();
+}
+
+TEST(VbsEngine, ArraysOfOtherElementTypesAreRead) {
+  Plant* plant = new Plant;
+  {
+    SAFEARRAY* numbers = SafeArrayCreateVector(VT_I4, 1, 3);
+    for (LONG i = 1; i <= 3; ++i) {
+      LONG value = i * 10;
+      SafeArrayPutElement(numbers, &i, &value);
+    }
+    COleVariant array;
+    array.vt = VT_ARRAY | VT_I4;
+    array.parray = numbers;
+    plant->items[1] = array;
+    PlantHost host(plant, false);
+    Engine engine(&host);
+    ScriptError error;
+    ASSERT_TRUE(
+        engine.Parse(u"a = Plant.Item(1)\nFor Each n In a : s = s + n : Next\n"
+                     u"result = a(2) & \" \" & LBound(a) & \" \" & UBound(a) & \" \" & s & \" \" & Join(a, \"+\")",
+                     0, error));
+    ASSERT_TRUE(engine.RunGlobalCode(error));
+    COleVariant result;
+    ASSERT_TRUE(engine.Evaluate(u"result", 0, &result, error));
+    EXPECT_EQ(Describe(result), "BSTR 20 1 3 60 10+20+30");
+  }
+  plant->Release();
+}
+
 TEST(VbsEngine, ErrorsCarryTheirLineAndItsText) {
   Engine engine;
   ScriptError error;

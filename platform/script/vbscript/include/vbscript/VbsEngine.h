@@ -38,6 +38,7 @@ struct GlobalName {
 class Host {
  public:
   virtual ~Host() = default;
+  // The engine keeps a name found for its life; a name not found is asked again.
   virtual bool Resolve(const std::u16string& name, GlobalName& found) = 0;
   // Polled at every loop step and call, from the thread that runs the script.
   virtual bool IsInterrupted() const { return false; }

@@ -7,6 +7,7 @@
 
 #include "VbsErrors.h"
 #include "VbsValue.h"
+#include "platform/format.h"
 #include "platform/kernel_time.h"
 #include "platform/wstring.h"
 
@@ -460,7 +461,7 @@ COleVariant TimerOf(const Arguments&) {
 }
 
 template <WORD SYSTEMTIME::*Field>
-COleVariant DatePart(const Arguments& a) {
+COleVariant DateField(const Arguments& a) {
   if (IsNull(a[0])) return Null();
   return COleVariant(static_cast<short>(Fields(a[0]).*Field));
 }
@@ -560,6 +561,132 @@ COleVariant MonthName(const Arguments& a) {
   return MakeString(Given(a, 1) && ToBool(a[1]) ? name.substr(0, 3) : name);
 }
 
+COleVariant WeekdayName(const Arguments& a) {
+  static const char16_t* const kNames[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
+                                           u"Thursday", u"Friday", u"Saturday"};
+  LONG day = ToLong(a[0]);
+  LONG first = Given(a, 2) ? ToLong(a[2]) : 1;
+  if (first == 0) first = 1;
+  if (day < 1 || day > 7 || first < 1 || first > 7) Raise(kInvalidCall);
+  Text name = kNames[(day + first - 2) % 7];
+  return MakeString(Given(a, 1) && ToBool(a[1]) ? name.substr(0, 3) : name);
+}
+
+LONG DayOfYear(const SYSTEMTIME& fields) {
+  SYSTEMTIME first{};
+  first.wYear = fields.wYear;
+  first.wMonth = 1;
+  first.wDay = 1;
+  SYSTEMTIME day = fields;
+  day.wHour = day.wMinute = day.wSecond = 0;
+  return static_cast<LONG>(FromFields(day) - FromFields(first)) + 1;
+}
+
+// DatePart(interval, date): the part of the date the interval names (weeks start on Sunday).
+COleVariant DatePart(const Arguments& a) {
+  const Text name = Folded(ToString(a[0]));
+  SYSTEMTIME fields = Fields(a[1]);
+  LONG part = 0;
+  if (name == u"yyyy")
+    part = fields.wYear;
+  else if (name == u"q")
+    part = (fields.wMonth - 1) / 3 + 1;
+  else if (name == u"m")
+    part = fields.wMonth;
+  else if (name == u"y")
+    part = DayOfYear(fields);
+  else if (name == u"d")
+    part = fields.wDay;
+  else if (name == u"w")
+    part = fields.wDayOfWeek + 1;
+  else if (name == u"ww")
+    part = (DayOfYear(fields) - 1 + (fields.wDayOfWeek - (DayOfYear(fields) - 1) % 7 + 7) % 7) / 7 + 1;
+  else if (name == u"h")
+    part = fields.wHour;
+  else if (name == u"n")
+    part = fields.wMinute;
+  else if (name == u"s")
+    part = fields.wSecond;
+  else
+    Raise(kInvalidCall);
+  return MakeLong(part);
+}
+
+// RGB(red, green, blue): a colour value; parts above 255 count as 255.
+COleVariant Rgb(const Arguments& a) {
+  LONG colour = 0;
+  for (int i = 2; i >= 0; --i) colour = colour * 256 + std::min<LONG>(Count(a[i], 0), 255);
+  return MakeLong(colour);
+}
+
+// FormatNumber(number [, digits [, leading zero [, parentheses [, grouping]]]]): the en-US form
+// with two digits after the point, a leading zero and thousands groups by default.
+COleVariant FormatNumber(const Arguments& a) {
+  double number = ToDouble(a[0]);
+  LONG digits = Given(a, 1) && ToLong(a[1]) != -1 ? Count(a[1], 0) : 2;
+  bool leadingZero = !Given(a, 2) || ToLong(a[2]) != 0;
+  bool parentheses = Given(a, 3) && ToLong(a[3]) == -1;
+  bool grouping = !Given(a, 4) || ToLong(a[4]) != 0;
+  if (digits > 15) Raise(kInvalidCall);
+  double scale = std::pow(10.0, digits);
+  // Half away from zero on the decimal digits written, not on the binary value's tail.
+  double scaled = std::round(std::fabs(number) * scale * (1 + 1e-14));
+  double whole = std::floor(scaled / scale);
+  Text fraction = digits ? Text(u".") : Text();
+  double rest = scaled - whole * scale;
+  for (LONG i = digits - 1; i >= 0; --i) {
+    double unit = std::pow(10.0, i);
+    int digit = static_cast<int>(std::floor(rest / unit));
+    fraction += static_cast<char16_t>(u'0' + digit);
+    rest -= digit * unit;
+  }
+  Text integral = ToString(MakeDouble(whole));
+  if (grouping)
+    for (size_t at = integral.size(); at > 3; at -= 3) integral.insert(at - 3, u",");
+  if (integral == u"0" && !leadingZero && digits) integral.clear();
+  Text text = integral + fraction;
+  if (number < 0 && scaled != 0) text = parentheses ? u"(" + text + u")" : u"-" + text;
+  return MakeString(text);
+}
+
+// FormatDateTime(date [, form]): 0 the general form, 1 the long date, 2 the short date, 3 the
+// long time, 4 the 24-hour time without seconds.
+COleVariant FormatDateTime(const Arguments& a) {
+  static const char16_t* const kDays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
+                                          u"Thursday", u"Friday", u"Saturday"};
+  static const char16_t* const kMonths[] = {u"January",   u"February", u"March",    u"April",
+                                            u"May",       u"June",     u"July",     u"August",
+                                            u"September", u"October",  u"November", u"December"};
+  COleVariant date = ChangeType(a[0], VT_DATE);
+  LONG form = Given(a, 1) ? ToLong(a[1]) : 0;
+  ULONG flags = 0;
+  SYSTEMTIME fields = Fields(date);
+  switch (form) {
+    case 0:
+      break;
+    case 1:
+      return MakeString(vyn::Format(u"%s, %s %02d, %d", kDays[fields.wDayOfWeek], kMonths[fields.wMonth - 1],
+                                    fields.wDay, fields.wYear));
+    case 2:
+      flags = VAR_DATEVALUEONLY;
+      break;
+    case 3:
+      flags = VAR_TIMEVALUEONLY;
+      break;
+    case 4:
+      return MakeString(vyn::Format(u"%02d:%02d", fields.wHour, fields.wMinute));
+    default:
+      Raise(kInvalidCall);
+  }
+  BSTR formatted = nullptr;
+  if (FAILED(VarBstrFromDate(date.date, LOCALE_USER_DEFAULT, flags, &formatted))) Raise(kInvalidCall);
+  Text result(formatted, SysStringLen(formatted));
+  SysFreeString(formatted);
+  return MakeString(result);
+}
+
+COleVariant ScriptEngine(const Arguments&) { return MakeString(u"VBScript"); }
+
 // Arrays.
 SAFEARRAY* ArrayOf(const VARIANT& value) {
   if (!IsArray(value)) Raise(kTypeMismatch);
@@ -590,6 +717,19 @@ COleVariant BoundOf(const Arguments& a) {
 
 COleVariant ArrayFunction(const Arguments& a) { return MakeArray(a); }
 
+// Filter(array, match [, include [, compare]]): the texts that hold match (or do not).
+COleVariant Filter(const Arguments& a) {
+  Text match = Str(a[1]);
+  bool include = !Given(a, 2) || ToBool(a[2]);
+  bool textCompare = TextCompare(a, 3);
+  Arguments kept;
+  for (const COleVariant& value : ArrayValues(a[0])) {
+    Text text = IsNull(value) ? Text() : Str(value);
+    if ((Find(text, match, 0, textCompare) != Text::npos) == include) kept.push_back(MakeString(text));
+  }
+  return MakeArray(kept);
+}
+
 // Scripts create no COM objects of their own.
 COleVariant NoObjects(const Arguments&) { Raise(kCannotCreateObject); }
 
@@ -617,14 +757,18 @@ const Builtin kBuiltins[] = {
     {u"date", 0, 0, DateOf},
     {u"dateadd", 3, 3, DateAdd},
     {u"datediff", 3, 5, DateDiff},
+    {u"datepart", 2, 4, DatePart},
     {u"dateserial", 3, 3, DateSerial},
     {u"datevalue", 1, 1, DateValue},
-    {u"day", 1, 1, DatePart<&SYSTEMTIME::wDay>},
+    {u"day", 1, 1, DateField<&SYSTEMTIME::wDay>},
     {u"exp", 1, 1, Math<CheckedExp>},
+    {u"filter", 2, 4, Filter},
+    {u"formatdatetime", 1, 2, FormatDateTime},
+    {u"formatnumber", 1, 5, FormatNumber},
     {u"fix", 1, 1, KeepType<Truncate>},
     {u"getobject", 0, 2, NoObjects},
     {u"hex", 1, 1, Hex},
-    {u"hour", 1, 1, DatePart<&SYSTEMTIME::wHour>},
+    {u"hour", 1, 1, DateField<&SYSTEMTIME::wHour>},
     {u"instr", 2, 4, InStr},
     {u"instrrev", 2, 4, InStrRev},
     {u"int", 1, 1, KeepType<Floor>},
@@ -642,18 +786,20 @@ const Builtin kBuiltins[] = {
     {u"log", 1, 1, Math<CheckedLog>},
     {u"ltrim", 1, 1, TextFunction<TrimLeft>},
     {u"mid", 2, 3, Mid},
-    {u"minute", 1, 1, DatePart<&SYSTEMTIME::wMinute>},
-    {u"month", 1, 1, DatePart<&SYSTEMTIME::wMonth>},
+    {u"minute", 1, 1, DateField<&SYSTEMTIME::wMinute>},
+    {u"month", 1, 1, DateField<&SYSTEMTIME::wMonth>},
     {u"monthname", 1, 2, MonthName},
     {u"now", 0, 0, NowOf},
     {u"oct", 1, 1, Oct},
     {u"randomize", 0, 1, Randomize},
     {u"replace", 3, 6, Replace},
+    {u"rgb", 3, 3, Rgb},
     {u"right", 2, 2, Right},
     {u"rnd", 0, 1, Rnd},
     {u"round", 1, 2, RoundOf},
     {u"rtrim", 1, 1, TextFunction<TrimRight>},
-    {u"second", 1, 1, DatePart<&SYSTEMTIME::wSecond>},
+    {u"scriptengine", 0, 0, ScriptEngine},
+    {u"second", 1, 1, DateField<&SYSTEMTIME::wSecond>},
     {u"sgn", 1, 1, SgnOf},
     {u"sin", 1, 1, Math<Sine>},
     {u"space", 1, 1, Space},
@@ -673,7 +819,8 @@ const Builtin kBuiltins[] = {
     {u"ucase", 1, 1, TextFunction<Upper>},
     {u"vartype", 1, 1, VarTypeOf},
     {u"weekday", 1, 2, WeekdayOf},
-    {u"year", 1, 1, DatePart<&SYSTEMTIME::wYear>},
+    {u"weekdayname", 1, 3, WeekdayName},
+    {u"year", 1, 1, DateField<&SYSTEMTIME::wYear>},
 };
 
 struct Constant {

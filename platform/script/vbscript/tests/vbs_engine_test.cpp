@@ -244,6 +244,23 @@ TEST(VbsEngine, BuiltInsOfTextsNumbersDatesAndArrays) {
       {u"result = Year(Now) > 2000 And Date <= Now And Timer >= 0", "BOOL True"},
       {u"result = LBound(Array(1)) & UBound(Array(1, 2, 3))", "BSTR 02"},
       {u"result = MonthName(3) & vbTab & \"x\" & vbCrLf", "BSTR March\tx\r\n"},
+      {u"result = WeekdayName(1) & WeekdayName(2, True) & WeekdayName(1, False, vbMonday)", "BSTR SundayMonMonday"},
+      {u"d = #3/2/2027 13:05:09#\n"
+       u"result = DatePart(\"yyyy\", d) & DatePart(\"q\", d) & DatePart(\"y\", d) & DatePart(\"w\", d) & "
+       u"DatePart(\"ww\", d) & DatePart(\"n\", d)",
+       "BSTR 20271613105"},
+      {u"result = RGB(1, 2, 3) & \" \" & RGB(300, 0, 0)", "BSTR 197121 255"},
+      {u"result = FormatNumber(1234567.891) & \" \" & FormatNumber(2.345, 2) & \" \" & FormatNumber(-0.5, 0) & \" \" & "
+       u"FormatNumber(0.25, 1, 0) & \" \" & FormatNumber(-3, 1, , -1) & \" \" & FormatNumber(1234, 0, , , 0)",
+       "BSTR 1,234,567.89 2.35 -1 .3 (3.0) 1234"},
+      {u"d = #1/2/2027 17:05:09#\nresult = FormatDateTime(d, 1) & \"|\" & FormatDateTime(d, 2) & \"|\" & "
+       u"FormatDateTime(d, 3) & \"|\" & FormatDateTime(d, 4) & \"|\" & FormatDateTime(d)",
+       "BSTR Saturday, January 02, 2027|1/2/2027|5:05:09 PM|17:05|1/2/2027 5:05:09 PM"},
+      {u"result = Join(Filter(Array(\"pump\", \"valve\", \"Pump2\"), \"pump\"), \",\") & \"|\" & "
+       u"Join(Filter(Array(\"pump\", \"valve\", \"Pump2\"), \"pump\", False), \",\") & \"|\" & "
+       u"Join(Filter(Array(\"pump\", \"valve\", \"Pump2\"), \"pump\", True, vbTextCompare), \",\")",
+       "BSTR pump|valve,Pump2|pump,Pump2"},
+      {u"result = ScriptEngine", "BSTR VBScript"},
       {u"result = Len(Left(\"x\"))", "error 450 line 0"},
       {u"result = Mid(\"abc\", 0)", "error 5 line 0"},
   });

@@ -7,6 +7,7 @@
 
 VYN_INTERFACE_IID(ITypeInfo, IUnknown, IID_ITypeInfo)
 VYN_INTERFACE_IID(ITypeLib, IUnknown, IID_ITypeLib)
+VYN_INTERFACE_IID(IEnumVARIANT, IUnknown, IID_IEnumVARIANT)
 VYN_INTERFACE_IID(IErrorInfo, IUnknown, IID_IErrorInfo)
 VYN_INTERFACE_IID(ICreateErrorInfo, IUnknown, IID_ICreateErrorInfo)
 VYN_INTERFACE_IID(ISupportErrorInfo, IUnknown, IID_ISupportErrorInfo)

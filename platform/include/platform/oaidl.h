@@ -1,5 +1,6 @@
 // Automation's type information (ITypeInfo, ITypeLib and their descriptions) and error
-// information (IErrorInfo, ICreateErrorInfo, ISupportErrorInfo, per thread).
+// information (IErrorInfo, ICreateErrorInfo, ISupportErrorInfo, per thread), and the
+// enumerator of collections (IEnumVARIANT).
 #pragma once
 
 #include "platform/bstr.h"
@@ -20,6 +21,7 @@ extern const IID IID_ITypeLib;           // {00020402-0000-0000-C000-00000000004
 extern const IID IID_IErrorInfo;         // {1CF2B120-547D-101B-8E65-08002B2BD119}
 extern const IID IID_ICreateErrorInfo;   // {22F03340-547D-101B-8E65-08002B2BD119}
 extern const IID IID_ISupportErrorInfo;  // {DF0B3D60-548F-101B-8E65-08002B2BD119}
+extern const IID IID_IEnumVARIANT;       // {00020404-0000-0000-C000-000000000046}
 
 #define MEMBERID_NIL DISPID_UNKNOWN
 typedef DWORD HREFTYPE;
@@ -255,6 +257,15 @@ struct ICreateErrorInfo : public IUnknown {
 
 struct ISupportErrorInfo : public IUnknown {
   STDMETHOD(InterfaceSupportsErrorInfo)(REFIID riid) PURE;
+};
+
+// The elements of a collection, as its DISPID_NEWENUM member hands them out. Next gives up to
+// celt copies (the caller clears them) and S_FALSE when fewer were left.
+struct IEnumVARIANT : public IUnknown {
+  STDMETHOD(Next)(ULONG celt, VARIANT* rgVar, ULONG* pCeltFetched) PURE;
+  STDMETHOD(Skip)(ULONG celt) PURE;
+  STDMETHOD(Reset)() PURE;
+  STDMETHOD(Clone)(IEnumVARIANT** ppEnum) PURE;
 };
 
 // The type library of a module file: the description that the module exports (see

@@ -1,0 +1,117 @@
+#include "VbsErrObject.h"
+
+namespace vbscript {
+
+namespace {
+
+// {3F4DACD4-0B4F-4C8E-9A51-2D2A5F3B8E10}: the Err object's dispatch interface.
+const IID DIID_VbsErr = {0x3f4dacd4, 0x0b4f, 0x4c8e, {0x9a, 0x51, 0x2d, 0x2a, 0x5f, 0x3b, 0x8e, 0x10}};
+
+constexpr WORD kProperty = DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
+
+std::u16string TextOf(const VARIANT& value) {
+  return V_VT(&value) == VT_BSTR && value.bstrVal ? std::u16string(value.bstrVal, SysStringLen(value.bstrVal))
+                                                  : std::u16string();
+}
+
+}  // namespace
+
+const vyn::DispInterface& ErrObject::DispatchTable() {
+  static const vyn::DispInterface table(
+      DIID_VbsErr, u"ErrObject",
+      {
+          {DISPID_VALUE, u"Number", kProperty, VT_I4, {}, vyn::DispBind(&ErrObject::NumberProperty)},
+          {1, u"Description", kProperty, VT_BSTR, {}, vyn::DispBind(&ErrObject::DescriptionProperty)},
+          {2, u"Source", kProperty, VT_BSTR, {}, vyn::DispBind(&ErrObject::SourceProperty)},
+          {3, u"HelpFile", kProperty, VT_BSTR, {}, vyn::DispBind(&ErrObject::HelpFileProperty)},
+          {4, u"HelpContext", kProperty, VT_I4, {}, vyn::DispBind(&ErrObject::HelpContextProperty)},
+          {5,
+           u"Raise",
+           DISPATCH_METHOD,
+           VT_EMPTY,
+           {{u"Number", VT_I4},
+            {u"Source", VT_BSTR, true},
+            {u"Description", VT_BSTR, true},
+            {u"HelpFile", VT_BSTR, true},
+            {u"HelpContext", VT_I4, true}},
+           vyn::DispBind(&ErrObject::RaiseMethod)},
+          {6, u"Clear", DISPATCH_METHOD, VT_EMPTY, {}, vyn::DispBind(&ErrObject::ClearMethod)},
+      });
+  return table;
+}
+
+void ErrObject::Set(const RuntimeError& error) {
+  m_number = error.number;
+  m_description = error.description;
+  m_source = error.source;
+  m_helpFile.clear();
+  m_helpContext = 0;
+}
+
+void ErrObject::Clear() { Set(RuntimeError{0, {}, {}}); }
+
+STDMETHODIMP ErrObject::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                               VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+  m_raising = false;
+  HRESULT hr = DispatchImpl::Invoke(dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+  if (hr == DISP_E_EXCEPTION && m_raising && pExcepInfo) {
+    SysFreeString(pExcepInfo->bstrSource);
+    pExcepInfo->bstrSource = SysAllocStringLen(m_source.data(), static_cast<UINT>(m_source.size()));
+  }
+  return hr;
+}
+
+HRESULT ErrObject::NumberProperty(vyn::DispCall& call) {
+  if (call.Kind() == DISPATCH_PROPERTYGET) {
+    V_VT(&call.Result()) = VT_I4;
+    V_I4(&call.Result()) = m_number;
+  } else {
+    m_number = V_I4(&call.Arg(call.ArgCount() - 1));
+  }
+  return S_OK;
+}
+
+HRESULT ErrObject::TextProperty(vyn::DispCall& call, std::u16string& text) {
+  if (call.Kind() == DISPATCH_PROPERTYGET) {
+    V_VT(&call.Result()) = VT_BSTR;
+    V_BSTR(&call.Result()) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  } else {
+    text = TextOf(call.Arg(call.ArgCount() - 1));
+  }
+  return S_OK;
+}
+
+HRESULT ErrObject::DescriptionProperty(vyn::DispCall& call) { return TextProperty(call, m_description); }
+HRESULT ErrObject::SourceProperty(vyn::DispCall& call) { return TextProperty(call, m_source); }
+HRESULT ErrObject::HelpFileProperty(vyn::DispCall& call) { return TextProperty(call, m_helpFile); }
+
+HRESULT ErrObject::HelpContextProperty(vyn::DispCall& call) {
+  if (call.Kind() == DISPATCH_PROPERTYGET) {
+    V_VT(&call.Result()) = VT_I4;
+    V_I4(&call.Result()) = m_helpContext;
+  } else {
+    m_helpContext = V_I4(&call.Arg(call.ArgCount() - 1));
+  }
+  return S_OK;
+}
+
+// Raise number [, source [, description [, helpfile [, helpcontext]]]]: the texts left out
+// are the standard ones of the number.
+HRESULT ErrObject::RaiseMethod(vyn::DispCall& call) {
+  LONG number = V_I4(&call.Arg(0));
+  if (number == 0) return call.Fail(ResultOf(kInvalidCall), ErrorText(kInvalidCall).c_str());
+  m_number = number;
+  m_source = call.IsMissing(1) ? std::u16string(kRuntimeErrorSource) : TextOf(call.Arg(1));
+  m_description = call.IsMissing(2) ? ErrorText(number) : TextOf(call.Arg(2));
+  m_helpFile = call.IsMissing(3) ? std::u16string() : TextOf(call.Arg(3));
+  m_helpContext = call.IsMissing(4) ? 0 : V_I4(&call.Arg(4));
+  m_raising = true;
+  return call.Fail(ResultOf(number), m_description.c_str());
+}
+
+HRESULT ErrObject::ClearMethod(vyn::DispCall&) {
+  Clear();
+  return S_OK;
+}
+
+}  // namespace vbscript

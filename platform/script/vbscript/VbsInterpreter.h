@@ -1,0 +1,110 @@
+// The evaluator: runs syntax trees statement by statement over the script's variables, its
+// procedures, the built-ins and the host's names.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "VbsBuiltins.h"
+#include "VbsErrObject.h"
+#include "VbsSyntax.h"
+#include "vbscript/VbsEngine.h"
+
+namespace vbscript {
+
+struct Variable {
+  COleVariant value;
+  bool isConst = false;
+};
+
+// One running procedure (or the global code): its names and what On Error says.
+struct Frame {
+  const Procedure* procedure = nullptr;
+  const Source* source = nullptr;
+  std::unordered_map<std::u16string, Variable*> locals;
+  std::deque<Variable> owned;
+  bool resumeNext = false;
+};
+
+class Interpreter {
+ public:
+  Interpreter(Host* host, const std::atomic<bool>& interrupt);
+  ~Interpreter();
+
+  // Defines the procedures of a parsed text (a later one of a name replaces the earlier)
+  // and queues its global code.
+  void AddProgram(Program program);
+  void AddProcedure(std::unique_ptr<Procedure> procedure);
+  const Procedure* FindProcedure(const std::u16string& key) const;
+  const std::vector<const Procedure*>& Procedures() const { return m_procedureOrder; }
+
+  // These throw RuntimeError or Interrupted.
+  void RunPendingCode();
+  // Arguments bound to the variables given (ByRef parameters write them).
+  COleVariant Call(const Procedure& procedure, const std::vector<Variable*>& arguments);
+  COleVariant EvaluateIn(const Expr& expr, const Source& source);
+
+ private:
+  enum class Flow { Normal, ExitDo, ExitFor, ExitProcedure };
+
+  Flow ExecBlock(const Block& block, Frame& frame);
+  Flow ExecStatement(const Stmt& stmt, Frame& frame);
+  Flow ExecKind(const Stmt& stmt, Frame& frame);
+  void ExecAssign(const AssignStmt& stmt, Frame& frame);
+  void ExecCall(const CallStmt& stmt, Frame& frame);
+  void ExecDim(const DimStmt& stmt, Frame& frame);
+  void ExecReDim(const DimStmt& stmt, Frame& frame);
+  void ExecConst(const ConstStmt& stmt, Frame& frame);
+  void ExecErase(const EraseStmt& stmt, Frame& frame);
+  Flow ExecIf(const IfStmt& stmt, Frame& frame);
+  Flow ExecSelect(const SelectStmt& stmt, Frame& frame);
+  Flow ExecFor(const ForStmt& stmt, Frame& frame);
+  Flow ExecForEach(const ForEachStmt& stmt, Frame& frame);
+  Flow ExecDo(const DoStmt& stmt, Frame& frame);
+  bool CaseMatches(const CaseTest& test, const VARIANT& subject, Frame& frame);
+  bool Condition(const Expr& expr, Frame& frame);
+
+  COleVariant Evaluate(const Expr& expr, Frame& frame);
+  COleVariant ReadName(const NameExpr& name, Frame& frame);
+  COleVariant EvaluateCall(const CallExpr& call, Frame& frame);
+  COleVariant CallValue(const VARIANT& value, const CallExpr& call, Frame& frame);
+  Arguments EvaluateArguments(const std::vector<ExprPtr>& arguments, Frame& frame);
+  COleVariant CallScript(const Procedure& procedure, const std::vector<ExprPtr>& arguments, Frame& caller);
+  COleVariant CallBuiltin(const Builtin& builtin, const std::vector<ExprPtr>& arguments, Frame& frame);
+  COleVariant Run(const Procedure& procedure, Frame& callee);
+  COleVariant ReadHostName(const GlobalName& found, const Arguments& arguments);
+
+  void AssignTo(const Expr& target, const VARIANT& value, bool isSet, Frame& frame);
+  void AssignName(const NameExpr& target, const VARIANT& value, bool isSet, Frame& frame);
+  void AssignCall(const CallExpr& target, const VARIANT& value, bool isSet, Frame& frame);
+
+  Variable* FindVariable(const std::u16string& key, Frame& frame);
+  // The variable of the name; undeclared, it is made in the frame's scope unless Option
+  // Explicit holds (error 500).
+  Variable& VariableFor(const std::u16string& key, const std::u16string& name, Frame& frame);
+  Variable& Declare(const std::u16string& key, Frame& frame);
+  bool IsDeclaredHere(const std::u16string& key, const Frame& frame) const;
+  // What the host answers for a name (the reference stays with the engine), or null.
+  const GlobalName* FindHostName(const std::u16string& key, const std::u16string& name);
+  bool IsOwnResult(const std::u16string& key, const Frame& frame) const;
+  bool IsDefined(const std::u16string& key) const;
+  void CheckInterrupt() const;
+
+  Host* m_host;
+  const std::atomic<bool>& m_interrupt;
+  ErrObject* m_err;
+  std::vector<std::shared_ptr<Program>> m_programs;
+  std::vector<std::unique_ptr<Procedure>> m_procedures;
+  std::unordered_map<std::u16string, const Procedure*> m_procedureByKey;
+  std::vector<const Procedure*> m_procedureOrder;
+  std::unordered_map<std::u16string, std::unique_ptr<Variable>> m_globals;
+  std::unordered_map<std::u16string, GlobalName> m_hostNames;
+  size_t m_nextProgram = 0;  // the first program whose global code has not run
+  Frame* m_globalFrame = nullptr;
+  int m_depth = 0;
+};
+
+}  // namespace vbscript

@@ -1,0 +1,227 @@
+#include "VbsLexer.h"
+
+#include <cmath>
+
+#include "VbsErrors.h"
+
+namespace vbscript {
+
+namespace {
+
+bool IsNameStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c > 0x7F; }
+bool IsNameChar(char16_t c) { return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'_'; }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0xA0; }
+
+int DigitValue(char16_t c) {
+  if (IsDigit(c)) return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return 99;
+}
+
+class Lexer {
+ public:
+  Lexer(const std::u16string& text, ULONG startLine) : m_text(text), m_line(startLine) {}
+
+  std::vector<Token> Run() {
+    while (m_pos < m_text.size()) Step();
+    m_tokenLine = m_line;
+    m_tokenColumn = Column();
+    Add(TokenKind::StatementEnd, u"");
+    Add(TokenKind::End, u"");
+    return std::move(m_tokens);
+  }
+
+ private:
+  char16_t At(size_t offset = 0) const { return m_pos + offset < m_text.size() ? m_text[m_pos + offset] : 0; }
+  LONG Column() const { return static_cast<LONG>(m_pos - m_lineStart); }
+
+  [[noreturn]] void Fail(LONG number) const { throw SyntaxError{number, m_line, Column()}; }
+
+  Token& Add(TokenKind kind, std::u16string text) {
+    Token& token = m_tokens.emplace_back();
+    token.kind = kind;
+    token.text = std::move(text);
+    token.line = m_tokenLine;
+    token.column = m_tokenColumn;
+    return token;
+  }
+
+  void NewLine() {
+    if (At() == u'\r' && At(1) == u'\n') ++m_pos;
+    ++m_pos;
+    ++m_line;
+    m_lineStart = m_pos;
+  }
+
+  void SkipToLineEnd() {
+    while (m_pos < m_text.size() && At() != u'\r' && At() != u'\n') ++m_pos;
+  }
+
+  // " _" followed by blanks and a line end joins the next line to this one.
+  bool IsContinuation() const {
+    size_t pos = m_pos + 1;
+    while (pos < m_text.size() && IsBlank(m_text[pos])) ++pos;
+    return pos >= m_text.size() || m_text[pos] == u'\r' || m_text[pos] == u'\n';
+  }
+
+  void Step() {
+    char16_t c = At();
+    m_tokenLine = m_line;
+    m_tokenColumn = Column();
+    if (IsBlank(c)) {
+      ++m_pos;
+    } else if (c == u'\r' || c == u'\n') {
+      Add(TokenKind::StatementEnd, u"");
+      NewLine();
+    } else if (c == u':') {
+      Add(TokenKind::StatementEnd, u":");
+      ++m_pos;
+    } else if (c == u'\'') {
+      SkipToLineEnd();
+    } else if (c == u'_' && IsContinuation()) {
+      ++m_pos;
+      while (IsBlank(At())) ++m_pos;
+      if (m_pos < m_text.size()) NewLine();
+    } else if (IsNameStart(c)) {
+      Name();
+    } else if (IsDigit(c) || (c == u'.' && IsDigit(At(1)))) {
+      Decimal();
+    } else if (c == u'&' && (At(1) == u'H' || At(1) == u'h' || At(1) == u'O' || At(1) == u'o')) {
+      Radix();
+    } else if (c == u'"') {
+      String();
+    } else if (c == u'#') {
+      DateLiteral();
+    } else {
+      Symbol();
+    }
+  }
+
+  void Name() {
+    size_t start = m_pos;
+    while (IsNameChar(At())) ++m_pos;
+    std::u16string name = m_text.substr(start, m_pos - start);
+    if (FoldName(name) == u"rem") {
+      SkipToLineEnd();
+      return;
+    }
+    Add(TokenKind::Identifier, std::move(name));
+  }
+
+  void Decimal() {
+    size_t start = m_pos;
+    bool integral = true;
+    while (IsDigit(At())) ++m_pos;
+    if (At() == u'.') {
+      integral = false;
+      ++m_pos;
+      while (IsDigit(At())) ++m_pos;
+    }
+    if ((At() == u'e' || At() == u'E') && (IsDigit(At(1)) || ((At(1) == u'+' || At(1) == u'-') && IsDigit(At(2))))) {
+      integral = false;
+      m_pos += 2;
+      while (IsDigit(At())) ++m_pos;
+    }
+    std::string digits(m_text.begin() + start, m_text.begin() + m_pos);
+    double value = std::strtod(digits.c_str(), nullptr);
+    if (IsNameStart(At())) Fail(kExpectedEndOfStatement);
+    Token& token = Add(TokenKind::Number, m_text.substr(start, m_pos - start));
+    token.number = value;
+    if (!integral || value > 2147483647.0)
+      token.numberType = VT_R8;
+    else
+      token.numberType = value <= 32767.0 ? VT_I2 : VT_I4;
+  }
+
+  // &H and &O literals: up to four hex digits are an Integer, up to eight a Long, both taken
+  // as two's complement (&HFFFF is -1).
+  void Radix() {
+    size_t start = m_pos;
+    int base = (At(1) == u'H' || At(1) == u'h') ? 16 : 8;
+    m_pos += 2;
+    ULONGLONG value = 0;
+    size_t digits = 0;
+    while (DigitValue(At()) < base) {
+      value = value * base + DigitValue(At());
+      if (value > 0xFFFFFFFFull) Fail(kSyntaxError);
+      ++m_pos;
+      ++digits;
+    }
+    if (At() == u'&') ++m_pos;
+    if (digits == 0) Fail(kSyntaxError);
+    Token& token = Add(TokenKind::Number, m_text.substr(start, m_pos - start));
+    if (value <= 0xFFFF && (base == 16 ? digits <= 4 : value <= 0xFFFF)) {
+      token.numberType = VT_I2;
+      token.number = static_cast<SHORT>(static_cast<USHORT>(value));
+    } else {
+      token.numberType = VT_I4;
+      token.number = static_cast<LONG>(static_cast<DWORD>(value));
+    }
+  }
+
+  void String() {
+    std::u16string value;
+    ++m_pos;
+    for (;;) {
+      if (m_pos >= m_text.size() || At() == u'\r' || At() == u'\n') Fail(kUnterminatedString);
+      if (At() == u'"') {
+        if (At(1) != u'"') break;
+        ++m_pos;
+      }
+      value += At();
+      ++m_pos;
+    }
+    ++m_pos;
+    Add(TokenKind::String, std::move(value));
+  }
+
+  void DateLiteral() {
+    size_t start = ++m_pos;
+    while (m_pos < m_text.size() && At() != u'#' && At() != u'\r' && At() != u'\n') ++m_pos;
+    if (At() != u'#') Fail(kSyntaxError);
+    std::u16string text = m_text.substr(start, m_pos - start);
+    ++m_pos;
+    DATE date = 0;
+    if (FAILED(VarDateFromStr(text.c_str(), LOCALE_USER_DEFAULT, 0, &date))) Fail(kSyntaxError);
+    Token& token = Add(TokenKind::Date, std::move(text));
+    token.number = date;
+  }
+
+  void Symbol() {
+    static const char16_t* const kTwoChar[] = {u"<=", u">=", u"<>"};
+    for (const char16_t* pair : kTwoChar) {
+      if (At() == pair[0] && At(1) == pair[1]) {
+        Add(TokenKind::Symbol, pair);
+        m_pos += 2;
+        return;
+      }
+    }
+    static const std::u16string kOneChar = u"(),.=<>+-*/\\^&";
+    if (kOneChar.find(At()) == std::u16string::npos) Fail(kInvalidCharacter);
+    Add(TokenKind::Symbol, std::u16string(1, At()));
+    ++m_pos;
+  }
+
+  const std::u16string& m_text;
+  size_t m_pos = 0;
+  size_t m_lineStart = 0;
+  ULONG m_line;
+  ULONG m_tokenLine = 0;
+  LONG m_tokenColumn = 0;
+  std::vector<Token> m_tokens;
+};
+
+}  // namespace
+
+std::vector<Token> Tokenize(const std::u16string& text, ULONG startLine) { return Lexer(text, startLine).Run(); }
+
+std::u16string FoldName(const std::u16string& name) {
+  std::u16string folded = name;
+  for (char16_t& c : folded)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return folded;
+}
+
+}  // namespace vbscript

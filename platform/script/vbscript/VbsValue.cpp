@@ -1,0 +1,365 @@
+#include "VbsValue.h"
+
+#include <cmath>
+#include <limits>
+
+#include "VbsDispatch.h"
+#include "VbsErrors.h"
+#include "platform/wstring.h"
+
+namespace vbscript {
+
+namespace {
+
+// The numeric kinds in the order results widen to.
+enum class Kind { Byte, Integer, Long, Single, Double, Date, String, Null };
+
+Kind KindOf(const VARIANT& value) {
+  switch (V_VT(&value)) {
+    case VT_UI1:
+      return Kind::Byte;
+    case VT_EMPTY:
+    case VT_I2:
+    case VT_BOOL:
+      return Kind::Integer;
+    case VT_I1:
+    case VT_UI2:
+    case VT_I4:
+    case VT_INT:
+    case VT_ERROR:
+      return Kind::Long;
+    case VT_R4:
+      return Kind::Single;
+    case VT_DATE:
+      return Kind::Date;
+    case VT_BSTR:
+      return Kind::String;
+    case VT_NULL:
+      return Kind::Null;
+    default:
+      return Kind::Double;
+  }
+}
+
+bool IsIntegral(Kind kind) { return kind == Kind::Byte || kind == Kind::Integer || kind == Kind::Long; }
+
+// A numeric result in the narrowest of the kind given and the wider ones it fits.
+COleVariant NumberOfKind(double value, Kind kind) {
+  if (kind == Kind::Byte) {
+    if (value >= 0 && value <= 255) return COleVariant(static_cast<BYTE>(value));
+    kind = Kind::Integer;
+  }
+  if (kind == Kind::Integer) {
+    if (value >= -32768 && value <= 32767) return COleVariant(static_cast<short>(value));
+    kind = Kind::Long;
+  }
+  if (kind == Kind::Long) {
+    if (value >= -2147483648.0 && value <= 2147483647.0) return MakeLong(static_cast<LONG>(value));
+    kind = Kind::Double;
+  }
+  if (kind == Kind::Single) return COleVariant(static_cast<float>(value));
+  if (kind == Kind::Date) return COleVariant(value, VT_DATE);
+  return MakeDouble(value);
+}
+
+// The kind of an arithmetic result: texts count as Double.
+Kind ArithmeticKind(Kind left, Kind right) {
+  if (left == Kind::String) left = Kind::Double;
+  if (right == Kind::String) right = Kind::Double;
+  if (left == Kind::Date || right == Kind::Date) return Kind::Date;
+  return std::max(left, right);
+}
+
+double RoundHalfEven(double value) { return std::nearbyint(value); }
+
+COleVariant Arithmetic(Operator op, const VARIANT& left, const VARIANT& right) {
+  Kind kind = ArithmeticKind(KindOf(left), KindOf(right));
+  double a = ToDouble(left);
+  double b = ToDouble(right);
+  switch (op) {
+    case Operator::Add:
+      return NumberOfKind(a + b, kind);
+    case Operator::Subtract:
+      if (V_VT(&left) == VT_DATE && V_VT(&right) == VT_DATE) return MakeDouble(a - b);
+      return NumberOfKind(a - b, kind);
+    case Operator::Multiply:
+      return NumberOfKind(a * b, kind == Kind::Date ? Kind::Double : kind);
+    case Operator::Divide:
+      if (b == 0) Raise(a == 0 ? kOverflow : kDivisionByZero);
+      return MakeDouble(a / b);
+    case Operator::Power:
+      return MakeDouble(std::pow(a, b));
+    default:
+      break;
+  }
+  // \ and Mod work on the operands rounded to Long.
+  LONG x = ToLong(left);
+  LONG y = ToLong(right);
+  if (y == 0) Raise(kDivisionByZero);
+  Kind integral = (kind == Kind::Byte || kind == Kind::Integer) ? kind : Kind::Long;
+  if (x == std::numeric_limits<LONG>::min() && y == -1)
+    return NumberOfKind(op == Operator::Mod ? 0 : 2147483648.0, integral);
+  return NumberOfKind(op == Operator::Mod ? x % y : x / y, integral);
+}
+
+// Bitwise operators; two Booleans give a Boolean.
+COleVariant Logical(Operator op, const VARIANT& left, const VARIANT& right) {
+  bool booleans = V_VT(&left) == VT_BOOL && V_VT(&right) == VT_BOOL;
+  LONG a = ToLong(left);
+  LONG b = ToLong(right);
+  LONG result = 0;
+  switch (op) {
+    case Operator::And:
+      result = a & b;
+      break;
+    case Operator::Or:
+      result = a | b;
+      break;
+    case Operator::Xor:
+      result = a ^ b;
+      break;
+    case Operator::Eqv:
+      result = ~(a ^ b);
+      break;
+    default:
+      result = ~a | b;
+      break;  // Imp
+  }
+  if (booleans) return MakeBool(result != 0);
+  Kind kind = (IsIntegral(KindOf(left)) && KindOf(left) <= Kind::Integer && IsIntegral(KindOf(right)) &&
+               KindOf(right) <= Kind::Integer)
+                  ? Kind::Integer
+                  : Kind::Long;
+  return NumberOfKind(result, kind);
+}
+
+// Null And False is False and Null Or True is True; every other Null operand gives Null.
+bool NullDecides(Operator op, const VARIANT& other, COleVariant& result) {
+  if (IsNull(other)) return false;
+  if (op == Operator::And && !ToBool(other))
+    result = MakeBool(false);
+  else if (op == Operator::Or && ToBool(other))
+    result = MakeBool(true);
+  else
+    return false;
+  return true;
+}
+
+bool IsSame(const VARIANT& left, const VARIANT& right) {
+  IDispatch* a = V_VT(&left) == VT_DISPATCH ? left.pdispVal : ObjectOf(left);
+  IDispatch* b = V_VT(&right) == VT_DISPATCH ? right.pdispVal : ObjectOf(right);
+  if (!a || !b) return a == b;
+  IUnknown* ua = nullptr;
+  IUnknown* ub = nullptr;
+  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ua));
+  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ub));
+  bool same = ua == ub;
+  if (ua) ua->Release();
+  if (ub) ub->Release();
+  return same;
+}
+
+COleVariant CompareResult(Operator op, int order) {
+  switch (op) {
+    case Operator::Equal:
+      return MakeBool(order == 0);
+    case Operator::NotEqual:
+      return MakeBool(order != 0);
+    case Operator::Less:
+      return MakeBool(order < 0);
+    case Operator::Greater:
+      return MakeBool(order > 0);
+    case Operator::LessEqual:
+      return MakeBool(order <= 0);
+    default:
+      return MakeBool(order >= 0);
+  }
+}
+
+COleVariant NullValue() {
+  COleVariant null;
+  null.vt = VT_NULL;
+  return null;
+}
+
+}  // namespace
+
+const VARIANT& Deref(const VARIANT& value) { return V_VT(&value) == (VT_BYREF | VT_VARIANT) ? *value.pvarVal : value; }
+
+bool IsNull(const VARIANT& value) { return V_VT(&Deref(value)) == VT_NULL; }
+bool IsObject(const VARIANT& value) {
+  VARTYPE type = V_VT(&Deref(value));
+  return type == VT_DISPATCH || type == VT_UNKNOWN;
+}
+bool IsArray(const VARIANT& value) { return (V_VT(&Deref(value)) & VT_ARRAY) != 0; }
+
+COleVariant Plain(const VARIANT& value) {
+  const VARIANT& held = Deref(value);
+  if (IsObject(held)) return DefaultValue(ObjectOf(held));
+  if (V_VT(&held) & VT_BYREF) {
+    COleVariant copy;
+    if (FAILED(VariantCopyInd(&copy, &held))) Raise(kTypeMismatch);
+    return copy;
+  }
+  return COleVariant(held);
+}
+
+COleVariant ArrayElement(const VARIANT& array, const std::vector<LONG>& indices) {
+  SAFEARRAY* data = Deref(array).parray;
+  VARTYPE type = VT_EMPTY;
+  if (!data || indices.size() != SafeArrayGetDim(data) || FAILED(SafeArrayGetVartype(data, &type)))
+    Raise(kSubscriptOutOfRange);
+  LONG* at = const_cast<LONG*>(indices.data());
+  COleVariant element;
+  HRESULT hr = S_OK;
+  switch (type) {
+    case VT_VARIANT:
+      hr = SafeArrayGetElement(data, at, &element);
+      break;
+    case VT_DECIMAL:
+      // A decimal fills the whole variant but its type field.
+      hr = SafeArrayGetElement(data, at, &element.decVal);
+      element.vt = VT_DECIMAL;
+      break;
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BSTR:
+    case VT_BOOL:
+    case VT_ERROR:
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+      hr = SafeArrayGetElement(data, at, &element.llVal);
+      if (SUCCEEDED(hr)) element.vt = type;
+      break;
+    default:
+      Raise(kTypeMismatch);
+  }
+  if (FAILED(hr)) Raise(kSubscriptOutOfRange);
+  return element;
+}
+
+COleVariant MakeBool(bool value) {
+  return COleVariant(static_cast<short>(value ? VARIANT_TRUE : VARIANT_FALSE), VT_BOOL);
+}
+COleVariant MakeString(const std::u16string& text) {
+  COleVariant string;
+  string.vt = VT_BSTR;
+  string.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return string;
+}
+COleVariant MakeLong(LONG value) { return COleVariant(value, VT_I4); }
+COleVariant MakeDouble(double value) { return COleVariant(value, VT_R8); }
+
+COleVariant ChangeType(const VARIANT& value, VARTYPE type) {
+  COleVariant plain = Plain(value);
+  if (V_VT(&plain) == VT_NULL) Raise(kInvalidUseOfNull);
+  if ((V_VT(&plain) & VT_ARRAY) || V_VT(&plain) == VT_ERROR) Raise(kTypeMismatch);
+  COleVariant result;
+  HRESULT hr = VariantChangeType(&result, &plain, type == VT_BSTR ? VARIANT_ALPHABOOL : 0, type);
+  if (hr == DISP_E_OVERFLOW) Raise(kOverflow);
+  if (FAILED(hr)) Raise(kTypeMismatch);
+  return result;
+}
+
+double ToDouble(const VARIANT& value) { return ChangeType(value, VT_R8).dblVal; }
+
+LONG ToLong(const VARIANT& value) {
+  double number = RoundHalfEven(ToDouble(value));
+  if (number < -2147483648.0 || number > 2147483647.0 || std::isnan(number)) Raise(kOverflow);
+  return static_cast<LONG>(number);
+}
+
+bool ToBool(const VARIANT& value) { return ChangeType(value, VT_BOOL).boolVal != VARIANT_FALSE; }
+
+std::u16string ToString(const VARIANT& value) {
+  COleVariant text = ChangeType(value, VT_BSTR);
+  return std::u16string(text.bstrVal, SysStringLen(text.bstrVal));
+}
+
+DATE ToDate(const VARIANT& value) { return ChangeType(value, VT_DATE).date; }
+
+bool IsNumericText(const std::u16string& text) {
+  double number = 0;
+  return !text.empty() && SUCCEEDED(VarR8FromStr(text.c_str(), LOCALE_USER_DEFAULT, 0, &number));
+}
+
+bool IsComparison(Operator op) { return op >= Operator::Equal && op <= Operator::GreaterEqual; }
+
+COleVariant AsTypeOfLiteral(const VARIANT& value, const VARIANT& literal) {
+  COleVariant plain = Plain(value);
+  VARTYPE type = V_VT(&plain);
+  if (type == VT_EMPTY || type == VT_NULL || (type & VT_ARRAY)) return plain;
+  bool literalText = V_VT(&literal) == VT_BSTR;
+  if (literalText && type != VT_BSTR) return MakeString(ToString(plain));
+  if (!literalText && type == VT_BSTR) return ChangeType(plain, VT_R8);
+  return plain;
+}
+
+COleVariant ApplyUnary(Operator op, const VARIANT& operand) {
+  COleVariant value = Plain(operand);
+  if (IsNull(value)) return value;
+  if (op == Operator::Not) {
+    if (V_VT(&value) == VT_BOOL) return MakeBool(value.boolVal == VARIANT_FALSE);
+    Kind kind = KindOf(value) <= Kind::Integer ? Kind::Integer : Kind::Long;
+    return NumberOfKind(~ToLong(value), kind);
+  }
+  Kind kind = KindOf(value);
+  if (kind == Kind::String) kind = Kind::Double;
+  if (kind == Kind::Byte) kind = Kind::Integer;
+  return NumberOfKind(-ToDouble(value), kind);
+}
+
+int Compare(const VARIANT& leftValue, const VARIANT& rightValue) {
+  COleVariant left = Plain(leftValue);
+  COleVariant right = Plain(rightValue);
+  if (IsNull(left) || IsNull(right)) Raise(kInvalidUseOfNull);
+  bool leftText = V_VT(&left) == VT_BSTR;
+  bool rightText = V_VT(&right) == VT_BSTR;
+  if (leftText && V_VT(&right) == VT_EMPTY) right = MakeString(u"");
+  if (rightText && V_VT(&left) == VT_EMPTY) left = MakeString(u"");
+  if (V_VT(&left) == VT_BSTR && V_VT(&right) == VT_BSTR) {
+    int order = wcscmp(left.bstrVal ? left.bstrVal : u"", right.bstrVal ? right.bstrVal : u"");
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+  }
+  // A number is less than any text.
+  if (leftText != rightText) return leftText ? 1 : -1;
+  double a = ToDouble(left);
+  double b = ToDouble(right);
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+COleVariant ApplyBinary(Operator op, const VARIANT& leftValue, const VARIANT& rightValue) {
+  if (op == Operator::Is) return MakeBool(IsSame(Deref(leftValue), Deref(rightValue)));
+  COleVariant left = Plain(leftValue);
+  COleVariant right = Plain(rightValue);
+  if (op == Operator::Concat) {
+    if (IsNull(left) && IsNull(right)) return left;
+    return MakeString((IsNull(left) ? u"" : ToString(left)) + (IsNull(right) ? u"" : ToString(right)));
+  }
+  if (IsNull(left) || IsNull(right)) {
+    COleVariant decided;
+    if ((op == Operator::And || op == Operator::Or) && NullDecides(op, IsNull(left) ? right : left, decided))
+      return decided;
+    return NullValue();
+  }
+  if (IsComparison(op)) return CompareResult(op, Compare(left, right));
+  if (op >= Operator::And) return Logical(op, left, right);
+  if (op == Operator::Add && V_VT(&left) == VT_BSTR && (V_VT(&right) == VT_BSTR || V_VT(&right) == VT_EMPTY))
+    return MakeString(ToString(left) + ToString(right));
+  if (op == Operator::Add && V_VT(&right) == VT_BSTR && V_VT(&left) == VT_EMPTY) return right;
+  return Arithmetic(op, left, right);
+}
+
+}  // namespace vbscript

@@ -1,0 +1,143 @@
+#include "VbsTesting.h"
+
+#include "platform/wstring.h"
+
+namespace vbscript_test {
+
+namespace {
+
+// {7B0E3D52-8C41-4F0B-9E4A-1F6A2C9D5B31}
+const IID DIID_Plant = {0x7b0e3d52, 0x8c41, 0x4f0b, {0x9e, 0x4a, 0x1f, 0x6a, 0x2c, 0x9d, 0x5b, 0x31}};
+constexpr WORD kProperty = DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
+
+class ValueEnum : public vyn::ComObject<ValueEnum, IEnumVARIANT> {
+ public:
+  explicit ValueEnum(std::vector<COleVariant> values) : m_values(std::move(values)) {}
+
+  STDMETHODIMP Next(ULONG celt, VARIANT* rgVar, ULONG* pCeltFetched) override {
+    ULONG fetched = 0;
+    for (; fetched < celt && m_next < m_values.size(); ++fetched) VariantCopy(&rgVar[fetched], &m_values[m_next++]);
+    if (pCeltFetched) *pCeltFetched = fetched;
+    return fetched == celt ? S_OK : S_FALSE;
+  }
+  STDMETHODIMP Skip(ULONG celt) override {
+    m_next += celt;
+    return m_next <= m_values.size() ? S_OK : S_FALSE;
+  }
+  STDMETHODIMP Reset() override {
+    m_next = 0;
+    return S_OK;
+  }
+  STDMETHODIMP Clone(IEnumVARIANT** ppEnum) override {
+    *ppEnum = new ValueEnum(m_values);
+    return S_OK;
+  }
+
+ private:
+  std::vector<COleVariant> m_values;
+  size_t m_next = 0;
+};
+
+}  // namespace
+
+const vyn::DispInterface& Plant::DispatchTable() {
+  static const vyn::DispInterface table(
+      DIID_Plant, u"Plant",
+      {
+          {DISPID_VALUE, u"Value", kProperty, VT_I4, {}, vyn::DispBind(&Plant::ValueProperty)},
+          {1, u"Name", kProperty, VT_BSTR, {}, vyn::DispBind(&Plant::NameProperty)},
+          {2, u"Item", kProperty, VT_VARIANT, {{u"index", VT_I4}}, vyn::DispBind(&Plant::ItemProperty)},
+          {3, u"Child", DISPATCH_PROPERTYGET, VT_DISPATCH, {}, vyn::DispBind(&Plant::ChildProperty)},
+          {4, u"Add", DISPATCH_METHOD, VT_I4, {{u"a", VT_I4}, {u"b", VT_I4}}, vyn::DispBind(&Plant::AddMethod)},
+          {5, u"Fail", DISPATCH_METHOD, VT_EMPTY, {}, vyn::DispBind(&Plant::FailMethod)},
+          {6, u"Count", DISPATCH_PROPERTYGET, VT_I4, {}, vyn::DispBind(&Plant::CountProperty)},
+          {DISPID_NEWENUM, u"_NewEnum", DISPATCH_PROPERTYGET, VT_UNKNOWN, {}, vyn::DispBind(&Plant::NewEnumProperty)},
+      });
+  return table;
+}
+
+Plant::~Plant() {
+  if (child) child->Release();
+}
+
+HRESULT Plant::ValueProperty(vyn::DispCall& call) {
+  if (call.Kind() == DISPATCH_PROPERTYPUT) {
+    value = V_I4(&call.Arg(0));
+  } else {
+    V_VT(&call.Result()) = VT_I4;
+    V_I4(&call.Result()) = value;
+  }
+  return S_OK;
+}
+
+HRESULT Plant::NameProperty(vyn::DispCall& call) {
+  if (call.Kind() == DISPATCH_PROPERTYPUT) {
+    name = V_BSTR(&call.Arg(0));
+  } else {
+    V_VT(&call.Result()) = VT_BSTR;
+    V_BSTR(&call.Result()) = SysAllocString(name.c_str());
+  }
+  return S_OK;
+}
+
+HRESULT Plant::ItemProperty(vyn::DispCall& call) {
+  LONG index = V_I4(&call.Arg(0));
+  if (call.Kind() == DISPATCH_PROPERTYPUT) {
+    items[index] = call.Arg(1);
+    return S_OK;
+  }
+  if (!items.count(index)) return DISP_E_BADINDEX;
+  return VariantCopy(&call.Result(), &items[index]);
+}
+
+HRESULT Plant::ChildProperty(vyn::DispCall& call) {
+  if (!child) child = new Plant;
+  child->AddRef();
+  V_VT(&call.Result()) = VT_DISPATCH;
+  V_DISPATCH(&call.Result()) = child;
+  return S_OK;
+}
+
+HRESULT Plant::AddMethod(vyn::DispCall& call) {
+  ++adds;
+  V_VT(&call.Result()) = VT_I4;
+  V_I4(&call.Result()) = V_I4(&call.Arg(0)) + V_I4(&call.Arg(1));
+  return S_OK;
+}
+
+HRESULT Plant::FailMethod(vyn::DispCall& call) { return call.Fail(E_FAIL, u"The plant refused"); }
+
+HRESULT Plant::CountProperty(vyn::DispCall& call) {
+  V_VT(&call.Result()) = VT_I4;
+  V_I4(&call.Result()) = adds;
+  return S_OK;
+}
+
+HRESULT Plant::NewEnumProperty(vyn::DispCall& call) {
+  std::vector<COleVariant> values;
+  for (const auto& [index, item] : items) values.push_back(item);
+  V_VT(&call.Result()) = VT_UNKNOWN;
+  V_UNKNOWN(&call.Result()) = new ValueEnum(std::move(values));
+  return S_OK;
+}
+
+bool PlantHost::Resolve(const std::u16string& name, vbscript::GlobalName& found) {
+  ++resolves;
+  if (_wcsicmp(name.c_str(), u"Plant") == 0) {
+    found.object = m_plant;
+    m_plant->AddRef();
+    return true;
+  }
+  if (!m_globalMembers) return false;
+  std::u16string copy = name;
+  LPOLESTR names[] = {copy.data()};
+  DISPID id = DISPID_UNKNOWN;
+  if (FAILED(m_plant->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return false;
+  found.object = m_plant;
+  m_plant->AddRef();
+  found.isMember = true;
+  found.memberId = id;
+  return true;
+}
+
+}  // namespace vbscript_test

@@ -1,0 +1,56 @@
+// The engine tests' objects: a small automation object reached through IDispatch and a
+// host that offers it as a named item and its members as global names.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <string>
+
+#include "platform/com_dispatch.h"
+#include "platform/com_interfaces.h"
+#include "platform/com_olevariant.h"
+#include "vbscript/VbsEngine.h"
+
+namespace vbscript_test {
+
+// Value (default, get/put), Name (get/put), Item(index) (get/put with an argument),
+// Child (an object of the same kind), Add(a, b), Fail() (an error of the object), Count (the
+// calls of Add) and _NewEnum (the items' values in the order of their indices).
+class Plant : public vyn::ComObject<Plant, vyn::DispatchImpl<Plant>> {
+ public:
+  static const vyn::DispInterface& DispatchTable();
+  LONG value = 0;
+  std::u16string name = u"plant";
+  std::map<LONG, COleVariant> items;
+  LONG adds = 0;
+  Plant* child = nullptr;
+
+  ~Plant() override;
+
+ private:
+  HRESULT ValueProperty(vyn::DispCall& call);
+  HRESULT NameProperty(vyn::DispCall& call);
+  HRESULT ItemProperty(vyn::DispCall& call);
+  HRESULT ChildProperty(vyn::DispCall& call);
+  HRESULT AddMethod(vyn::DispCall& call);
+  HRESULT FailMethod(vyn::DispCall& call);
+  HRESULT CountProperty(vyn::DispCall& call);
+  HRESULT NewEnumProperty(vyn::DispCall& call);
+};
+
+// "Plant" is the object itself; with globalMembers its members are global names too. The
+// script ends when interrupted is set.
+class PlantHost : public vbscript::Host {
+ public:
+  PlantHost(Plant* plant, bool globalMembers) : m_plant(plant), m_globalMembers(globalMembers) {}
+  bool Resolve(const std::u16string& name, vbscript::GlobalName& found) override;
+  bool IsInterrupted() const override { return interrupted; }
+  std::atomic<bool> interrupted{false};
+  int resolves = 0;
+
+ private:
+  Plant* m_plant;
+  bool m_globalMembers;
+};
+
+}  // namespace vbscript_test

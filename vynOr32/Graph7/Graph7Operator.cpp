@@ -1,6 +1,7 @@
 // States, scores, missing-condition texts and symbols of the condition tree.
 #include "vynor/Graph7/Graph7Operator.h"
 
+#include "vynor/Graph7/DiagramEntityInput.h"
 #include "vynor/Graph7/Graph7Filter.h"
 #include "vynor/Graph7/Graph7InstanceDB.h"
 
@@ -31,6 +32,33 @@ CString& CInput::GetMissingText(CString& strText) const {
   else
     strText.Format(u"'%s' (%s)", static_cast<LPCTSTR>(m_strSymbol), static_cast<LPCTSTR>(m_strAddress));
   return strText;
+}
+
+bool CInput::Attach(CDiagramEntityInput* pEntity, CDiagramEntity* pParent) const {
+  pParent->AttachChild(pEntity, FALSE);
+  if (pEntity->GetParentEntity() != pParent) {
+    delete pEntity;
+    return false;
+  }
+  if (const LOGFONT* pFont = m_pFilter->GetLogFont()) pEntity->SetFont(*pFont);
+  pEntity->SetColors(m_pFilter->m_colorWait, m_pFilter->m_colorDone, m_pFilter->m_colorSymbol);
+  return true;
+}
+
+void CInput::AddToDiagram(CDiagramEntity* pParent) const {
+  if (pParent == nullptr || m_pFilter == nullptr) return;
+  auto* pEntity = new CDiagramEntityInput;
+  if (!Attach(pEntity, pParent)) return;
+  pEntity->SetTitle(m_strAddress);
+  if (!m_strSymbol.IsEmpty() && !m_strComment.IsEmpty())
+    pEntity->SetTooltip(m_strSymbol + u" - " + m_strComment);
+  else
+    pEntity->SetTooltip(m_strComment.IsEmpty() ? m_strSymbol : m_strComment);
+  pEntity->SetNegated(m_bNegated);
+  pEntity->SetConditionState(GetState());
+  const auto* pOperator = dynamic_cast<const CDiagramEntityOperator*>(pParent);
+  pEntity->SetDisplayStyle(static_cast<SHORT>(pOperator != nullptr ? pOperator->GetDisplayStyle()
+                                                                   : m_pFilter->m_wDisplayFUP));
 }
 
 void CInput::CollectSymbols(CMapStringToString& symbols) const {
@@ -100,6 +128,19 @@ CString& COperator::GetMissingText(CString& strText) const {
     strText += pOperand->GetMissingText(strPart);
   }
   return strText;
+}
+
+void COperator::AddToDiagram(CDiagramEntity* pParent) const {
+  if (pParent == nullptr || GetFilter() == nullptr) return;
+  auto* pEntity = new CDiagramEntityOperator(m_nKind);
+  if (!Attach(pEntity, pParent)) return;
+  pEntity->SetDisplayStyle(static_cast<SHORT>(GetFilter()->m_wDisplayFUP));
+  if (m_nKind == kComparison) {
+    pEntity->SetTitle(m_strAddress);
+    pEntity->SetConditionState(GetState());
+    pEntity->SetDisplayStyle(1);
+  }
+  for (const auto& pOperand : m_operands) pOperand->AddToDiagram(pEntity);
 }
 
 void COperator::CollectSymbols(CMapStringToString& symbols) const {

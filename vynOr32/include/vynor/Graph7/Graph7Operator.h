@@ -9,6 +9,8 @@
 
 #include "platform/framework.h"
 
+class CDiagramEntity;
+class CDiagramEntityInput;
 class CGraph7Filter;
 
 class CInput : public CObject {
@@ -24,6 +26,8 @@ class CInput : public CObject {
   virtual float GetScore() const;
   // What is still missing for the condition to be fulfilled.
   virtual CString& GetMissingText(CString& strText) const;
+  // Adds the input's entity, in its state and the filter's colours, to the parent entity.
+  virtual void AddToDiagram(CDiagramEntity* pParent) const;
   // address → symbol of every operand that has a symbol.
   virtual void CollectSymbols(CMapStringToString& symbols) const;
 
@@ -36,6 +40,9 @@ class CInput : public CObject {
 
  protected:
   CGraph7Filter* GetFilter() const { return m_pFilter; }
+  // Attaches the new entity to the parent with the filter's font and colours; false (and the
+  // entity deleted) when the parent does not take it.
+  bool Attach(CDiagramEntityInput* pEntity, CDiagramEntity* pParent) const;
 
  private:
   CGraph7Filter* m_pFilter;
@@ -52,6 +59,7 @@ class COperator : public CInput {
   LONG GetState() const override;
   float GetScore() const override;
   CString& GetMissingText(CString& strText) const override;
+  void AddToDiagram(CDiagramEntity* pParent) const override;
   void CollectSymbols(CMapStringToString& symbols) const override;
 
   // The operator owns its operands.

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 
+#include "vynor/Graph7/DiagramEditWnd.h"
+#include "vynor/Graph7/DiagramEntityLayouter.h"
 #include "vynor/Graph7/Graph7Filter.h"
 #include "vynor/Graph7/Graph7InstanceDB.h"
 
 namespace {
 
 constexpr UINT kTextReadError = 8222;
+constexpr LONG kDiagramBorder = 8;
 constexpr UINT kTextStepListError = 8223;
 
 // Set while an update runs; an update that starts meanwhile gives up at once.
@@ -200,4 +203,26 @@ void CGraph7Chain::GetStepName(LONG nStep, CString& strName) const {
 void CGraph7Chain::FillSymbolMap(CMapStringToString& symbols, LONG nStep) const {
   for (const auto& pStep : m_steps)
     if (IsShown(*pStep, nStep)) pStep->CollectSymbols(symbols);
+}
+
+BOOL CGraph7Chain::Display(CDiagramEditWnd* pWnd, BOOL bDetail, LONG nStep) {
+  if (pWnd == nullptr) return FALSE;
+  auto pStore = std::make_unique<CDiagramEntityStore>();
+  if (bDetail) {
+    auto* pLayouter = new CDiagramEntityLayouter(CDiagramEntityLayouter::kVertical);
+    pLayouter->SetRect(kDiagramBorder, kDiagramBorder, 2 * kDiagramBorder, 2 * kDiagramBorder);
+    pStore->Add(pLayouter);
+    for (const auto& pStep : m_steps)
+      if (IsShown(*pStep, nStep)) pStep->AddToLayout(pLayouter);
+    pLayouter->FitToContent(TRUE);
+    pStore->SetPaperSize(pLayouter->GetStoredRect()->Size());
+  } else if (!m_steps.empty()) {
+    LONG x = kDiagramBorder;
+    m_steps.front()->PlaceInOverview(pStore.get(), nullptr, x, kDiagramBorder);
+  }
+  const CSize extent = pStore->GetExtent();
+  // The window's previous store, and every entity the diagram had, go here.
+  pWnd->SetStore(std::move(pStore));
+  pWnd->SetVirtualSizeModified(CSize(extent.cx + 2 * kDiagramBorder, extent.cy + 2 * kDiagramBorder));
+  return TRUE;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "fwcoll_test_util.h"
@@ -21,6 +22,12 @@ class CFwcollItem : public CObject {
   DWORD m_n = 0;
 };
 IMPLEMENT_SERIAL(CFwcollItem, CObject, 1)
+
+// A list class of its own, derived from the object list: written with its own class record.
+class CFwcollObListKind : public CObList {
+  DECLARE_SERIAL(CFwcollObListKind)
+};
+IMPLEMENT_SERIAL(CFwcollObListKind, CObList, 0)
 
 namespace {
 
@@ -221,6 +228,117 @@ TEST(FwcollSerialize, CollectionsAsObjectsCarryTheirClassRecords) {
   }
   EXPECT_EQ(RUNTIME_CLASS(CMapPtrToPtr)->m_wSchema, 0xFFFFu);
   EXPECT_EQ(RUNTIME_CLASS(CPtrList)->m_wSchema, 0xFFFFu);
+}
+
+// A class met for the first time: FF FF, schema, name length, the name in 8 bits.
+Bytes ClassRecord(std::string_view name, BYTE schema = 0) {
+  Bytes out{0xFF, 0xFF, schema, 0x00, static_cast<BYTE>(name.size()), 0x00};
+  out.insert(out.end(), name.begin(), name.end());
+  return out;
+}
+
+TEST(FwcollSerialize, TextListsGoIntoTheArchiveAsCStringListObjects) {
+  CList<CString> templ;  // a list of texts without a class record of its own
+  for (LPCTSTR s : {u"ab", u"€"}) templ.AddTail(s);
+  CStringList empty;
+  struct Case {
+    const char* what;
+    const vyn::ListBase<CString, const CString&>* pList;
+    Bytes bytes;
+  } cases[] = {
+      {"null", nullptr, {0x00, 0x00}},
+      {"empty", &empty, Cat({ClassRecord("CStringList"), {0x00, 0x00}})},
+      {"template", &templ, Cat({ClassRecord("CStringList"), {0x02, 0x00}, Text(u"ab"), Text(u"€")})},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Store([&](CArchive& ar) { CStringList::InsertIntoArchive(ar, c.pList); }), c.bytes) << c.what;
+    CStringList before;
+    CStringList* pBack = &before;
+    Load(c.bytes, [&](CArchive& ar) { CStringList::ExtractFromArchive(ar, pBack); });
+    if (c.pList == nullptr) {
+      EXPECT_EQ(pBack, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_NE(pBack, nullptr) << c.what;
+    ASSERT_NE(pBack, &before) << c.what;
+    EXPECT_EQ(pBack->GetCount(), c.pList->GetCount()) << c.what;
+    if (!c.pList->IsEmpty()) {
+      EXPECT_EQ(pBack->GetTail(), u"€") << c.what;
+    }
+    delete pBack;
+  }
+  // The copy constructor copies any list of texts; null gives an empty list.
+  const CStringList copy(&templ);
+  EXPECT_EQ(copy.GetHead(), u"ab");
+  EXPECT_EQ(copy.GetCount(), 2);
+  EXPECT_TRUE(CStringList(nullptr).IsEmpty());
+}
+
+TEST(FwcollSerialize, ObjectListsKeepTheirOwnClassRecordAndAPlainListBecomesACObList) {
+  CFwcollItem item(0x11);
+  CDWordArray other;
+  other.Add(5);
+  CList<CObject*, CObject*> templ;  // no class record of its own
+  templ.AddTail(&item);
+  templ.AddTail(&other);
+  CFwcollObListKind kind;
+  kind.AddTail(&item);
+  CObList empty;
+  // After the list's class record (class 1, the list object 2): the count, then each
+  // element with its own class record.
+  const Bytes itemBytes = Cat({ClassRecord("CFwcollItem", 1), {0x11, 0x00, 0x00, 0x00}});
+  const Bytes arrayBytes = Cat({ClassRecord("CDWordArray"), {0x01, 0x00, 0x05, 0x00, 0x00, 0x00}});
+  struct Case {
+    const char* what;
+    const vyn::ListBase<CObject*, CObject*>* pList;
+    Bytes bytes;
+    const CRuntimeClass* pReadAs;
+  } cases[] = {
+      {"null", nullptr, {0x00, 0x00}, nullptr},
+      {"empty", &empty, Cat({ClassRecord("CObList"), {0x00, 0x00}}), RUNTIME_CLASS(CObList)},
+      {"template", &templ, Cat({ClassRecord("CObList"), {0x02, 0x00}, itemBytes, arrayBytes}), RUNTIME_CLASS(CObList)},
+      {"own class", &kind, Cat({ClassRecord("CFwcollObListKind"), {0x01, 0x00}, itemBytes}),
+       RUNTIME_CLASS(CFwcollObListKind)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Store([&](CArchive& ar) { CObList::InsertIntoArchive(ar, c.pList); }), c.bytes) << c.what;
+    CObList* pBack = &empty;
+    Load(c.bytes, [&](CArchive& ar) { CObList::ExtractFromArchive(ar, pBack); });
+    if (c.pReadAs == nullptr) {
+      EXPECT_EQ(pBack, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_NE(pBack, nullptr) << c.what;
+    EXPECT_EQ(pBack->GetRuntimeClass(), c.pReadAs) << c.what;
+    ASSERT_EQ(pBack->GetCount(), c.pList->GetCount()) << c.what;
+    for (POSITION pos = pBack->GetHeadPosition(), src = c.pList->GetHeadPosition(); pos != nullptr;) {
+      CObject* pElement = pBack->GetNext(pos);
+      EXPECT_EQ(pElement->GetRuntimeClass(), c.pList->GetNext(src)->GetRuntimeClass()) << c.what;
+      delete pElement;
+    }
+    delete pBack;
+  }
+  // The copy shares the objects.
+  const CObList copy(&templ);
+  EXPECT_EQ(copy.GetHead(), &item);
+  EXPECT_EQ(copy.GetTail(), &other);
+  EXPECT_TRUE(CObList(nullptr).IsEmpty());
+}
+
+TEST(FwcollSerialize, ExtractingAListOfAnotherClassIsABadClass) {
+  const Bytes texts = Cat({ClassRecord("CStringList"), {0x00, 0x00}});
+  CObList* pList = nullptr;
+  CMemFile file(const_cast<BYTE*>(texts.data()), static_cast<UINT>(texts.size()));
+  CArchive ar(&file, CArchive::load);
+  bool badClass = false;
+  try {
+    CObList::ExtractFromArchive(ar, pList);
+  } catch (CArchiveException* e) {
+    badClass = e->m_cause == CArchiveException::badClass;
+    e->Delete();
+  }
+  EXPECT_TRUE(badClass);
+  EXPECT_EQ(pList, nullptr);
 }
 
 TEST(FwcollSerialize, MapStringToStringInWalkOrder) {

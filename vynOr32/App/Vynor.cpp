@@ -26,6 +26,8 @@
 #include "vynor/Energy/PowerFilter.h"
 #include "vynor/Energy/PowerMDI.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
+#include "vynor/Graph7/Graph7Filter.h"
+#include "vynor/Graph7/Graph7View.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/App/Printing.h"
 #include "vynor/App/QV_HtmlFilter.h"
@@ -356,6 +358,7 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_ARCHEDIT, &CreateArchEditView, RUNTIME_CLASS(QV_CArchEditFilter)},
       {BILD_TYPE_REZEPTUR, &CreateRecipeScreen, RUNTIME_CLASS(CRezepturFilter)},
       {BILD_TYPE_POWERMDI, &CreatePowerMDI, RUNTIME_CLASS(CPowerFilter)},
+      {BILD_TYPE_GRAPH7, &CGraph7View::Create, RUNTIME_CLASS(CGraph7Filter)},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;

@@ -8,15 +8,15 @@
 
 namespace arv_oblist {
 
-// The list's elements (not owned by the form written); null writes the null object.
+// The list's elements (not owned by the form written) as a plain "CObList", whatever class
+// the list has; null writes the null object.
 inline void InsertIntoArchive(CArchive& ar, const vyn::ListBase<CObject*, CObject*>* pElements) {
   if (pElements == nullptr) {
-    ar.WriteObject(nullptr);
+    CObList::InsertIntoArchive(ar, nullptr);
     return;
   }
-  CObList form;
-  form.AddTail(pElements);
-  ar.WriteObject(&form);
+  const CObList form(pElements);
+  CObList::InsertIntoArchive(ar, &form);
 }
 
 // Appends the elements read to the list, which owns them from then on; only elements of

@@ -235,7 +235,16 @@ class CObList : public vyn::ListBase<CObject*, CObject*> {
   DECLARE_SERIAL(CObList)
  public:
   explicit CObList(INT_PTR nBlockSize = 10) : ListBase(nBlockSize) {}
+  // The source's pointers in its order (the objects are shared); null gives an empty list.
+  explicit CObList(const ListBase* pSource);
   void Serialize(CArchive& ar) override;
+
+  // Writes the list as an object; null as the null object. A list without a class record of
+  // its own is written as a "CObList", any other with its own class record.
+  static CArchive& InsertIntoArchive(CArchive& ar, const ListBase* pList);
+  // Reads a "CObList" object (or one derived) into rpList, null for the null object. What
+  // rpList pointed to before is left alone; the new list belongs to the caller.
+  static CArchive& ExtractFromArchive(CArchive& ar, CObList*& rpList);
 };
 
 // Untyped pointers; no stored form.
@@ -249,5 +258,14 @@ class CStringList : public vyn::ListBase<CString, const CString&> {
   DECLARE_SERIAL(CStringList)
  public:
   explicit CStringList(INT_PTR nBlockSize = 10) : ListBase(nBlockSize) {}
+  // Copies of the source's texts in its order; null gives an empty list.
+  explicit CStringList(const ListBase* pSource);
   void Serialize(CArchive& ar) override;
+
+  // Writes the list as a "CStringList" object, whatever list of texts it is; null as the null
+  // object.
+  static CArchive& InsertIntoArchive(CArchive& ar, const ListBase* pList);
+  // Reads a "CStringList" object into rpList, null for the null object. What rpList pointed to
+  // before is left alone; the new list belongs to the caller.
+  static CArchive& ExtractFromArchive(CArchive& ar, CStringList*& rpList);
 };

@@ -30,6 +30,8 @@
 #include "vynor/Energy/BefQuelmView.h"
 #include "vynor/Energy/BefSkript.h"
 #include "vynor/Energy/VaterMDIView.h"
+#include "vynor/Graph7/Graph7Filter.h"
+#include "vynor/Graph7/Graph7View.h"
 #include "vynor/Energy/ZustandView.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/MainFrame/BildTypMap.h"
@@ -192,7 +194,10 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 20u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 21u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_GRAPH7), &CGraph7View::Create);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_GRAPH7), RUNTIME_CLASS(CGraph7Filter));
+  EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_GRAPH7)->m_strName, CString(u"S7 Graph"));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_BEFQUELM), &CreateBefQuelmView);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_BEFQUELM), RUNTIME_CLASS(CDQuelmParameter));
   EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_BEFQUELM)->m_strName, CString(u"Scripting - Command input"));

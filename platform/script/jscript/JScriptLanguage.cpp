@@ -167,9 +167,12 @@ class JScriptLanguage final : public Language {
   bool HasHandler(const std::u16string& item, const std::u16string& event) override {
     if (m_ctx == nullptr) return false;
     const std::string name = js::ToDuktapeText(HandlerFunctionName(item, event));
-    duk_push_global_object(m_ctx);
-    const bool found = duk_get_prop_lstring(m_ctx, -1, name.data(), name.size()) && duk_is_function(m_ctx, -1);
-    duk_pop_2(m_ctx);
+    bool found = false;
+    Protected(m_ctx, [&](duk_context* ctx) {
+      found = duk_get_global_lstring(ctx, name.data(), name.size()) && duk_is_function(ctx, -1);
+      return 0;
+    });
+    duk_pop(m_ctx);
     return found;
   }
 

@@ -261,7 +261,17 @@ void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
   y += m <= 2;
 }
 
+// The DATE range: years 100 to 9999.
+constexpr double kFirstDate = -657434.0;
+constexpr double kLastDate = 2958466.0;
+
 void PushDate(duk_context* ctx, DATE date) {
+  duk_get_global_string(ctx, "Date");
+  if (!(date >= kFirstDate && date < kLastDate)) {
+    duk_push_nan(ctx);
+    duk_new(ctx, 1);
+    return;
+  }
   const double day = std::trunc(date);
   auto ms = static_cast<int64_t>(std::llround(std::fabs(date - day) * kMsPerDay));
   int64_t days = static_cast<int64_t>(day) + kDaysFrom1970To1899 + ms / static_cast<int64_t>(kMsPerDay);
@@ -269,7 +279,6 @@ void PushDate(duk_context* ctx, DATE date) {
   int64_t year = 0;
   unsigned month = 0, dayOfMonth = 0;
   CivilFromDays(days, year, month, dayOfMonth);
-  duk_get_global_string(ctx, "Date");
   const double parts[] = {static_cast<double>(year), static_cast<double>(month - 1), static_cast<double>(dayOfMonth),
                           static_cast<double>(ms / 3600000),   static_cast<double>(ms / 60000 % 60),
                           static_cast<double>(ms / 1000 % 60), static_cast<double>(ms % 1000)};

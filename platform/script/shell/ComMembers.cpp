@@ -58,6 +58,25 @@ std::u16string TakeText(BSTR& text) {
   return result;
 }
 
+// The text of a call that failed without a description of its own.
+std::u16string DescriptionOf(HRESULT hr) {
+  switch (hr) {
+    case DISP_E_MEMBERNOTFOUND:
+    case DISP_E_UNKNOWNNAME:
+      return u"Object doesn't support this property or method";
+    case DISP_E_TYPEMISMATCH:
+      return u"Type mismatch";
+    case DISP_E_BADPARAMCOUNT:
+      return u"Wrong number of arguments or invalid property assignment";
+    case DISP_E_PARAMNOTOPTIONAL:
+      return u"Argument not optional";
+    case DISP_E_OVERFLOW:
+      return u"Overflow";
+    default:
+      return u"Automation error";
+  }
+}
+
 }  // namespace
 
 HRESULT FindMember(IDispatch* object, const std::u16string& name, Member& member) {
@@ -112,7 +131,7 @@ HRESULT InvokeMember(IDispatch* object, DISPID id, WORD flags, std::vector<VARIA
     failure.description = TakeText(excep.bstrDescription);
   } else if (FAILED(hr)) {
     failure.scode = hr;
-    failure.description.clear();
+    failure.description = DescriptionOf(hr);
   }
   SysFreeString(excep.bstrSource);
   SysFreeString(excep.bstrHelpFile);

@@ -36,7 +36,7 @@ struct CallFailure {
 // Invoke with the arguments in source order (the first argument first; a put's value is the
 // last one, passed as DISPID_PROPERTYPUT). The arguments are the caller's and stay so. On
 // DISP_E_EXCEPTION the failure carries the callee's code and description; on any other
-// failure its HRESULT.
+// failure its HRESULT and the usual text for it.
 HRESULT InvokeMember(IDispatch* object, DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result,
                      CallFailure& failure);
 

@@ -65,6 +65,8 @@ TEST_F(JScriptTest, ScriptsGiveTheirResults) {
        "I4:2"},
       {"a handler name in texts", u"var s = 'function Item::Ping'; // function Item::Ping\nvar r = /Item::Ping/;",
        u"s + r.source", "BSTR:function Item::PingItem::Ping"},
+      {"an object without a value as text", u"var m; try { String(Item); } catch (e) { m = e.message; }", u"m",
+       "BSTR:Object doesn't support this property or method"},
       {"an array out", u"", u"[1, 'a', [true]]", "ARRAY:I4:1,BSTR:a,ARRAY:BOOL:true"},
       {"undefined, null, booleans", u"", u"[undefined, null, false]", "ARRAY:EMPTY,NULL,BOOL:false"},
   };
@@ -169,6 +171,8 @@ TEST_F(JScriptTest, VariantsReachTheScriptAsValues) {
       {"DATE", make(VT_DATE, [](VARIANT& v) { v.date = 45293.75; }),
        u"var d = Item.Value; [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(), d.getMinutes()].join('-')",
        "BSTR:2024-1-2-18-0"},
+      {"DATE out of range", make(VT_DATE, [](VARIANT& v) { v.date = 1e300; }), u"isNaN(Item.Value.getTime())",
+       "BOOL:true"},
       {"ERROR", make(VT_ERROR, [](VARIANT& v) { v.scode = 9; }), u"(Item.Value instanceof Error) + ':' + Item.Value.number",
        "BSTR:true:9"},
       {"DISPATCH", make(VT_DISPATCH, [](VARIANT& v) { v.pdispVal = new TestItem; }), u"Item.Value.Text", "BSTR:hello"},

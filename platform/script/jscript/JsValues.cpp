@@ -73,8 +73,10 @@ ComRef* RefAt(duk_context* ctx, duk_idx_t idx) {
   return ref;
 }
 
-void PushTextUtf8Key(duk_context* ctx, const char* prefix, const std::u16string& name) {
-  duk_push_string(ctx, (std::string(prefix) + ToDuktapeText(name)).c_str());
+// The hidden key under which an object keeps its function for a method.
+void PushMethodKey(duk_context* ctx, const std::u16string& name) {
+  const std::string key = HIDDEN("m.") + ToDuktapeText(name);
+  duk_push_lstring(ctx, key.data(), key.size());
 }
 
 [[noreturn]] void ThrowCallFailure(duk_context* ctx, const CallFailure& failure) {
@@ -107,7 +109,7 @@ duk_ret_t CallMethod(duk_context* ctx) {
 // The function that calls the member, one per object and name.
 void PushMethod(duk_context* ctx, duk_idx_t objectIdx, const std::u16string& name, DISPID id) {
   objectIdx = duk_normalize_index(ctx, objectIdx);
-  PushTextUtf8Key(ctx, HIDDEN("m."), name);
+  PushMethodKey(ctx, name);
   if (duk_get_prop(ctx, objectIdx)) return;  // the key became the cached function
   duk_pop(ctx);
   duk_push_c_function(ctx, CallMethod, DUK_VARARGS);
@@ -115,7 +117,7 @@ void PushMethod(duk_context* ctx, duk_idx_t objectIdx, const std::u16string& nam
   duk_put_prop_string(ctx, -2, kTargetKey);
   duk_push_int(ctx, id);
   duk_put_prop_string(ctx, -2, kIdKey);
-  PushTextUtf8Key(ctx, HIDDEN("m."), name);
+  PushMethodKey(ctx, name);
   duk_dup(ctx, -2);
   duk_put_prop(ctx, objectIdx);
 }

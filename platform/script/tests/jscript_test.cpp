@@ -265,8 +265,10 @@ TEST_F(JScriptTest, AnEndlessLoopEndsWhenAnotherThreadInterruptsIt) {
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
   running.get();
   EXPECT_TRUE(m_site->Errors().empty());  // an interrupt is no script error
-  // The engine still runs scripts, then closes.
-  EXPECT_EQ(Evaluate(u"n > 0"), "BOOL:true");
+  // The engine still runs scripts (the interrupt may have come before the loop's first
+  // step), then closes.
+  EXPECT_EQ(Evaluate(u"Item.Add(1, 1)"), "I4:2");
+  EXPECT_TRUE(m_site->Errors().empty());
   EXPECT_EQ(m_engine->Close(), S_OK);
   SCRIPTSTATE closed = SCRIPTSTATE_UNINITIALIZED;
   EXPECT_EQ(m_engine->GetScriptState(&closed), S_OK);

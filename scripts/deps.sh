@@ -21,6 +21,7 @@ packages=(
   liblitehtml-dev libgumbo-dev libchm-dev
   zlib1g-dev
   nodejs
+  duktape-dev
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ComInternal.h"
+#include "platform/activscp.h"
+#include "platform/com_module.h"
 #include "platform/guid.h"
 #include "platform/kernel_module.h"
 #include "platform/objbase.h"
@@ -42,6 +44,22 @@ void KeepServer(HMODULE module) {
   table.servers.push_back({module, canUnloadNow});
 }
 
+// The platform's own servers, which lie beside this library and are found there when the
+// registry names no library for their class.
+bool PlatformServerPath(REFCLSID rclsid, std::u16string& path) {
+  LPCOLESTR fileName = nullptr;
+  if (rclsid == CLSID_JScript)
+    fileName = u"jscript.so";
+  else if (rclsid == CLSID_VBScript)
+    fileName = u"vbscript.so";
+  else
+    return false;
+  path = vyn::LibraryPathOf(reinterpret_cast<const void*>(&CoGetClassObject));
+  path.erase(path.find_last_of(u'/') + 1);
+  path += fileName;
+  return true;
+}
+
 }  // namespace
 
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID /*pvReserved*/, REFIID riid, LPVOID* ppv) {
@@ -50,8 +68,9 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID /*pvReserve
   if (!vyn::InApartment()) return CO_E_NOTINITIALIZED;
   if ((dwClsContext & CLSCTX_INPROC_SERVER) == 0) return REGDB_E_CLASSNOTREG;
   std::u16string path;
-  if (!vyn::ReadClassesValue(u"CLSID\\" + vyn::GuidToString(rclsid) + u"\\InprocServer32", path) || path.empty())
-    return REGDB_E_CLASSNOTREG;
+  const bool registered =
+      vyn::ReadClassesValue(u"CLSID\\" + vyn::GuidToString(rclsid) + u"\\InprocServer32", path) && !path.empty();
+  if (!registered && !PlatformServerPath(rclsid, path)) return REGDB_E_CLASSNOTREG;
   HMODULE module = LoadLibraryW(path.c_str());
   if (module == nullptr) return CO_E_DLLNOTFOUND;
   auto getClassObject =

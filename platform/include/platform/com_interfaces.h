@@ -15,3 +15,4 @@ VYN_INTERFACE_IID(IConnectionPointContainer, IUnknown, IID_IConnectionPointConta
 VYN_INTERFACE_IID(IEnumConnectionPoints, IUnknown, IID_IEnumConnectionPoints)
 VYN_INTERFACE_IID(IConnectionPoint, IUnknown, IID_IConnectionPoint)
 VYN_INTERFACE_IID(IEnumConnections, IUnknown, IID_IEnumConnections)
+VYN_INTERFACE_IID(IProvideClassInfo, IUnknown, IID_IProvideClassInfo)

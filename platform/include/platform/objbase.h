@@ -61,7 +61,9 @@ void OleUninitialize();
 
 // Creation through HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32: its default value names the
 // library, which is loaded once per process and asked for the class object through its
-// DllGetClassObject. The calling thread must be in the apartment (CO_E_NOTINITIALIZED).
+// DllGetClassObject. The platform's script engines (CLSID_JScript, CLSID_VBScript) without
+// such an entry are jscript.so and vbscript.so beside the platform library. The calling thread
+// must be in the apartment (CO_E_NOTINITIALIZED).
 // REGDB_E_CLASSNOTREG: no registration (or no in-process context asked for);
 // CO_E_DLLNOTFOUND: the library does not load; CO_E_ERRORINDLL: it has no DllGetClassObject;
 // otherwise the server's own answer (CLASS_E_CLASSNOTAVAILABLE for a class it does not serve).

@@ -2,6 +2,7 @@
 // their sinks on them.
 #pragma once
 
+#include "platform/oaidl.h"
 #include "platform/types.h"
 #include "platform/unknwn.h"
 #include "platform/winerror.h"
@@ -10,6 +11,7 @@ extern const IID IID_IConnectionPointContainer;  // {B196B284-BAB4-101A-B69C-00A
 extern const IID IID_IEnumConnectionPoints;      // {B196B285-BAB4-101A-B69C-00AA00341D07}
 extern const IID IID_IConnectionPoint;           // {B196B286-BAB4-101A-B69C-00AA00341D07}
 extern const IID IID_IEnumConnections;           // {B196B287-BAB4-101A-B69C-00AA00341D07}
+extern const IID IID_IProvideClassInfo;          // {B196B283-BAB4-101A-B69C-00AA00341D07}
 
 // One advised sink: its interface (one reference for the receiver of the record) and cookie.
 struct tagCONNECTDATA {
@@ -52,3 +54,8 @@ struct IConnectionPointContainer : public IUnknown {
   STDMETHOD(FindConnectionPoint)(REFIID riid, IConnectionPoint** ppCP) PURE;
 };
 typedef IConnectionPointContainer* LPCONNECTIONPOINTCONTAINER;
+
+// The type information of an object's class (its coclass: default and source interfaces).
+struct IProvideClassInfo : public IUnknown {
+  STDMETHOD(GetClassInfo)(ITypeInfo** ppTI) PURE;
+};

@@ -1,0 +1,256 @@
+#include "jscript/JScriptLanguage.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "duktape.h"
+#include "jscript/JsHandlerRewrite.h"
+#include "jscript/JsValues.h"
+#include "platform/variant.h"
+
+namespace vyn::script {
+
+namespace {
+
+using js::PushText;
+using js::TextAt;
+
+constexpr const char* kPendingKey = DUK_HIDDEN_SYMBOL("pending");
+constexpr LPCOLESTR kCompileSource = u"JScript compilation error";
+constexpr LPCOLESTR kRuntimeSource = u"JScript runtime error";
+
+// The error numbers of the script's own errors, by their kind.
+HRESULT ErrorNumberOf(const std::u16string& name) {
+  if (name == u"SyntaxError") return VYN_HR(0x800A03EA);     // Syntax error
+  if (name == u"ReferenceError") return VYN_HR(0x800A1391);  // 'x' is undefined
+  if (name == u"TypeError") return VYN_HR(0x800A138F);       // Object expected
+  return VYN_HR(0x800A139E);                                 // Exception thrown and not caught
+}
+
+// The lines of a block, for the error's line text.
+struct Block {
+  ULONG startLine;
+  std::vector<std::u16string> lines;
+};
+
+std::vector<std::u16string> SplitLines(const std::u16string& code) {
+  std::vector<std::u16string> lines(1);
+  for (size_t i = 0; i < code.size(); ++i) {
+    const char16_t c = code[i];
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < code.size() && code[i + 1] == u'\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+void FatalError(void*, const char* message) {
+  std::fprintf(stderr, "JScript engine: fatal error: %s\n", message != nullptr ? message : "");
+  std::abort();
+}
+
+size_t BlockNumber(const std::u16string& digits) {
+  size_t number = 0;
+  for (const char16_t digit : digits) {
+    if (digit < u'0' || digit > u'9') return SIZE_MAX;
+    number = number * 10 + (digit - u'0');
+  }
+  return number;
+}
+
+std::u16string StringProperty(duk_context* ctx, duk_idx_t idx, const char* key) {
+  std::u16string text;
+  if (duk_get_prop_string(ctx, idx, key) && duk_is_string(ctx, -1)) text = TextAt(ctx, -1);
+  duk_pop(ctx);
+  return text;
+}
+
+// Runs f(ctx) as a protected call: a script error is caught and left on the stack top.
+template <class F>
+duk_int_t Protected(duk_context* ctx, F&& f) {
+  auto trampoline = [](duk_context* inner, void* udata) -> duk_ret_t { return (*static_cast<F*>(udata))(inner); };
+  return duk_safe_call(ctx, trampoline, &f, 0, 1);
+}
+
+class JScriptLanguage final : public Language {
+ public:
+  explicit JScriptLanguage(LanguageHost& host)
+      : m_host(host), m_ctx(duk_create_heap(nullptr, nullptr, nullptr, this, FatalError)) {
+    if (m_ctx == nullptr) return;
+    Protected(m_ctx, [](duk_context* ctx) {
+      js::InstallComSupport(ctx);
+      duk_push_global_stash(ctx);
+      duk_push_array(ctx);
+      duk_put_prop_string(ctx, -2, kPendingKey);
+      return 0;
+    });
+    duk_pop(m_ctx);
+  }
+  ~JScriptLanguage() override {
+    if (m_ctx != nullptr) duk_destroy_heap(m_ctx);
+  }
+  JScriptLanguage(const JScriptLanguage&) = delete;
+  JScriptLanguage& operator=(const JScriptLanguage&) = delete;
+
+  bool Interrupted() const { return m_host.IsInterrupted(); }
+
+  HRESULT Parse(const std::u16string& code, ULONG startLine, ScriptError& error) override {
+    if (m_ctx == nullptr) return E_OUTOFMEMORY;
+    const size_t block = AddBlock(code, startLine);
+    const std::string source = js::ToDuktapeText(RewriteHandlerDeclarations(code));
+    const duk_int_t rc = Protected(m_ctx, [&](duk_context* ctx) {
+      duk_push_global_stash(ctx);
+      duk_get_prop_string(ctx, -1, kPendingKey);
+      duk_push_string(ctx, BlockName(block).c_str());
+      duk_compile_lstring_filename(ctx, 0, source.data(), source.size());
+      duk_put_prop_index(ctx, -2, static_cast<duk_uarridx_t>(duk_get_length(ctx, -2)));
+      return 0;
+    });
+    return Finish(rc, kCompileSource, block, error);
+  }
+
+  HRESULT Evaluate(const std::u16string& code, ULONG startLine, VARIANT* result, ScriptError& error) override {
+    if (m_ctx == nullptr) return E_OUTOFMEMORY;
+    const size_t block = AddBlock(code, startLine);
+    const std::string source = js::ToDuktapeText(code);
+    const duk_int_t rc = Protected(m_ctx, [&](duk_context* ctx) {
+      duk_push_string(ctx, BlockName(block).c_str());
+      duk_compile_lstring_filename(ctx, DUK_COMPILE_EVAL, source.data(), source.size());
+      duk_call(ctx, 0);
+      if (result != nullptr) js::ToVariant(ctx, -1, *result);
+      return 0;
+    });
+    return Finish(rc, kRuntimeSource, block, error);
+  }
+
+  void AddItem(const ScriptItem& item) override {
+    if (m_ctx == nullptr) return;
+    Protected(m_ctx, [&](duk_context* ctx) {
+      if ((item.flags & SCRIPTITEM_ISVISIBLE) != 0) {
+        duk_push_global_object(ctx);
+        PushText(ctx, item.name);
+        js::PushComObject(ctx, item.object);
+        duk_put_prop(ctx, -3);
+        duk_pop(ctx);
+      }
+      if ((item.flags & SCRIPTITEM_GLOBALMEMBERS) != 0) js::DefineGlobalMembers(ctx, item.object);
+      return 0;
+    });
+    duk_pop(m_ctx);
+  }
+
+  HRESULT RunPending(ScriptError& error) override {
+    if (m_ctx == nullptr) return E_OUTOFMEMORY;
+    const duk_int_t rc = Protected(m_ctx, [](duk_context* ctx) {
+      duk_push_global_stash(ctx);
+      duk_get_prop_string(ctx, -1, kPendingKey);
+      // The list is emptied first, so that an error drops the blocks after the one that failed.
+      duk_push_array(ctx);
+      duk_put_prop_string(ctx, -3, kPendingKey);
+      const duk_size_t count = duk_get_length(ctx, -1);
+      for (duk_size_t i = 0; i < count; ++i) {
+        duk_get_prop_index(ctx, -1, static_cast<duk_uarridx_t>(i));
+        duk_call(ctx, 0);
+        duk_pop(ctx);
+      }
+      return 0;
+    });
+    return Finish(rc, kRuntimeSource, m_blocks.size() - 1, error);
+  }
+
+  bool HasHandler(const std::u16string& item, const std::u16string& event) override {
+    if (m_ctx == nullptr) return false;
+    const std::string name = js::ToDuktapeText(HandlerFunctionName(item, event));
+    bool found = false;
+    Protected(m_ctx, [&](duk_context* ctx) {
+      found = duk_get_global_lstring(ctx, name.data(), name.size()) && duk_is_function(ctx, -1);
+      return 0;
+    });
+    duk_pop(m_ctx);
+    return found;
+  }
+
+  HRESULT CallHandler(const std::u16string& item, const std::u16string& event, DISPPARAMS* params, VARIANT* result,
+                      ScriptError& error) override {
+    if (m_ctx == nullptr) return E_OUTOFMEMORY;
+    const std::string name = js::ToDuktapeText(HandlerFunctionName(item, event));
+    const duk_int_t rc = Protected(m_ctx, [&](duk_context* ctx) {
+      duk_get_global_lstring(ctx, name.data(), name.size());
+      for (UINT i = params->cArgs; i > 0; --i) js::PushVariant(ctx, params->rgvarg[i - 1]);
+      duk_call(ctx, static_cast<duk_idx_t>(params->cArgs));
+      if (result != nullptr) js::ToVariant(ctx, -1, *result);
+      return 0;
+    });
+    return Finish(rc, kRuntimeSource, m_blocks.size() - 1, error);
+  }
+
+ private:
+  // (std::to_string would pin the library in memory through a unique symbol.)
+  static std::string BlockName(size_t block) {
+    char name[32];
+    std::snprintf(name, sizeof name, "block%zu", block);
+    return name;
+  }
+
+  size_t AddBlock(const std::u16string& code, ULONG startLine) {
+    m_blocks.push_back({startLine, SplitLines(code)});
+    return m_blocks.size() - 1;
+  }
+
+  // Pops the call's result; a failure fills the error from the thrown value. The block
+  // named by the error's file name is the one it happened in, else `block`.
+  HRESULT Finish(duk_int_t rc, LPCOLESTR source, size_t block, ScriptError& error) {
+    if (rc == DUK_EXEC_SUCCESS) {
+      duk_pop(m_ctx);
+      return S_OK;
+    }
+    error = ScriptError{};
+    error.source = source;
+    double lineNumber = 0;
+    Protected(m_ctx, [&](duk_context* ctx) {
+      const duk_idx_t thrown = duk_get_top_index(ctx);
+      error.description = TextAt(ctx, thrown);
+      if (!duk_is_object(ctx, thrown)) return 0;
+      const std::u16string name = StringProperty(ctx, thrown, "name");
+      if (duk_get_prop_string(ctx, thrown, "message") && duk_is_string(ctx, -1)) error.description = TextAt(ctx, -1);
+      duk_get_prop_string(ctx, thrown, "number");
+      error.scode = duk_is_number(ctx, -1) ? static_cast<HRESULT>(duk_get_int(ctx, -1)) : ErrorNumberOf(name);
+      if (name == u"SyntaxError") error.source = kCompileSource;
+      duk_get_prop_string(ctx, thrown, "lineNumber");
+      lineNumber = duk_get_number_default(ctx, -1, 0);
+      const std::u16string file = StringProperty(ctx, thrown, "fileName");
+      if (file.starts_with(u"block")) block = BlockNumber(file.substr(5));
+      return 0;
+    });
+    duk_pop_2(m_ctx);
+    if (block < m_blocks.size()) {
+      const Block& where = m_blocks[block];
+      const size_t index = lineNumber >= 1 ? static_cast<size_t>(lineNumber) - 1 : 0;
+      error.line = where.startLine + static_cast<ULONG>(index);
+      if (index < where.lines.size()) error.lineText = where.lines[index];
+    }
+    return FAILED(error.scode) ? error.scode : E_FAIL;
+  }
+
+  LanguageHost& m_host;
+  duk_context* m_ctx;
+  std::vector<Block> m_blocks;
+};
+
+}  // namespace
+
+std::unique_ptr<Language> CreateJScript(LanguageHost& host) { return std::make_unique<JScriptLanguage>(host); }
+
+}  // namespace vyn::script
+
+// Duktape's execution time-out check (built into our copy of the engine): the running script
+// ends once the engine is interrupted.
+int vyn_duktape_interrupted(void* udata) {
+  return udata != nullptr && static_cast<const vyn::script::JScriptLanguage*>(udata)->Interrupted() ? 1 : 0;
+}

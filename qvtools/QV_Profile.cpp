@@ -413,6 +413,11 @@ extern "C" BOOL QV_WritePrivateProfileString(LPCWSTR section, LPCWSTR key, LPCWS
   return ProfileWriteString(section, key, value, CompleteIniFileName(name));
 }
 
+extern "C" BOOL QV_ProfileReadsBackSame(LPCWSTR value) {
+  const std::u16string_view text = View(value);
+  return Widen(Narrow(text)) == text ? TRUE : FALSE;
+}
+
 extern "C" BOOL QV_WritePrivateProfileInt(LPCWSTR section, LPCWSTR key, INT value, LPCWSTR fileName) {
   if (!IsWritable(section, key, nullptr)) return FALSE;
   if (QV_GetPrivateProfileInt(section, key, INT32_MAX, fileName) == value) return TRUE;

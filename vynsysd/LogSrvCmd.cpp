@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "qvtools/QV_BackupFile.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_Profile.h"
 
 namespace {
 
@@ -220,6 +221,14 @@ BOOL CLogSrv::ExecSrvParam(CLogSrvParam& cmd, CLogSrvConnection* pConnection) {
   if (!strNewDir.IsEmpty() && !IsAllowedLogDir(strNewDir)) {
     CString strText;
     strText.Format(u"SysSrv Log directory '%s' refused", strNewDir.GetString());
+    c_toolsLogSysError(strText);
+    return FALSE;
+  }
+  if (!QV_ProfileReadsBackSame(strNewDir)) {
+    CString strText;
+    strText.Format(u"SysSrv Log directory '%s' refused: it holds characters other than ASCII, which the settings file "
+                   u"would not read back the same",
+                   strNewDir.GetString());
     c_toolsLogSysError(strText);
     return FALSE;
   }

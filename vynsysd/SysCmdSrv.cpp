@@ -164,6 +164,11 @@ BOOL CSysCmdSrv::CheckPasswordNow(const QV_CSysSystem_Data& request, QV_CTcpIpCo
   if (request.m_dwValue1 != 0) {
     // Without a password only a local partner may set the first one.
     bOk = (m_transPass.IsEmpty() ? IsLocal(pConnection) : TRUE) && m_transPass.Matches(request.m_strText5);
+    if (bOk && !CTransPass::IsStorable(request.m_strText6)) {
+      c_toolsLogSysError(u"SysSrv New transport password refused: more than 49 characters, or characters other "
+                         u"than ASCII, which the settings file would not read back the same");
+      bOk = FALSE;
+    }
     if (bOk) bOk = m_transPass.Write(request.m_strText6);
   } else {
     bOk = m_transPass.IsEmpty() ? IsLocal(pConnection) : m_transPass.Matches(request.m_strText6);

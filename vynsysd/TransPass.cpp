@@ -13,9 +13,13 @@ void CTransPass::Read() {
   std::fill(std::begin(szKey), std::end(szKey), u'\0');
 }
 
-BOOL CTransPass::Write(const CString& strNewPassword) {
+BOOL CTransPass::IsStorable(const CString& strPassword) {
   // A longer one would read back cut, and no partner could log in with it.
-  if (strNewPassword.GetLength() > kMaxChars) return FALSE;
+  return strPassword.GetLength() <= kMaxChars && QV_ProfileReadsBackSame(strPassword);
+}
+
+BOOL CTransPass::Write(const CString& strNewPassword) {
+  if (!IsStorable(strNewPassword)) return FALSE;
   if (!QV_WritePrivateProfileString(u"TRANSPASS", u"KEY", strNewPassword, m_strIniFile)) return FALSE;
   Read();
   return TRUE;

@@ -60,6 +60,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "[S]\r\n?K=?????.\r\n"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
+// Only what is written and read again as the same text reads back the same: ASCII and the
+// sign-extended bytes; an umlaut comes back sign-extended and a character outside the code
+// page as "?".
+TEST(SettingsWrite, ReadsBackSameHoldsForTheTextsThatComeBackUnchanged) {
+  QvTempFolder folder;
+  folder.write("VYNOR6.INI", "[S]\r\n");
+  const struct {
+    const char16_t* value;
+    BOOL bSame;
+  } cases[] = {{u"", TRUE}, {u"\\LOG~1 x", TRUE}, {u"\uFFC4\uFF80", TRUE}, {u"gr\u00FCn", FALSE}, {u"\u20AC", FALSE},
+               {u"\u010D", FALSE}, {u"\U0001F600", FALSE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(c.value));
+    EXPECT_EQ(QV_ProfileReadsBackSame(c.value), c.bSame);
+    ASSERT_TRUE(QV_WritePrivateProfileString(u"S", u"A", c.value, kIni));
+    char16_t buffer[32] = {};
+    QV_GetPrivateProfileString(u"S", u"A", u"", buffer, 32, kIni);
+    EXPECT_EQ(std::u16string_view(buffer) == c.value, c.bSame != FALSE);
+  }
+}
+
 TEST(SettingsWrite, CaseOfSectionNeverMakesTwin) {
   QvTempFolder folder;
   folder.write("VYNOR6.INI", "[NETZ]\r\nA=1\r\n");

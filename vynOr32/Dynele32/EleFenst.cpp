@@ -9,6 +9,7 @@
 #include "vynor/App/Schrift.h"
 #include "vynor/Dynele32/Dynamic.h"
 #include "vynor/Dynele32/EleProcess.h"
+#include "vynor/Energy/Torvbutton.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr const char16_t* kClassNames[ELE_FENST_CLASS_COUNT] = {
     u"STATIC", u"BUTTON", u"LISTBOX", u"EDIT", u"SCROLLBAR", u"TORVBUTTON", u"COMBOBOX", u"SysListView32", u"SysTreeView32",
 };
-// The own button class is not part of this build; a plain button stands in for it.
-constexpr const char16_t kOwnButtonStandIn[] = u"BUTTON";
 
 constexpr UINT kLanguageSwitch = 0x4EE;
 constexpr UINT kScreenRepaint = 0x51B;
@@ -38,7 +37,7 @@ bool ShowsOwnText(int nClass) {
 
 LPCWSTR EleFenstClassName(int nClass) {
   if (nClass < 0 || nClass >= ELE_FENST_CLASS_COUNT) return nullptr;
-  return nClass == ELEFENST_OWN_BUTTON ? kOwnButtonStandIn : kClassNames[nClass];
+  return kClassNames[nClass];
 }
 
 void CEleFenst::Serialize(CArchive& ar) {
@@ -95,8 +94,8 @@ BOOL CEleFenst::CreateOwnWindow() {
 
 BOOL CEleFenst::ConnectVariables() {
   if (!CreateOwnWindow() || !CEleDyn::ConnectVariables()) return FALSE;
-  // The own button class would take the colours by its registered message; the stand-in
-  // button has no use for them.
+  if (m_nShortF == ELEFENST_OWN_BUTTON)
+    SendMessage(m_hWnd, GetTorvbuttonColourMessage(), static_cast<WPARAM>(m_foreColor), static_cast<LPARAM>(m_backColor));
   if (m_wFontNumber != 0) ApplyFont();
   if (CTastenListe* pHotkeys = CVynor::GetHotkeyList())
     m_posHotKey = pHotkeys->AddElementHotkey(m_wHotkeyCode, m_dwHotkeyModifiers, this);

@@ -142,6 +142,13 @@ HXList* CurrentList(HWND hwnd, HXTblInfo** info) {
   return nullptr;
 }
 
+// Every window showing the table lets go of the list's items before they are freed.
+void ForgetItems(HXTblInfo* lpI, const HXList* list) {
+  HXTblForEachShowing(
+      lpI, [](HXTblInfo* window, const void* items) { HXCtlForgetItems(window, static_cast<const HDList*>(items)); },
+      &list->items);
+}
+
 int SidedProp(int side) { return side >= 0 && side <= 3 ? kHXPropBorderBottom + side : 0; }
 
 }  // namespace
@@ -443,10 +450,13 @@ int XTCreateDropList(HWND hwnd, LPCWSTR name, BOOL withData, int sortOrder) {
 }
 
 int XTDeleteDropList(HWND hwnd, LPCWSTR name) {
-  HXTable* t = Table(hwnd);
+  HXTblInfo* lpI = Info(hwnd);
+  HXTable* t = lpI ? lpI->lpT : nullptr;
   if (!t) return kXTFailed;
   const WORD id = HXListFind(t->lpLists, name);
   if (!id) return kXTNoList;
+  HXList* list = HXListGet(t->lpLists, id);
+  if (list->refs == 0) ForgetItems(lpI, list);
   return HXListDelete(t->lpLists, id) ? 0 : kXTFailed;
 }
 
@@ -565,6 +575,7 @@ int XTSetListSort(HWND hwnd, int order) {
   HDList& items = list->items;
   HDList fresh{};
   if (!HDLInit(&fresh, order & 3, items.class1, items.sub1, items.class2, items.sub2, items.format)) return kXTFailed;
+  ForgetItems(lpI, list);
   HDLDestroy(&items);
   items = fresh;
   return 0;

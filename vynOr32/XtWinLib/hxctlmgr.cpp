@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "vynor/XtWinLib/HComb.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStream.h"
 #include "vynor/XtWinLib/hxfont.h"
@@ -293,6 +294,13 @@ void GiveFont(HXTblInfo* lpI, HWND control, const HXCtlOps* ops, WORD fontId) {
 }
 
 }  // namespace
+
+void HXCtlForgetItems(HXTblInfo* lpI, const HDList* items) {
+  static const HDList kNoItems{};
+  HWND control = lpI->hWndCtls[HXCtlSlot(kHXKindDrop)];
+  const HDList* shown = IsWindow(control) ? HCombGetList(control) : nullptr;
+  if (shown && items->list1 && shown->list1 == items->list1) HCombSetList(control, &kNoItems);
+}
 
 HWND HXCtlGetCellCtl(HXTblInfo* lpI, SHORT col, SHORT row) {
   HXSet* set = HXTGetCellSet(lpI->lpT, col, row);

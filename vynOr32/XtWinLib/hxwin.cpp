@@ -449,4 +449,13 @@ int HXTblOpenView(HWND window) {
 
 int HXTblCount() { return g_windows; }
 
+void HXTblForEachShowing(HXTblInfo* lpI, void (*operation)(HXTblInfo*, const void*), const void* context) {
+  operation(lpI, context);
+  for (const OpenView* v : g_views) {
+    if (v->table != lpI->lpT) continue;
+    if (v->first != lpI && Shows(v->firstWindow, v->first, lpI->lpT)) operation(v->first, context);
+    if (v->view != lpI && Shows(v->viewWindow, v->view, lpI->lpT)) operation(v->view, context);
+  }
+}
+
 HCURSOR HXTblCursor(int which) { return which >= 0 && which < 3 ? g_cursors[which] : nullptr; }

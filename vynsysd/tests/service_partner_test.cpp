@@ -195,12 +195,13 @@ TEST_F(LogServicePartner, ALogFolderWithANulInsideIsRefused) {
   CLogSrvParam hostile = SetDir(WithNul(outside.string(), "/../../../../../.." + LogFolder().string() + "/X"));
   EXPECT_EQ(client.Ask<CLogSrvParam>(hostile), nullptr);
   EXPECT_EQ(LogDir(), strBefore);
-  // A folder with an umlaut is a folder like any other.
+  // A folder with an umlaut is refused as well: after a restart the settings file would read
+  // it back as another folder.
   const CString strUmlaut = DeviceFolder::Text((device.Root() / "LOG\xC3\xA4").string());
-  CLogSrvParam legitimate = SetDir(strUmlaut);
-  client.Ask<CLogSrvParam>(legitimate);
-  EXPECT_EQ(LogDir(), strUmlaut);
-  EXPECT_TRUE(fs::is_directory(device.Root() / "LOG\xC3\xA4"));
+  CLogSrvParam umlaut = SetDir(strUmlaut);
+  EXPECT_EQ(client.Ask<CLogSrvParam>(umlaut), nullptr);
+  EXPECT_EQ(LogDir(), strBefore);
+  EXPECT_FALSE(fs::exists(device.Root() / "LOG\xC3\xA4"));
   fs::remove_all(outside);
 }
 

@@ -56,8 +56,8 @@ CString Repeated(char16_t c, int n) {
 
 // A log folder whose characters would turn into line breaks and brackets, or which holds a
 // section header, leaves the password section as it is: the partner cannot log in with the
-// password it tried to plant, nor without one. Beside it, a folder with an umlaut is stored in
-// the file's code page.
+// password it tried to plant, nor without one. A folder with an umlaut, which would read back
+// as another folder, is refused too.
 TEST(ServiceSettings, ALogFolderNeverAddsEntriesOrSectionsToTheSettingsFile) {
   transport_testing::WinsockScope winsock;
   DeviceFolder device;
@@ -70,7 +70,7 @@ TEST(ServiceSettings, ALogFolderNeverAddsEntriesOrSectionsToTheSettingsFile) {
     const char* pszStored;  // the LOGDirectory line as the file then holds it; null: none
   } cases[] = {
       {"disguised line breaks and brackets", u"\\LOG\u010D\u010A\u015BTRANSPASS\u015D\u010D\u010AKEY=owned", u"owned",
-       "LOGDirectory=\\LOG???TRANSPASS???KEY=owned\r\n"},
+       nullptr},
       {"a header inside the folder name", u"\\LOG[TRANSPASS]", u"wrong", nullptr},
   };
   for (const auto& c : cases) {
@@ -87,27 +87,32 @@ TEST(ServiceSettings, ALogFolderNeverAddsEntriesOrSectionsToTheSettingsFile) {
   }
 
   SetLogFolder(service.Port(), u"\\LOG\u00D6");
-  EXPECT_NE(Bytes(ini).find("LOGDirectory=\\LOG\xD6\r\n"), std::string::npos) << Bytes(ini);
-  EXPECT_TRUE(fs::is_directory(device.Root() / "LOG\u00D6"));
+  EXPECT_EQ(Bytes(ini).find("LOGDirectory="), std::string::npos) << Bytes(ini);
+  EXPECT_FALSE(fs::exists(device.Root() / "LOG\u00D6"));
+  SetLogFolder(service.Port(), u"\\LOGS");
+  EXPECT_NE(Bytes(ini).find("LOGDirectory=\\LOGS\r\n"), std::string::npos) << Bytes(ini);
   EXPECT_TRUE(LogsIn(service.Port(), u"secret"));
 }
 
-// A new password longer than the 49 characters the service reads back is refused and the old
-// one stays; one of 49 characters is stored and is the only one that logs in then.
+// A new password longer than the 49 characters the service reads back, or with an umlaut that
+// would read back as another character, is refused and the old one stays; one of 49
+// characters is stored and is the only one that logs in then.
 TEST(ServicePassword, OnlyAPasswordOfAtMost49CharactersIsSet) {
   transport_testing::WinsockScope winsock;
   DeviceFolder device;
   ServiceProcess service(device, "[TRANSPASS]\r\nKEY=secret\r\n");
   const fs::path ini = device.Program() / "VYNOR6.INI";
-  {
-    CommandClient client(service.Port());
-    QV_CSysSystem_Data* pAnswer = client.Password(1, 0, u"secret", Repeated(u'x', 50));
-    ASSERT_NE(pAnswer, nullptr);
-    EXPECT_EQ(pAnswer->m_strText6, u"FALSE");
+  for (const CString& strRefused : {Repeated(u'x', 50), CString(u"gr\u00FCn")}) {
+    {
+      CommandClient client(service.Port());
+      QV_CSysSystem_Data* pAnswer = client.Password(1, 0, u"secret", strRefused);
+      ASSERT_NE(pAnswer, nullptr);
+      EXPECT_EQ(pAnswer->m_strText6, u"FALSE");
+    }
+    EXPECT_NE(Bytes(ini).find("KEY=secret\r\n"), std::string::npos);
+    EXPECT_FALSE(LogsIn(service.Port(), strRefused));
   }
-  EXPECT_NE(Bytes(ini).find("KEY=secret\r\n"), std::string::npos);
   EXPECT_FALSE(LogsIn(service.Port(), u"wrong"));
-  EXPECT_FALSE(LogsIn(service.Port(), Repeated(u'x', 50)));
   EXPECT_TRUE(LogsIn(service.Port(), u"secret"));
 
   const CString str49 = Repeated(u'y', 49);

@@ -33,6 +33,10 @@ INT QV_GetPrivateProfileInt(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCW
 // zero in the file's code page, for a section or key name holding "[", "]" or "=" and for a
 // value holding "[" (it would end the section).
 BOOL QV_WritePrivateProfileString(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);
+// Whether the value, once written, reads back as the same text. Characters from 0x80 on come
+// back sign-extended (an umlaut) or as "?" (outside the code page), so only ASCII and the
+// sign-extended bytes that reading itself gives (U+FF80 to U+FFFF) do.
+BOOL QV_ProfileReadsBackSame(LPCWSTR value);
 // The value written as signed decimal text.
 BOOL QV_WritePrivateProfileInt(LPCWSTR section, LPCWSTR key, INT value, LPCWSTR fileName);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ProcessTesting.h"
+#include "vynor/Energy/Torvbutton.h"
 #include "vynor/Screens/BildView.h"
 
 using namespace dynele_test;
@@ -262,4 +263,26 @@ TEST_F(EleFenstTest, TheWindowColoursAreTheElementsOwn) {
   element.GetWindowColors(text, back);
   EXPECT_EQ(text, 0x0000FFu);
   EXPECT_EQ(back, 0x00FF00u);
+}
+
+TEST_F(EleFenstTest, TheOwnButtonClassIsTheRuntimesButtonAndPaintsInTheElementsColours) {
+  ASSERT_TRUE(RegisterTorvbutton(AfxGetInstanceHandle()));
+  element.m_nShortF = ELEFENST_OWN_BUTTON;
+  element.m_strWindowText = u"MMMM";
+  element.m_foreColor = RGB(0, 0, 255);
+  element.m_backColor = RGB(0, 200, 0);
+  ASSERT_TRUE(element.ConnectVariables());
+  const HWND hWnd = element.GetWindowHandle();
+  char16_t name[32] = {};
+  GetClassName(hWnd, name, 32);
+  EXPECT_EQ(CString(name).CompareNoCase(u"TORVBUTTON"), 0);
+  EXPECT_EQ(SendMessage(hWnd, TORVBUTTON_QUERY, 0, 0), 1);
+  UpdateWindow(hWnd);
+  const HDC hDC = GetDC(hWnd);
+  EXPECT_EQ(GetPixel(hDC, 4, 4), RGB(0, 200, 0));
+  int nText = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 100; ++x) nText += GetPixel(hDC, x, y) == RGB(0, 0, 255);
+  ReleaseDC(hWnd, hDC);
+  EXPECT_GT(nText, 0);
 }

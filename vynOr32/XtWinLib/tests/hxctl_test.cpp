@@ -385,7 +385,9 @@ TEST_F(HXDropCellTest, TheControlSelectsTheCellsItemAndStoresTheChosenOneInTheCe
     HXCtlAcceptEdit(I());
     EXPECT_EQ(HXEditState(I()), 4);
     EXPECT_EQ(Value(2, 1).type, c.storedType) << c.mode;
-    if (c.storedType == HXV_INTEGER) EXPECT_EQ(Number(2, 1), c.storedNumber) << c.mode;
+    if (c.storedType == HXV_INTEGER) {
+      EXPECT_EQ(Number(2, 1), c.storedNumber) << c.mode;
+    }
     EXPECT_EQ(Shown(2, 1), c.storedText) << c.mode;
     EXPECT_GE(Position(XTN_VALUECHANGED), 0);
     HXCtlSetState(I(), 1, TRUE);
@@ -450,7 +452,9 @@ TEST_F(HXCtlTest, AnEntryCellEditsItsTypedValueWithinItsLength) {
   for (const Case& c : cases) {
     XTSelectCell(table, c.col, 1);
     ASSERT_EQ(XTSetCellKind(table, kHXKindEntry), 0);
-    if (c.maxLen >= 0) ASSERT_EQ(XTSetRangeValue(table, 64, c.maxLen), 0);
+    if (c.maxLen >= 0) {
+      ASSERT_EQ(XTSetRangeValue(table, 64, c.maxLen), 0);
+    }
     ASSERT_EQ(XTSetValue(table, HXV_TEXT, u""), 0);
     Select(c.col, 1);
     Type(c.typed);
@@ -477,4 +481,30 @@ TEST_F(HXCtlTest, AnEntryCellTypedOverItsNumberTakesTheTypedNumber) {
   HXCtlAcceptEdit(I());
   EXPECT_EQ(Value(1, 1).type, HXV_NUMBER);
   EXPECT_EQ(Number(1, 1), 42.0);
+}
+
+// The open control shows the list's items without owning them: lists added meanwhile leave it its
+// items, and the deletion of its own list leaves it none, rather than freed ones to read.
+TEST_F(HXDropCellTest, AnOpenControlOutlivesListsAddedOrItsListDeleted) {
+  const INT two = 2;
+  SetFocus(table);
+  for (const bool bDelete : {false, true}) {
+    SCOPED_TRACE(bDelete);
+    DropCell(2, 1, 2);
+    ASSERT_EQ(XTSetValue(table, HXV_INTEGER, &two), 0);
+    Select(2, 1);
+    ASSERT_EQ(HXCtlSetState(I(), 5, TRUE), 0);
+    if (bDelete) {
+      EXPECT_EQ(XTDeleteDropList(table, u"Farben"), 0);
+    } else {
+      for (char16_t c = u'A'; c < u'A' + 40; ++c) ASSERT_EQ(XTCreateDropList(table, std::u16string(1, c).c_str(), TRUE, 0), 0);
+    }
+    EXPECT_EQ(SendMessage(Control(), HLM_GETCOUNT, 0, 0), bDelete ? 0 : 8);
+    UpdateWindow(Control());
+    SendMessage(Control(), HLM_SETCARET, 4, 0);
+    SendMessage(Control(), HCM_SETBYUSER, 1, 0);
+    HXCtlAcceptEdit(I());
+    EXPECT_EQ(Shown(2, 1), bDelete ? u"" : u"grau");
+    HXCtlSetState(I(), 1, TRUE);
+  }
 }

@@ -15,8 +15,11 @@ class CTransPass {
   // Reads the stored password again (empty when missing; a longer text that was stored by
   // other means reads as its first 49 characters).
   void Read();
+  // Whether a password would read back as it is: at most 49 characters, each one the settings
+  // file keeps (ASCII; an umlaut would read back as another character after a restart).
+  static BOOL IsStorable(const CString& strPassword);
   // Stores the new password in KEY; the section's other values stay. FALSE, storing nothing,
-  // for a password longer than 49 characters or one the settings file refuses.
+  // for a password that is not storable or one the settings file refuses.
   BOOL Write(const CString& strNewPassword);
 
   BOOL IsEmpty() const { return m_strPassword.IsEmpty(); }

@@ -6,6 +6,7 @@
 
 #include "platform/ui_message.h"
 
+struct HDList;
 struct HStream;
 struct HXSet;
 struct HXTable;
@@ -104,6 +105,9 @@ void HXCtlRefresh(HXTblInfo* lpI);
 // The control of the cell's kind, made and cached on first use, given the cell's font and
 // loaded with the cell; null for a kind without a control.
 HWND HXCtlGetCellCtl(HXTblInfo* lpI, SHORT col, SHORT row);
+// The window's drop control borrows the item lists of the list it shows: before those lists are
+// freed, it lets go of them and shows no items.
+void HXCtlForgetItems(HXTblInfo* lpI, const HDList* items);
 // Places and shows the active control over the current cell; -1 without one.
 int HXCtlShowCtl(HXTblInfo* lpI);
 int HXCtlHideCtl(HXTblInfo* lpI);

@@ -123,6 +123,9 @@ int HXBuildMenu(HXTblInfo* lpI, WORD permit);
 int HXTblOpenView(HWND window);
 // How many table windows exist.
 int HXTblCount();
+// Calls the operation for the window and for every other window of an open view that shows the
+// same table.
+void HXTblForEachShowing(HXTblInfo* lpI, void (*operation)(HXTblInfo*, const void*), const void* context);
 // The shared cursors of sizing rows (0), sizing columns (1) and moving (2); null while no
 // table window exists or when the language library has none.
 HCURSOR HXTblCursor(int which);

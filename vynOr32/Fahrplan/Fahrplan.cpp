@@ -11,6 +11,7 @@
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/ListenOb.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -30,6 +31,7 @@ void CFahrplanListe::Serialize(CArchive& ar) {
     if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) m_pProjekt = pContext->GetProjekt();
   }
   QV_VbaObList::Serialize(ar);
+  SerializeFpmListVersion(ar, 0);
 }
 
 CFahrplan* CFahrplanListe::GetNextFahrplan(POSITION& pos) const { return static_cast<CFahrplan*>(GetNext(pos)); }

@@ -28,7 +28,7 @@ Lay Head(WORD wVersion) {
 }
 Lay Calendar() { return Lay().w(1).dw(1).dw(kDay).s(u"Night"); }
 Lay SchedulesAndModels() {
-  return Lay().w(0).w(0).w(1).s(u"Night").newClass("CTimeModel").w(3).bytes(BaseBytes(u"Night"))
+  return Lay().w(0).w(0).w(0).w(1).s(u"Night").newClass("CTimeModel").w(3).bytes(BaseBytes(u"Night"))
       .w(0).s(u"Line1").raw(&kModelGuid, 16).w(0).w(0).w(1);
 }
 

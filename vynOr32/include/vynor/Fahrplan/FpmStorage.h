@@ -11,6 +11,7 @@
 #include "qvtools/QV_LTime.h"
 #include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/FPMFilter.h"
+#include "vynor/Fahrplan/FpmCalendarData.h"
 
 class CProjekt;
 class CProjektRT;
@@ -19,21 +20,6 @@ class CFahrplan;
 class CTimeModel;
 class CFPUserEvent;
 class CFPFeiertag;
-
-// The storage's calendar: the schedules linked with each day of the months it has filled.
-// The schedules enter and remove their day links through it; the storage's file and screens
-// own it, so a storage without them has none.
-class CFpmCalendarData {
- public:
-  virtual ~CFpmCalendarData() = default;
-  // Enters the schedule on the date's day with the link unless it is there; TRUE when entered.
-  virtual BOOL AddDayLink(const CLTime& date, CFahrplan* pFahrplan, WORD wLink) = 0;
-  // Dissolves the schedule's entry of the date's day, for that day only.
-  virtual void RemoveDayLink(const CLTime& date, const CString& strFullName) = 0;
-  // Enters the schedule as a default day on every filled day of the weekday (Sunday 1).
-  virtual void AddWeekdayLinks(int nWeekday, CFahrplan* pFahrplan) = 0;
-  virtual void RemoveWeekdayLinks(int nWeekday, const CString& strFullName) = 0;
-};
 
 class CFpmBaseStorage {
  public:

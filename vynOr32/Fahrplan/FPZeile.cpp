@@ -2,7 +2,7 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Uuid.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/ListenOb.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Variablen/VariableBase.h"

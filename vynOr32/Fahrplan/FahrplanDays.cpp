@@ -7,7 +7,7 @@
 #include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/Profil.h"
 #include "vynor/Fahrplan/ScheduleDayParam.h"
 

@@ -5,7 +5,7 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Fahrplan/Fahrplan.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 
 IMPLEMENT_SERIAL(CFpmCalendarData, CCmdTarget, 0)

@@ -72,6 +72,12 @@ CTechGroupList::CTechGroupList(CProjekt* pProjekt) : CFPMNamedObList(pProjekt, R
 
 CTechGroup* CTechGroupList::GetNextGroup(POSITION& pos) const { return static_cast<CTechGroup*>(GetNext(pos)); }
 
+void CTechGroupList::RebuildTimes() {
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    if (CTechGroup* pGroup = GetNextGroup(pos)) pGroup->OnAfterLoad();
+  }
+}
+
 CTechGroup* CTechGroupList::FindByName(const CString& strName) {
   if (strName.IsEmpty()) return nullptr;
   CFpmContainerLock lock(&GetLock());

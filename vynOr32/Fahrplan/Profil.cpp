@@ -7,7 +7,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FpmSync.h"
 #include "vynor/Fahrplan/ListenOb.h"
 #include "vynor/Projekt/Projekt.h"

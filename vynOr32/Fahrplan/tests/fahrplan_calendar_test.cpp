@@ -71,7 +71,7 @@ class Calendar : public fahrplan_test::ScheduleGroupTest {
     return DayTexts(*pJune);
   }
 
-  CFpmCalendarData m_calendar{&m_projekt};
+  CFpmCalendarData& m_calendar = *m_storage.GetCalendar();
   CFahrplan* m_pChild = nullptr;
 };
 
@@ -84,17 +84,17 @@ TEST_F(Calendar, RegisteringEntersDefaultsThenExecutionThenSkippedDaysThenTheSub
   m_pParent->AddExecutionDay(kSaturday);
   m_pParent->AddSkippedDay(kSunday);
   m_pChild->AddSkippedDay(kSaturday);
-  EXPECT_FALSE(m_pParent->RegisterDayLinks()) << "no calendar";
+  m_projekt.SetScheduler(nullptr);
+  EXPECT_FALSE(m_pParent->RegisterDayLinks()) << "no storage, no calendar";
+  m_projekt.SetScheduler(&m_storage);
   EXPECT_TRUE(June().empty());
 
-  m_storage.SetCalendar(&m_calendar);
   EXPECT_TRUE(m_pParent->RegisterDayLinks());
   // The Saturday default came first: the execution date finds the schedule entered that day.
   EXPECT_EQ(June(), (std::vector<std::string>{"2024-6-1: 50 G.P", "2024-6-3: 50 G.P", "2024-6-8: 50 G.P",
                                               "2024-6-10: 50 G.P", "2024-6-15: 50 G.P 49 G.P.C", "2024-6-16: 49 G.P",
                                               "2024-6-17: 50 G.P", "2024-6-22: 50 G.P", "2024-6-24: 50 G.P",
                                               "2024-6-29: 50 G.P"}));
-  m_storage.SetCalendar(nullptr);
 }
 
 TEST_F(Calendar, AWeekdayDefaultsChangeEntersOrRemovesItsDaysOnlyWithTheCalendarFlag) {
@@ -119,7 +119,6 @@ TEST_F(Calendar, AWeekdayDefaultsChangeEntersOrRemovesItsDaysOnlyWithTheCalendar
       {"off for a date of another weekday", false, FALSE, TRUE, &kSaturday, false, {}},
       {"off, no calendar flag", true, FALSE, FALSE, &zero, false, kSaturdays},
   };
-  m_storage.SetCalendar(&m_calendar);
   for (const auto& c : cases) {
     CacheJune();
     m_pParent->WeekdayDefaults[6] = c.bDefaultBefore;
@@ -128,14 +127,14 @@ TEST_F(Calendar, AWeekdayDefaultsChangeEntersOrRemovesItsDaysOnlyWithTheCalendar
     EXPECT_EQ(m_pParent->IsDefaultDay(7) != FALSE, c.bDefaultAfter) << c.pszCase;
     EXPECT_EQ(June(), c.june) << c.pszCase;
   }
-  m_storage.SetCalendar(nullptr);
   CacheJune();
+  m_projekt.SetScheduler(nullptr);
   m_pParent->SetDefaultDay(7, TRUE, TRUE, zero);
-  EXPECT_TRUE(June().empty()) << "a storage without calendar";
+  m_projekt.SetScheduler(&m_storage);
+  EXPECT_TRUE(June().empty()) << "no storage, no calendar";
 }
 
 TEST_F(Calendar, AMovedScheduleAndAMovedGroupRegisterTheirDayLinksUnderTheNewNames) {
-  m_storage.SetCalendar(&m_calendar);
   m_pChild->AddExecutionDay(kSaturday);
   ASSERT_EQ(m_pGroup->DetachFahrplan(u"P.C"), m_pChild);
   ASSERT_TRUE(m_pChild->MoveTo(u"G", u"D", FALSE));
@@ -152,7 +151,6 @@ TEST_F(Calendar, AMovedScheduleAndAMovedGroupRegisterTheirDayLinksUnderTheNewNam
   pMoved.release();
   EXPECT_EQ(June(), (std::vector<std::string>{"2024-6-2: 50 K.F", "2024-6-9: 50 K.F", "2024-6-16: 50 K.F",
                                               "2024-6-23: 50 K.F", "2024-6-30: 50 K.F"}));
-  m_storage.SetCalendar(nullptr);
 }
 
 TEST_F(Calendar, TheCacheTakesEntriesOnlyInItsMonthsAndForgetsThemByPathAndGroup) {

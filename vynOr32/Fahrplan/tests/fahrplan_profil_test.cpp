@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FahrplanTesting.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/Profil.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektRT.h"

@@ -7,7 +7,7 @@
 #include "FahrplanTesting.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanLink.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 
 using archive_bytes::Lay;
 using fahrplan_test::BaseBytes;

@@ -7,7 +7,7 @@
 
 #include "FahrplanTesting.h"
 #include "qvtools/QV_Uuid.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -375,7 +375,7 @@ TEST(FpmTechGroup, AMovedGroupJoinsTheStorageUnderItsNewName) {
   pShiftModel->GetShifts()->AddTail(new CSchicht(&projekt));
   EXPECT_FALSE(pMoved->MoveTo(CString(), u"Line1", FALSE));  // listed: the caller keeps it
   ASSERT_TRUE(pMoved->MoveTo(CString(), u"Line3", FALSE));
-  CTechGroup* pListed = storage.FindTechGroup(u"Line3", 0);
+  CTechGroup* pListed = storage.GetTechGroup(u"Line3", 0);
   ASSERT_EQ(pListed, pMoved.release());
   EXPECT_EQ(pMovedPlan->GetFullName(), CString(u"Line3.Fan"));
   EXPECT_EQ(pShiftModel->GetParentName(), CString(u"Line3"));

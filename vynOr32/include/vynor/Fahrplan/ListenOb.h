@@ -58,6 +58,8 @@ class CTechGroupList : public CFPMNamedObList {
   CTechGroupList& operator=(const CTechGroupList&) = delete;
 
   CTechGroup* GetNextGroup(POSITION& pos) const;
+  // Every group's schedules take their inherited switching times again.
+  void RebuildTimes();
   // Case-sensitive; an empty name finds nothing. Under the list's lock.
   CTechGroup* FindByName(const CString& strName);
   CTechGroup* FindByGuid(const GUID& guid);

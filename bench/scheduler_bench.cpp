@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -28,14 +28,14 @@ double CpuMs() {
 // switches at 06:00 plus i mod 60 seconds.
 struct CPlant {
   CProjektRT projekt{u"P1", u"\\P1\\", FALSE};
-  CFpmBaseStorage storage{&projekt};
+  CFpmStorage storage{&projekt};
   CPlant() { projekt.SetScheduler(&storage); }
   ~CPlant() { projekt.SetScheduler(nullptr); }
 };
 
 std::unique_ptr<CPlant> MakePlant(bool bWithTimes) {
   auto pPlant = std::make_unique<CPlant>();
-  CFpmBaseStorage* pStorage = &pPlant->storage;
+  CFpmStorage* pStorage = &pPlant->storage;
   CProjekt* pProjekt = &pPlant->projekt;
   auto* pGroup = new CTechGroup(pProjekt);
   pGroup->SetName(u"G");
@@ -57,11 +57,20 @@ std::unique_ptr<CPlant> MakePlant(bool bWithTimes) {
   return pPlant;
 }
 
-INT_PTR PointCount(CFpmBaseStorage& storage) {
+INT_PTR PointCount(CFpmStorage& storage) {
   INT_PTR nCount = 0;
   storage.GetGroup(0)->GetSchedules().ForEach(
       [&](CFahrplan& fahrplan) { nCount += fahrplan.GetResolvedPoints().GetFlatList().GetCount(); });
   return nCount;
+}
+
+// Today from the time on and tomorrow, as the cycle's start prepares them.
+void PrepareDays(CFpmStorage& storage, const CLTime& now) {
+  storage.PrepareDay(now);
+  CLTime tomorrow(now);
+  tomorrow.SetToMidnight(-1);
+  tomorrow.AddDays(1, -1);
+  storage.PrepareDay(tomorrow);
 }
 
 CLTime StepTime(const CLTime& day, int nStep) {
@@ -72,7 +81,7 @@ CLTime StepTime(const CLTime& day, int nStep) {
 
 // Minute blocks of 60 steps at 06:00:00 to 06:00:59; the points of the day are resolved again
 // before each block, outside the measurement.
-double StepMs(CFpmBaseStorage& storage, const CLTime& day, benchmark::IterationCount n,
+double StepMs(CFpmStorage& storage, const CLTime& day, benchmark::IterationCount n,
               benchmark::State* pState) {
   double dMs = 0.0;
   storage.CycleStep(StepTime(day, 0) - 1);  // the first cycle of the day resolves it
@@ -80,7 +89,7 @@ double StepMs(CFpmBaseStorage& storage, const CLTime& day, benchmark::IterationC
     const int nStep = static_cast<int>(i % kStepsPerMinute);
     if (nStep == 0 && i > 0) {
       if (pState != nullptr) pState->PauseTiming();
-      storage.ResolveDays(StepTime(day, 0) - 1);
+      PrepareDays(storage, StepTime(day, 0) - 1);
       if (pState != nullptr) pState->ResumeTiming();
     }
     const double dStart = CpuMs();
@@ -95,7 +104,7 @@ void BM_CycleStep(benchmark::State& state) {
   auto pEmpty = MakePlant(false);
   const CLTime day(2024, 6, 15, 0, 0, 0);
   const benchmark::IterationCount n = 2 * kStepsPerMinute;
-  pPlant->storage.ResolveDays(StepTime(day, 0) - 1);
+  PrepareDays(pPlant->storage, StepTime(day, 0) - 1);
   if (PointCount(pPlant->storage) != 2 * kSchedules) {
     state.SkipWithError("the day does not resolve to two points per schedule, today and tomorrow");
     return;
@@ -117,7 +126,7 @@ void BM_DayStep(benchmark::State& state) {
   auto pPlant = MakePlant(true);
   auto pEmpty = MakePlant(false);
   const CLTime now(2024, 6, 15, 0, 0, 1);
-  pPlant->storage.ResolveDays(now);
+  PrepareDays(pPlant->storage, now);
   if (PointCount(pPlant->storage) != 2 * kSchedules) {
     state.SkipWithError("the day does not resolve to two points per schedule, today and tomorrow");
     return;
@@ -127,10 +136,10 @@ void BM_DayStep(benchmark::State& state) {
   benchmark::IterationCount n = 0;
   for (auto _ : state) {
     double dStart = CpuMs();
-    pPlant->storage.ResolveDays(now);
+    PrepareDays(pPlant->storage, now);
     dMs += CpuMs() - dStart;
     dStart = CpuMs();
-    pEmpty->storage.ResolveDays(now);
+    PrepareDays(pEmpty->storage, now);
     dWalkMs += CpuMs() - dStart;
     ++n;
   }

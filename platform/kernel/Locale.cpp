@@ -25,6 +25,8 @@ std::u16string LocaleItem(LCTYPE type) {
   switch (type) {
     case LOCALE_ILANGUAGE: return u"0409";
     case LOCALE_SENGLANGUAGE: return u"English";
+    case LOCALE_ICOUNTRY: return u"1";
+    case LOCALE_SENGCOUNTRY: return u"United States";
     case LOCALE_SABBREVLANGNAME: return u"ENU";
     case LOCALE_SDECIMAL: return u".";
     case LOCALE_STHOUSAND: return u",";

@@ -64,6 +64,10 @@ TEST(KLocale, InfoFollowsTheBufferRules) {
   EXPECT_EQ(std::u16string(text), u"M/d/yyyy");
   EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_ITIME, text, 16), 2);
   EXPECT_EQ(std::u16string(text), u"0");  // a 12-hour clock
+  EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, text, 16), 2);
+  EXPECT_EQ(std::u16string(text), u"1");
+  EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SENGCOUNTRY, text, 16), 14);
+  EXPECT_EQ(std::u16string(text), u"United States");
   EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, text, 4), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_EQ(GetLocaleInfo(LOCALE_USER_DEFAULT, 0x7777, text, 16), 0);

@@ -7,7 +7,7 @@
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 
 namespace {
@@ -249,7 +249,7 @@ BOOL ResolveUserEvent(const CResolveArgs& a, CFPSwUhrzeitL& points) {
   if (!Released(a, CFPUhrzeit::kRelative)) return FALSE;
   CFpmDataLockScope treeLock;
   CFpmBaseStorage* pStorage = FpmStorageOf(a.fahrplan.GetProjekt());
-  CFPUserEvent* pEvent = pStorage != nullptr ? pStorage->FindUserEventById(a.pTime->GetUserEventId(), FALSE) : nullptr;
+  CFPUserEvent* pEvent = pStorage != nullptr ? pStorage->GetUserEventById(a.pTime->GetUserEventId(), FALSE) : nullptr;
   if (pEvent == nullptr) {
     if (fpm_log::IsLevel(1)) {
       CString strTime;

@@ -6,9 +6,15 @@
 #include "vynor/Fahrplan/FahrplanTexts.h"
 
 IMPLEMENT_SERIAL(CFPSwUhrzeit, CFPUhrzeit, 0)
+IMPLEMENT_SERIAL(CFPSwUhrzeitL, CCmdTarget, VERSIONABLE_SCHEMA | 0)
+IMPLEMENT_SERIAL(CFPSwUhrzeitList, CObject, VERSIONABLE_SCHEMA | 0)
 
 namespace {
 constexpr WORD kPointVersion = 1;
+constexpr WORD kPointListVersion = 1;
+constexpr WORD kRegisterVersion = 1;
+// A cell entry of the register's record: the key and the sorted flag.
+constexpr ULONGLONG kCellEntrySize = 8;
 }
 
 CFPSwUhrzeit::CFPSwUhrzeit(const CFPUhrzeit& time, const CFPObjekt& value)
@@ -33,7 +39,7 @@ void CFPSwUhrzeit::Serialize(CArchive& ar) {
   }
   WORD wVersion = 0;
   ar >> wVersion >> EvTime;
-  CObject* pValue = ar.ReadObject(RUNTIME_CLASS(CFPObjekt));
+  CObject* pValue = ar.ReadOwnedObject(RUNTIME_CLASS(CFPObjekt));
   delete m_pValue;
   m_pValue = static_cast<CFPObjekt*>(pValue);
 }
@@ -47,6 +53,22 @@ DWORD CFPSwUhrzeit::GetCellKey() const {
 // them back first.
 CFPSwUhrzeitL::~CFPSwUhrzeitL() {
   if (!m_bOwning) RemoveAllPoints();
+}
+
+void CFPSwUhrzeitL::Serialize(CArchive& ar) {
+  CFpmContainerLock lock(&m_lock);
+  WORD wVersion = kPointListVersion;
+  if (ar.IsStoring())
+    ar << wVersion;
+  else
+    ar >> wVersion;
+  QV_VbaObList::Serialize(ar);
+}
+
+void CFPSwUhrzeitL::Prepend(CFPSwUhrzeit* pPoint) {
+  CFpmContainerLock lock(&m_lock);
+  AddHead(pPoint);
+  m_bSorted = false;
 }
 
 void CFPSwUhrzeitL::Append(CFPSwUhrzeit* pPoint) {
@@ -108,6 +130,36 @@ void CFPSwUhrzeitL::Dump(const CProjekt* pProjekt) {
     GetNextPoint(pos)->GetInfoText(strPoint);
     strText.Format(strFormat, static_cast<LPCWSTR>(strPoint));
     fpm_log::Write(pProjekt, 0x40, strText);
+  }
+}
+
+void CFPSwUhrzeitList::Serialize(CArchive& ar) {
+  CFpmContainerLock lock(&m_flat.GetLock());
+  if (ar.IsStoring()) {
+    ar << kRegisterVersion;
+    m_flat.Serialize(ar);
+    ar << static_cast<DWORD>(m_cells.size());
+    for (const auto& [dwKey, pCell] : m_cells) ar << dwKey << static_cast<LONG>(pCell->IsSorted() ? 1 : 0);
+    return;
+  }
+  WORD wVersion = 0;
+  ar >> wVersion;
+  m_flat.Serialize(ar);
+  for (POSITION pos = m_flat.GetHeadPosition(); pos != nullptr;) {
+    CFPSwUhrzeit* pPoint = m_flat.GetNextPoint(pos);
+    CFPSwUhrzeitL*& pCell = m_cells[pPoint->GetCellKey()];
+    if (pCell == nullptr) pCell = new CFPSwUhrzeitL(false);
+    pCell->Prepend(pPoint);
+  }
+  DWORD dwCount = 0;
+  ar >> dwCount;
+  ar.RequireBytes(static_cast<ULONGLONG>(dwCount) * kCellEntrySize);
+  for (DWORD n = 0; n < dwCount; ++n) {
+    DWORD dwKey = 0;
+    LONG lSorted = 0;
+    ar >> dwKey >> lSorted;
+    const auto it = m_cells.find(dwKey);
+    if (lSorted != 0 && it != m_cells.end()) it->second->Sort();
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "vynor/Fahrplan/ListenOb.h"
+
 IMPLEMENT_SERIAL(CFPUhrzeitListe, QV_VBABaseCmdTarget, 0)
 
 CFPUhrzeitListe::CFPUhrzeitListe(int nKind) : m_nKind(nKind) { SetElementClass(RUNTIME_CLASS(CFPUhrzeit)); }
@@ -14,6 +16,7 @@ CFPUhrzeitListe::~CFPUhrzeitListe() {
 
 void CFPUhrzeitListe::Serialize(CArchive& ar) {
   QV_VbaObList::Serialize(ar);
+  SerializeFpmListVersion(ar, 0);
   if (!ar.IsStoring()) ReduceToReferenceDay();
 }
 

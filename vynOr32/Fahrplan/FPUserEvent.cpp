@@ -3,7 +3,7 @@
 #include "FpmLog.h"
 #include "qvtools/QV_Uuid.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Projekt/Projekt.h"
 
 IMPLEMENT_SERIAL(CFPUserEvent, CFPMBaseOb, VERSIONABLE_SCHEMA | 0)
@@ -159,10 +159,10 @@ void CFPUserEvent::ClearTriggers() {
 BOOL CFPUserEvent::MoveTo(const CString&, const CString& strName, BOOL) {
   CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
   if (pStorage == nullptr) return 0;
-  const bool bHeld = pStorage->FindUserEventById(m_wEventId) == this;
+  const bool bHeld = pStorage->GetUserEventById(m_wEventId) == this;
   SetName(strName);
   if (!bHeld) pStorage->AddUserEvent(this);
-  return pStorage->FindUserEventById(m_wEventId) == this ? m_wEventId : 0;
+  return pStorage->GetUserEventById(m_wEventId) == this ? m_wEventId : 0;
 }
 
 void CFPUserEvent::Serialize(CArchive& ar) {

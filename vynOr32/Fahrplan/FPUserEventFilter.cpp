@@ -3,7 +3,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Uuid.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Prop/PropEntryString.h"
 
 IMPLEMENT_SERIAL(CFPUserEventFilter, CObject, 0)
@@ -34,7 +34,7 @@ void CFPUserEventFilter::Serialize(CArchive& ar) {
   WORD wId = 0;
   ar >> wId;
   CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
-  if (const CFPUserEvent* pEvent = pStorage != nullptr ? pStorage->FindUserEventById(wId) : nullptr) m_guid = pEvent->GetGuid();
+  if (const CFPUserEvent* pEvent = pStorage != nullptr ? pStorage->GetUserEventById(wId) : nullptr) m_guid = pEvent->GetGuid();
 }
 
 void CFPUserEventFilter::Assign(const CFPUserEventFilter& other) {

@@ -2,7 +2,8 @@
 
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Uuid.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
+#include "vynor/Fahrplan/ListenOb.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Variablen/VariableBase.h"
 #include "vynor/vynFunctions/FktBase.h"
@@ -175,6 +176,11 @@ BOOL CFPZeileFkt::SetFahrplan(CFahrplan* pFahrplan) {
 void CFPZeileFkt::Assign(const CFPZeileFkt& other) {
   CFPZeile::Assign(other);
   m_dwFktNr = other.m_dwFktNr;
+}
+
+void CFPZeilenListe::Serialize(CArchive& ar) {
+  QV_VbaObList::Serialize(ar);
+  SerializeFpmListVersion(ar, 0);
 }
 
 CFPZeileVar* CFPZeilenListe::FindVariableLine(const CProjektVariable& link) const {

@@ -11,12 +11,13 @@
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/ListenOb.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Users/UserRights.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/Projekt.h"
 
@@ -30,6 +31,7 @@ void CFahrplanListe::Serialize(CArchive& ar) {
     if (const QV_CSerialize* pContext = QV_CSerialize::FromArchive(ar)) m_pProjekt = pContext->GetProjekt();
   }
   QV_VbaObList::Serialize(ar);
+  SerializeFpmListVersion(ar, 0);
 }
 
 CFahrplan* CFahrplanListe::GetNextFahrplan(POSITION& pos) const { return static_cast<CFahrplan*>(GetNext(pos)); }
@@ -334,7 +336,7 @@ BOOL CFahrplan::MoveTo(const CString& strParent, const CString& strName, BOOL bF
     CFpmDataLockScope treeLock;
     m_pSubSchedules->DeleteAll();
   }
-  if (!pStorage->AddScheduleAt(this, strParent)) return FALSE;
+  if (!pStorage->AddSchedule(this, strParent)) return FALSE;
   if (strParent != strOldParent) {
     std::vector<CFPUhrzeit*> inherited;
     for (POSITION pos = m_pRuntimeTimes->GetHeadPosition(); pos != nullptr;) {
@@ -522,7 +524,7 @@ BOOL CFahrplan::LinkUserEvent(CFPUserEvent* pEvent) {
 
 BOOL CFahrplan::UnlinkUserEvent(WORD wUserEventId) {
   CFpmBaseStorage* pStorage = Storage();
-  CFPUserEvent* pEvent = pStorage != nullptr ? pStorage->FindUserEventById(wUserEventId, TRUE) : nullptr;
+  CFPUserEvent* pEvent = pStorage != nullptr ? pStorage->GetUserEventById(wUserEventId, TRUE) : nullptr;
   if (pEvent == nullptr) return FALSE;
   pEvent->UnlinkSchedule(GetFullName());
   m_pSubSchedules->ForEach([wUserEventId](CFahrplan& child) { child.UnlinkUserEvent(wUserEventId); });
@@ -537,7 +539,7 @@ void CFahrplan::RelinkUserEvents() {
   if (pStorage == nullptr || !pStorage->QueryUserEventNames(names, CFPMFilter(m_pProjekt))) return;
   std::vector<CFPUserEvent*> events;
   for (const auto& [wId, strName] : names) {
-    CFPUserEvent* pEvent = pStorage->FindUserEvent(strName, TRUE);
+    CFPUserEvent* pEvent = pStorage->GetUserEventByName(strName, TRUE);
     if (pEvent == nullptr) return;
     events.push_back(pEvent);
   }
@@ -546,7 +548,7 @@ void CFahrplan::RelinkUserEvents() {
   for (POSITION pos = m_pRuntimeTimes->GetHeadPosition(); pos != nullptr;) {
     const CFPUhrzeit* pTime = m_pRuntimeTimes->GetNextTime(pos);
     if (pTime->GetType() != CFPUhrzeit::kRelative || pTime->GetEventId() != CFPUhrzeit::kUserEvent) continue;
-    CFPUserEvent* pEvent = pStorage->FindUserEventById(pTime->GetUserEventId(), TRUE);
+    CFPUserEvent* pEvent = pStorage->GetUserEventById(pTime->GetUserEventId(), TRUE);
     if (pEvent != nullptr && !pEvent->IsScheduleLinked(strFullName)) LinkUserEvent(pEvent);
   }
   m_pSubSchedules->ForEach([](CFahrplan& child) { child.RelinkUserEvents(); });

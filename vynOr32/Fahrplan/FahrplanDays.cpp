@@ -7,7 +7,7 @@
 #include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/Profil.h"
 #include "vynor/Fahrplan/ScheduleDayParam.h"
 
@@ -43,11 +43,11 @@ void CFahrplan::SetDefaultDay(BYTE byWeekday, BOOL bOn, BOOL bCalendar, const CL
   CFpmCalendarData* pCalendar = bCalendar ? Calendar() : nullptr;
   if (pCalendar == nullptr) return;
   if (bOn) {
-    pCalendar->AddWeekdayLinks(byWeekday, this);
+    pCalendar->AddWeekday(byWeekday, this);
   } else if (date.GetTime() > 0 && bWasDefault) {
-    pCalendar->RemoveDayLink(date, GetFullName());
+    pCalendar->RemoveDate(date, GetFullName());
   } else {
-    pCalendar->RemoveWeekdayLinks(byWeekday, GetFullName());
+    pCalendar->RemoveWeekday(byWeekday, GetFullName());
   }
 }
 
@@ -55,7 +55,7 @@ BOOL CFahrplan::RegisterDayLinks() {
   CFpmCalendarData* pCalendar = Calendar();
   if (pCalendar == nullptr) return FALSE;
   for (int nWeekday = 1; nWeekday <= 7; ++nWeekday) {
-    if (IsDefaultDay(nWeekday)) pCalendar->AddWeekdayLinks(nWeekday, this);
+    if (IsDefaultDay(nWeekday)) pCalendar->AddWeekday(nWeekday, this);
   }
   AddDayLinks(*pCalendar, *m_pExecutionDays, kLinkExecute);
   AddDayLinks(*pCalendar, *m_pSkippedDays, kLinkSkip);
@@ -90,7 +90,7 @@ void CFahrplan::AddDayLinks(CFpmCalendarData& calendar, CSyncMapDWORD2CLTime& da
       dates.push_back(*pDate);
     }
   }
-  for (const CLTime& date : dates) calendar.AddDayLink(date, this, wLink);
+  for (const CLTime& date : dates) calendar.AddDate(date, this, wLink);
 }
 
 CFpmCalendarData* CFahrplan::Calendar() const {

@@ -10,7 +10,7 @@
 #include "vynor/Fahrplan/FPUhrzeitView.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/FktAuswahlDlg.h"
@@ -645,7 +645,7 @@ CString CFahrplan::GetEventText(const CFPUhrzeit& time) const {
   if (time.GetType() != CFPUhrzeit::kRelative || wEvent == 0 || wEvent == CFPUhrzeit::kNoEvent) return CString();
   if (wEvent != CFPUhrzeit::kUserEvent) return fpm_log::Text(IDS_FPM_EVENT_TEXT_BASE + wEvent);
   CFpmBaseStorage* pStorage = Storage();
-  const CFPUserEvent* pEvent = pStorage != nullptr ? pStorage->FindUserEventById(time.GetUserEventId()) : nullptr;
+  const CFPUserEvent* pEvent = pStorage != nullptr ? pStorage->GetUserEventById(time.GetUserEventId()) : nullptr;
   return pEvent != nullptr ? pEvent->GetName() : CString();
 }
 

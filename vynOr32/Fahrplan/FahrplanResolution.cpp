@@ -6,7 +6,7 @@
 #include "vynor/Fahrplan/FPResolvers.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 
 namespace {
@@ -131,7 +131,7 @@ CTechGroup* CFahrplan::FindGroup() const {
   if (pStorage == nullptr) return nullptr;
   CString strGroup;
   CutAtFirstDot(m_strParentName, strGroup);
-  return pStorage->FindTechGroup(strGroup, 0);
+  return pStorage->GetTechGroup(strGroup, 0);
 }
 
 void CFahrplan::CreateSwitchingPointList(const CLTime& now, const CLTime& from, const CLTime& till,

@@ -2,7 +2,7 @@
 // their filtering by existence, the active user's rights and the screen filter.
 #include "vynor/Fahrplan/DizTreeItem.h"
 #include "vynor/Fahrplan/FPMFilter.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektListe.h"
 

@@ -11,7 +11,7 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FpmSync.h"
 #include "vynor/Fahrplan/ModUhrzeitSpans.h"
 #include "vynor/Fahrplan/TechGroup.h"

@@ -1,7 +1,7 @@
 #include "vynor/Fahrplan/ModUhrzeitSpans.h"
 
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 
 namespace fpm_spans {
 

@@ -7,8 +7,9 @@
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FpmSync.h"
+#include "vynor/Fahrplan/ListenOb.h"
 #include "vynor/Projekt/Projekt.h"
 
 IMPLEMENT_SERIAL(CPRUhrzeitListe, QV_VBABaseCmdTarget, 0)
@@ -36,6 +37,11 @@ CString TimeOfDay(const CLTime& time) { return time.Format(u"%H:%M:%S"); }
 
 CPRUhrzeitListe::CPRUhrzeitListe(CProjekt* pProjekt, BOOL bFlag) : m_pProjekt(pProjekt), m_bFlag(bFlag) {
   SetElementClass(RUNTIME_CLASS(CPRZeiten));
+}
+
+void CPRUhrzeitListe::Serialize(CArchive& ar) {
+  QV_VbaObList::Serialize(ar);
+  SerializeFpmListVersion(ar, 0);
 }
 
 BOOL CPRUhrzeitListe::Contains(const CLTime& time) const {

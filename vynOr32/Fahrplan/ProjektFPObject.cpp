@@ -2,7 +2,7 @@
 
 #include "qvtools/QV_Version.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/Projekt.h"
 
@@ -81,7 +81,7 @@ CFPMBaseOb* CProjektFPObjectBase::GetLinkedObject() const {
 }
 
 CFPMBaseOb* CProjektTechGroup::FindIn(CFpmBaseStorage& storage, BOOL) const {
-  return storage.FindTechGroup(GetObjectName(), 1);
+  return storage.GetTechGroup(GetObjectName(), 1);
 }
 
 CFPMBaseOb* CProjektFahrplan::FindIn(CFpmBaseStorage& storage, BOOL bOwnProject) const {
@@ -93,5 +93,5 @@ CFPMBaseOb* CProjektTimeModel::FindIn(CFpmBaseStorage& storage, BOOL bOwnProject
 }
 
 CFPMBaseOb* CProjektUserEvent::FindIn(CFpmBaseStorage& storage, BOOL bOwnProject) const {
-  return storage.FindUserEvent(GetObjectName(), bOwnProject);
+  return storage.GetUserEventByName(GetObjectName(), bOwnProject);
 }

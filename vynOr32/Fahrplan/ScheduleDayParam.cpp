@@ -5,7 +5,7 @@
 #include "FpmLog.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 
 IMPLEMENT_DYNCREATE(CScheduleType, CObject)
 IMPLEMENT_DYNCREATE(CScheduleDayParam, CObject)

@@ -7,7 +7,7 @@
 #include "FpmLog.h"
 #include "qvtools/QV_Uuid.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 
 IMPLEMENT_SERIAL(CTechGroup, CFPMBaseOb, 0)
 

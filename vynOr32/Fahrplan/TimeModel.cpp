@@ -6,7 +6,7 @@
 #include "qvtools/QV_Uuid.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FpmSync.h"
 #include "vynor/Fahrplan/ModUhrzeitSpans.h"
 #include "vynor/Fahrplan/TechGroup.h"
@@ -124,7 +124,7 @@ BOOL CTimeModel::MoveTo(const CString& strParent, const CString& strName, BOOL) 
   if (pStorage == nullptr) return FALSE;
   SetName(strName);
   SetParentName(strParent);
-  return pStorage->AddTimeModelToGroup(this, strParent);
+  return pStorage->AddTimeModel(this, strParent);
 }
 
 BOOL CTimeModel::ReplaceTemporaryIds(CFpmBaseStorage& source) {
@@ -142,7 +142,7 @@ WORD CTimeModel::IsOnDay(DATE date) const {
   CLTime day;
   if (!DateToTime(date, day)) return CFahrplan::kLinkUnused;
   CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
-  CTechGroup* pGroup = pStorage != nullptr ? pStorage->FindTechGroup(m_strParentName, 0) : nullptr;
+  CTechGroup* pGroup = pStorage != nullptr ? pStorage->GetTechGroup(m_strParentName, 0) : nullptr;
   if (pGroup == nullptr) return CFahrplan::kLinkUnused;
   BOOL bDefault = FALSE;
   if (pGroup->GetModelForDay(day, &bDefault) != this) return CFahrplan::kLinkUnused;
@@ -267,7 +267,7 @@ BOOL CTimeModel::CheckInCycle(CLTime& time, CString& strMessage) const {
 
 CTechGroup* CTimeModel::GetGroup() const {
   CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt);
-  return pStorage != nullptr ? pStorage->FindTechGroup(m_strParentName, 1) : nullptr;
+  return pStorage != nullptr ? pStorage->GetTechGroup(m_strParentName, 1) : nullptr;
 }
 
 void CTimeModel::AppendDiagText(CString& strText) const {

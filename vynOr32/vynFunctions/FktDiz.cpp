@@ -8,7 +8,7 @@
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNode.h"
 
@@ -44,14 +44,14 @@ BOOL CFktDizEreigniss::Execute(HWND, FKT_QUEUE_ENTRY*) {
   CFpmBaseStorage* pStorage = FpmStorageOf(GetProjekt());
   if (pStorage == nullptr) return TRUE;
   WORD wNumber = 0;
-  if (const CFPUserEvent* pEvent = pStorage->FindUserEventById(m_Filter.GetEventId(), TRUE)) {
+  if (const CFPUserEvent* pEvent = pStorage->GetUserEventById(m_Filter.GetEventId(), TRUE)) {
     wNumber = pEvent->GetEventId();
     CString strText;
     strText.Format(fpm_log::Text(IDS_FPM_USER_EVENT_EXECUTED), static_cast<LPCWSTR>(pEvent->GetName()));
     fpm_log::Write(GetProjekt(), 32, strText);
     CCelSystem(dynamic_cast<CProjektRT*>(pStorage->GetProjekt()), strText, nullptr, nullptr).Post(FALSE, FALSE);
   }
-  pStorage->FireUserEvent(wNumber);
+  pStorage->ExecuteUserEventNow(wNumber);
   return TRUE;
 }
 
@@ -66,7 +66,7 @@ BOOL CFktDizEreigniss::GetParamText(CString& strText) {
   if (cache.IsEmpty()) {
     CFpmBaseStorage* pStorage = FpmStorageOf(GetProjekt());
     if (pStorage == nullptr) return FALSE;
-    const CFPUserEvent* pEvent = pStorage->FindUserEventById(m_Filter.GetEventId(), TRUE);
+    const CFPUserEvent* pEvent = pStorage->GetUserEventById(m_Filter.GetEventId(), TRUE);
     cache = pEvent != nullptr ? u"[" + pEvent->GetName() + u"]" : CString(u"[ Del ]");
   }
   strText = cache;

@@ -4,6 +4,8 @@
 // The cycle steps at chosen times write through the main frame and queue the function.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
 #include "RunTesting.h"
@@ -11,7 +13,7 @@
 #include "platform/kernel_paths.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Variablen/VariableRT.h"
@@ -76,7 +78,9 @@ TEST_F(SchedulerRun, CycleStepsWriteTheValueRunTheFunctionAndTheUserEventOfFunct
   ASSERT_TRUE(app.InitInstance());
   CProjektRT* pProjekt = app.GetMainMember();
   ASSERT_NE(pProjekt, nullptr);
-  ASSERT_EQ(pProjekt->GetScheduler(), nullptr);  // a running project has no scheduler yet
+  // A running project without network has the server's storage; this test uses one of its own.
+  ASSERT_NE(pProjekt->GetScheduler(), nullptr);
+  EXPECT_TRUE(pProjekt->GetScheduler()->IsKindOf(RUNTIME_CLASS(CFpmStorage)));
   // The demo's time function also writes SimSetpoint; it rests here.
   CZeitFkt* pCycle = pProjekt->GetTimeFunctionModule()->GetAt(0);
   pCycle->SetFlags(pCycle->GetFlags() & ~ZEITFKT_ACTIVE);
@@ -88,7 +92,10 @@ TEST_F(SchedulerRun, CycleStepsWriteTheValueRunTheFunctionAndTheUserEventOfFunct
   ASSERT_TRUE(app_test::WatchVariable(*pProjekt, *pSetpoint));
   ASSERT_TRUE(app_test::WatchVariable(*pProjekt, *pClock));
 
-  CFpmBaseStorage storage(pProjekt);
+  CFpmBaseStorage* pOwnStorage = pProjekt->GetScheduler();
+  // It goes before the project does.
+  auto pStorage = std::make_unique<CFpmStorage>(pProjekt);
+  CFpmStorage& storage = *pStorage;
   pProjekt->SetScheduler(&storage);
   auto* pEvent = new CFPUserEvent(pProjekt);
   pEvent->SetName(u"Go");
@@ -125,7 +132,8 @@ TEST_F(SchedulerRun, CycleStepsWriteTheValueRunTheFunctionAndTheUserEventOfFunct
   EXPECT_EQ(pEvent->GetTriggers()->GetCount(), 1);
   EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*pSetpoint, 2.0); }));
 
-  pProjekt->SetScheduler(nullptr);
+  pProjekt->SetScheduler(pOwnStorage);
+  pStorage.reset();
   app_test::CloseApp(app);
 }
 

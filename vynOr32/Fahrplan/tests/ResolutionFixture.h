@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vynor/Fahrplan/FPResolvers.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -86,7 +86,7 @@ class Resolution : public testing::Test {
   }
 
   CProjektRT m_projekt{u"P1", u"\\P1\\", FALSE};
-  CFpmBaseStorage m_storage{&m_projekt};
+  CFpmStorage m_storage{&m_projekt};
   CTechGroup* m_pGroup = nullptr;
   CFahrplan* m_pFahrplan = nullptr;
   CFPZeileFkt* m_pLine = nullptr;

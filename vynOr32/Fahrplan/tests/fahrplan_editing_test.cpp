@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vynor/Fahrplan/Fahrplan.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FPUserEventFilter.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/vynFunctions/FktDiz.h"
 
@@ -35,7 +35,7 @@ class EventFunction : public testing::Test {
   }
 
   CProjektRT m_projekt{u"P1", u"\\P1\\", FALSE};
-  CFpmBaseStorage m_storage{&m_projekt};
+  CFpmStorage m_storage{&m_projekt};
   CFPUserEvent* m_pEvent = nullptr;
   WORD m_wId = 0;
 };

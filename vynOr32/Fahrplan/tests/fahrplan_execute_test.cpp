@@ -8,7 +8,7 @@
 
 #include "ResolutionFixture.h"
 #include "vynor/Alarme/CelSystem.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Netz/Token.h"
 #include "vynor/Projekt/ProjektListe.h"

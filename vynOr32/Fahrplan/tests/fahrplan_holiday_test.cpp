@@ -3,7 +3,7 @@
 
 #include "FahrplanTesting.h"
 #include "vynor/Fahrplan/FPFeiertag.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 
 using archive_bytes::Lay;
 using fahrplan_test::BaseBytes;
@@ -56,7 +56,7 @@ TEST(FpmHoliday, RecordAtVersionsOneAndZeroAndTheStorageMatchesTheWholeDate) {
   EXPECT_EQ(old.GetName(), CString(u"Old"));
 
   CFpmBaseStorage storage(nullptr);
-  storage.AddHoliday(&read);
+  storage.AddHoliday(read.GetDate());
   EXPECT_TRUE(storage.IsHoliday(CLTime(2008, 12, 25, 15, 0, 0)));
   EXPECT_FALSE(storage.IsHoliday(CLTime(2009, 12, 25, 0, 0, 0)));
 }

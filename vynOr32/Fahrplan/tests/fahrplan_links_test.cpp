@@ -5,7 +5,7 @@
 #include "ArchiveBytes.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/ProjektFPObject.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektListe.h"

@@ -42,6 +42,46 @@ TEST(FpmPoints, RecordIsTheTimeThenEventTimeAndValueObject) {
   EXPECT_EQ(read.GetCellKey(), 0x00020001u);
 }
 
+// A point's bytes inside a list: its time record, the event time and its value, whose class is
+// new with the first point and named by its index (3) after it.
+Bytes PointInList(CFPSwUhrzeit& point, bool bFirst) {
+  const Bytes timePart = Stored([&](CArchive& ar) { point.CFPUhrzeit::Serialize(ar); });
+  const Bytes valuePart = Stored([&](CArchive& ar) { point.GetValue()->Serialize(ar); });
+  Lay lay;
+  lay.bytes(timePart).w(1).b(0).b(0).dw(0);
+  if (bFirst)
+    lay.newClass("CFPObjekt");
+  else
+    lay.w(0x8003);
+  return lay.bytes(valuePart);
+}
+
+TEST(FpmPoints, TheRegisterStoresItsPointsAndWhichCellsAreSortedAndRebuildsTheCells) {
+  CFPSwUhrzeitList stored;
+  CFPSwUhrzeit* pPoints[] = {NewPoint(1, 1, 300, 1), NewPoint(2, 1, 100, 2), NewPoint(1, 1, 100, 3), NewPoint(2, 1, 50, 4)};
+  for (CFPSwUhrzeit* pPoint : pPoints) stored.Add(pPoint);
+  stored.GetCell(0x00010001)->Sort();
+  const Bytes bytes = Lay().w(1).w(1).w(0).w(4).newClass("CFPSwUhrzeit", 0).bytes(PointInList(*pPoints[0], true))
+      .w(0x8001).bytes(PointInList(*pPoints[1], false)).w(0x8001).bytes(PointInList(*pPoints[2], false))
+      .w(0x8001).bytes(PointInList(*pPoints[3], false))
+      .dw(2).dw(0x00010001).dw(1).dw(0x00010002).dw(0);
+  EXPECT_EQ(Stored([&](CArchive& ar) { stored.Serialize(ar); }), bytes);
+
+  CFPSwUhrzeitList read;
+  Loaded(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+  EXPECT_EQ(Labels(read.GetFlatList()), (std::vector<LONG>{1, 2, 3, 4}));
+  ASSERT_NE(read.GetCell(0x00010001), nullptr);
+  EXPECT_EQ(Labels(*read.GetCell(0x00010001)), (std::vector<LONG>{3, 1}));
+  EXPECT_TRUE(read.GetCell(0x00010001)->IsSorted());
+  EXPECT_EQ(Labels(*read.GetCell(0x00010002)), (std::vector<LONG>{4, 2}));  // the reverse of the flat order
+  EXPECT_FALSE(read.GetCell(0x00010002)->IsSorted());
+
+  CFPSwUhrzeitList empty;
+  EXPECT_EQ(Stored([&](CArchive& ar) { empty.Serialize(ar); }), Bytes(Lay().w(1).w(1).w(0).w(0).dw(0)));
+  CFPSwUhrzeitList cut;
+  ExpectArchiveException([&] { Loaded(Lay().w(1).w(1).w(0).w(0).dw(5), [&](CArchive& ar) { cut.Serialize(ar); }); });
+}
+
 TEST(FpmPoints, MergeAppendsInOrderAndSortIsStable) {
   CFPSwUhrzeitList target;
   target.Add(NewPoint(1, 1, 300, 1));

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FahrplanTesting.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/Profil.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -21,7 +21,7 @@ Lay PeriodBytes() { return Lay().w(1).dw(7).w(2).b(0).b(0).dw(5 * 3600).dw(13 * 
 
 Lay ProfileBytes(const std::u16string& name) {
   return Lay().w(3).s(name).dw(CProfil::kMonthly).dw(9).b(15).b(0)
-      .newClass("CPRUhrzeitListe").w(0).w(1).newClass("CPRZeiten").bytes(PeriodBytes())
+      .newClass("CPRUhrzeitListe").w(0).w(1).newClass("CPRZeiten").bytes(PeriodBytes()).w(0)
       .w(1).s(u"Day").w(0x0041).dw(1).w(4).dw(5).dw(0).dw(kStart).dw(kEnd).w(1).w(10).w(0);
 }
 

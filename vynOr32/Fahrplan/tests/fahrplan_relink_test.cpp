@@ -90,26 +90,26 @@ TEST_F(Relink, AMovedUserEventIsRenamedAndHeldByTheStorageUnderANewIdentifier) {
   EXPECT_NE(wId, 0);
   EXPECT_NE(wId, m_pA->GetEventId()) << "identifier 0x8001 is A's";
   EXPECT_EQ(pMoved->GetEventId(), wId);
-  EXPECT_EQ(m_storage.FindUserEventById(wId), pMoved);
+  EXPECT_EQ(m_storage.GetUserEventById(wId), pMoved);
   EXPECT_EQ(pMoved->GetName(), CString(u"Moved"));
 
   const WORD wHeld = m_pB->GetEventId();
   EXPECT_EQ(m_pB->MoveTo(CString(), u"Renamed", FALSE), wHeld) << "an event of the storage keeps its identifier";
-  EXPECT_EQ(m_storage.FindUserEventById(wHeld), m_pB);
+  EXPECT_EQ(m_storage.GetUserEventById(wHeld), m_pB);
   EXPECT_EQ(m_pB->GetName(), CString(u"Renamed"));
 }
 
 TEST_F(Relink, AStorageWithoutAFreeIdentifierLeavesTheMovedEventWithTheCaller) {
-  while (m_storage.FindUserEventById(0x8000) == nullptr || m_storage.FindUserEventById(0xFFFF) == nullptr) {
+  while (m_storage.GetUserEventById(0x8000) == nullptr || m_storage.GetUserEventById(0xFFFF) == nullptr) {
     auto pFiller = std::make_unique<CFPUserEvent>();
     const WORD wId = m_storage.AddUserEvent(pFiller.get());
-    ASSERT_EQ(m_storage.FindUserEventById(wId), pFiller.get()) << "the storage filled up early";
+    ASSERT_EQ(m_storage.GetUserEventById(wId), pFiller.get()) << "the storage filled up early";
     pFiller.release();
   }
   CFPUserEvent event(&m_projekt);
   event.SetEventId(0x8002);
   EXPECT_EQ(event.MoveTo(CString(), u"Late", FALSE), 0);
-  EXPECT_NE(m_storage.FindUserEventById(0x8002), &event);
+  EXPECT_NE(m_storage.GetUserEventById(0x8002), &event);
 }
 
 TEST(FpmUserEventMove, WithoutAStorageTheEventStaysAsItIs) {
@@ -139,7 +139,7 @@ TEST_F(Relink, TheStorageNamesTheEventsThatPassTheFilter) {
     EXPECT_EQ(m_storage.QueryUserEventNames(names, filter), !c.expected.empty()) << static_cast<const void*>(c.pszEvent);
     std::vector<CString> got;
     for (const auto& [wId, strName] : names) {
-      EXPECT_EQ(m_storage.FindUserEventById(wId)->GetName(), strName);
+      EXPECT_EQ(m_storage.GetUserEventById(wId)->GetName(), strName);
       got.push_back(strName);
     }
     EXPECT_EQ(got, c.expected);

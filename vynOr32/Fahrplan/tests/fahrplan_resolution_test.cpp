@@ -11,7 +11,7 @@
 #include "ResolutionFixture.h"
 #include "vynor/Fahrplan/FPResolvers.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -223,8 +223,7 @@ TEST_F(Resolution, UserEventWindowsAcrossLeapDay) {
   for (const Fall& fall : faelle) {
     m_pFahrplan->GetResolvedPoints().RemoveAll();
     pEvent->ClearTriggers();
-    m_storage.FireUserEventAt(wId, fall.trigger);
-    m_storage.CycleStep(fall.trigger);
+    m_storage.ExecuteUserEvent(wId, fall.trigger);
     std::vector<CLTime> eventPoints;
     CFPSwUhrzeitL& flat = m_pFahrplan->GetResolvedPoints().GetFlatList();
     for (POSITION pos = flat.GetHeadPosition(); pos != nullptr;) {
@@ -254,6 +253,23 @@ TEST_F(Resolution, UserEventPointsOfOtherEventsStayInTheirWindow) {
   pFirst->ClearTriggers();
   m_pFahrplan->CreateSwitchingPointList(t, t, till, wFirst, kResolveUserEvent | kResolveKeepPast);
   ExpectTimes(Points(), {t}, "the second event's point stays");
+}
+
+// The cycle's day change: over midnight the new day from midnight on and the next; after the
+// clock jumped (or before the first step) today from now on and tomorrow, and nothing of the
+// days in between.
+TEST_F(Resolution, TheDayChangePreparesTodayAndTomorrowAlsoAfterAJumpOfYears) {
+  AddTime(CFPUhrzeit::kAbsolute, 7 * 3600);
+  const CLTime noon = At(2027, 3, 10, 12);
+  EXPECT_TRUE(m_storage.CycleStep(noon));
+  ExpectTimes(Points(), {At(2027, 3, 11, 7)}, "the first step: today from now on, tomorrow");
+
+  EXPECT_TRUE(m_storage.CycleStep(At(2027, 3, 10, 23, 59, 59)));
+  EXPECT_TRUE(m_storage.CycleStep(At(2027, 3, 11, 0, 0, 0)));
+  ExpectTimes(Points(), {At(2027, 3, 11, 7), At(2027, 3, 12, 7)}, "over midnight");
+
+  EXPECT_TRUE(m_storage.CycleStep(At(2030, 3, 11, 12)));
+  ExpectTimes(Points(), {At(2030, 3, 12, 7)}, "three years later");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "FahrplanTesting.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanLink.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 
 using archive_bytes::Lay;
 using fahrplan_test::BaseBytes;
@@ -34,12 +34,12 @@ Lay ValueBytes() {
 // Object numbers: each new class and each object takes the next index from 1.
 Lay TimesObject() {
   return Lay().newClass("CFPUhrzeitListe").w(0).w(1).newClass("CFPUhrzeit")
-      .bytes(TimeBytes(1, 149, kSixOClock, kTimeGuid));
+      .bytes(TimeBytes(1, 149, kSixOClock, kTimeGuid)).w(0);
 }
 Lay LinesObject() {
-  return Lay().newClass("CFPZeilenListe").w(0).w(1).newClass("CFPZeileFkt").bytes(FunctionLineBytes(7, 2, kLineGuid));
+  return Lay().newClass("CFPZeilenListe").w(0).w(1).newClass("CFPZeileFkt").bytes(FunctionLineBytes(7, 2, kLineGuid)).w(0);
 }
-Lay EmptySubSchedules() { return Lay().newClass("CFahrplanListe").w(0).w(0); }
+Lay EmptySubSchedules() { return Lay().newClass("CFahrplanListe").w(0).w(0).w(0); }
 
 // The lists take the object numbers from the first one on (times 4, lines 4, sub-schedules 2,
 // name list 2), so the map of skipped days names the class of the execution days by the 13th.

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "vynor/Fahrplan/Fahrplan.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Fahrplan/TimeModel.h"
 #include "vynor/Projekt/ProjektRT.h"

@@ -7,7 +7,7 @@
 
 #include "FahrplanTesting.h"
 #include "qvtools/QV_Uuid.h"
-#include "vynor/Fahrplan/FpmStorage.h"
+#include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektRT.h"
 
@@ -28,7 +28,7 @@ Lay Head(WORD wVersion) {
 }
 Lay Calendar() { return Lay().w(1).dw(1).dw(kDay).s(u"Night"); }
 Lay SchedulesAndModels() {
-  return Lay().w(0).w(0).w(1).s(u"Night").newClass("CTimeModel").w(3).bytes(BaseBytes(u"Night"))
+  return Lay().w(0).w(0).w(0).w(1).s(u"Night").newClass("CTimeModel").w(3).bytes(BaseBytes(u"Night"))
       .w(0).s(u"Line1").raw(&kModelGuid, 16).w(0).w(0).w(1);
 }
 
@@ -375,7 +375,7 @@ TEST(FpmTechGroup, AMovedGroupJoinsTheStorageUnderItsNewName) {
   pShiftModel->GetShifts()->AddTail(new CSchicht(&projekt));
   EXPECT_FALSE(pMoved->MoveTo(CString(), u"Line1", FALSE));  // listed: the caller keeps it
   ASSERT_TRUE(pMoved->MoveTo(CString(), u"Line3", FALSE));
-  CTechGroup* pListed = storage.FindTechGroup(u"Line3", 0);
+  CTechGroup* pListed = storage.GetTechGroup(u"Line3", 0);
   ASSERT_EQ(pListed, pMoved.release());
   EXPECT_EQ(pMovedPlan->GetFullName(), CString(u"Line3.Fan"));
   EXPECT_EQ(pShiftModel->GetParentName(), CString(u"Line3"));

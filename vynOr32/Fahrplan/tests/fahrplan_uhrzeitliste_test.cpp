@@ -22,7 +22,7 @@ CFPUhrzeit* NewTime(DWORD dwId, LONGLONG seconds) { return new CFPUhrzeit(nullpt
 TEST(FpmUhrzeitListe, RecordIsTheObjectListAndLoadingReducesAbsoluteTimes) {
   const DWORD dwDay = 86400 * 19000;
   const Bytes bytes = Lay().w(0).w(2).newClass("CFPUhrzeit").bytes(TimeBytes(1, 149, dwDay + 21600))
-                          .w(0x8001).bytes(TimeBytes(2, 150, dwDay + 60));
+                          .w(0x8001).bytes(TimeBytes(2, 150, dwDay + 60)).w(0);
   CFPUhrzeitListe list;
   Loaded(bytes, [&](CArchive& ar) { list.Serialize(ar); });
   ASSERT_EQ(list.GetCount(), 2);

@@ -39,16 +39,22 @@ class CFPSwUhrzeit : public CFPUhrzeit {
 };
 
 // A locked list of points with a sorted flag; every operation takes the list's own critical
-// section. The flat list of a schedule owns its points; its cell lists do not.
+// section. The flat list of a schedule owns its points; its cell lists do not. Record: WORD
+// version 1, then the object list's; the sorted flag is not part of it.
 class CFPSwUhrzeitL : public QV_VbaObList {
+  DECLARE_SERIAL(CFPSwUhrzeitL)
+
  public:
-  explicit CFPSwUhrzeitL(bool bOwning = true) : m_bOwning(bOwning) {}
+  explicit CFPSwUhrzeitL(bool bOwning = true) : m_bOwning(bOwning) { SetElementClass(RUNTIME_CLASS(CFPSwUhrzeit)); }
   ~CFPSwUhrzeitL() override;
   CFPSwUhrzeitL(const CFPSwUhrzeitL&) = delete;
   CFPSwUhrzeitL& operator=(const CFPSwUhrzeitL&) = delete;
 
+  void Serialize(CArchive& ar) override;
   // Appends and clears the sorted flag.
   void Append(CFPSwUhrzeit* pPoint);
+  // Adds at the head and clears the sorted flag.
+  void Prepend(CFPSwUhrzeit* pPoint);
   CFPSwUhrzeit* GetNextPoint(POSITION& pos) const { return static_cast<CFPSwUhrzeit*>(GetNext(pos)); }
   // The first point due exactly then; a sorted list stops at the first later one.
   CFPSwUhrzeit* FindByTime(const CLTime& time);
@@ -71,14 +77,20 @@ class CFPSwUhrzeitL : public QV_VbaObList {
   CCriticalSection m_lock;
 };
 
-// A schedule's resolved points: the flat list, which owns them, and one list per cell.
-class CFPSwUhrzeitList {
+// A schedule's resolved points: the flat list, which owns them, and one list per cell. Record:
+// WORD version 1, the flat list, the 32-bit count of cells, then per cell its 32-bit key and
+// its 32-bit sorted flag. Loading rebuilds the cells from the flat list (each in the reverse of
+// its order there) and sorts those that were stored sorted.
+class CFPSwUhrzeitList : public CObject {
+  DECLARE_SERIAL(CFPSwUhrzeitList)
+
  public:
   CFPSwUhrzeitList() = default;
-  ~CFPSwUhrzeitList() { RemoveAll(); }
+  ~CFPSwUhrzeitList() override { RemoveAll(); }
   CFPSwUhrzeitList(const CFPSwUhrzeitList&) = delete;
   CFPSwUhrzeitList& operator=(const CFPSwUhrzeitList&) = delete;
 
+  void Serialize(CArchive& ar) override;
   void Add(CFPSwUhrzeit* pPoint);
   // Takes over every point of the other in its order; the other is left empty.
   void MergeFrom(CFPSwUhrzeitList& other);

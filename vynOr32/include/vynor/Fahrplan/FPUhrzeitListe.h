@@ -1,6 +1,6 @@
 // CFPUhrzeitListe: a list of switching times, owning them (a schedule's own times) or holding
 // pointers only (a schedule's run-time times, which its ancestors own). Its record is the
-// object list's: WORD version 0, the count, then each time with its class.
+// object list's (WORD version 0, the count, then each time with its class), then WORD 0.
 #pragma once
 
 #include <functional>

@@ -119,7 +119,7 @@ class CFPZeileFkt : public CFPZeile {
   DWORD m_dwFktNr = 0;
 };
 
-// A schedule's lines; it owns them. Record: the object list's.
+// A schedule's lines; it owns them. Record: the object list's, then WORD 0.
 class CFPZeilenListe : public QV_VbaObList {
   DECLARE_SERIAL(CFPZeilenListe)
 
@@ -128,6 +128,7 @@ class CFPZeilenListe : public QV_VbaObList {
   CFPZeilenListe(const CFPZeilenListe&) = delete;
   CFPZeilenListe& operator=(const CFPZeilenListe&) = delete;
 
+  void Serialize(CArchive& ar) override;
   CFPZeile* GetNextLine(POSITION& pos) const { return static_cast<CFPZeile*>(GetNext(pos)); }
   POSITION Append(CFPZeile* pLine) { return AddTail(pLine); }
   CFPZeileVar* FindVariableLine(const CProjektVariable& link) const;

@@ -28,7 +28,7 @@ class CPRUhrzeitListe;
 class SL;
 class CTechGroup;
 
-// Record: the object list's.
+// Record: the object list's, then WORD 0.
 class CFahrplanListe : public QV_VbaObList {
   DECLARE_SERIAL(CFahrplanListe)
 

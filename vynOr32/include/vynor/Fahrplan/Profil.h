@@ -11,7 +11,7 @@
 class CFahrplan;
 class CUserEvTriggerList;
 
-// Owns its periods. Record: the object list's.
+// Owns its periods. Record: the object list's, then WORD 0.
 class CPRUhrzeitListe : public QV_VbaObList {
   DECLARE_SERIAL(CPRUhrzeitListe)
 
@@ -20,6 +20,7 @@ class CPRUhrzeitListe : public QV_VbaObList {
   CPRUhrzeitListe(const CPRUhrzeitListe&) = delete;
   CPRUhrzeitListe& operator=(const CPRUhrzeitListe&) = delete;
 
+  void Serialize(CArchive& ar) override;
   CPRZeiten* GetNextTime(POSITION& pos) const { return static_cast<CPRZeiten*>(GetNext(pos)); }
   // Whether a period holds the time of day, both ends included.
   BOOL Contains(const CLTime& time) const;

@@ -1,0 +1,695 @@
+#include "vynor/Fahrplan/FPMStorage.h"
+
+#include <vector>
+
+#include "FpmLog.h"
+#include "qvtools/QV_DirManager.h"
+#include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_Host.h"
+#include "qvtools/QV_MemFile.h"
+#include "qvtools/QV_StdioFile.h"
+#include "vynor/App/Vynor.h"
+#include "vynor/Fahrplan/FPFeiertag.h"
+#include "vynor/Fahrplan/FPResolvers.h"
+#include "vynor/Fahrplan/FPUserEvent.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/TechGroup.h"
+#include "vynor/Projekt/ProjektRT.h"
+
+IMPLEMENT_DYNAMIC(CFpmBaseStorage, CObject)
+IMPLEMENT_DYNAMIC(CFpmStorage, CFpmBaseStorage)
+
+namespace {
+
+constexpr char16_t kFileName[] = u"fpm.cmp";
+constexpr char16_t kHolidayFileName[] = u"Feiertage.txt";
+constexpr char16_t kLogSource[] = u"Fahrplan32\\FPMStorage";
+constexpr WORD kServerTail = 1;
+// The version from which the body has the query number, the retention, the country and the
+// groups, the options, the reserved flag and the empty blocks.
+constexpr WORD kQueryVersion = 2;
+constexpr WORD kGroupsVersion = 5;
+constexpr WORD kRetentionVersion = 6;
+constexpr WORD kOldCalendarVersion = 7;
+constexpr WORD kCalendarVersion = 10;
+constexpr WORD kLastDroppedIntsVersion = 11;
+constexpr WORD kEventsFirstVersion = 13;
+constexpr WORD kOptionsVersion = 17;
+constexpr WORD kBlocksVersion = 18;
+constexpr WORD kReservedFlagVersion = 19;
+constexpr WORD kUserEventWindowFlags = kResolveUserEvent | kResolveKeepPast;
+constexpr INT_PTR kManyTriggers = 1024;
+constexpr LONGLONG kSecondsPerDay = 86400;
+
+CLTime Midnight(const CLTime& time) {
+  CLTime midnight(time);
+  midnight.SetToMidnight(-1);
+  return midnight;
+}
+
+CLTime NextMidnight(const CLTime& time) {
+  CLTime midnight = Midnight(time);
+  midnight.AddDays(1, -1);
+  return midnight;
+}
+
+// Split A: without a "." the whole text names the group and the rest is empty.
+CString SplitGroup(const CString& strPath, CString& strRest) {
+  const int nDot = strPath.Find(u'.');
+  if (nDot < 0) {
+    strRest.Empty();
+    return strPath;
+  }
+  strRest = strPath.Mid(nDot + 1);
+  return strPath.Left(nDot);
+}
+
+// Split B: without a "." there is no group.
+CString SplitGroupStrict(const CString& strPath, CString& strRest) {
+  if (strPath.Find(u'.') < 0) {
+    strRest = strPath;
+    return CString();
+  }
+  return SplitGroup(strPath, strRest);
+}
+
+CString LocaleText(LCTYPE type) {
+  WCHAR szText[80] = {};
+  return GetLocaleInfo(LOCALE_USER_DEFAULT, type, szText, 80) > 0 ? CString(szText) : CString();
+}
+
+// The decimal number after the last blank of a section header; 0 without a blank.
+int HeaderCountry(const CString& strLine) {
+  const int nBlank = strLine.ReverseFind(u' ');
+  const CString strNumber = nBlank < 0 ? strLine : strLine.Mid(nBlank + 1);
+  int nCode = 0;
+  for (int i = 0; i < strNumber.GetLength() && strNumber[i] >= u'0' && strNumber[i] <= u'9'; ++i)
+    nCode = nCode * 10 + (strNumber[i] - u'0');
+  return nCode;
+}
+
+DWORD HolidayKey(const CLTime& date) { return static_cast<DWORD>(Midnight(date).GetTime()); }
+
+BOOL IsRuntime() {
+  const CVynor* pApp = CVynor::Get();
+  const VYN_STARTUPINFO* pInfo = pApp != nullptr ? pApp->GetStartupInfo() : nullptr;
+  return pInfo != nullptr && pInfo->cAppKind == kAppKindRuntime;
+}
+
+}  // namespace
+
+CFpmBaseStorage::CFpmBaseStorage(CProjektRT* pProjekt) : CFpmBaseStorage(pProjekt, FALSE) { CreateCollections(); }
+
+CFpmBaseStorage::CFpmBaseStorage(CProjektRT* pProjekt, BOOL bRegister)
+    : CDateiCompile(static_cast<CProjekt*>(pProjekt), kFileName, 0, 1), m_pProjekt(pProjekt), m_filter(GetProjekt()) {
+  CountryCode = static_cast<DWORD>(_wtoi(LocaleText(LOCALE_ICOUNTRY)));
+  CountryName = LocaleText(LOCALE_SENGCOUNTRY);
+  HolidayFile = QV_DirManager::GetManager()->GetAppPath() + kHolidayFileName;
+  if (bRegister && pProjekt != nullptr) GetProjekt()->SetScheduler(this);
+}
+
+CFpmBaseStorage::~CFpmBaseStorage() {
+  DeleteCollections();
+  if (m_pProjekt != nullptr && GetProjekt()->GetScheduler() == this) GetProjekt()->SetScheduler(nullptr);
+}
+
+CProjekt* CFpmBaseStorage::GetProjekt() const { return static_cast<CProjekt*>(m_pProjekt); }
+
+void CFpmBaseStorage::CreateCollections() {
+  CProjekt* pProjekt = GetProjekt();
+  if (!m_pSchedules) m_pSchedules = std::make_unique<CFahrplanListe>(pProjekt);
+  if (!m_pProfiles) m_pProfiles = std::make_unique<CProfilListe>(pProjekt, 0);
+  if (!m_pHolidays) m_pHolidays = std::make_unique<CSyncMapDWORD2Feiertag>();
+  ReadHolidays();
+  if (!m_pSettings) m_pSettings = std::make_unique<CEinstellungen>(pProjekt);
+  if (!m_pChangeSet) m_pChangeSet = std::make_unique<CUpdateOb>(pProjekt);
+  if (!m_pTechGroups) m_pTechGroups = std::make_unique<CTechGroupList>(pProjekt);
+  if (!m_pUserEvents) m_pUserEvents = std::make_unique<CFPMapUserEvent>(pProjekt);
+  if (!m_pCalendarData) m_pCalendarData = std::make_unique<CFpmCalendarData>(pProjekt);
+  m_bCollectionsCreated = TRUE;
+}
+
+void CFpmBaseStorage::DeleteCollections() {
+  if (!m_bCollectionsCreated) return;
+  m_pSchedules->DeleteAll();
+  m_pTechGroups->DeleteAll();
+  m_pProfiles->DeleteAll();
+  m_pHolidays->DeleteAll();
+  m_pUserEvents->DeleteAll();
+  m_pTechGroups.reset();
+  m_pSchedules.reset();
+  m_pProfiles.reset();
+  m_pSettings.reset();
+  m_pHolidays.reset();
+  m_pChangeSet.reset();
+  m_pUserEvents.reset();
+  m_pCalendarData.reset();
+  m_bCollectionsCreated = FALSE;
+}
+
+void CFpmBaseStorage::ResetToEmpty() {
+  DeleteCollections();
+  CreateCollections();
+  m_pSettings->InitRootRights();
+}
+
+CEinstellungen* CFpmBaseStorage::GetSettings(BOOL) { return m_pSettings.get(); }
+
+int CFpmBaseStorage::GetGroupCount() const { return m_pTechGroups ? static_cast<int>(m_pTechGroups->GetCount()) : 0; }
+
+CTechGroup* CFpmBaseStorage::GetGroup(int nIndex) const {
+  const POSITION pos = m_pTechGroups->FindIndex(nIndex);
+  return pos != nullptr ? static_cast<CTechGroup*>(m_pTechGroups->GetAt(pos)) : nullptr;
+}
+
+// --- The body of "fpm.cmp" ---
+
+void CFpmBaseStorage::SerializeEmptyBlock(CArchive& ar) {
+  QV_CMemFile block(1024);
+  block.Serialize(ar);
+}
+
+void CFpmBaseStorage::ReadOptionsFromSettings() {
+  CProjekt* pProjekt = GetProjekt();
+  if (pProjekt == nullptr) {
+    CopyWithChildren = 0;
+    CopyWithProfiles = 1;
+    ShowWithCtrl = 0;
+    return;
+  }
+  CopyWithChildren = pProjekt->GetProfileInt(u"FPM", u"KopierenMitKinder", 0, FALSE);
+  CopyWithProfiles = pProjekt->GetProfileInt(u"FPM", u"KopierenMitProfile", 1, FALSE);
+  ShowWithCtrl = pProjekt->GetProfileInt(u"FPM", u"AnzeigenMitStrg", 0, FALSE);
+}
+
+void CFpmBaseStorage::SerializeOptions(CArchive& ar, WORD wVersion) {
+  if (ar.IsStoring()) {
+    ar << UserEventRetention << CopyWithChildren << CopyWithProfiles << ShowWithCtrl << m_lReservedFlag;
+    return;
+  }
+  if (wVersion >= kRetentionVersion) ar >> UserEventRetention;
+  if (wVersion >= kRetentionVersion && wVersion <= kLastDroppedIntsVersion) {
+    LONG lDropped = 0;
+    ar >> lDropped >> lDropped >> lDropped;
+  }
+  if (wVersion >= kOptionsVersion)
+    ar >> CopyWithChildren >> CopyWithProfiles >> ShowWithCtrl;
+  else
+    ReadOptionsFromSettings();
+  if (wVersion >= kReservedFlagVersion) ar >> m_lReservedFlag;
+}
+
+void CFpmBaseStorage::SerializeGroupsAndEvents(CArchive& ar, WORD wVersion) {
+  if (wVersion >= kEventsFirstVersion) {
+    m_pUserEvents->Serialize(ar);
+    m_pTechGroups->Serialize(ar);
+  } else {
+    m_pTechGroups->Serialize(ar);
+    m_pUserEvents->Serialize(ar);
+  }
+}
+
+void CFpmBaseStorage::MakeGroupFromSchedules() {
+  auto pGroup = std::make_unique<CTechGroup>(GetProjekt());
+  while (!m_pSchedules->IsEmpty()) {
+    std::unique_ptr<CFahrplan> pFahrplan(static_cast<CFahrplan*>(m_pSchedules->RemoveHead()));
+    if (pFahrplan != nullptr && pGroup->AddFahrplan(pFahrplan.get(), CString())) pFahrplan.release();
+  }
+  m_pTechGroups->AddTail(pGroup.release());
+}
+
+void CFpmBaseStorage::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    FileVersion = kFileVersion;
+    ar << kFileVersion << m_dwChangeNumber << m_dwQueryNumber;
+    SerializeOptions(ar, kFileVersion);
+    SerializeEmptyBlock(ar);
+    m_pSchedules->Serialize(ar);
+    m_pProfiles->Serialize(ar);
+    m_pSettings->Serialize(ar);
+    SerializeEmptyBlock(ar);
+    ar << CountryCode << m_wReservedWord;
+    SerializeGroupsAndEvents(ar, kFileVersion);
+    m_pCalendarData->Serialize(ar);
+    SerializeTail(ar, kFileVersion);
+    return;
+  }
+  WORD wVersion = 0;
+  ar >> wVersion >> m_dwChangeNumber;
+  FileVersion = wVersion;
+  if (wVersion == 0) {
+    // The oldest body holds the three objects with their classes here.
+    m_pSchedules.reset(static_cast<CFahrplanListe*>(ar.ReadOwnedObject(RUNTIME_CLASS(CFahrplanListe))));
+    m_pProfiles.reset(static_cast<CProfilListe*>(ar.ReadOwnedObject(RUNTIME_CLASS(CProfilListe))));
+    m_pSettings.reset(static_cast<CEinstellungen*>(ar.ReadOwnedObject(RUNTIME_CLASS(CEinstellungen))));
+    if (!m_pSchedules || !m_pProfiles || !m_pSettings) AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+  }
+  if (wVersion >= kQueryVersion) ar >> m_dwQueryNumber;
+  SerializeOptions(ar, wVersion);
+  if (wVersion >= kBlocksVersion) SerializeEmptyBlock(ar);
+  if (wVersion != 0) {
+    m_pSchedules->Serialize(ar);
+    m_pProfiles->Serialize(ar);
+    m_pSettings->Serialize(ar);
+  }
+  if (wVersion >= kBlocksVersion) SerializeEmptyBlock(ar);
+  if (wVersion < kGroupsVersion) {
+    MakeGroupFromSchedules();
+    m_pSettings->InitRootRights();
+  } else {
+    ar >> CountryCode >> m_wReservedWord;
+    SerializeGroupsAndEvents(ar, wVersion);
+    if (wVersion == kOldCalendarVersion || wVersion >= kCalendarVersion) m_pCalendarData->Serialize(ar);
+    if (wVersion < kLastDroppedIntsVersion) m_pSettings->InitRootRights();
+  }
+  SerializeTail(ar, wVersion);
+}
+
+void CFpmBaseStorage::SerializeTail(CArchive&, WORD) {}
+
+// --- Loading and saving through the compiled-file part ---
+
+BOOL CFpmBaseStorage::SerializeDatei(CArchive& ar) {
+  Serialize(ar);
+  return TRUE;
+}
+
+void CFpmBaseStorage::ClearDatei() { ResetToEmpty(); }
+
+BOOL CFpmBaseStorage::PreCompile(BOOL bStore) {
+  if (bStore)
+    ApplyChangeSet();
+  else
+    CreateCollections();
+  return TRUE;
+}
+
+BOOL CFpmBaseStorage::Compile(BOOL bStore) { return CompileDatei(bStore, DATEI_COMPILE_SYSTEM_DIR, TRUE); }
+
+// --- Holidays ---
+
+BOOL CFpmBaseStorage::ReadHolidays() {
+  if (!m_pHolidays) return FALSE;
+  QV_CStdioFile file;
+  if (!file.Open(HolidayFile, CFile::modeRead | CFile::shareDenyNone | CFile::typeText)) return FALSE;
+  CString strLine;
+  BOOL bSection = FALSE;
+  while (!bSection && file.ReadString(strLine)) {
+    bSection = strLine.Left(1) == u"[" && static_cast<DWORD>(HeaderCountry(strLine)) == CountryCode;
+  }
+  m_pHolidays->DeleteAll();
+  int nSkipped = 0;
+  while (bSection && file.ReadString(strLine) && strLine.Left(1) != u"[") {
+    strLine.Trim();
+    if (strLine.IsEmpty()) continue;
+    auto pHoliday = std::make_unique<CFPFeiertag>();
+    pHoliday->SetProjekt(GetProjekt());
+    if (!pHoliday->SetFromLine(strLine)) {
+      ++nSkipped;
+      continue;
+    }
+    const DWORD dwKey = HolidayKey(pHoliday->GetDate());
+    CFPFeiertag* pHeld = nullptr;
+    if (!m_pHolidays->Lookup(dwKey, pHeld)) m_pHolidays->SetAt(dwKey, pHoliday.release());
+  }
+  if (nSkipped > 0) {
+    CString strText;
+    strText.Format(u"%s: %d holiday lines without a name and a valid date were skipped", static_cast<LPCWSTR>(HolidayFile),
+                   nSkipped);
+    qv_ErrorLog(kLogSource, __LINE__, strText);
+  }
+  return TRUE;
+}
+
+void CFpmBaseStorage::AddHoliday(const CLTime& date) {
+  const DWORD dwKey = HolidayKey(date);
+  CFPFeiertag* pHeld = nullptr;
+  if (m_pHolidays->Lookup(dwKey, pHeld)) return;
+  auto* pHoliday = new CFPFeiertag;
+  pHoliday->SetProjekt(GetProjekt());
+  pHoliday->SetFromLine(Midnight(date).Format(u",%Y/%m/%d"));
+  m_pHolidays->SetAt(dwKey, pHoliday);
+}
+
+BOOL CFpmBaseStorage::IsHoliday(const CLTime& date) const {
+  CFPFeiertag* pHoliday = nullptr;
+  return m_pHolidays && m_pHolidays->Lookup(HolidayKey(date), pHoliday);
+}
+
+// --- Groups, schedules, time models by path ---
+
+BOOL CFpmBaseStorage::AddTechGroup(CTechGroup* pGroup) {
+  CFpmDataLockScope treeLock;
+  if (pGroup == nullptr || GetTechGroup(pGroup->GetName(), TRUE) != nullptr) return FALSE;
+  m_pTechGroups->AddTail(pGroup);
+  pGroup->SetModify(TRUE);
+  return TRUE;
+}
+
+CTechGroup* CFpmBaseStorage::GetTechGroup(const CString& strName, BOOL) {
+  return m_pTechGroups ? m_pTechGroups->FindByName(strName) : nullptr;
+}
+
+CFahrplan* CFpmBaseStorage::FindSchedule(const CString& strPath, BOOL bForChange) {
+  CFpmDataLockScope treeLock;
+  CString strRest;
+  CTechGroup* pGroup = GetTechGroup(SplitGroupStrict(strPath, strRest), bForChange);
+  return pGroup != nullptr && !strRest.IsEmpty() ? pGroup->FindFahrplan(strRest) : nullptr;
+}
+
+CTimeModel* CFpmBaseStorage::FindTimeModel(const CString& strPath, BOOL bForChange) {
+  CFpmDataLockScope treeLock;
+  CString strName;
+  CTechGroup* pGroup = GetTechGroup(SplitGroup(strPath, strName), bForChange);
+  return pGroup != nullptr ? pGroup->FindTimeModel(strName) : nullptr;
+}
+
+BOOL CFpmBaseStorage::AddSchedule(CFahrplan* pFahrplan, const CString& strPath) {
+  CFpmDataLockScope treeLock;
+  CString strRest;
+  CTechGroup* pGroup = GetTechGroup(SplitGroup(strPath, strRest), TRUE);
+  return pGroup != nullptr && pGroup->AddFahrplan(pFahrplan, strRest);
+}
+
+BOOL CFpmBaseStorage::AddTimeModel(CTimeModel* pModel, const CString& strGroup) {
+  CFpmDataLockScope treeLock;
+  CTechGroup* pGroup = GetTechGroup(strGroup, TRUE);
+  return pGroup != nullptr && pGroup->AddTimeModel(pModel);
+}
+
+// --- User events ---
+
+WORD CFpmBaseStorage::AddUserEvent(CFPUserEvent* pEvent) {
+  m_pUserEvents->AddWithNewNumber(pEvent, TRUE);
+  return pEvent->GetEventId();
+}
+
+BOOL CFpmBaseStorage::HasUserEvent(WORD) { return FALSE; }
+
+CFPUserEvent* CFpmBaseStorage::GetUserEventById(WORD wId, BOOL) {
+  return m_pUserEvents ? m_pUserEvents->FindByNumber(wId) : nullptr;
+}
+
+CFPUserEvent* CFpmBaseStorage::GetUserEventByName(const CString& strName, BOOL) {
+  return m_pUserEvents ? m_pUserEvents->FindByName(strName) : nullptr;
+}
+
+CFPUserEvent* CFpmBaseStorage::FindUserEventByGuid(const GUID& guid) {
+  return m_pUserEvents ? m_pUserEvents->FindByGuid(guid) : nullptr;
+}
+
+BOOL CFpmBaseStorage::ExecuteUserEventNow(WORD) { return FALSE; }
+
+// Calls the operation on every user event under the map's lock.
+template <class Visit>
+static void ForEachUserEvent(CFPMapUserEvent& events, Visit visit) {
+  CFpmContainerLock lock(&events.GetLock());
+  for (POSITION pos = events.GetStartPosition(); pos != nullptr;) {
+    WORD wId = 0;
+    CObject* pEvent = nullptr;
+    events.GetNextAssoc(pos, wId, pEvent);
+    if (pEvent != nullptr) visit(wId, *static_cast<CFPUserEvent*>(pEvent));
+  }
+}
+
+BOOL CFpmBaseStorage::QueryUserEventNames(std::map<WORD, CString>& names, const CFPMFilter& filter) {
+  names.clear();
+  ForEachUserEvent(*m_pUserEvents, [&](WORD wId, CFPUserEvent& event) {
+    if (filter.MatchEvent(event.GetName())) names[wId] = event.GetName();
+  });
+  return !names.empty();
+}
+
+BOOL CFpmBaseStorage::CollectScheduleUserEvents(const CString& strFullName, std::map<WORD, CFPUserEvent*>& events) {
+  ForEachUserEvent(*m_pUserEvents, [&](WORD wId, CFPUserEvent& event) {
+    if (event.IsScheduleLinked(strFullName)) events[wId] = &event;
+  });
+  return !events.empty();
+}
+
+void CFpmBaseStorage::LinkScheduleUserEvents(const CString& strFullName, const std::map<WORD, CFPUserEvent*>& events) {
+  for (const auto& [wId, pEvent] : events) {
+    pEvent->LinkSchedule(strFullName);
+    MarkUserEventChanged(pEvent);
+  }
+}
+
+void CFpmBaseStorage::RemoveScheduleReferences(const CString& strFullName) {
+  ForEachUserEvent(*m_pUserEvents, [&](WORD, CFPUserEvent& event) {
+    if (event.UnlinkSchedule(strFullName)) MarkUserEventChanged(&event);
+  });
+}
+
+void CFpmBaseStorage::RenameScheduleReferences(const CString& strOldName, const CString& strNewName) {
+  CFpmDataLockScope treeLock;
+  ForEachUserEvent(*m_pUserEvents, [&](WORD, CFPUserEvent& event) {
+    if (event.RenameLinkedSchedule(strOldName, strNewName)) MarkUserEventChanged(&event);
+  });
+}
+
+void CFpmBaseStorage::MarkUserEventChanged(CFPUserEvent* pEvent) {
+  pEvent->SetModify(TRUE);
+  m_bModified = TRUE;
+}
+
+// --- The server's storage ---
+
+CFpmStorage::~CFpmStorage() {
+  StopCycle();
+  DeleteCollections();
+}
+
+void CFpmStorage::StopCycle() { m_cycleThread.EndThread(INFINITE); }
+
+void CFpmStorage::DeleteCollections() {
+  StopCycle();
+  CFpmBaseStorage::DeleteCollections();
+}
+
+void CFpmStorage::SerializeTail(CArchive& ar, WORD wVersion) {
+  if (wVersion < kGroupsVersion) return;
+  WORD wTail = kServerTail;
+  if (ar.IsStoring())
+    ar << wTail;
+  else
+    ar >> wTail;
+}
+
+BOOL CFpmStorage::PostCompile(BOOL bStore) {
+  GetCalendar()->Reset(!bStore);
+  GetSettings(FALSE)->HolidayCountry = CountryCode;
+  if (!bStore) {
+    GetTechGroups()->RebuildTimes();
+    ReadHolidays();
+  }
+  return TRUE;
+}
+
+BOOL CFpmStorage::Save(BOOL bStore) {
+  if (!bStore && GetProjektRT() == nullptr) return FALSE;
+  const BOOL bDone = Compile(bStore);
+  // A file that could not be read leaves empty collections, as a missing one does.
+  if (!bDone && !bStore) ResetToEmpty();
+  return bDone;
+}
+
+BOOL CFpmStorage::Init() {
+  if (!IsRuntime()) return TRUE;
+  CFpmDataLockScope treeLock;
+  Save(FALSE);
+  GetUserEvents()->ClearTriggers();
+  StartCycle();
+  return TRUE;
+}
+
+BOOL CFpmStorage::HasUserEvent(WORD wId) {
+  CFpmDataLockScope treeLock;
+  return GetUserEvents() != nullptr && GetUserEvents()->FindByNumber(wId) != nullptr;
+}
+
+// --- The cycle ---
+
+DWORD CFpmStorage::CyclePause(DWORD dwElapsedMs) {
+  DWORD dwWait = 1000 - dwElapsedMs;
+  if (dwWait >= 1000) dwWait = 1000;
+  if (dwWait <= 100) dwWait = 100;
+  return dwWait;
+}
+
+UINT CFpmStorage::CycleThread(LPVOID pParam) {
+  auto* pThread = static_cast<QV_CThread*>(pParam);
+  auto* pStorage = pThread != nullptr ? static_cast<CFpmStorage*>(pThread->m_pUserParam) : nullptr;
+  if (pStorage == nullptr) return 255;
+  while (pThread->GetThreadAutoDelete()) {
+    const DWORD dwStart = GetTickCount();
+    pStorage->CycleStep(CLTime::GetCurrentTime());
+    pThread->WaitEvent(CyclePause(GetTickCount() - dwStart));
+  }
+  return 0;
+}
+
+void CFpmStorage::StartCycle() {
+  if (!IsRuntime()) return;
+  CLTime now = CLTime::GetCurrentTime();
+  if (now != m_lastCycleTime)
+    m_lastCycleTime = now;
+  else
+    now = now + CTimeSpan(1);
+  PrepareDay(now);
+  PrepareDay(NextMidnight(now));
+  if (!m_cycleThread.IsThreadRun()) m_cycleThread.BeginThread(&CFpmStorage::CycleThread, TRUE, this);
+}
+
+void CFpmStorage::PrepareDay(const CLTime& day) { PrepareDayFrom(day, day); }
+
+void CFpmStorage::PrepareDayFrom(const CLTime& day, const CLTime& kept) {
+  CFpmDataLockScope treeLock;
+  if (GetTechGroups() == nullptr) return;
+  const CLTime start = Midnight(day);
+  const CLTime end = NextMidnight(day);
+  const CLTime& from = day < kept ? kept : day;
+  for (POSITION pos = GetTechGroups()->GetHeadPosition(); pos != nullptr;)
+    GetTechGroups()->GetNextGroup(pos)->CreateSwitchingPointLists(from, start, end);
+}
+
+void CFpmStorage::PruneUserEventRecords(const CLTime& now) {
+  if (GetUserEvents() == nullptr) return;
+  const LONGLONG limit = now.GetTime() - UserEventRetention;
+  ForEachUserEvent(*GetUserEvents(), [&](WORD, CFPUserEvent& event) {
+    CUserEvTriggerList* pTriggers = event.GetTriggers();
+    if (pTriggers == nullptr) return;
+    CFpmContainerLock lock(&pTriggers->GetLock());
+    while (!pTriggers->IsEmpty()) {
+      const CLTime* pOldest = pTriggers->GetTimeAt(pTriggers->GetHeadPosition());
+      if (pOldest->GetTime() <= now.GetTime() && pOldest->GetTime() >= limit) break;
+      delete static_cast<CLTime*>(pTriggers->RemoveHead());
+    }
+  });
+}
+
+void CFpmStorage::HandleClockJump(const CLTime& now) {
+  const CEinstellungen* pSettings = GetSettings(FALSE);
+  const LONGLONG tolerance = pSettings != nullptr ? static_cast<LONGLONG>(pSettings->ClockJumpTolerance) : 0;
+  const LONGLONG last = m_lastCycleTime.GetTime();
+  if (now.GetTime() < last - tolerance) {
+    if (pSettings == nullptr || pSettings->RecalcAfterBackwardJump == 0) return;
+    fpm_log::Write(GetProjekt(), 32, fpm_log::Text(IDS_FPM_CLOCK_BACKWARD));
+  } else if (now.GetTime() > last + tolerance) {
+    if (pSettings == nullptr || pSettings->SkipAfterForwardJump == 0) return;
+    fpm_log::Write(GetProjekt(), 32, fpm_log::Text(IDS_FPM_CLOCK_FORWARD));
+    for (POSITION pos = GetTechGroups()->GetHeadPosition(); pos != nullptr;)
+      GetTechGroups()->GetNextGroup(pos)->DeleteSwitchingPoints(m_lastCycleTime, now - 1);
+  } else {
+    return;
+  }
+  PrepareDay(now);
+  PrepareDay(NextMidnight(now));
+  m_lastCycleTime = now - 1;
+}
+
+// Today and tomorrow, and the day of the last step when the clock ran on over midnight. Points
+// before the last step are dropped; after a jump (or before the first step) those before now,
+// so that the days the clock passed over do not switch all at once and no day is prepared in a
+// row for every day it jumped.
+void CFpmStorage::HandleDayChange(const CLTime& now) {
+  // The whole date: a jump to the same day of another month is a day change too.
+  if (Midnight(m_lastCycleTime).GetTime() == Midnight(now).GetTime() || !(m_lastCycleTime < now)) return;
+  GetTechGroups()->RebuildTimes();
+  const CEinstellungen* pSettings = GetSettings(FALSE);
+  const LONGLONG tolerance = pSettings != nullptr ? static_cast<LONGLONG>(pSettings->ClockJumpTolerance) : 0;
+  const BOOL bRanOn = now.GetTime() - m_lastCycleTime.GetTime() <= tolerance + 1;
+  const CLTime kept = bRanOn ? m_lastCycleTime + CTimeSpan(1) : now;
+  const LONGLONG last = NextMidnight(now).GetTime();
+  for (CLTime day = Midnight(kept); day.GetTime() <= last; day.AddDays(1, -1)) PrepareDayFrom(day, kept);
+}
+
+BOOL CFpmStorage::CycleStep(const CLTime& now) {
+  CFpmDataLockScope treeLock;
+  if (GetTechGroups() == nullptr) return FALSE;
+  PruneUserEventRecords(now);
+  HandleClockJump(now);
+  if (TakeoverCatchUp != 0) {
+    TakeoverCatchUp = 0;
+    const CEinstellungen* pSettings = GetSettings(FALSE);
+    if (pSettings != nullptr && pSettings->RecalcAfterStandbySwitch != 0) PrepareDay(m_lastCycleTime - 29);
+  }
+  HandleDayChange(now);
+  for (POSITION pos = GetTechGroups()->GetHeadPosition(); pos != nullptr;) GetTechGroups()->GetNextGroup(pos)->ExecuteDue(now);
+  if (m_lastCycleTime < now) m_lastCycleTime = now;
+  return TRUE;
+}
+
+// --- User events fired ---
+
+BOOL CFpmStorage::ExecuteUserEvent(WORD wId, const CLTime& time) {
+  CFpmDataLockScope treeLock;
+  CFPUserEvent* pEvent = GetUserEventById(wId, FALSE);
+  if (pEvent == nullptr) {
+    CString strText;
+    strText.Format(fpm_log::Text(IDS_FPM_USER_EVENT_UNDEFINED), wId);
+    fpm_log::Write(GetProjekt(), 1, strText);
+    return FALSE;
+  }
+  pEvent->AddTrigger(time);
+  CString strEvent;
+  pEvent->AppendDiagText(strEvent);
+  if (pEvent->GetTriggers()->GetCount() > kManyTriggers) {
+    CString strText;
+    strText.Format(fpm_log::Text(IDS_FPM_MANY_TRIGGERS), static_cast<LPCWSTR>(strEvent));
+    fpm_log::Write(GetProjekt(), 2, strText);
+  }
+  CLTime till = time;
+  till.AddDays(2, -1);
+  CStringList names;
+  {
+    CFpmContainerLock lock(&pEvent->GetLinkedSchedules()->GetLock());
+    names.AddTail(pEvent->GetLinkedSchedules());
+  }
+  if (names.IsEmpty()) {
+    CString strText;
+    strText.Format(fpm_log::Text(IDS_FPM_TRIGGER_NOT_LINKED), static_cast<LPCWSTR>(strEvent));
+    fpm_log::Write(GetProjekt(), 2, strText);
+  }
+  for (POSITION pos = names.GetHeadPosition(); pos != nullptr;) {
+    const CString& strName = names.GetNext(pos);
+    if (CFahrplan* pFahrplan = FindSchedule(strName, FALSE)) {
+      pFahrplan->CreateSwitchingPointList(time, time, till, wId, kUserEventWindowFlags);
+    } else {
+      CString strText;
+      strText.Format(fpm_log::Text(IDS_FPM_LINKED_SCHEDULE_MISSING), static_cast<LPCWSTR>(strEvent),
+                     static_cast<LPCWSTR>(strName));
+      fpm_log::Write(GetProjekt(), 1, strText);
+    }
+  }
+  return FALSE;
+}
+
+// --- The factory and the project's slot ---
+
+BOOL CreateFpmStorage(CProjektRT* pProjekt) {
+  if (pProjekt == nullptr) return FALSE;
+  if (pProjekt->HasNetwork()) {
+    CString strServer1, strServer2;
+    pProjekt->GetProfileString(strServer1, u"NETZ", u"SERVER1", u"", FALSE);
+    pProjekt->GetProfileString(strServer2, u"NETZ", u"SERVER2", u"", FALSE);
+    const CString strOwn = c_toolsGetHostname(nullptr, FALSE);
+    // The standby's and the client's storages are not part of this runtime yet: they run
+    // without a scheduler.
+    if (strServer2.CompareNoCase(strOwn) == 0 || strServer1.CompareNoCase(strOwn) != 0) return FALSE;
+  }
+  auto* pStorage = new CFpmStorage(pProjekt, TRUE);
+  return pStorage->Init();
+}
+
+CFpmBaseStorage* FpmStorageOf(const CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetScheduler() : nullptr; }
+
+BOOL CutAtFirstDot(const CString& strText, CString& strOut) {
+  const int nDot = strText.Find(u'.');
+  strOut = nDot >= 0 ? strText.Left(nDot) : strText;
+  return nDot >= 0;
+}
+
+BOOL IsHolidayOf(const CProjekt* pProjekt, const CLTime& date) {
+  const CFpmBaseStorage* pStorage = FpmStorageOf(pProjekt);
+  return pStorage != nullptr && pStorage->IsHoliday(date);
+}

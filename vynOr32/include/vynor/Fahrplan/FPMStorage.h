@@ -1,0 +1,237 @@
+// The scheduler storage of a running project: it owns the equipment groups with their schedules
+// and time models, the user events, the schedule and profile lists, the holidays, the calendar
+// data, the settings and the pending change set, loads and saves them as "fpm.cmp", and is the
+// one object through which the scheduler's code reaches its data.
+//
+// CFpmBaseStorage is the shared interface; CFpmStorage, the server's storage (also that of a
+// single station), holds the data itself and runs the scheduler cycle.
+//
+// Body of "fpm.cmp" (version 19 written): WORD version, DWORD change number, DWORD query number,
+// the 64-bit user-event retention, the three options, the reserved flag, an empty memory block,
+// the schedule list, the profile list, the settings, a second empty memory block, DWORD country
+// code, WORD reserved word, the user events, the equipment groups, the calendar data. Older
+// versions are read with their rules; the server's body ends with WORD 1 from version 5.
+#pragma once
+
+#include <memory>
+
+#include "qvtools/QV_LTime.h"
+#include "qvtools/QV_Thread.h"
+#include "vynor/Fahrplan/Einstellungen.h"
+#include "vynor/Fahrplan/FPMFilter.h"
+#include "vynor/Fahrplan/Fahrplan.h"
+#include "vynor/Fahrplan/FpmCalendarData.h"
+#include "vynor/Fahrplan/ListenOb.h"
+#include "vynor/Projekt/DateiCompile.h"
+
+class CProjekt;
+class CProjektRT;
+class CTechGroup;
+class CTimeModel;
+class CFPUserEvent;
+class CFPFeiertag;
+
+class CFpmBaseStorage : public CObject, public CDateiCompile {
+  DECLARE_DYNAMIC(CFpmBaseStorage)
+
+ public:
+  static constexpr WORD kFileVersion = 19;
+  static constexpr LONGLONG kUserEventRetention = 14 * 86400;
+
+  // An in-memory storage with empty collections; it reads no file and is not registered.
+  explicit CFpmBaseStorage(CProjektRT* pProjekt);
+  // The storage as the factory makes it: no collections until the first load; with the flag it
+  // enters itself as the project's storage.
+  CFpmBaseStorage(CProjektRT* pProjekt, BOOL bRegister);
+  ~CFpmBaseStorage() override;
+  CFpmBaseStorage(const CFpmBaseStorage&) = delete;
+  CFpmBaseStorage& operator=(const CFpmBaseStorage&) = delete;
+
+  // The body of "fpm.cmp".
+  void Serialize(CArchive& ar) override;
+  virtual void CreateCollections();
+  // Base: nothing, FALSE.
+  virtual BOOL ApplyChangeSet() { return FALSE; }
+  // Base: TRUE; the server loads "fpm.cmp" and starts the cycle.
+  virtual BOOL Init() { return TRUE; }
+  virtual void DeleteCollections();
+  virtual CEinstellungen* GetSettings(BOOL bForChange);
+  DWORD NextChangeNumber() { return ++m_dwChangeNumber; }
+  DWORD NextQueryNumber() { return ++m_dwQueryNumber; }
+  // Base: FALSE.
+  virtual BOOL HasUserEvent(WORD wId);
+  // Takes the group; FALSE (the caller keeps it) when a group of that name is listed.
+  virtual BOOL AddTechGroup(CTechGroup* pGroup);
+  // The group named by the path's first segment adds the schedule under the rest of the path.
+  virtual BOOL AddSchedule(CFahrplan* pFahrplan, const CString& strPath);
+  virtual BOOL AddTimeModel(CTimeModel* pModel, const CString& strGroup);
+  // Takes the event under a free number with bit 15 set and answers the number; the event's
+  // own number when none was free (it is then not taken).
+  virtual WORD AddUserEvent(CFPUserEvent* pEvent);
+  virtual CTechGroup* GetTechGroup(const CString& strName, BOOL bForChange);
+  // The group's name, ".", then the path inside the group.
+  virtual CTimeModel* FindTimeModel(const CString& strPath, BOOL bForChange);
+  virtual CFahrplan* FindSchedule(const CString& strPath, BOOL bForChange);
+  virtual CFPUserEvent* GetUserEventByName(const CString& strName, BOOL bForChange = FALSE);
+  virtual CFPUserEvent* GetUserEventById(WORD wId, BOOL bForChange = FALSE);
+  // Base: FALSE; the server fires the event at the current time.
+  virtual BOOL ExecuteUserEventNow(WORD wId);
+
+  CProjekt* GetProjekt() const;
+  CProjektRT* GetProjektRT() const { return m_pProjekt; }
+  BOOL HasCollections() const { return m_bCollectionsCreated; }
+  CTechGroupList* GetTechGroups() const { return m_pTechGroups.get(); }
+  CFPMapUserEvent* GetUserEvents() const { return m_pUserEvents.get(); }
+  CFahrplanListe* GetSchedules() const { return m_pSchedules.get(); }
+  CProfilListe* GetProfiles() const { return m_pProfiles.get(); }
+  CSyncMapDWORD2Feiertag* GetHolidays() const { return m_pHolidays.get(); }
+  CUpdateOb* GetChangeSet() const { return m_pChangeSet.get(); }
+  int GetGroupCount() const;
+  CTechGroup* GetGroup(int nIndex) const;
+
+  CFPUserEvent* FindUserEventByGuid(const GUID& guid);
+  // Empties the map, then names every user event that passes the filter by its identifier;
+  // TRUE when there is any.
+  BOOL QueryUserEventNames(std::map<WORD, CString>& names, const CFPMFilter& filter);
+  // The user events that name the schedule, by identifier; TRUE when there is any.
+  BOOL CollectScheduleUserEvents(const CString& strFullName, std::map<WORD, CFPUserEvent*>& events);
+  void LinkScheduleUserEvents(const CString& strFullName, const std::map<WORD, CFPUserEvent*>& events);
+  void RemoveScheduleReferences(const CString& strFullName);
+  void RenameScheduleReferences(const CString& strOldName, const CString& strNewName);
+  void MarkUserEventChanged(CFPUserEvent* pEvent);
+
+  DWORD NewObjectId() { return ++m_dwObjectId; }
+  DWORD NewLineId() { return ++m_dwLineId; }
+
+  // Reads the section of the country code from the holiday file into the holidays; FALSE, the holidays kept, when the file cannot be opened. Lines without a
+  // name and a valid date are skipped, with one error-log line per reading.
+  BOOL ReadHolidays();
+  // Enters a holiday of the given date (its midnight), unless there is one.
+  void AddHoliday(const CLTime& date);
+  BOOL IsHoliday(const CLTime& date) const;
+
+  // None while the collections are absent.
+  CFpmCalendarData* GetCalendar() const { return m_pCalendarData.get(); }
+  // The settings in use; the in-memory storage always has them.
+  CEinstellungen& GetSettings() { return *GetSettings(FALSE); }
+  CFPMFilter& GetDefaultFilter() { return m_filter; }
+
+  // The options of the duplicate-schedule dialog.
+  LONG CopyWithChildren = 0;
+  LONG CopyWithProfiles = 1;
+  LONG ShowWithCtrl = 0;
+  LONGLONG UserEventRetention = kUserEventRetention;
+  // "Feiertage.txt" in the program's folder.
+  CString HolidayFile;
+  DWORD CountryCode = 0;
+  CString CountryName;
+  WORD FileVersion = 6;
+  BOOL m_bModified = FALSE;
+
+ protected:
+  // The storage's own part after the shared body; the server's writes WORD 1 from version 5.
+  virtual void SerializeTail(CArchive& ar, WORD wVersion);
+  // The compiled-file hooks: a file that cannot be opened or read leaves empty collections with
+  // the default root rights; a load makes the collections that are missing (a reload deletes
+  // them first), a save applies the change set.
+  BOOL SerializeDatei(CArchive& ar) override;
+  void ClearDatei() override;
+  BOOL PreCompile(BOOL bStore) override;
+  BOOL Compile(BOOL bStore) override;
+  // Fresh, empty collections with the settings' default root rights.
+  void ResetToEmpty();
+
+ private:
+  void SerializeOptions(CArchive& ar, WORD wVersion);
+  // An empty memory block of the tools library (the writer's form), or one read and dropped.
+  static void SerializeEmptyBlock(CArchive& ar);
+  // The groups and user events in the order of the version.
+  void SerializeGroupsAndEvents(CArchive& ar, WORD wVersion);
+  void ReadOptionsFromSettings();
+  // Before version 5: one group made from the schedule list, which gets the profiles.
+  void MakeGroupFromSchedules();
+
+  CProjektRT* m_pProjekt;
+  DWORD m_dwChangeNumber = 0;
+  DWORD m_dwQueryNumber = 0;
+  LONG m_lReservedFlag = 1;
+  WORD m_wReservedWord = 0;
+  BOOL m_bCollectionsCreated = FALSE;
+  std::unique_ptr<CTechGroupList> m_pTechGroups;
+  std::unique_ptr<CFPMapUserEvent> m_pUserEvents;
+  std::unique_ptr<CFahrplanListe> m_pSchedules;
+  std::unique_ptr<CProfilListe> m_pProfiles;
+  std::unique_ptr<CSyncMapDWORD2Feiertag> m_pHolidays;
+  std::unique_ptr<CEinstellungen> m_pSettings;
+  std::unique_ptr<CUpdateOb> m_pChangeSet;
+  std::unique_ptr<CFpmCalendarData> m_pCalendarData;
+  CFPMFilter m_filter;
+  DWORD m_dwObjectId = 0;
+  DWORD m_dwLineId = 0;
+};
+
+// The server's storage: it holds the data, loads and saves "fpm.cmp" and runs the cycle.
+class CFpmStorage : public CFpmBaseStorage {
+  DECLARE_DYNAMIC(CFpmStorage)
+
+ public:
+  explicit CFpmStorage(CProjektRT* pProjekt) : CFpmBaseStorage(pProjekt) {}
+  CFpmStorage(CProjektRT* pProjekt, BOOL bRegister) : CFpmBaseStorage(pProjekt, bRegister) {}
+  // Ends the cycle thread first.
+  ~CFpmStorage() override;
+
+  // At run time: loads "fpm.cmp" (its trigger times dropped) and starts the cycle.
+  BOOL Init() override;
+  void DeleteCollections() override;
+  BOOL HasUserEvent(WORD wId) override;
+  BOOL ExecuteUserEventNow(WORD wId) override { return ExecuteUserEvent(wId, CLTime::GetCurrentTime()); }
+
+  // Loads (FALSE) or saves (TRUE) "fpm.cmp" in the project's system folder; a save applies the
+  // change set first. TRUE when the file was read or written.
+  BOOL Save(BOOL bStore);
+  // One step at the given local time: old trigger times go, a clock jump is handled, a new day
+  // is prepared, then every group executes what is due. FALSE without collections.
+  BOOL CycleStep(const CLTime& now);
+  // Prepares today and tomorrow and starts the cycle thread unless it runs.
+  void StartCycle();
+  // Records the trigger and resolves the event's linked schedules for two days from the time.
+  BOOL ExecuteUserEvent(WORD wId, const CLTime& time);
+  // Every group's switching points of the day that holds the time.
+  void PrepareDay(const CLTime& day);
+
+  const CLTime& GetLastCycleTime() const { return m_lastCycleTime; }
+  void SetLastCycleTime(const CLTime& time) { m_lastCycleTime = time; }
+
+  // The cycle thread's step pause in milliseconds after a step that took the given time.
+  static DWORD CyclePause(DWORD dwElapsedMs);
+  // Set when the network reports the standby's takeover; the next step prepares the day again
+  // when the settings ask for it.
+  BYTE TakeoverCatchUp = 0;
+
+ protected:
+  void SerializeTail(CArchive& ar, WORD wVersion) override;
+  BOOL PostCompile(BOOL bStore) override;
+
+ private:
+  static UINT CycleThread(LPVOID pThread);
+  void PruneUserEventRecords(const CLTime& now);
+  void HandleClockJump(const CLTime& now);
+  void HandleDayChange(const CLTime& now);
+  // The day's points from the later of the day and the kept time on.
+  void PrepareDayFrom(const CLTime& day, const CLTime& kept);
+  void StopCycle();
+
+  QV_CThread m_cycleThread;
+  CLTime m_lastCycleTime{0, -1};
+};
+
+// Makes the project's storage by its network role and runs its Init; FALSE without a project.
+BOOL CreateFpmStorage(CProjektRT* pProjekt);
+
+// The project's scheduler storage; none without a project or storage.
+CFpmBaseStorage* FpmStorageOf(const CProjekt* pProjekt);
+// Whether the project's storage lists the date as a holiday; FALSE without a storage.
+BOOL IsHolidayOf(const CProjekt* pProjekt, const CLTime& date);
+
+// Copies the text without everything from its first "."; TRUE when it held one.
+BOOL CutAtFirstDot(const CString& strText, CString& strOut);

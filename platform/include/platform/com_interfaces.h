@@ -14,3 +14,5 @@ VYN_INTERFACE_IID(IConnectionPointContainer, IUnknown, IID_IConnectionPointConta
 VYN_INTERFACE_IID(IEnumConnectionPoints, IUnknown, IID_IEnumConnectionPoints)
 VYN_INTERFACE_IID(IConnectionPoint, IUnknown, IID_IConnectionPoint)
 VYN_INTERFACE_IID(IEnumConnections, IUnknown, IID_IEnumConnections)
+VYN_INTERFACE_IID(IProvideClassInfo, IUnknown, IID_IProvideClassInfo)
+VYN_INTERFACE_IID(IProvideClassInfo2, IProvideClassInfo, IID_IProvideClassInfo2)

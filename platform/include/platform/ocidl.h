@@ -52,3 +52,20 @@ struct IConnectionPointContainer : public IUnknown {
   STDMETHOD(FindConnectionPoint)(REFIID riid, IConnectionPoint** ppCP) PURE;
 };
 typedef IConnectionPointContainer* LPCONNECTIONPOINTCONTAINER;
+
+// Class information: which class an object is (its type information in the class's type
+// library) and, in the second form, the default source interface it fires.
+struct ITypeInfo;
+extern const IID IID_IProvideClassInfo;   // {B196B283-BAB4-101A-B69C-00AA00341D07}
+extern const IID IID_IProvideClassInfo2;  // {A6BC3AC0-DBAA-11CE-9DE3-00AA004BB851}
+
+struct IProvideClassInfo : public IUnknown {
+  STDMETHOD(GetClassInfo)(ITypeInfo** ppTI) PURE;
+};
+
+// GetGUID's kind of identifier.
+#define GUIDKIND_DEFAULT_SOURCE_DISP_IID 1
+
+struct IProvideClassInfo2 : public IProvideClassInfo {
+  STDMETHOD(GetGUID)(DWORD dwGuidKind, GUID* pGUID) PURE;
+};

@@ -111,10 +111,14 @@ STDMETHODIMP CCmdTarget::XDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCI
   // The object stays alive while one of its members runs, even if that member releases it.
   CCmdTarget* owner = Owner();
   owner->ExternalAddRef();
-  const HRESULT hr =
-      owner->GetDispatchMap()->Invoke(owner, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+  const HRESULT hr = owner->InvokeDispatch(dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
   owner->ExternalRelease();
   return hr;
+}
+
+HRESULT CCmdTarget::InvokeDispatch(DISPID dispIdMember, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                                   EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+  return GetDispatchMap()->Invoke(this, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
 }
 
 namespace vyn {

@@ -9,6 +9,20 @@
 #include "platform/ui_message.h"
 #include "qvtools/QV_ErrorLog.h"
 
+namespace {
+
+thread_local QV_CThread* t_pCurrentThread = nullptr;
+
+}  // namespace
+
+QV_CThread* QV_CThread::GetCurrent() { return t_pCurrentThread; }
+
+UINT QV_CThread::RunThreadProc(LPVOID pThread) {
+  auto* pSelf = static_cast<QV_CThread*>(pThread);
+  t_pCurrentThread = pSelf;
+  return pSelf->m_pfnThreadProc(pSelf);
+}
+
 QV_CThread::QV_CThread() : m_hEvent(CreateEvent(nullptr, FALSE, FALSE, nullptr)) {}
 
 QV_CThread::~QV_CThread() {
@@ -20,11 +34,12 @@ BOOL QV_CThread::BeginThread(ThreadProc pfnThreadProc, int bUseEvent, LPVOID pUs
                              UINT nStackSize, LPSECURITY_ATTRIBUTES pSecurity, int nPriority) {
   if (m_bRun.load() || m_hThread) return FALSE;
   m_pUserParam = pUserParam;
+  m_pfnThreadProc = pfnThreadProc;
   m_bUseEvent = bUseEvent;
   if (m_bUseEvent) ResetEvent();
   m_bRun = true;
   CWinThread* pThread =
-      AfxBeginThread(pfnThreadProc, this, nPriority, nStackSize, dwCreateFlags | CREATE_SUSPENDED, pSecurity);
+      AfxBeginThread(&QV_CThread::RunThreadProc, this, nPriority, nStackSize, dwCreateFlags | CREATE_SUSPENDED, pSecurity);
   if (!pThread) {
     m_bRun = false;
     return FALSE;

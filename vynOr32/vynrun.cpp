@@ -11,6 +11,10 @@
 
 #include "platform/ui.h"
 #include "vynor/App/VynorApp.h"
+#include "vynor/RiDira32/VynorTypeLib.h"
+
+// LoadTypeLib of the program file answers the runtime's type library.
+VYN_EXPORT_TYPE_LIBRARY(VynorTypeLibrary())
 
 namespace {
 

@@ -111,10 +111,14 @@ STDMETHODIMP CCmdTarget::XDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCI
   // The object stays alive while one of its members runs, even if that member releases it.
   CCmdTarget* owner = Owner();
   owner->ExternalAddRef();
-  const HRESULT hr =
-      owner->GetDispatchMap()->Invoke(owner, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+  const HRESULT hr = owner->InvokeDispatch(dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
   owner->ExternalRelease();
   return hr;
+}
+
+HRESULT CCmdTarget::InvokeDispatch(DISPID dispIdMember, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                                   EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+  return GetDispatchMap()->Invoke(this, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
 }
 
 namespace vyn {
@@ -123,11 +127,18 @@ DispName::DispName(const char* name) : text(Utf8ToUtf16(name)) {}
 DispName::DispName(const char16_t* name) : text(name) {}
 
 std::vector<DispParam> ParseVts(const char* vts) {
+  constexpr unsigned char kOptional = 0x7F;
   std::vector<DispParam> params;
+  bool optional = false;
   for (const char* p = vts; *p != '\0'; ++p) {
     const auto code = static_cast<unsigned char>(*p);
+    if (code == kOptional) {
+      optional = true;
+      continue;
+    }
     const VARTYPE vt = (code & 0x40) ? static_cast<VARTYPE>((code & ~0x40) | VT_BYREF) : code;
-    params.push_back({nullptr, vt});
+    params.push_back({nullptr, vt, optional});
+    optional = false;
   }
   return params;
 }

@@ -1,6 +1,8 @@
 // Connection points, their container list and the enumerators of connections and points.
 #include "platform/com_connection.h"
 
+#include <algorithm>
+
 namespace vyn {
 
 namespace {
@@ -132,6 +134,11 @@ STDMETHODIMP ConnectionPoint::EnumConnections(IEnumConnections** ppEnum) {
 size_t ConnectionPoint::ConnectionCount() const {
   std::lock_guard lock(m_mutex);
   return m_sinks.size();
+}
+
+bool ConnectionPoint::IsConnected(DWORD dwCookie) const {
+  std::lock_guard lock(m_mutex);
+  return std::any_of(m_sinks.begin(), m_sinks.end(), [dwCookie](const auto& sink) { return sink.first == dwCookie; });
 }
 
 std::vector<IUnknown*> ConnectionPoint::Sinks() const {

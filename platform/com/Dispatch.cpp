@@ -120,8 +120,9 @@ HRESULT DispCall::FailWithCode(WORD wCode, LPCOLESTR description) {
   return DISP_E_EXCEPTION;
 }
 
-DispInterface::DispInterface(const IID& iid, LPCOLESTR name, std::vector<DispMember> members, LPCOLESTR doc)
-    : m_iid(iid), m_name(name), m_doc(doc != nullptr ? doc : u""), m_members(std::move(members)) {}
+DispInterface::DispInterface(const IID& iid, LPCOLESTR name, std::vector<DispMember> members, LPCOLESTR doc,
+                             bool dual)
+    : m_iid(iid), m_name(name), m_doc(doc != nullptr ? doc : u""), m_members(std::move(members)), m_dual(dual) {}
 
 const DispMember* DispInterface::Find(DISPID dispid, WORD kinds) const {
   for (const DispMember& member : m_members)

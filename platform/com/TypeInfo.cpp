@@ -53,38 +53,68 @@ void SetText(BSTR* out, LPCOLESTR text) {
   if (out != nullptr) *out = (text != nullptr && *text != u'\0') ? SysAllocString(text) : nullptr;
 }
 
+// The offset of the references to the library's own types: HREFTYPE kNamedType + its index
+// (the references below it are a class's implemented interfaces).
+constexpr HREFTYPE kNamedType = 0x10000;
+
+// The library index of the enumeration or interface of that name, or -1.
+int IndexOfType(const TypeLibDesc* desc, LPCOLESTR name) {
+  if (desc == nullptr || name == nullptr) return -1;
+  for (size_t i = 0; i < desc->enums.size(); ++i)
+    if (_wcsicmp(desc->enums[i]->name, name) == 0) return static_cast<int>(i);
+  for (size_t i = 0; i < desc->interfaces.size(); ++i)
+    if (_wcsicmp(desc->interfaces[i]->Name(), name) == 0) return static_cast<int>(desc->enums.size() + i);
+  return -1;
+}
+
 // The memory behind one handed-out description; the type information keeps it until the
 // caller releases the description.
 struct DescBlock {
   FUNCDESC func{};
   VARDESC var{};
+  VARIANT value{};  // an enumeration constant's
   std::vector<ELEMDESC> params;
-  std::vector<TYPEDESC> pointees;  // what VT_PTR entries point at; never reallocated
+  std::vector<TYPEDESC> pointees;  // what VT_PTR entries point at; reserved, never reallocated
 
-  // A parameter or result type: a by-reference type is a VT_PTR to its base type.
-  TYPEDESC Describe(VARTYPE vt) {
+  TYPEDESC Pointer(const TYPEDESC& to) {
+    pointees.push_back(to);
     TYPEDESC desc{};
-    if (vt & VT_BYREF) {
-      pointees.push_back(TYPEDESC{});
-      pointees.back().vt = vt & ~VT_BYREF;
-      desc.lptdesc = &pointees.back();
-      desc.vt = VT_PTR;
-    } else {
-      desc.vt = vt;
-    }
+    desc.lptdesc = &pointees.back();
+    desc.vt = VT_PTR;
     return desc;
+  }
+  // A parameter or result type: a by-reference type is a VT_PTR to its base type; a type of
+  // the library is VT_USERDEFINED, an interface's behind a VT_PTR.
+  TYPEDESC Describe(VARTYPE vt, LPCOLESTR typeName, const TypeLibDesc* lib) {
+    TYPEDESC desc{};
+    const int index = IndexOfType(lib, typeName);
+    if (index >= 0) {
+      desc.vt = VT_USERDEFINED;
+      desc.hreftype = kNamedType + static_cast<HREFTYPE>(index);
+      if (static_cast<size_t>(index) >= lib->enums.size()) desc = Pointer(desc);
+    } else {
+      desc.vt = vt & ~VT_BYREF;
+    }
+    return (vt & VT_BYREF) ? Pointer(desc) : desc;
   }
 };
 
 // The index of a type information that holds a library without being one of its types.
 constexpr UINT kOutsideLibrary = ~0u;
 
+// What one type information describes: a dispatch interface, a class or an enumeration.
+struct TypeEntry {
+  const DispInterface* table = nullptr;
+  const TypeLibClass* cls = nullptr;
+  const TypeLibEnum* enumeration = nullptr;
+};
+
 class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
  public:
-  // Either a dispatch interface or a class; lib (may be null) and index place it in its
-  // library, which it keeps while it lives.
-  TypeInfo(const DispInterface* table, const TypeLibClass* cls, ITypeLib* lib, UINT index)
-      : m_table(table), m_class(cls), m_lib(lib), m_index(index) {
+  // lib (may be null) and index place it in its library, which it keeps while it lives;
+  // desc is the library's description (null outside a library).
+  TypeInfo(TypeEntry entry, ITypeLib* lib, const TypeLibDesc* desc, UINT index)
+      : m_table(entry.table), m_class(entry.cls), m_enum(entry.enumeration), m_lib(lib), m_desc(desc), m_index(index) {
     if (m_lib != nullptr) m_lib->AddRef();
   }
   ~TypeInfo() override { SafeRelease(m_lib); }
@@ -103,12 +133,19 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
       attr->cVars = static_cast<WORD>(CountMembers(*m_table, false));
       attr->cbSizeVft = static_cast<WORD>(7 * sizeof(void*));  // the IDispatch methods
       attr->cbSizeInstance = sizeof(void*);
-      attr->wTypeFlags = TYPEFLAG_FDISPATCHABLE;
-    } else {
+      attr->wTypeFlags =
+          static_cast<WORD>(TYPEFLAG_FDISPATCHABLE | (m_table->IsDual() ? TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION : 0));
+    } else if (m_class != nullptr) {
       attr->guid = *m_class->clsid;
       attr->typekind = TKIND_COCLASS;
       attr->cImplTypes = static_cast<WORD>(m_class->sourceInterface != nullptr ? 2 : 1);
-      attr->wTypeFlags = TYPEFLAG_FCANCREATE;
+      attr->wTypeFlags = m_class->typeFlags;
+    } else {
+      attr->guid = GUID_NULL;
+      attr->typekind = TKIND_ENUM;
+      attr->cVars = static_cast<WORD>(m_enum->constants.size());
+      attr->cbSizeInstance = sizeof(LONG);
+      attr->cbAlignment = sizeof(LONG);
     }
     *ppTypeAttr = attr;
     return S_OK;
@@ -126,12 +163,14 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
     const DispMember* member = m_table != nullptr ? NthMember(*m_table, index, true) : nullptr;
     if (member == nullptr) return TYPE_E_ELEMENTNOTFOUND;
     auto block = std::make_unique<DescBlock>();
-    block->pointees.reserve(member->params.size() + 1);
+    block->pointees.reserve(2 * member->params.size() + 2);
+    SHORT optional = 0;
     for (const DispParam& param : member->params) {
       ELEMDESC elem{};
-      elem.tdesc = block->Describe(param.vt);
+      elem.tdesc = block->Describe(param.vt, param.typeName, m_desc);
       elem.paramdesc.wParamFlags = static_cast<USHORT>(PARAMFLAG_FIN | ((param.vt & VT_BYREF) ? PARAMFLAG_FOUT : 0) |
                                                        (param.optional ? PARAMFLAG_FOPT : 0));
+      if (param.optional) ++optional;
       block->params.push_back(elem);
     }
     FUNCDESC& desc = block->func;
@@ -141,8 +180,10 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
     desc.invkind = InvokeKindOf(member->kind);
     desc.callconv = CC_STDCALL;
     desc.cParams = static_cast<SHORT>(member->params.size());
-    desc.elemdescFunc.tdesc =
-        block->Describe(member->result == VT_EMPTY ? static_cast<VARTYPE>(VT_VOID) : member->result);
+    desc.cParamsOpt = optional;
+    desc.wFuncFlags = member->hidden ? FUNCFLAG_FHIDDEN : 0;
+    desc.elemdescFunc.tdesc = block->Describe(member->result == VT_EMPTY ? static_cast<VARTYPE>(VT_VOID) : member->result,
+                                              member->resultType, m_desc);
     *ppFuncDesc = &desc;
     Keep(std::move(block), &desc);
     return S_OK;
@@ -151,14 +192,16 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
   STDMETHODIMP GetVarDesc(UINT index, VARDESC** ppVarDesc) override {
     if (ppVarDesc == nullptr) return E_INVALIDARG;
     *ppVarDesc = nullptr;
+    if (m_enum != nullptr) return GetConstantDesc(index, ppVarDesc);
     const DispMember* member = m_table != nullptr ? NthMember(*m_table, index, false) : nullptr;
     if (member == nullptr) return TYPE_E_ELEMENTNOTFOUND;
     auto block = std::make_unique<DescBlock>();
-    block->pointees.reserve(1);
+    block->pointees.reserve(2);
     VARDESC& desc = block->var;
     desc.memid = member->dispid;
     desc.varkind = VAR_DISPATCH;
-    desc.elemdescVar.tdesc = block->Describe(member->result);
+    desc.wVarFlags = member->hidden ? VARFLAG_FHIDDEN : 0;
+    desc.elemdescVar.tdesc = block->Describe(member->result, member->resultType, m_desc);
     *ppVarDesc = &desc;
     Keep(std::move(block), &desc);
     return S_OK;
@@ -167,6 +210,12 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
   STDMETHODIMP GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNames, UINT* pcNames) override {
     if (pcNames == nullptr || (cMaxNames > 0 && rgBstrNames == nullptr)) return E_INVALIDARG;
     *pcNames = 0;
+    if (m_enum != nullptr) {
+      const TypeLibEnumConstant* constant = Constant(memid);
+      if (constant == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+      if (cMaxNames > 0) rgBstrNames[(*pcNames)++] = SysAllocString(constant->name);
+      return S_OK;
+    }
     const DispMember* member = m_table != nullptr ? m_table->Find(memid, 0xFFFF) : nullptr;
     if (member == nullptr) return TYPE_E_ELEMENTNOTFOUND;
     if (cMaxNames == 0) return S_OK;
@@ -211,8 +260,12 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
     LPCOLESTR name = nullptr;
     LPCOLESTR doc = nullptr;
     if (memid == MEMBERID_NIL) {
-      name = m_table != nullptr ? m_table->Name() : m_class->name;
-      doc = m_table != nullptr ? m_table->Doc() : m_class->doc;
+      name = m_table != nullptr ? m_table->Name() : m_class != nullptr ? m_class->name : m_enum->name;
+      doc = m_table != nullptr ? m_table->Doc() : m_class != nullptr ? m_class->doc : nullptr;
+    } else if (m_enum != nullptr) {
+      const TypeLibEnumConstant* constant = Constant(memid);
+      if (constant == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+      name = constant->name;
     } else {
       const DispMember* member = m_table != nullptr ? m_table->Find(memid, 0xFFFF) : nullptr;
       if (member == nullptr) return TYPE_E_ELEMENTNOTFOUND;
@@ -233,15 +286,21 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
     return TYPE_E_BADMODULEKIND;
   }
 
+  // A class's implemented interfaces (0 and 1) and the library's own types that parameters
+  // and results name (kNamedType + their index).
   STDMETHODIMP GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo) override {
     if (ppTInfo == nullptr) return E_INVALIDARG;
     *ppTInfo = nullptr;
+    if (hRefType >= kNamedType) {
+      if (m_lib == nullptr || m_desc == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+      return m_lib->GetTypeInfo(hRefType - kNamedType, ppTInfo);
+    }
     const DispInterface* itf = ImplementedInterface(hRefType);
     if (itf == nullptr) return TYPE_E_ELEMENTNOTFOUND;
     // The library's own type information of the interface; one outside it still keeps the
     // library, whose description holds the table.
     if (m_lib != nullptr && SUCCEEDED(m_lib->GetTypeInfoOfGuid(itf->Iid(), ppTInfo))) return S_OK;
-    *ppTInfo = new TypeInfo(itf, nullptr, m_lib, kOutsideLibrary);
+    *ppTInfo = new TypeInfo({itf, nullptr, nullptr}, m_lib, nullptr, kOutsideLibrary);
     return S_OK;
   }
 
@@ -281,6 +340,28 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
     return index == 1 ? m_class->sourceInterface : nullptr;
   }
 
+  // An enumeration's constants have their positions as member ids.
+  const TypeLibEnumConstant* Constant(MEMBERID memid) const {
+    if (memid < 0 || static_cast<size_t>(memid) >= m_enum->constants.size()) return nullptr;
+    return &m_enum->constants[static_cast<size_t>(memid)];
+  }
+
+  HRESULT GetConstantDesc(UINT index, VARDESC** ppVarDesc) {
+    const TypeLibEnumConstant* constant = Constant(static_cast<MEMBERID>(index));
+    if (constant == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+    auto block = std::make_unique<DescBlock>();
+    block->value.vt = VT_I4;
+    block->value.lVal = constant->value;
+    VARDESC& desc = block->var;
+    desc.memid = static_cast<MEMBERID>(index);
+    desc.varkind = VAR_CONST;
+    desc.lpvarValue = &block->value;
+    desc.elemdescVar.tdesc.vt = VT_I4;
+    *ppVarDesc = &desc;
+    Keep(std::move(block), &desc);
+    return S_OK;
+  }
+
   void Keep(std::unique_ptr<DescBlock> block, const void* handedOut) {
     std::lock_guard lock(m_mutex);
     m_blocks[handedOut] = std::move(block);
@@ -292,7 +373,9 @@ class TypeInfo : public ComObject<TypeInfo, ITypeInfo> {
 
   const DispInterface* m_table;
   const TypeLibClass* m_class;
+  const TypeLibEnum* m_enum;
   ITypeLib* m_lib;
+  const TypeLibDesc* m_desc;
   UINT m_index;
   std::mutex m_mutex;
   std::map<const void*, std::unique_ptr<DescBlock>> m_blocks;
@@ -303,33 +386,30 @@ class TypeLib : public ComObject<TypeLib, ITypeLib> {
   TypeLib(const TypeLibDesc& desc, std::shared_ptr<void> keepAlive) : m_desc(desc), m_keepAlive(std::move(keepAlive)) {}
 
   STDMETHODIMP_(UINT) GetTypeInfoCount() override {
-    return static_cast<UINT>(m_desc.interfaces.size() + m_desc.classes.size());
+    return static_cast<UINT>(m_desc.enums.size() + m_desc.interfaces.size() + m_desc.classes.size());
   }
 
   STDMETHODIMP GetTypeInfo(UINT index, ITypeInfo** ppTInfo) override {
     if (ppTInfo == nullptr) return E_INVALIDARG;
     *ppTInfo = nullptr;
-    const size_t interfaces = m_desc.interfaces.size();
-    if (index < interfaces)
-      *ppTInfo = new TypeInfo(m_desc.interfaces[index], nullptr, this, index);
-    else if (index - interfaces < m_desc.classes.size())
-      *ppTInfo = new TypeInfo(nullptr, &m_desc.classes[index - interfaces], this, index);
-    else
-      return TYPE_E_ELEMENTNOTFOUND;
+    if (index >= GetTypeInfoCount()) return TYPE_E_ELEMENTNOTFOUND;
+    *ppTInfo = new TypeInfo(EntryAt(index), this, &m_desc, index);
     return S_OK;
   }
 
   STDMETHODIMP GetTypeInfoType(UINT index, TYPEKIND* pTKind) override {
     if (pTKind == nullptr) return E_INVALIDARG;
     if (index >= GetTypeInfoCount()) return TYPE_E_ELEMENTNOTFOUND;
-    *pTKind = index < m_desc.interfaces.size() ? TKIND_DISPATCH : TKIND_COCLASS;
+    const TypeEntry entry = EntryAt(index);
+    *pTKind = entry.table != nullptr ? TKIND_DISPATCH : entry.cls != nullptr ? TKIND_COCLASS : TKIND_ENUM;
     return S_OK;
   }
 
+  // Enumerations have no identifier.
   STDMETHODIMP GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** ppTinfo) override {
     if (ppTinfo == nullptr) return E_INVALIDARG;
     *ppTinfo = nullptr;
-    for (UINT i = 0; i < GetTypeInfoCount(); ++i)
+    for (UINT i = static_cast<UINT>(m_desc.enums.size()); i < GetTypeInfoCount(); ++i)
       if (GuidAt(i) == guid) return GetTypeInfo(i, ppTinfo);
     return TYPE_E_ELEMENTNOTFOUND;
   }
@@ -352,14 +432,9 @@ class TypeLib : public ComObject<TypeLib, ITypeLib> {
     LPCOLESTR doc = m_desc.doc;
     if (index >= 0) {
       if (static_cast<UINT>(index) >= GetTypeInfoCount()) return TYPE_E_ELEMENTNOTFOUND;
-      const size_t interfaces = m_desc.interfaces.size();
-      if (static_cast<size_t>(index) < interfaces) {
-        name = m_desc.interfaces[index]->Name();
-        doc = m_desc.interfaces[index]->Doc();
-      } else {
-        name = m_desc.classes[index - interfaces].name;
-        doc = m_desc.classes[index - interfaces].doc;
-      }
+      const TypeEntry entry = EntryAt(static_cast<UINT>(index));
+      name = NameOf(entry);
+      doc = entry.table != nullptr ? entry.table->Doc() : entry.cls != nullptr ? entry.cls->doc : nullptr;
     }
     SetText(pBstrName, name);
     SetText(pBstrDocString, doc);
@@ -398,21 +473,40 @@ class TypeLib : public ComObject<TypeLib, ITypeLib> {
   STDMETHODIMP_(void) ReleaseTLibAttr(TLIBATTR* pTLibAttr) override { delete pTLibAttr; }
 
  private:
-  const GUID& GuidAt(UINT index) const {
-    const size_t interfaces = m_desc.interfaces.size();
-    return index < interfaces ? m_desc.interfaces[index]->Iid() : *m_desc.classes[index - interfaces].clsid;
+  // The library's types: the enumerations, the interfaces, then the classes.
+  TypeEntry EntryAt(UINT index) const {
+    if (index < m_desc.enums.size()) return {nullptr, nullptr, m_desc.enums[index]};
+    index -= static_cast<UINT>(m_desc.enums.size());
+    if (index < m_desc.interfaces.size()) return {m_desc.interfaces[index], nullptr, nullptr};
+    return {nullptr, &m_desc.classes[index - m_desc.interfaces.size()], nullptr};
   }
 
-  // The stored spelling of the name in type `index` (its own name or a member's), or null.
+  static LPCOLESTR NameOf(const TypeEntry& entry) {
+    return entry.table != nullptr ? entry.table->Name() : entry.cls != nullptr ? entry.cls->name : entry.enumeration->name;
+  }
+
+  const GUID& GuidAt(UINT index) const {
+    const TypeEntry entry = EntryAt(index);
+    return entry.table != nullptr ? entry.table->Iid() : entry.cls != nullptr ? *entry.cls->clsid : GUID_NULL;
+  }
+
+  // The stored spelling of the name in type `index` (its own name, a member's or an
+  // enumeration constant's), or null.
   LPCOLESTR NameIn(UINT index, LPCOLESTR name, MEMBERID* memid) const {
-    const size_t interfaces = m_desc.interfaces.size();
-    if (index >= interfaces) {
-      LPCOLESTR own = m_desc.classes[index - interfaces].name;
-      return _wcsicmp(own, name) == 0 ? own : nullptr;
+    const TypeEntry entry = EntryAt(index);
+    LPCOLESTR own = NameOf(entry);
+    if (_wcsicmp(own, name) == 0) return own;
+    if (entry.enumeration != nullptr) {
+      const auto& constants = entry.enumeration->constants;
+      for (size_t i = 0; i < constants.size(); ++i) {
+        if (_wcsicmp(constants[i].name, name) != 0) continue;
+        if (memid != nullptr) *memid = static_cast<MEMBERID>(i);
+        return constants[i].name;
+      }
+      return nullptr;
     }
-    const DispInterface& table = *m_desc.interfaces[index];
-    if (_wcsicmp(table.Name(), name) == 0) return table.Name();
-    for (const DispMember& member : table.Members()) {
+    if (entry.table == nullptr) return nullptr;
+    for (const DispMember& member : entry.table->Members()) {
       if (_wcsicmp(member.name.c_str(), name) != 0) continue;
       if (memid != nullptr) *memid = member.dispid;
       return member.name.c_str();
@@ -428,7 +522,7 @@ class TypeLib : public ComObject<TypeLib, ITypeLib> {
 
 HRESULT CreateDispTypeInfo(const DispInterface& table, ITypeInfo** ppTInfo) {
   if (ppTInfo == nullptr) return E_INVALIDARG;
-  *ppTInfo = new TypeInfo(&table, nullptr, nullptr, 0);
+  *ppTInfo = new TypeInfo({&table, nullptr, nullptr}, nullptr, nullptr, 0);
   return S_OK;
 }
 

@@ -133,3 +133,18 @@ HRESULT UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lc
   }
   return hr;
 }
+
+HRESULT LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid, ITypeLib** pptlib) {
+  if (pptlib == nullptr) return E_INVALIDARG;
+  *pptlib = nullptr;
+  const std::u16string versionKey = VersionKey(rguid, wVerMajor, wVerMinor);
+  std::u16string path;
+  if (!vyn::ReadClassesValue(versionKey + u"\\" + Hex(lcid) + u"\\win32", path)) {
+    for (const std::u16string& sub : SubKeys(versionKey)) {
+      if (_wcsicmp(sub.c_str(), u"FLAGS") == 0 || _wcsicmp(sub.c_str(), u"HELPDIR") == 0) continue;
+      if (vyn::ReadClassesValue(versionKey + u"\\" + sub + u"\\win32", path)) break;
+    }
+  }
+  if (path.empty()) return TYPE_E_LIBNOTREGISTERED;
+  return LoadTypeLib(path.c_str(), pptlib);
+}

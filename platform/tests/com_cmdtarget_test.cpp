@@ -292,3 +292,46 @@ TEST(ComCmdTarget, TheDispatchPartFindsItsObjectWhereverTheTargetLies) {
 }
 
 }  // namespace
+
+namespace {
+
+// A property whose index may be left out: a call without it reaches the member as a missing
+// VARIANT, the optional index of the type library's declaration.
+class CCells : public CCmdTarget {
+ public:
+  CCells() { EnableAutomation(); }
+  LONG m_whole = 0;
+  LONG m_cell = 0;
+
+ protected:
+  LONG GetCell(const VARIANT& index) {
+    return index.vt == VT_ERROR && index.scode == DISP_E_PARAMNOTFOUND ? m_whole : m_cell + index.lVal;
+  }
+  void SetCell(const VARIANT& index, LONG value) {
+    if (index.vt == VT_ERROR && index.scode == DISP_E_PARAMNOTFOUND)
+      m_whole = value;
+    else
+      m_cell = value;
+  }
+  DECLARE_DISPATCH_MAP()
+};
+
+BEGIN_DISPATCH_MAP(CCells, CCmdTarget)
+DISP_PROPERTY_PARAM_ID(CCells, "Cell", 14, GetCell, SetCell, VT_I4, VTS_OPTIONAL VTS_VARIANT)
+END_DISPATCH_MAP()
+
+}  // namespace
+
+TEST(ComCmdTarget, AnOptionalParameterMayBeLeftOut) {
+  auto* cells = new CCells;
+  Invoker invoke{cells->GetIDispatch(FALSE)};
+  ASSERT_EQ(invoke(u"Cell", DISPATCH_PROPERTYPUT, {I4(5)}), S_OK);
+  EXPECT_EQ(cells->m_whole, 5);
+  ASSERT_EQ(invoke(u"Cell", DISPATCH_PROPERTYPUT, {I4(2), I4(9)}), S_OK);
+  EXPECT_EQ(cells->m_cell, 9);
+  ASSERT_EQ(invoke(u"Cell", DISPATCH_PROPERTYGET, {}), S_OK);
+  EXPECT_EQ(invoke.result.lVal, 5);
+  ASSERT_EQ(invoke(u"Cell", DISPATCH_PROPERTYGET, {I4(1)}), S_OK);
+  EXPECT_EQ(invoke.result.lVal, 10);
+  cells->ExternalRelease();
+}

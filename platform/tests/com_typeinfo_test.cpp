@@ -212,3 +212,143 @@ TEST(ComTypeInfo, LibraryFindsItsTypesByGuidAndName) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr IID DIID_Valve = {0x7E2D3B50, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0xE5}};
+constexpr CLSID CLSID_Valve = {0x7E2D3B50, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0xE6}};
+
+const vyn::TypeLibEnum& ModeEnum() {
+  static const vyn::TypeLibEnum modes{u"tpMode", {{u"tpOff", 0}, {u"tpOn", 1}, {u"tpBroken", -1}}};
+  return modes;
+}
+
+// A dual interface with a hidden member, an out parameter and parameters and results of the
+// library's own types.
+const vyn::DispInterface& ValveTable() {
+  static const vyn::DispInterface table(
+      DIID_Valve, u"IValve",
+      {
+          {1, u"Mode", DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, VT_I4, {}, Nothing, nullptr, false, u"tpMode"},
+          {2, u"Secret", DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, VT_I4, {}, Nothing, nullptr, true},
+          {3,
+           u"Link",
+           DISPATCH_METHOD,
+           VT_DISPATCH,
+           {{u"pump", VT_DISPATCH, false, u"IPump"}, {u"mode", VT_I4, true, u"tpMode"}, {u"text", VT_BSTR | VT_BYREF}},
+           Nothing,
+           nullptr,
+           true,
+           u"IValve"},
+      },
+      nullptr, true);
+  return table;
+}
+
+const vyn::TypeLibDesc& ValveLibrary() {
+  static const vyn::TypeLibDesc desc{
+      LIBID_Pumps,
+      u"VALVESLib",
+      nullptr,
+      1,
+      0,
+      0x409,
+      {&PumpTable(), &ValveTable()},
+      {{&CLSID_Valve, u"Valve", nullptr, &ValveTable(), nullptr, TYPEFLAG_FAPPOBJECT | TYPEFLAG_FPREDECLID}},
+      {&ModeEnum()}};
+  return desc;
+}
+
+std::u16string TypeName(ITypeInfo* info) {
+  BSTR name = nullptr;
+  EXPECT_EQ(info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
+  const std::u16string text = name != nullptr ? name : u"";
+  SysFreeString(name);
+  return text;
+}
+
+// The name of the library type a VT_USERDEFINED description refers to.
+std::u16string ReferredName(ITypeInfo* from, const TYPEDESC& desc) {
+  ITypeInfo* referred = nullptr;
+  EXPECT_EQ(desc.vt, VT_USERDEFINED);
+  if (from->GetRefTypeInfo(desc.hreftype, &referred) != S_OK) return u"<none>";
+  const std::u16string name = TypeName(referred);
+  referred->Release();
+  return name;
+}
+
+}  // namespace
+
+TEST(ComTypeInfo, LibraryHoldsEnumerationsDualInterfacesHiddenMembersAndTypedParameters) {
+  ITypeLib* lib = nullptr;
+  ASSERT_EQ(vyn::CreateTypeLib(ValveLibrary(), &lib), S_OK);
+  ASSERT_EQ(lib->GetTypeInfoCount(), 4u);
+  TYPEKIND kind{};
+  ASSERT_EQ(lib->GetTypeInfoType(0, &kind), S_OK);
+  EXPECT_EQ(kind, TKIND_ENUM);
+
+  // The enumeration: its constants with their values.
+  ITypeInfo* info = nullptr;
+  ASSERT_EQ(lib->GetTypeInfo(0, &info), S_OK);
+  EXPECT_EQ(TypeName(info), u"tpMode");
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->typekind, TKIND_ENUM);
+  EXPECT_EQ(attr->cVars, 3);
+  info->ReleaseTypeAttr(attr);
+  VARDESC* var = nullptr;
+  ASSERT_EQ(info->GetVarDesc(2, &var), S_OK);
+  EXPECT_EQ(var->varkind, VAR_CONST);
+  EXPECT_EQ(var->lpvarValue->vt, VT_I4);
+  EXPECT_EQ(var->lpvarValue->lVal, -1);
+  BSTR name = nullptr;
+  ASSERT_EQ(info->GetDocumentation(var->memid, &name, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(std::u16string(name), u"tpBroken");
+  SysFreeString(name);
+  info->ReleaseVarDesc(var);
+  EXPECT_EQ(info->GetVarDesc(3, &var), TYPE_E_ELEMENTNOTFOUND);
+  info->Release();
+  OLECHAR constant[] = u"TPON";
+  BOOL isName = FALSE;
+  EXPECT_EQ(lib->IsName(constant, 0, &isName), S_OK);
+  EXPECT_TRUE(isName);
+
+  // The dual interface, its hidden property and its method with typed parameters.
+  ASSERT_EQ(lib->GetTypeInfoOfGuid(DIID_Valve, &info), S_OK);
+  ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE), TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE);
+  info->ReleaseTypeAttr(attr);
+  ASSERT_EQ(info->GetVarDesc(0, &var), S_OK);
+  EXPECT_EQ(var->wVarFlags, 0);
+  EXPECT_EQ(ReferredName(info, var->elemdescVar.tdesc), u"tpMode");
+  info->ReleaseVarDesc(var);
+  ASSERT_EQ(info->GetVarDesc(1, &var), S_OK);
+  EXPECT_EQ(var->wVarFlags, VARFLAG_FHIDDEN);
+  info->ReleaseVarDesc(var);
+  FUNCDESC* func = nullptr;
+  ASSERT_EQ(info->GetFuncDesc(0, &func), S_OK);
+  EXPECT_EQ(func->wFuncFlags, FUNCFLAG_FHIDDEN);
+  ASSERT_EQ(func->cParams, 3);
+  EXPECT_EQ(func->cParamsOpt, 1);
+  const TYPEDESC& pump = func->lprgelemdescParam[0].tdesc;
+  ASSERT_EQ(pump.vt, VT_PTR);
+  EXPECT_EQ(ReferredName(info, *pump.lptdesc), u"IPump");
+  EXPECT_EQ(ReferredName(info, func->lprgelemdescParam[1].tdesc), u"tpMode");
+  EXPECT_EQ(func->lprgelemdescParam[1].paramdesc.wParamFlags, PARAMFLAG_FIN | PARAMFLAG_FOPT);
+  const TYPEDESC& text = func->lprgelemdescParam[2].tdesc;
+  ASSERT_EQ(text.vt, VT_PTR);
+  EXPECT_EQ(text.lptdesc->vt, VT_BSTR);
+  EXPECT_EQ(func->lprgelemdescParam[2].paramdesc.wParamFlags, PARAMFLAG_FIN | PARAMFLAG_FOUT);
+  ASSERT_EQ(func->elemdescFunc.tdesc.vt, VT_PTR);
+  EXPECT_EQ(ReferredName(info, *func->elemdescFunc.tdesc.lptdesc), u"IValve");
+  info->ReleaseFuncDesc(func);
+  info->Release();
+
+  // The class keeps its own flags.
+  ASSERT_EQ(lib->GetTypeInfoOfGuid(CLSID_Valve, &info), S_OK);
+  ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->wTypeFlags, TYPEFLAG_FAPPOBJECT | TYPEFLAG_FPREDECLID);
+  info->ReleaseTypeAttr(attr);
+  info->Release();
+  EXPECT_EQ(lib->Release(), 0u);
+}

@@ -160,3 +160,26 @@ TEST_F(ComTypeLibLoad, FilesWithoutALibraryFail) {
 }  // namespace
 
 VYN_EXPORT_TYPE_LIBRARY(ProgramLibrary())
+
+TEST_F(ComTypeLibLoad, LoadRegTypeLibReadsWhatRegisterTypeLibWrote) {
+  ITypeLib* lib = nullptr;
+  EXPECT_EQ(LoadRegTypeLib(LIBID_Program, 3, 1, 0x407, &lib), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(lib, nullptr);
+
+  char16_t path[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  ASSERT_EQ(LoadTypeLib(path, &lib), S_OK);
+  ASSERT_EQ(RegisterTypeLib(lib, path, nullptr), S_OK);
+  lib->Release();
+
+  // The registered locale, and another one that finds the registered locale's file.
+  for (const LCID lcid : {0x407u, 0x409u}) {
+    lib = nullptr;
+    ASSERT_EQ(LoadRegTypeLib(LIBID_Program, 3, 1, lcid, &lib), S_OK) << lcid;
+    EXPECT_EQ(AttributesOf(lib).guid, LIBID_Program);
+    EXPECT_EQ(lib->Release(), 0u);
+  }
+  EXPECT_EQ(LoadRegTypeLib(LIBID_Program, 3, 2, 0x407, &lib), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(UnRegisterTypeLib(LIBID_Program, 3, 1, 0x407, SYS_WIN32), S_OK);
+  EXPECT_EQ(LoadRegTypeLib(LIBID_Program, 3, 1, 0x407, &lib), TYPE_E_LIBNOTREGISTERED);
+}

@@ -20,11 +20,11 @@
 IMPLEMENT_SERIAL(CSchrift, QV_VBABaseCmdTarget, 0xFFFF)
 IMPLEMENT_SERIAL(CSchriften, QV_VBABaseCmdTarget, 0xFFFF)
 
-BEGIN_DISPATCH_MAP_IID(CSchrift, QV_VBABaseCmdTarget, IID_ISchrift)
+BEGIN_DISPATCH_MAP_IID(CSchrift, QV_VBABaseCmdTarget, IID_IFontItem)
 END_DISPATCH_MAP_IID()
-BEGIN_DISPATCH_MAP_IID(CSchriften, QV_VBABaseCmdTarget, IID_ISchriften)
+BEGIN_DISPATCH_MAP_IID(CSchriften, QV_VBABaseCmdTarget, IID_IFontList)
 END_DISPATCH_MAP_IID()
-BEGIN_DISPATCH_MAP_IID(CSchriftlisten, QV_VBABaseCmdTarget, IID_ISchriftlisten)
+BEGIN_DISPATCH_MAP_IID(CSchriftlisten, QV_VBABaseCmdTarget, IID_IFontLists)
 END_DISPATCH_MAP_IID()
 
 namespace {

@@ -4,15 +4,13 @@
 #include "qvtools/QV_Variant.h"
 #include "vynor/Archiv/ArchivVerw.h"
 #include "vynor/Archiv/QV_Archiv.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 namespace {
 
-// The automation interface of the archive manager.
-inline constexpr IID IID_IArchivVerw = {0x2270762A, 0x71AE, 0x49C6, {0x8E, 0x58, 0xA4, 0x13, 0x38, 0x89, 0x61, 0x02}};
-
 }  // namespace
 
-BEGIN_DISPATCH_MAP_IID(CArchivVerwAutomation, QV_VBABaseCmdTarget, IID_IArchivVerw)
+BEGIN_DISPATCH_MAP_IID(CArchivVerwAutomation, QV_VBABaseCmdTarget, IID_IArchives)
   DISP_PROPERTY_EX_ID(CArchivVerwAutomation, "Parent", 1, GetParent, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CArchivVerwAutomation, "Count", 2, GetCount, SetNotSupported, VT_I4)
   DISP_FUNCTION_ID(CArchivVerwAutomation, "Item", 3, Item, VT_DISPATCH, VTS_VARIANT)

@@ -8,15 +8,13 @@
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/Variablen/PropEntryVariable.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 namespace {
 
 constexpr DWORD TOP = PROP_NO_GROUP;
 constexpr DWORD kArchivFlags = 6;
 constexpr DWORD kPlainFlags = 4;
-
-// The automation interface of an archive.
-inline constexpr IID IID_IArchiveED = {0x72376293, 0x075B, 0x4B78, {0xB1, 0xA2, 0x67, 0x91, 0xC3, 0x37, 0xF9, 0xED}};
 
 // The short texts of the calculation codes '1' to '4'.
 CString CalcShortText(BYTE nCode) {

@@ -6,14 +6,9 @@
 
 namespace {
 
-// {6F9DE1F1-A404-11CF-95D0-0020D58000EC}: the runtime's type library.
-constexpr GUID kLibId = {0x6F9DE1F1, 0xA404, 0x11CF, {0x95, 0xD0, 0x00, 0x20, 0xD5, 0x80, 0x00, 0xEC}};
-// {27156F20-1D36-11D0-AB3C-00A0240FFE2C}: the class Global.
-constexpr GUID kClsidGlobal = {0x27156F20, 0x1D36, 0x11D0, {0xAB, 0x3C, 0x00, 0xA0, 0x24, 0x0F, 0xFE, 0x2C}};
-
 constexpr char16_t kProgramFile[] = u"VYNRUN.exe";
 
-MvbAppInfo g_appInfo = {u"Dazud32", u"vynOr.Global",     1, 0, kLibId, kClsidGlobal, IID_IGlobal,
+MvbAppInfo g_appInfo = {u"Dazud32", u"vynOr.Global",     1, 0, LIBID_vynOr, CLSID_Global, IID_IGlobal,
                         nullptr,    &MvbEnsureRegistered};
 
 CMvbMfcHostBase* g_pCurrentHost = nullptr;

@@ -5,6 +5,7 @@
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/QV_VBADynProperties.h"
 
 BEGIN_DISPATCH_MAP(QV_VBABaseCmdTarget, CCmdTarget)
   DISP_PROPERTY_PARAM_ID(QV_VBABaseCmdTarget, "DynPropertiesEnum", 0x108, DispDynPropertiesEnum, SetNotSupported,
@@ -210,61 +211,6 @@ BOOL CreatePath(CPropBase* pNamed, CPropBase* pHolder, const CString& strPath) {
 
 // ---- listing ----
 
-// The names under which scripts know the property types.
-CString ScriptTypeName(WORD wType) {
-  switch (wType) {
-    case VT_EMPTY:
-      return u"VT_EMPTY";
-    case VT_I1:
-    case VT_UI1:
-    case VT_I2:
-    case VT_UI2:
-    case VT_I4:
-    case VT_UI4:
-      return u"Long";
-    case VT_R4:
-      return u"Float";
-    case VT_R8:
-      return u"Double";
-    case VT_BSTR:
-      return u"String";
-    case VT_BOOL:
-      return u"Boolean";
-    case VT_VARIANT:
-      return u"Variant";
-    case VT_I8:
-      return u"VT_I8";
-    case VT_UI8:
-      return u"VT_UI8";
-    case PROPTYPE_KNOTEN:
-      return u"SUBITEM";
-    default:
-      break;
-  }
-  static const struct {
-    WORD wType;
-    const char16_t* pszName;
-  } kRuntimeTypes[] = {
-      {PROPTYPE_PROJEKT, u"ZT_PROJEKT"},       {PROPTYPE_VARIABLE, u"ZT_VARIABLE"},
-      {PROPTYPE_FUNCTION, u"ZT_FUNCTION"},     {PROPTYPE_MDIFUNKTION, u"ZT_MDIFUNKTION"},
-      {PROPTYPE_SCHRIFT, u"ZT_SCHRIFT"},       {PROPTYPE_AKTIVE_X, u"ZT_AKTIVE_X"},
-      {PROPTYPE_VBAMAKRO, u"ZT_VBAMAKRO"},     {PROPTYPE_COLOR, u"ZT_COLOR"},
-      {PROPTYPE_FILE, u"ZT_FILE"},             {PROPTYPE_SHORTCUT, u"ZT_SHORTCUT"},
-      {PROPTYPE_REMA, u"ZT_REMA"},             {PROPTYPE_ZEIT, u"ZT_ZEIT"},
-      {PROPTYPE_DATUM, u"ZT_DATUM"},           {PROPTYPE_COMBI, u"ZT_COMBI"},
-      {PROPTYPE_MULTI, u"ZT_MULTI"},           {PROPTYPE_MELDETEXT, u"ZT_MELDETEXT"},
-      {PROPTYPE_LOGSCHRIFT, u"ZT_LOGSCHRIFT"}, {PROPTYPE_FKTPARAM, u"ZT_FKTPARAM"},
-      {PROPTYPE_IMAGELIST, u"ZT_IMAGELIST"},   {PROPTYPE_MEMFILE, u"ZT_MEMFILE"},
-      {PROPTYPE_FKTTYPE, u"ZT_FKTTYPE"},       {PROPTYPE_VARIABLE_DYN, u"ZT_VARIABLE_DYN"},
-      {PROPTYPE_COMPUTER, u"ZT_COMPUTER"},     {PROPTYPE_PICTURE, u"ZT_PICTURE"},
-      {PROPTYPE_DATETIME, u"ZT_DATETIME"},     {PROPTYPE_FUNCTION_DYN, u"ZT_FUNCTION_DYN"},
-      {PROPTYPE_DATETIME64, u"ZT_DATETIME64"}, {PROPTYPE_DBD_STATUS, u"ZT_DBD_STATUS"},
-  };
-  for (const auto& type : kRuntimeTypes)
-    if (type.wType == wType) return type.pszName;
-  return u"UNKNOWN";
-}
-
 // The display text of a property group: its heading entry's, else the text of its id.
 CString GroupName(CPropBase* pHolder, DWORD dwGroup) {
   if (dwGroup == PROP_NO_GROUP) return CString();
@@ -284,7 +230,7 @@ VARIANT ListHolder(CPropBase* pHolder) {
       if ((pEntry->GetFlags() & kListedForAutomation) == 0) continue;
       CString strLine;
       strLine.Format(u"%s,%s,%s,%s", static_cast<LPCTSTR>(pEntry->GetName()),
-                     static_cast<LPCTSTR>(ScriptTypeName(pEntry->GetVarType())),
+                     static_cast<LPCTSTR>(GetPropTypeName(pEntry->GetVarType())),
                      static_cast<LPCTSTR>(pEntry->GetPropDisplayText()),
                      static_cast<LPCTSTR>(GroupName(pHolder, pEntry->GetGroup())));
       lines.Add(strLine);
@@ -352,4 +298,74 @@ BOOL QV_VBABaseCmdTarget::DispCreateDynProperty(LPCTSTR pszName) {
   if (GetPropHolder() == nullptr) return FALSE;
   const CString strName = pszName;
   return IsPath(strName) ? CreatePath(GetPropHolder(), GetPropHolder(), strName) : CreateNamed(GetPropHolder(), strName);
+}
+
+CString GetPropTypeName(WORD wType) {
+  static const struct {
+    WORD wType;
+    const char16_t* pszName;
+  } kTypes[] = {
+      {VT_EMPTY, u"VT_EMPTY"},
+      {VT_I2, u"VT_I2"},
+      {VT_I4, u"VT_I4"},
+      {VT_R4, u"VT_R4"},
+      {VT_R8, u"VT_R8"},
+      {VT_BSTR, u"VT_BSTR"},
+      {VT_BOOL, u"VT_BOOL"},
+      {VT_VARIANT, u"VT_VARIANT"},
+      {VT_I1, u"VT_I1"},
+      {VT_UI1, u"VT_UI1"},
+      {VT_UI2, u"VT_UI2"},
+      {VT_UI4, u"VT_UI4"},
+      {VT_I8, u"VT_I8"},
+      {VT_UI8, u"VT_UI8"},
+      {PROPTYPE_PROJEKT, u"ZT_PROJEKT"},
+      {PROPTYPE_VARIABLE, u"ZT_VARIABLE"},
+      {PROPTYPE_FUNCTION, u"ZT_FUNCTION"},
+      {PROPTYPE_MDIFUNKTION, u"ZT_MDIFUNKTION"},
+      {PROPTYPE_SCHRIFT, u"ZT_SCHRIFT"},
+      {PROPTYPE_AKTIVE_X, u"ZT_AKTIVE_X"},
+      {PROPTYPE_VBAMAKRO, u"ZT_VBAMAKRO"},
+      {PROPTYPE_COLOR, u"ZT_COLOR"},
+      {PROPTYPE_FILE, u"ZT_FILE"},
+      {PROPTYPE_SHORTCUT, u"ZT_SHORTCUT"},
+      {PROPTYPE_REMA, u"ZT_REMA"},
+      {PROPTYPE_ZEIT, u"ZT_ZEIT"},
+      {PROPTYPE_DATUM, u"ZT_DATUM"},
+      {PROPTYPE_COMBI, u"ZT_COMBI"},
+      {PROPTYPE_MULTI, u"ZT_MULTI"},
+      {PROPTYPE_MELDETEXT, u"ZT_MELDETEXT"},
+      {PROPTYPE_LOGSCHRIFT, u"ZT_LOGSCHRIFT"},
+      {PROPTYPE_FKTPARAM, u"ZT_FKTPARAM"},
+      {PROPTYPE_IMAGELIST, u"ZT_IMAGELIST"},
+      {PROPTYPE_MEMFILE, u"ZT_MEMFILE"},
+      {PROPTYPE_KNOTEN, u"ZT_KNOTEN"},
+      {PROPTYPE_FKTTYPE, u"ZT_FKTTYPE"},
+      {PROPTYPE_VARIABLE_DYN, u"ZT_VARIABLE_DYN"},
+      {PROPTYPE_COMPUTER, u"ZT_COMPUTER"},
+      {PROPTYPE_PICTURE, u"ZT_PICTURE"},
+      {PROPTYPE_DATETIME, u"ZT_DATETIME"},
+      {PROPTYPE_FUNCTION_DYN, u"ZT_FUNCTION_DYN"},
+      {PROPTYPE_DATETIME64, u"ZT_DATETIME64"},
+      {PROPTYPE_DBD_STATUS, u"ZT_DBD_STATUS"},
+  };
+  for (const auto& type : kTypes)
+    if (type.wType == wType) return ToScriptTypeName(type.pszName);
+  return u"UNKNOWN";
+}
+
+CString ToScriptTypeName(const CString& strText) {
+  static const struct {
+    const char16_t* pszFrom;
+    const char16_t* pszTo;
+  } kReplacements[] = {
+      {u"VT_BSTR", u"String"}, {u"VT_BOOL", u"Boolean"},       {u"VT_I1", u"Long"},          {u"VT_UI1", u"Long"},
+      {u"VT_I2", u"Long"},     {u"VT_UI2", u"Long"},           {u"VT_I4", u"Long"},          {u"VT_UI4", u"Long"},
+      {u"VT_R4", u"Float"},    {u"VT_R8", u"Double"},          {u"void", u""},               {u"long", u"Long"},
+      {u"BSTR", u"String"},    {u"VARIANT_BOOL", u"Boolean"},  {u"LPVARIANT", u"Variant*"},  {u"VARIANT", u"Variant"},
+      {u"DATE", u"Date"},      {u"ZT_KNOTEN", u"SUBITEM"},     {u"*", u""},
+  };
+  CString strName = strText;
+  for (const auto& replacement : kReplacements) strName.Replace(replacement.pszFrom, replacement.pszTo);
+  return strName;
 }

@@ -210,6 +210,10 @@ class CCmdTarget : public CObject {
  protected:
   virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
   virtual const vyn::DispInterface* GetDispatchMap() const;
+  // What the IDispatch part's Invoke does, with the object kept alive: the dispatch map serves
+  // the call. A class may serve some calls otherwise first.
+  virtual HRESULT InvokeDispatch(DISPID dispIdMember, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                                 EXCEPINFO* pExcepInfo, UINT* puArgErr);
   static const AFX_INTERFACEMAP_ENTRY _interfaceEntries[];
   static const AFX_INTERFACEMAP interfaceMap;
   static const vyn::DispatchMapTable& GetThisDispatchMap();

@@ -94,8 +94,10 @@
 // ---- Dispatch maps ------------------------------------------------------------------------
 
 // Parameter lists: the VARTYPE codes of the parameters, one character each (0x40 marks a
-// by-reference parameter).
+// by-reference parameter). VTS_OPTIONAL before a code makes that parameter optional: a call
+// may leave it out, and the member receives VT_ERROR DISP_E_PARAMNOTFOUND (a VARIANT).
 #define VTS_NONE ""
+#define VTS_OPTIONAL "\x7F"
 #define VTS_I2 "\x02"
 #define VTS_I4 "\x03"
 #define VTS_R4 "\x04"

@@ -52,6 +52,8 @@ class ConnectionPoint : public IConnectionPoint {
 
   const IID& Iid() const { return m_iid; }
   size_t ConnectionCount() const;
+  // Whether the cookie's sink is still advised.
+  bool IsConnected(DWORD dwCookie) const;
   // The advised sinks, as the point's interface, with one reference each for the caller.
   std::vector<IUnknown*> Sinks() const;
   // The same with their cookies, in the order they were advised: what EnumConnections gives,

@@ -41,6 +41,9 @@ struct DispParam {
   LPCOLESTR name;  // may be null
   VARTYPE vt;
   bool optional = false;
+  // The interface or enumeration of the type library that the parameter is declared with
+  // (vt is then VT_DISPATCH or VT_I4); null for a plain automation type.
+  LPCOLESTR typeName = nullptr;
 };
 
 // What a member's function receives for one call.
@@ -94,11 +97,15 @@ struct DispMember {
   std::vector<DispParam> params;
   DispHandler handler;
   LPCOLESTR doc = nullptr;
+  bool hidden = false;            // hidden from browsers (FUNCFLAG_FHIDDEN, VARFLAG_FHIDDEN)
+  LPCOLESTR resultType = nullptr;  // as DispParam::typeName, for the result
 };
 
 class DispInterface {
  public:
-  DispInterface(const IID& iid, LPCOLESTR name, std::vector<DispMember> members, LPCOLESTR doc = nullptr);
+  // A dual interface is also described as an interface derived from IDispatch (TYPEFLAG_FDUAL).
+  DispInterface(const IID& iid, LPCOLESTR name, std::vector<DispMember> members, LPCOLESTR doc = nullptr,
+                bool dual = false);
   DispInterface(const DispInterface&) = delete;
   DispInterface& operator=(const DispInterface&) = delete;
 
@@ -106,6 +113,7 @@ class DispInterface {
   LPCOLESTR Name() const { return m_name.c_str(); }
   LPCOLESTR Doc() const { return m_doc.c_str(); }
   const std::vector<DispMember>& Members() const { return m_members; }
+  bool IsDual() const { return m_dual; }
 
   // The first member of that DISPID whose kind shares a bit with `kinds`, or null.
   const DispMember* Find(DISPID dispid, WORD kinds) const;
@@ -120,6 +128,7 @@ class DispInterface {
   std::u16string m_name;
   std::u16string m_doc;
   std::vector<DispMember> m_members;
+  bool m_dual;
 };
 
 // A type information of kind TKIND_DISPATCH over the table: one function description for
@@ -127,13 +136,26 @@ class DispInterface {
 // property. Its Invoke calls the instance's IDispatch::Invoke.
 HRESULT CreateDispTypeInfo(const DispInterface& table, ITypeInfo** ppTInfo);
 
-// A class of a type library: its default interface and optional event interface.
+// A class of a type library: its default interface and optional event interface, and its
+// TYPEFLAG_ flags (TYPEFLAG_FCANCREATE, TYPEFLAG_FAPPOBJECT, TYPEFLAG_FPREDECLID ...).
 struct TypeLibClass {
   const CLSID* clsid;
   LPCOLESTR name;
   LPCOLESTR doc;
   const DispInterface* defaultInterface;
   const DispInterface* sourceInterface = nullptr;
+  WORD typeFlags = TYPEFLAG_FCANCREATE;
+};
+
+// An enumeration of a type library (TKIND_ENUM): its constants as VAR_CONST variables of type
+// VT_I4, numbered from 0 in their order.
+struct TypeLibEnumConstant {
+  LPCOLESTR name;
+  LONG value;
+};
+struct TypeLibEnum {
+  LPCOLESTR name;
+  std::vector<TypeLibEnumConstant> constants;
 };
 
 struct TypeLibDesc {
@@ -145,10 +167,13 @@ struct TypeLibDesc {
   LCID lcid;
   std::vector<const DispInterface*> interfaces;
   std::vector<TypeLibClass> classes;
+  std::vector<const TypeLibEnum*> enums = {};
 };
 
-// A type library over the description: the interfaces' type information first, then the
-// classes' (TKIND_COCLASS), in the description's order. The library keeps `keepAlive` until
+// A type library over the description: the enumerations' type information first, then the
+// interfaces', then the classes' (TKIND_COCLASS), in the description's order. A parameter or
+// result with a type name that the library holds is described as VT_USERDEFINED (behind a
+// VT_PTR for an interface), with a reference that GetRefTypeInfo resolves. The library keeps `keepAlive` until
 // its last Release, and every type information it hands out keeps the library: a module
 // that holds the description is held that way (see LoadTypeLib).
 HRESULT CreateTypeLib(const TypeLibDesc& desc, ITypeLib** ppTLib, std::shared_ptr<void> keepAlive = nullptr);

@@ -93,6 +93,8 @@ typedef tagSYSKIND SYSKIND;
 #define IMPLTYPEFLAG_FRESTRICTED 0x4
 
 #define VARFLAG_FREADONLY 0x1
+#define VARFLAG_FHIDDEN 0x40
+#define FUNCFLAG_FHIDDEN 0x40
 
 struct tagARRAYDESC;
 
@@ -285,6 +287,10 @@ HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib);
 // for each interface Interface\{iid} (its name) with ProxyStubClsid32 and TypeLib (the
 // library, named value Version). The first failing registry call ends it with its error.
 HRESULT RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpDir);
+// The registered type library of that identifier and version in the locale: the path that
+// RegisterTypeLib wrote under <lcid>\win32 (the version's first locale when that one is not
+// there), loaded with LoadTypeLib. TYPE_E_LIBNOTREGISTERED when nothing is registered.
+HRESULT LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid, ITypeLib** pptlib);
 // Removes the locale's entry; the version goes with its last locale, the library with its
 // last version, and with them the library's interfaces. TYPE_E_LIBNOTREGISTERED when the
 // version is not registered.

@@ -55,7 +55,18 @@ struct IConnectionPointContainer : public IUnknown {
 };
 typedef IConnectionPointContainer* LPCONNECTIONPOINTCONTAINER;
 
-// The type information of an object's class (its coclass: default and source interfaces).
+// Class information: which class an object is (its type information in the class's type
+// library) and, in the second form, the default source interface it fires.
+struct ITypeInfo;
+extern const IID IID_IProvideClassInfo2;  // {A6BC3AC0-DBAA-11CE-9DE3-00AA004BB851}
+
 struct IProvideClassInfo : public IUnknown {
   STDMETHOD(GetClassInfo)(ITypeInfo** ppTI) PURE;
+};
+
+// GetGUID's kind of identifier.
+#define GUIDKIND_DEFAULT_SOURCE_DISP_IID 1
+
+struct IProvideClassInfo2 : public IProvideClassInfo {
+  STDMETHOD(GetGUID)(DWORD dwGuidKind, GUID* pGUID) PURE;
 };

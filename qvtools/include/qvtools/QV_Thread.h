@@ -61,7 +61,12 @@ class QV_CThread {
 
   LPVOID m_pUserParam = nullptr;  // the owner's parameter, read by the thread procedure
 
+  // The object whose thread the caller runs on; null on a thread that no QV_CThread began.
+  static QV_CThread* GetCurrent();
+
  private:
+  // The thread's entry: notes the object as the thread's own, then runs its procedure.
+  static UINT RunThreadProc(LPVOID pThread);
   void ForgetThread();
   // Clears the run flag and wakes the thread; FALSE when no thread is held.
   BOOL RequestEnd();
@@ -69,6 +74,7 @@ class QV_CThread {
 
   std::atomic<bool> m_bRun{false};
   BOOL m_bUseEvent = FALSE;
+  ThreadProc m_pfnThreadProc = nullptr;
   std::atomic<HANDLE> m_hThread{nullptr};
   DWORD m_dwThreadID = 0;
   HANDLE m_hEvent = nullptr;

@@ -128,7 +128,10 @@ TEST_F(Automation, ModulesCollectionsAndEntriesAnswerTheirDispatchInterfaces) {
                                                        {pCelItems, &IID_ICelItems},
                                                        {alarm.GetIDispatch(FALSE), &IID_IAlarmItem},
                                                        {cel.GetIDispatch(FALSE), &IID_ICelItem}};
-  for (const auto& [pDispatch, pIid] : objekte) ridira_test::ExpectDispatchInterface(pDispatch, *pIid, "object");
+  for (const auto& [pDispatch, pIid] : objekte) {
+    ridira_test::ExpectDispatchInterface(pDispatch, *pIid, "object");
+    ridira_test::ExpectLibraryDispIds(pDispatch, "object");
+  }
   EXPECT_EQ(Zahl(pCelItems, u"Count"), 1);
   DispResult parent;
   Get(pCelItems, u"Parent", parent);

@@ -108,8 +108,8 @@ class ReloadRun : public ::testing::Test {
   app_test::ProgramSettings m_settings{"[TERMINAL]\r\nCLIENT=1\r\n"};
 };
 
-// The project automation object's Reload takes a changed list over; its sink hears the reload's
-// events around the project's stop and start.
+// The project automation object's Reload takes a changed list over; with the macro-running flag
+// set, its sink hears the reload's events around the project's stop and start.
 TEST_F(ReloadRun, AScriptsReloadRaisesThePreAndPostReloadEventsAroundTheProjectsStopAndStart) {
   CVynorApp app;
   ASSERT_TRUE(app.InitInstance());
@@ -119,6 +119,7 @@ TEST_F(ReloadRun, AScriptsReloadRaisesThePreAndPostReloadEventsAroundTheProjects
   IDispatch* pObject = pProjekt->GetScriptProject()->GetIDispatch(FALSE);
   auto* pSink = new ridira_test::ProjectSink;
   ASSERT_NE(ridira_test::AdviseProjectSink(pObject, pSink), 0u);
+  app.SetMacroRunning(TRUE);
 
   WriteChangedVariables();
   treiber_test::DispResult reload;

@@ -336,10 +336,11 @@ TEST(Schriftlisten, TheFontClassesNameTheirDispatchInterfaces) {
   lists.AddList(pList->GetName(), pList);
   auto* pFont = new CSchrift(projekt.Get(), SCHRIFT_RECORD{}, pList);
   pList->AddFont(5, pFont);
-  ridira_test::ExpectDispatchInterface(pFont->GetIDispatch(FALSE), IID_ISchrift, "font");
-  ridira_test::ExpectDispatchInterface(pList->GetIDispatch(FALSE), IID_ISchriften, "font list");
-  ridira_test::ExpectDispatchInterface(lists.GetIDispatch(FALSE), IID_ISchriftlisten, "font lists");
+  ridira_test::ExpectDispatchInterface(pFont->GetIDispatch(FALSE), IID_IFontItem, "font");
+  ridira_test::ExpectDispatchInterface(pList->GetIDispatch(FALSE), IID_IFontList, "font list");
+  ridira_test::ExpectDispatchInterface(lists.GetIDispatch(FALSE), IID_IFontLists, "font lists");
+  ridira_test::ExpectLibraryDispIds(pList->GetIDispatch(FALSE), "font list");
   IUnknown* pOther = nullptr;
-  EXPECT_EQ(pFont->GetIDispatch(FALSE)->QueryInterface(IID_ISchriften, reinterpret_cast<void**>(&pOther)), E_NOINTERFACE);
+  EXPECT_EQ(pFont->GetIDispatch(FALSE)->QueryInterface(IID_IFontList, reinterpret_cast<void**>(&pOther)), E_NOINTERFACE);
 }
 

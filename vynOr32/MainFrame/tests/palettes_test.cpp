@@ -245,5 +245,6 @@ TEST(ProjektColor, AColourOfTheOwnProjectStoresItsLinkTagAndWord) {
 TEST(Palettes, TheCollectionNamesItsDispatchInterface) {
   PaletteProject projekt;
   ridira_test::ExpectDispatchInterface(projekt.Palettes().GetIDispatch(FALSE), IID_IColorPalettes, "palettes");
+  ridira_test::ExpectLibraryDispIds(projekt.Palettes().GetIDispatch(FALSE), "palettes");
 }
 

@@ -3,18 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/com.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTargetEx.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 TEST(VBABaseCmdTarget, InitAutomationGivesTheObjectItsDispatch) {
   QV_VBABaseCmdTarget parent, object;
   EXPECT_EQ(object.GetIDispatch(FALSE), nullptr);
-  object.InitAutomation(3, &parent);
+  EXPECT_TRUE(object.InitAutomation(3, nullptr));
+  object.SetAutomationParent(&parent);
+  EXPECT_EQ(object.GetAutomationParent(), &parent);
+  object.SetAutomationParent(nullptr);
   LPDISPATCH pDispatch = object.GetIDispatch(FALSE);
   ASSERT_NE(pDispatch, nullptr);
   EXPECT_EQ(CCmdTarget::FromIDispatch(pDispatch), &object);
@@ -128,7 +135,10 @@ TEST(VBABaseCmdTarget, EveryLinkComesBackWhateverTheOrderItWasSetIn) {
     for (int nStep : order) {
       if (nStep == 0) object.SetPropHolder(&object);
       if (nStep == 1) object.SetConnectionPoint(pPoint);
-      if (nStep == 2) object.InitAutomation(5, &parent);
+      if (nStep == 2) {
+        object.InitAutomation(5, nullptr);
+        object.SetAutomationParent(&parent);
+      }
     }
     SCOPED_TRACE(std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]));
     EXPECT_EQ(object.GetPropHolder(), pHolder);
@@ -144,4 +154,225 @@ TEST(VBABaseCmdTarget, EveryLinkComesBackWhateverTheOrderItWasSetIn) {
     EXPECT_EQ(object.GetPropHolder(), nullptr);
     EXPECT_EQ(object.GetAutomationParent(), &parent);
   } while (std::next_permutation(order.begin(), order.end()));
+}
+
+namespace {
+
+// The numbered object with a dispatch map whose DISPID 7 is a member of its own, beside one
+// that only the map knows.
+class CMappedObject : public CNumberedObject {
+ public:
+  CMappedObject() { InitAutomation(0, nullptr); }
+
+ protected:
+  LONG Other() { return 99; }
+  LONG Eight() { return 8; }
+  DECLARE_DISPATCH_MAP()
+};
+
+BEGIN_DISPATCH_MAP(CMappedObject, QV_VBABaseCmdTarget)
+DISP_FUNCTION_ID(CMappedObject, "Other", 7, Other, VT_I4, VTS_NONE)
+DISP_FUNCTION_ID(CMappedObject, "Eight", 8, Eight, VT_I4, VTS_NONE)
+END_DISPATCH_MAP()
+
+HRESULT Invoke(IDispatch* pDispatch, DISPID dispId, WORD wFlags, VARIANT* pResult, std::vector<VARIANT> args = {}) {
+  DISPID put = DISPID_PROPERTYPUT;
+  const bool bPut = (wFlags & DISPATCH_PROPERTYPUT) != 0;
+  DISPPARAMS params{args.data(), bPut ? &put : nullptr, static_cast<UINT>(args.size()), bPut ? 1u : 0u};
+  if (pResult != nullptr) VariantInit(pResult);
+  return pDispatch->Invoke(dispId, IID_NULL, 0, wFlags, &params, pResult, nullptr, nullptr);
+}
+
+}  // namespace
+
+TEST(VBABaseCmdTarget, InvokeServesAPropertyEntrysDispatchIdBeforeTheMaps) {
+  CMappedObject object;
+  IDispatch* pDispatch = object.GetIDispatch(FALSE);
+  VARIANT result;
+  // 7 is the entry "Value" and a member of the map: the entry answers, for a get or a method.
+  for (const WORD wFlags : {WORD{DISPATCH_PROPERTYGET}, WORD{DISPATCH_METHOD}}) {
+    ASSERT_EQ(Invoke(pDispatch, 7, wFlags, &result), S_OK);
+    EXPECT_EQ(result.vt, VT_R8);
+    EXPECT_DOUBLE_EQ(result.dblVal, 1.5);
+  }
+  ASSERT_EQ(Invoke(pDispatch, 8, DISPATCH_METHOD, &result), S_OK);
+  EXPECT_EQ(result.lVal, 8);
+  // A put sets the entry's value and marks the holder modified.
+  ASSERT_EQ(Invoke(pDispatch, 7, DISPATCH_PROPERTYPUT, nullptr, {DoubleVariant(3.0)}), S_OK);
+  EXPECT_DOUBLE_EQ(object.m_dValue, 3.0);
+  EXPECT_EQ(object.GetModCount(), 1u);
+
+  // Refusals: a disabled property, a get without a result, a put without a value.
+  object.m_bLocked = true;
+  EXPECT_EQ(Invoke(pDispatch, 7, DISPATCH_PROPERTYPUT, nullptr, {DoubleVariant(4.0)}), E_FAIL);
+  EXPECT_DOUBLE_EQ(object.m_dValue, 3.0);
+  EXPECT_EQ(object.GetModCount(), 1u);
+  EXPECT_EQ(Invoke(pDispatch, 7, DISPATCH_PROPERTYGET, nullptr), E_FAIL);
+  EXPECT_EQ(Invoke(pDispatch, 2, DISPATCH_PROPERTYPUT, nullptr, {}), E_FAIL);
+
+  // Without a holder the map serves every DISPID.
+  object.SetPropHolder(nullptr);
+  ASSERT_EQ(Invoke(pDispatch, 7, DISPATCH_METHOD, &result), S_OK);
+  EXPECT_EQ(result.lVal, 99);
+}
+
+TEST(VBABaseCmdTarget, TheBaseRefusesOtherRequestsAndHasAnEmptyEventTable) {
+  QV_VBABaseCmdTarget object;
+  EXPECT_EQ(object.UnsupportedRequest(nullptr), E_FAIL);
+  const QV_VBAEventMap* pMap = object.GetEventMap();
+  ASSERT_NE(pMap, nullptr);
+  EXPECT_EQ(pMap->pBaseMap, nullptr);
+  EXPECT_EQ(pMap->wCount, 0);
+  EXPECT_EQ(pMap->pEntries[0].dispId, -1);
+  EXPECT_EQ(pMap->pEntries[0].pszName, nullptr);
+}
+
+namespace {
+
+constexpr IID DIID_TestEvents = {0x7E2D3B53, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x01}};
+struct DTestEvents : public IDispatch {};
+
+}  // namespace
+
+VYN_INTERFACE_IID(DTestEvents, IDispatch, DIID_TestEvents)
+
+namespace {
+
+// A sink that records its calls and the first argument; what it does when called is up to
+// the test.
+class EventSink : public vyn::ComObject<EventSink, vyn::DispatchImpl<EventSink, DTestEvents>> {
+ public:
+  static const vyn::DispInterface& DispatchTable() {
+    static const vyn::DispInterface table(
+        DIID_TestEvents, u"DTestEvents",
+        {{5, u"Changed", DISPATCH_METHOD, VT_EMPTY, {{u"value", VT_I4}}, [](void* pObject, vyn::DispCall& call) {
+            auto* pSink = static_cast<EventSink*>(pObject);
+            pSink->values.push_back(call.Arg(0).lVal);
+            if (pSink->onCall) pSink->onCall();
+            return S_OK;
+          }}});
+    return table;
+  }
+  std::vector<LONG> values;
+  std::function<void()> onCall;
+};
+
+// An object that fires DTestEvents.
+class CFiringObject : public QV_VBABaseCmdTarget {
+ public:
+  CFiringObject() : m_points(this, DIID_TestEvents) { InitAutomation(0, nullptr); }
+  DWORD Advise(EventSink* pSink) {
+    DWORD dwCookie = 0;
+    EXPECT_EQ(m_points.GetPoint().Advise(pSink, &dwCookie), S_OK);
+    return dwCookie;
+  }
+  void Unadvise(DWORD dwCookie) { m_points.GetPoint().Unadvise(dwCookie); }
+
+ private:
+  QV_VBAConnectionPoints m_points;
+};
+
+VARIANT LongVariant(LONG n) {
+  VARIANT var;
+  VariantInit(&var);
+  var.vt = VT_I4;
+  var.lVal = n;
+  return var;
+}
+
+}  // namespace
+
+TEST(VBABaseCmdTarget, AnEventReachesTheSinksStillConnectedEvenWhenOneThrows) {
+  CFiringObject object;
+  std::vector<EventSink*> sinks;
+  std::vector<DWORD> cookies;
+  for (int i = 0; i < 4; ++i) {
+    sinks.push_back(new EventSink);
+    cookies.push_back(object.Advise(sinks.back()));
+  }
+  // The first sink disconnects the second, the third throws.
+  sinks[0]->onCall = [&] { object.Unadvise(cookies[1]); };
+  sinks[2]->onCall = [] { AfxThrowOleException(E_UNEXPECTED); };
+  object.FireEvent(5, {LongVariant(42)});
+  EXPECT_EQ(sinks[0]->values, std::vector<LONG>{42});
+  EXPECT_TRUE(sinks[1]->values.empty());
+  EXPECT_EQ(sinks[2]->values, std::vector<LONG>{42});
+  EXPECT_EQ(sinks[3]->values, std::vector<LONG>{42});
+
+  // Suppressed, nothing is delivered; cleared again, the sinks still connected hear it.
+  object.SuppressEvents(TRUE);
+  object.FireEvent(5, {LongVariant(7)});
+  EXPECT_EQ(sinks[3]->values.size(), 1u);
+  object.SuppressEvents(FALSE);
+  object.FireEventInThread(nullptr, 5, {LongVariant(8)});
+  EXPECT_EQ(sinks[3]->values, (std::vector<LONG>{42, 8}));
+  for (EventSink* pSink : sinks) pSink->Release();
+}
+
+namespace {
+
+// A light object of the library's class Task that fires DTestEvents.
+class CLightObject : public QV_VBABaseCmdTargetEx {
+ public:
+  CLightObject() : m_point(nullptr, DIID_TestEvents) { SetConnectionPoint(&m_point); }
+  HRESULT GetClassId(GUID* pClsid) override {
+    *pClsid = CLSID_Task;
+    return S_OK;
+  }
+  vyn::ConnectionPoint m_point;
+};
+
+IProvideClassInfo2* ClassInfoOf(CCmdTarget& object) {
+  IProvideClassInfo* pInfo = nullptr;
+  EXPECT_EQ(object.ExternalQueryInterface(&IID_IProvideClassInfo, reinterpret_cast<void**>(&pInfo)), S_OK);
+  return static_cast<IProvideClassInfo2*>(pInfo);
+}
+
+}  // namespace
+
+TEST(VBABaseCmdTargetEx, ClassInformationNamesTheClassAndItsEventInterface) {
+  QV_VBABaseCmdTargetEx bare;
+  IProvideClassInfo2* pInfo = ClassInfoOf(bare);
+  ASSERT_NE(pInfo, nullptr);
+  GUID guid = DIID_TestEvents;
+  EXPECT_EQ(pInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &guid), E_FAIL);  // nothing stored yet
+  EXPECT_EQ(guid, GUID_NULL);
+  ASSERT_TRUE(bare.InitAutomation(&DIID_DTaskEvents));
+  EXPECT_NE(bare.GetIDispatch(FALSE), nullptr);
+  ASSERT_EQ(pInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &guid), S_OK);
+  EXPECT_EQ(guid, DIID_DTaskEvents);
+  EXPECT_EQ(pInfo->GetGUID(2, &guid), E_INVALIDARG);
+  EXPECT_EQ(guid, GUID_NULL);
+  // The null GUID is no class of the library.
+  ITypeInfo* pType = nullptr;
+  EXPECT_EQ(pInfo->GetClassInfo(&pType), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(pType, nullptr);
+  pInfo->Release();
+
+  CLightObject task;
+  pInfo = ClassInfoOf(task);
+  ASSERT_EQ(pInfo->GetClassInfo(&pType), S_OK);
+  BSTR name = nullptr;
+  ASSERT_EQ(pType->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(std::u16string(name), u"Task");
+  SysFreeString(name);
+  pType->Release();
+  pInfo->Release();
+  EXPECT_EQ(task.GetEventMap()->wCount, 0);
+  EXPECT_EQ(task.GetEventMap()->pBaseMap, nullptr);
+}
+
+TEST(VBABaseCmdTargetEx, EventsReachTheSinksOnTheCallingThreadUnlessSuppressed) {
+  CLightObject object;
+  auto* pSink = new EventSink;
+  DWORD dwCookie = 0;
+  ASSERT_EQ(object.m_point.Advise(pSink, &dwCookie), S_OK);
+  object.SuppressEvents(TRUE);
+  object.FireEvent(5, {LongVariant(1)});
+  EXPECT_TRUE(pSink->values.empty());
+  object.SuppressEvents(FALSE);
+  object.FireEvent(5, {LongVariant(2)});
+  EXPECT_EQ(pSink->values, std::vector<LONG>{2});
+  object.m_point.Unadvise(dwCookie);
+  pSink->Release();
 }

@@ -9,11 +9,13 @@
 #include "../../Treiber/tests/DispTesting.h"
 #include "platform/com_cmdtarget.h"
 #include "platform/safearray.h"
+#include "platform/text.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/QV_VBADynProperties.h"
 
 namespace {
 
@@ -368,4 +370,38 @@ TEST(VBADynProps, WithoutHolderNothingHappensAndWithoutDescriptionItIsAnError) {
   DispResult described;
   CallByName(plain.GetIDispatch(FALSE), u"DynProperties", DISPATCH_PROPERTYGET, {QV_CVariant(u"Name")}, described);
   ExpectError(described, 1006, u"Fatal failure: Object doesn't contain a property-map", "no description");
+}
+
+TEST(VBADynPropertyTypes, TypeCodesGetTheirScriptNames) {
+  const struct {
+    WORD wType;
+    const char16_t* pszName;
+  } cases[] = {
+      {0, u"VT_EMPTY"},         {2, u"Long"},           {3, u"Long"},         {4, u"Float"},
+      {5, u"Double"},           {8, u"String"},         {11, u"Boolean"},     {12, u"VT_Variant"},
+      {16, u"Long"},            {17, u"Long"},          {18, u"Long"},        {19, u"Long"},
+      {20, u"VT_I8"},           {21, u"VT_UI8"},        {200, u"ZT_PROJEKT"}, {201, u"ZT_VARIABLE"},
+      {224, u"SUBITEM"},        {229, u"ZT_DateTIME"},  {231, u"ZT_DateTIME64"}, {232, u"ZT_DBD_STATUS"},
+      {1, u"UNKNOWN"},          {6, u"UNKNOWN"},        {199, u"UNKNOWN"},    {205, u"UNKNOWN"},
+      {219, u"UNKNOWN"},        {233, u"UNKNOWN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetPropTypeName(c.wType), CString(c.pszName)) << c.wType;
+}
+
+TEST(VBADynPropertyTypes, ScriptNamesReplaceTheTypeWordsInOrder) {
+  const struct {
+    const char16_t* pszText;
+    const char16_t* pszName;
+  } cases[] = {
+      {u"long", u"Long"},
+      {u"BSTR*", u"String"},
+      {u"VARIANT_BOOL", u"Boolean"},
+      {u"LPVARIANT", u"Variant"},  // "Variant*", then the star goes
+      {u"void", u""},
+      {u"DATE", u"Date"},
+      {u"VT_I4 VT_R8 ZT_KNOTEN", u"Long Double SUBITEM"},
+      {u"vt_i4", u"vt_i4"},  // case-sensitive
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ToScriptTypeName(c.pszText), CString(c.pszName)) << vyn::Utf16ToUtf8(c.pszText);
 }

@@ -98,6 +98,7 @@ class ProjectObject : public ::testing::Test {
 TEST_F(ProjectObject, TheLoaderListsTheProjectWithAnObjectThatNamesIProject) {
   EXPECT_TRUE(m_pProjekt->IsListed());
   ridira_test::ExpectDispatchInterface(Dispatch(), IID_IProject, "IProject");
+  ridira_test::ExpectLibraryDispIds(Dispatch(), "IProject");
   EXPECT_EQ(m_pProjekt->GetScriptProject()->GetRuntimeClass(), RUNTIME_CLASS(CMvbMfcProjectBase));
   EXPECT_EQ(m_pProjekt->GetVarVerw()->GetAutomationParentObject(), m_pProjekt->GetScriptProject());
 
@@ -285,6 +286,7 @@ class ProjectsCollection : public ::testing::Test {
 
 TEST_F(ProjectsCollection, ItNamesIProjectsAndIsEachProjectObjectsParent) {
   ridira_test::ExpectDispatchInterface(Collection(), IID_IProjects, "IProjects");
+  ridira_test::ExpectLibraryDispIds(Collection(), "IProjects");
   EXPECT_EQ(m_pCollection->GetRuntimeClass(), RUNTIME_CLASS(QV_VBABaseCmdTarget));
   const CProjektRT& projekt = Add(u"A", TRUE);
   EXPECT_EQ(Object(ObjectOf(projekt), u"Parent"), Collection());

@@ -256,7 +256,10 @@ TEST_F(VbaObjectsTest, EachObjectIdentifiesItsDispatchInterface) {
   } cases[] = {{"driver", verw.GetTrbAt(0)->GetIDispatch(FALSE), IID_IDriver},
                {"drivers", Drivers(), IID_IDrivers},
                {"types", Types(), IID_IVarTypes}};
-  for (const Case& c : cases) ridira_test::ExpectDispatchInterface(c.pDispatch, c.iid, c.what);
+  for (const Case& c : cases) {
+    ridira_test::ExpectDispatchInterface(c.pDispatch, c.iid, c.what);
+    ridira_test::ExpectLibraryDispIds(c.pDispatch, c.what);
+  }
   IUnknown* pOther = nullptr;
   EXPECT_EQ(Drivers()->QueryInterface(IID_IVarTypes, reinterpret_cast<void**>(&pOther)), E_NOINTERFACE);
 }

@@ -15,14 +15,10 @@
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Prop/PropParam.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CSchriften;
 class CSchriftlisten;
-
-// The dispatch interfaces of a font, a font list and the collection of font lists.
-inline constexpr IID IID_ISchrift = {0x39E05C7B, 0x8FAE, 0x4764, {0xAE, 0x85, 0x6E, 0x60, 0x71, 0xEB, 0xEA, 0xAE}};
-inline constexpr IID IID_ISchriften = {0xF0408903, 0x111E, 0x4B46, {0xB5, 0x80, 0xB4, 0xFD, 0x68, 0x9F, 0x93, 0x0C}};
-inline constexpr IID IID_ISchriftlisten = {0xD3A74D98, 0xAB4B, 0x44F6, {0x84, 0xA8, 0x7E, 0xD4, 0xB9, 0xE5, 0x34, 0xB8}};
 
 inline constexpr int SCHRIFT_RECORD_SIZE = 280;
 // Character cells of the name, the terminating zero included.

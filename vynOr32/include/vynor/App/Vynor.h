@@ -4,6 +4,7 @@
 // process's project list (CProjektListe).
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,6 +103,10 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   // The screen history, which screens record into once a screen-back function exists.
   CBildHistoryList* GetBildHistory() const { return m_pBildHistory.get(); }
   QV_CThreadSwitch* GetThreadSwitch() const { return m_pThreadSwitch.get(); }
+  // The macro-running flag: an attached macro engine's project sink sets it in run mode and
+  // clears it in design mode. While it is clear the automation objects' events reach no sink.
+  BOOL IsMacroRunning() const { return m_bMacroRunning.load(); }
+  void SetMacroRunning(BOOL bRunning) { m_bMacroRunning = bRunning ? TRUE : FALSE; }
   // The projects collection of the automation object model, the parent of every project's
   // automation object; made with the application and released at its end.
   CVB_CProjects* GetProjects() const { return m_pProjects; }
@@ -214,6 +219,7 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   CString m_strHostName;
   std::vector<CObject*> m_schedulerViews;
   std::unique_ptr<QV_CThreadSwitch> m_pThreadSwitch;
+  std::atomic<BOOL> m_bMacroRunning{FALSE};
   BYTE m_bSortLogical = 1;
   BYTE m_bySuppressActions = 0;
   BYTE m_byRuntimeMenuEnabled = 0;

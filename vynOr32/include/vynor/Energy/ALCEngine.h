@@ -15,6 +15,7 @@
 #include "platform/framework.h"
 #include "vynor/Energy/ALCTopology.h"
 #include "vynor/Projekt/DateiCompile.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CALCEngine;
 class CALCSettings;
@@ -50,7 +51,6 @@ class CALCModuleFile : public CDateiCompile {
   CALCEngine& m_engine;
 };
 
-inline constexpr IID IID_IALCEngine = {0x5b7d2c40, 0x9e3a, 0x4f6b, {0x8c, 0x12, 0x3d, 0x6e, 0xa1, 0x07, 0x52, 0xc4}};
 
 class CALCEngine : public QV_VBABaseCmdTarget {
   DECLARE_DYNAMIC(CALCEngine)

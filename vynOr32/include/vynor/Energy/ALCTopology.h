@@ -11,6 +11,7 @@
 #include "vynor/Energy/ALCFault.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CProjekt;
 class CALCEdge;
@@ -52,10 +53,6 @@ inline constexpr SHORT ALC_SWITCH_UNDEFINED = 2;
 
 // The variable status bit that makes a switch's position undefined.
 inline constexpr ULONGLONG ALC_STATUS_INVALID = 0x40000;
-
-// The automation interfaces of nodes and edges (the engine's is in ALCEngine.h).
-inline constexpr IID IID_IALCNode = {0x5b7d2c41, 0x9e3a, 0x4f6b, {0x8c, 0x12, 0x3d, 0x6e, 0xa1, 0x07, 0x52, 0xc4}};
-inline constexpr IID IID_IALCEdge = {0x5b7d2c42, 0x9e3a, 0x4f6b, {0x8c, 0x12, 0x3d, 0x6e, 0xa1, 0x07, 0x52, 0xc4}};
 
 // The automation errors of the array properties.
 inline constexpr WORD ALC_ERR_UNEXPECTED = 1003;

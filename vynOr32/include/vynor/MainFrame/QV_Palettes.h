@@ -11,6 +11,7 @@
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Prop/PropParam.h"
 #include "vynor/RiDira32/QV_VbaObList.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class QV_CPalettes;
 
@@ -62,9 +63,6 @@ class QV_CPalette : public CDWordArray, public CPropBase {
 
   static CPropStatic m_cStatic;
 };
-
-// The dispatch interface IColorPalettes of the collection.
-inline constexpr IID IID_IColorPalettes = {0x6B490BBD, 0xF73F, 0x41AF, {0xBF, 0xB4, 0x26, 0xBA, 0xD0, 0x6D, 0xBD, 0x4B}};
 
 class QV_CPalettes : public QV_VbaObList, public CPropBase {
   DECLARE_SERIAL(QV_CPalettes)

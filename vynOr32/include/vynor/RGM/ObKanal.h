@@ -10,13 +10,13 @@
 #include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CObRezepturen;
 class CVariableBase;
 class CVerrieg;
 class CXTableRezept;
 
-inline constexpr IID IID_IRGMRecipeVar = {0xeed8ef72, 0x6b7a, 0x49a2, {0x84, 0xc1, 0x1a, 0xb0, 0x64, 0xc9, 0xc5, 0x84}};
 
 class CObKanal : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CObKanal)

@@ -15,6 +15,7 @@
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/Rezeptur/RecipeWriteMap.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CObRezepturen;
 class CObWert;
@@ -23,7 +24,6 @@ class CVerbindung;
 class WP;
 struct _timeb;
 
-inline constexpr IID IID_IRGMRecipe = {0xed9ee1a3, 0x9cd7, 0x4484, {0x8f, 0xe0, 0x6b, 0xf3, 0xa7, 0x38, 0x44, 0x3f}};
 
 class CObRezept : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CObRezept)

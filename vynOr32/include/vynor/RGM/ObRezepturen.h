@@ -17,6 +17,7 @@
 #include "vynor/RGM/RGM_NetRequests.h"
 #include "vynor/RGM/RGM_Records.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class QV_CMemFile;
 class CComboBox;
@@ -32,7 +33,6 @@ class CVariableRT;
 class CWnd;
 class CVerrieg;
 
-inline constexpr IID IID_IRGMRecipeGroup = {0x9eff41f0, 0x5af2, 0x4d04, {0x84, 0x51, 0x24, 0xc6, 0xbb, 0x84, 0xf4, 0x2f}};
 
 class CObRezepturen : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CObRezepturen)

@@ -12,6 +12,7 @@
 #include "vynor/RGM/ObRezepturen.h"
 #include "vynor/RGM/RGM_NetRequests.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CComboBox;
 class CProgressCtrl;
@@ -19,7 +20,6 @@ class CProjekt;
 class CProjektRT;
 class CRezeptFilter;
 
-inline constexpr IID IID_IRGMRecipeGroups = {0xf31d12fd, 0xbde1, 0x465c, {0xb4, 0x55, 0x71, 0x10, 0xf0, 0x71, 0x1d, 0x4f}};
 
 class CObRezepturenBase : public QV_VBABaseCmdTarget {
   DECLARE_DYNAMIC(CObRezepturenBase)

@@ -12,6 +12,7 @@
 #include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CObKanal;
 class CObRezept;
@@ -21,7 +22,6 @@ class CXTableRezept;
 class WP;
 struct _timeb;
 
-inline constexpr IID IID_IRGMRecipeValue = {0x6bfa6986, 0xab97, 0x42c5, {0xa6, 0x74, 0x1c, 0x48, 0xb1, 0xde, 0xbe, 0x19}};
 
 class CObWert : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CObWert)

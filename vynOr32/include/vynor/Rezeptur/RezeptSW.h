@@ -7,12 +7,12 @@
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Variablen/ProjektVariable.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CRezeptur;
 class CVariableBase;
 class CVariableRT;
 
-inline constexpr IID IID_IRecipeValue = {0xABFB2769, 0xFF42, 0x4577, {0x80, 0x71, 0x69, 0xC9, 0xFB, 0x0C, 0x66, 0x72}};
 
 class CRezeptSW : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CRezeptSW)

@@ -14,6 +14,7 @@
 #include "vynor/Prop/PropBase.h"
 #include "vynor/Rezeptur/RezeptSW.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CProjektRT;
 class CRecipeWriteMap;
@@ -23,7 +24,6 @@ class CVariableRT;
 class CVerbindung;
 class CWnd;
 
-inline constexpr IID IID_IRecipe = {0x852690CE, 0x32D3, 0x45B0, {0xAF, 0xAC, 0xDC, 0x67, 0xB8, 0xA0, 0x23, 0x62}};
 
 // The status a write reports.
 enum RECIPE_STATUSs : DWORD {

@@ -17,12 +17,12 @@
 #include "vynor/Rezeptur/Rezeptur.h"
 #include "vynor/Rezeptur/SortRecipeList.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CCelSystem;
 class CUser;
 class CVariableRT;
 
-inline constexpr IID IID_IRecipes = {0x2C7E4F10, 0x6A1B, 0x4E3D, {0x9B, 0x52, 0x17, 0xD0, 0x8C, 0x4A, 0x63, 0x20}};
 
 inline constexpr char16_t REZEPTUR_FILE[] = u"rezepturen.cmp";
 inline constexpr char16_t REZEPTUR_RT_FILE[] = u"rezepturenrt.cmp";

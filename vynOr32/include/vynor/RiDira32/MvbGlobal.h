@@ -6,10 +6,9 @@
 
 #include "platform/com_dispatch.h"
 #include "vynor/RiDira32/MvbErrorReport.h"
+#include "vynor/RiDira32/VynorIids.h"
 
-// The type library's identifier of IGlobal and its members' dispatch ids.
-// {D5239BC0-AC31-11D0-95FE-0060971143C3}
-inline constexpr IID IID_IGlobal = {0xD5239BC0, 0xAC31, 0x11D0, {0x95, 0xFE, 0x00, 0x60, 0x97, 0x11, 0x43, 0xC3}};
+// The dispatch ids of IGlobal's members in the type library.
 enum : DISPID { DISPID_GLOBAL_APPLICATION = 1, DISPID_GLOBAL_APPLICATIONED = 2 };
 
 struct IGlobal : public IDispatch {

@@ -1,14 +1,19 @@
 // QV_VBABaseCmdTarget: the automation base of the configurable objects: InitAutomation gives
-// the object its IDispatch, served by the dispatch maps of its classes, and the object names
-// its property holder, through which automation reaches its properties by name. Every object
-// inherits the base's members DynPropertiesEnum, DynProperties and CreateDynProperty, which
-// list, read, write and create the holder's properties by name. An object with
-// events embeds a QV_VBAConnectionPoints, answers IConnectionPointContainer with it through its
-// interface map, and fires its events through the automation base.
+// the object its IDispatch. Invoke serves a DISPID that a property entry of the object's
+// property holder carries from that entry, every other one from the dispatch maps of its
+// classes. Every object inherits the base's members DynPropertiesEnum, DynProperties and
+// CreateDynProperty, which list, read, write and create the holder's properties by name. An
+// object with events embeds a QV_VBAConnectionPoints, answers IConnectionPointContainer with it
+// through its interface map, and fires its events through the automation base.
+//
+// With the application's thread switch, a call through IDispatch from another thread than the
+// main thread runs on the main thread while the caller waits; a call that cannot be handed over
+// runs nothing and answers RPC_E_CALL_REJECTED.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/com_cmdtarget.h"
 #include "platform/com_connection.h"
@@ -16,6 +21,25 @@
 #include "vynor/Prop/PropParam.h"
 
 class CPropBase;
+class CPropEntryBase;
+class QV_CThread;
+class QV_CThreadSwitch;
+
+// One event of a class's event table: its kind (0: a custom event), DISPID, name and the types
+// of its parameters in the dispatch maps' VTS_ notation. The entries end with DISPID -1 and a
+// null name.
+struct QV_VBAEventMapEntry {
+  DWORD dwFlags;
+  DISPID dispId;
+  LPCTSTR pszName;
+  const char* pszParams;
+};
+// A class's event table: the table of its base class (null for none) and its entries.
+struct QV_VBAEventMap {
+  const QV_VBAEventMap* pBaseMap;
+  const QV_VBAEventMapEntry* pEntries;
+  WORD wCount;
+};
 
 class QV_VBABaseCmdTarget : public CCmdTarget {
   DECLARE_DYNAMIC(QV_VBABaseCmdTarget)
@@ -24,10 +48,29 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   QV_VBABaseCmdTarget() = default;
   ~QV_VBABaseCmdTarget() override;
 
-  // The object kind and the parent are kept; the objects of this runtime pass 0 and none.
-  void InitAutomation(int nKind, QV_VBABaseCmdTarget* pParent);
+  // Stores the object kind (the objects of this runtime pass 0), gives the object its
+  // IDispatch (InstallDispatch) and stores the thread switch through which events fired on
+  // other threads reach the main thread (null: delivered on the firing thread); answers what
+  // SetThreadSwitch answers.
+  virtual BOOL InitAutomation(int nKind, QV_CThreadSwitch* pThreadSwitch);
+  // TRUE.
+  virtual BOOL SetThreadSwitch(QV_CThreadSwitch* pThreadSwitch);
+  // Makes the object's IDispatch the one of this class (served as the class comment says).
+  virtual void InstallDispatch();
+  // E_FAIL: no request beyond the members is served.
+  virtual HRESULT UnsupportedRequest(LPVOID pRequest);
+  // The class's event table; the base's has no entries and no base.
+  virtual const QV_VBAEventMap* GetEventMap() const;
+
   int GetObjectKind() const { return HasLinks() ? Links().nKind : 0; }
+  QV_CThreadSwitch* GetThreadSwitch() const { return HasLinks() ? Links().pThreadSwitch : nullptr; }
+  // The object above this one in the automation tree, for objects that keep it; none by default.
   QV_VBABaseCmdTarget* GetAutomationParent() const { return HasLinks() ? Links().pParent : nullptr; }
+  void SetAutomationParent(QV_VBABaseCmdTarget* pParent);
+
+  // While set, the object's events are not delivered.
+  BOOL AreEventsSuppressed() const { return HasLinks() && Links().bSuppressEvents; }
+  void SuppressEvents(BOOL bSuppress);
 
   CPropBase* GetPropHolder() const {
     return HasLinks() ? Links().pPropHolder : reinterpret_cast<CPropBase*>(m_link);
@@ -58,9 +101,19 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   // The object's event connection point; none: the object fires nothing.
   vyn::ConnectionPoint* GetConnectionPoint() const { return HasLinks() ? Links().pConnectionPoint : nullptr; }
   void SetConnectionPoint(vyn::ConnectionPoint* pPoint);
-  // Calls the event of the dispatch id, with the arguments in their declared order, on every
-  // sink advised on the connection point; the first failure of a sink, S_OK without sinks.
-  HRESULT FireEvent(DISPID dispId, std::initializer_list<VARIANT> args) const;
+  // Calls the event of the dispatch id, with the arguments in their declared order, as a
+  // method on every sink advised on the connection point. Nothing is delivered while events
+  // are suppressed, or while an application exists whose macro-running flag is clear. With a
+  // thread switch, an event fired on another thread than the main thread is delivered on the
+  // main thread while the caller waits, up to kEventHandOffWait ms (a hand-off not taken in
+  // time delivers nothing). A sink that disconnected during an earlier sink's call is skipped;
+  // a framework exception of a sink is caught and the next sink follows.
+  void FireEvent(DISPID dispId, std::initializer_list<VARIANT> args) const;
+  // The same for a caller on a worker thread: a hand-off waits as long as that worker runs.
+  void FireEventInThread(QV_CThread* pWorker, DISPID dispId, std::initializer_list<VARIANT> args) const;
+  // The delivery itself, on the calling thread; rgvarg holds the arguments last first.
+  void DeliverEvent(DISPID dispId, std::vector<VARIANT>& rgvarg) const;
+  static constexpr UINT kEventHandOffWait = 5000;
 
   // The codes of the automation errors of the base's members.
   enum DynPropertyError : WORD {
@@ -72,6 +125,10 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
 
  protected:
   DECLARE_DISPATCH_MAP()
+
+  // The property entry of the DISPID first, then the dispatch maps (see the class comment).
+  HRESULT InvokeDispatch(DISPID dispIdMember, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                         EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
   // The base's members. A name is a property name, or a path of them separated by "." in which
   // a node property takes an element index in brackets ("Items[2].Name"); a node's own value
@@ -91,13 +148,26 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   BOOL DispCreateDynProperty(LPCTSTR pszName);
 
  private:
-  // The parent, the kind and the connection point, which few objects have, with the property
-  // holder beside them: an object keeps one word, most of them no more than their holder.
+  struct HandedInvoke;
+  static int RunHandedInvoke(void* pCall, void*, void*, void*);
+  HRESULT InvokeHere(DISPID dispIdMember, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                     EXCEPINFO* pExcepInfo, UINT* puArgErr);
+  // A property entry's read or write through Invoke; every refusal is E_FAIL.
+  HRESULT InvokeEntry(CPropBase* pHolder, CPropEntryBase* pEntry, WORD wFlags, DISPPARAMS* pDispParams,
+                      VARIANT* pVarResult);
+  void FireEventV(QV_CThread* pWorker, DISPID dispId, std::vector<VARIANT>& rgvarg) const;
+  static int RunHandedEvent(void* pObject, void* pDispId, void* pArgs, void*);
+
+  // The parent, the kind, the thread switch, the suppression and the connection point, which
+  // few objects have, with the property holder beside them: an object keeps one word, most of
+  // them no more than their holder.
   struct RareLinks {
     QV_VBABaseCmdTarget* pParent = nullptr;
     CPropBase* pPropHolder = nullptr;
     vyn::ConnectionPoint* pConnectionPoint = nullptr;
+    QV_CThreadSwitch* pThreadSwitch = nullptr;
     int nKind = 0;
+    BOOL bSuppressEvents = FALSE;
   };
   static constexpr std::uintptr_t kLinksBit = 1;
   bool HasLinks() const { return (m_link & kLinksBit) != 0; }

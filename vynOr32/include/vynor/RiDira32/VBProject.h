@@ -15,14 +15,9 @@
 #include "platform/framework.h"
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
 #include "vynor/RiDira32/VbaMacroManager.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CProjektRT;
-
-// {0F3205B8-D8D5-11D1-9772-080009ABB492}
-inline constexpr IID IID_IProject = {0x0F3205B8, 0xD8D5, 0x11D1, {0x97, 0x72, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
-// {0F3205B9-D8D5-11D1-9772-080009ABB492}
-inline constexpr IID DIID_DProjectEvents = {
-    0x0F3205B9, 0xD8D5, 0x11D1, {0x97, 0x72, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
 
 // The members of "IProject" by dispatch id.
 enum : DISPID {

@@ -7,14 +7,9 @@
 
 #include "platform/framework.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CProjekt;
-
-// {0F3205BE-D8D5-11D1-9772-080009ABB492}
-inline constexpr IID IID_IProjects = {0x0F3205BE, 0xD8D5, 0x11D1, {0x97, 0x72, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
-// {0F3205BF-D8D5-11D1-9772-080009ABB492}: it has no events.
-inline constexpr IID DIID_DProjectsEvents = {
-    0x0F3205BF, 0xD8D5, 0x11D1, {0x97, 0x72, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
 
 enum : DISPID {
   DISPID_PROJECTS_PARENT = 1,

@@ -19,6 +19,7 @@
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Treiber/TreiberMaps.h"
 #include "vynor/Treiber/PrimPropObj.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CDrvAdviseSink;
 class CDrvCmd;
@@ -30,8 +31,6 @@ class CProjektRT;
 struct IDriverServer;
 
 inline constexpr DWORD TRB_ID_NONE = 0xFFFFFFFF;
-// The driver object's dispatch interface.
-inline constexpr IID IID_IDriver = {0xFBB7B2E4, 0xE104, 0x11D2, {0x98, 0x63, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
 
 // The kinds of driver; math, system and internal drivers are served inside the runtime.
 enum TRB_KINDs : WORD {

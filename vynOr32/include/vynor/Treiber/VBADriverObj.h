@@ -5,11 +5,9 @@
 #include "platform/com_cmdtarget.h"
 #include "platform/variant.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CVarVerw;
-
-// The driver collection's dispatch interface.
-inline constexpr IID IID_IDrivers = {0xFBB7B2E1, 0xE104, 0x11D2, {0x98, 0x63, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
 
 // A position in a collection from an automation argument: -1 for a text (which names the
 // item instead), else the number truncated toward zero.

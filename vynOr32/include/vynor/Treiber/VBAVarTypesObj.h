@@ -6,11 +6,9 @@
 #include "platform/com_cmdtarget.h"
 #include "platform/variant.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CVarVerw;
-
-// The data-type collection's dispatch interface.
-inline constexpr IID IID_IVarTypes = {0xFBB7B2E7, 0xE104, 0x11D2, {0x98, 0x63, 0x08, 0x00, 0x09, 0xAB, 0xB4, 0x92}};
 
 // The automation errors of the creation members.
 inline constexpr WORD VBA_ERR_OBJECT_EXISTS = 1000;

@@ -12,13 +12,12 @@
 #include "vynor/Projekt/SystemModelGroupLink.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CProjekt;
 class CUserListe;
 class QV_CMemFile;
 
-inline constexpr IID IID_IUser = {0x5E1A7C32, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
-inline constexpr IID IID_IUserGroup = {0x5E1A7C33, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
 
 // The highest number of characters of an identification; a longer one is ignored.
 inline constexpr int USER_ID_MAX = 20;

@@ -16,6 +16,7 @@
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 #include "vynor/Users/User.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CObList;
 class CProjektRT;
@@ -31,11 +32,6 @@ inline constexpr int USER_ACTION_SCREEN_SELECT = 4;
 inline constexpr int USER_ACTION_ACK_STATUSLINE = 10;
 inline constexpr int USER_ACTION_ACK_LIST = 11;
 inline constexpr int USER_ACTION_ACK_FUNCTION = 12;
-
-// The automation interfaces of the list ("Passwords") and its events.
-inline constexpr IID IID_IPasswords = {0x5E1A7C30, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
-inline constexpr IID DIID_DPasswordsEvents = {
-    0x5E1A7C31, 0x4B2D, 0x4F61, {0x9A, 0x1E, 0x3C, 0x70, 0x25, 0xD4, 0x81, 0x01}};
 
 // The results of CUserListe::Login.
 inline constexpr int USER_LOGIN_OK = 0;

@@ -12,6 +12,7 @@
 #include "vynor/VynMenus/VynMenuItems.h"
 #include "vynor/Variablen/ProjektVariable.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
+#include "vynor/RiDira32/VynorIids.h"
 
 class CMenuItemInterlockLink;
 class QV_CVersion;
@@ -34,9 +35,6 @@ enum MENU_ACTION_TYPE : SHORT {
 
 // The configured name of a command item that shows every command of the group.
 inline constexpr char16_t MENU_CMD_AUTO[] = u"ID_CMD_AUTO";
-
-// The dispatch interface of menu items.
-inline constexpr IID IID_IVynMenuItem = {0x49DCE352, 0x4FAA, 0x097C, {0xA6, 0x89, 0x9A, 0xDA, 0xF2, 0x1F, 0xB4, 0x02}};
 
 class CVynMenuItemBase : public CVynMenuItems, public CPropBase {
   DECLARE_SERIAL(CVynMenuItemBase)

@@ -99,7 +99,7 @@ TEST(FwArchiveStream, TakeOverRestHandsTheFilesMemoryOverOnlyWhenAllowedAndForEx
     CArchive ar(&file, CArchive::load, 128);
     ar.m_bMayTakeFile = c.bMayTake;
     Bytes first(c.nRead);
-    if (c.nRead) ASSERT_EQ(ar.Read(first.data(), c.nRead), c.nRead);
+    if (c.nRead) { ASSERT_EQ(ar.Read(first.data(), c.nRead), c.nRead); }
     const ULONGLONG nLeft = c.nFile - c.nRead;
     EXPECT_EQ(ar.TakeOverRest(target, nLeft + c.nOffBy) != FALSE, c.bTaken);
     Bytes rest;

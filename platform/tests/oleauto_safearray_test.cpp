@@ -97,7 +97,7 @@ TEST(OleautoSafeArray, ABytesArrayHoldsItsBytesAndIsAVectorLikeAnyOther) {
     SAFEARRAYBOUND grown{c.cBytes + 2, c.lLbound};
     ASSERT_EQ(SafeArrayRedim(psa, &grown), S_OK);  // the array's memory is its own heap block
     EXPECT_EQ(static_cast<BYTE*>(psa->pvData)[c.cBytes + 1], 0);
-    if (c.cBytes) EXPECT_EQ(std::memcmp(psa->pvData, c.pBytes, c.cBytes), 0);
+    if (c.cBytes) { EXPECT_EQ(std::memcmp(psa->pvData, c.pBytes, c.cBytes), 0); }
     EXPECT_EQ(SafeArrayDestroy(psa), S_OK);
   }
   EXPECT_EQ(SafeArrayCreateBytes(0, nullptr, 3), nullptr);

@@ -136,7 +136,7 @@ TEST_F(TopEleTest, TheLineRecordReadsEachGateAndIsWrittenInTheFormOfItsProject) 
     EXPECT_EQ(line.m_symbolIds[0], c.wFirstId);
     EXPECT_EQ(line.m_dwKey, c.wKey);
     EXPECT_EQ(line.m_nSpare2, c.bFullTag ? -9 : 0);
-    if (c.bWrittenAlike) EXPECT_EQ(StoreRecord(line, c.wVersion), bytes);
+    if (c.bWrittenAlike) { EXPECT_EQ(StoreRecord(line, c.wVersion), bytes); }
     ExpectEveryCutOf<CTopEleLeitung>(bytes, c.wVersion);
   }
 }
@@ -317,7 +317,7 @@ TEST_F(TopEleTest, TheLineTakesItsStateBySideAndMode) {
     EXPECT_EQ(line->m_colour2, c.colour2);
     EXPECT_EQ(line->m_dwCurrentWidth, c.dwWidth);
     EXPECT_EQ(line->m_dwOutlineWidth, c.dwOutline);
-    if (c.dwOutline != 0) EXPECT_EQ(line->m_outlineColour, RGB(0, 0, 9));
+    if (c.dwOutline != 0) { EXPECT_EQ(line->m_outlineColour, RGB(0, 0, 9)); }
     EXPECT_EQ(line->GetStartCountdown(), 0);
     // The outline margin needs the area repainted.
     EXPECT_EQ(line->invalidations, std::vector<BOOL>{FALSE});

@@ -361,7 +361,7 @@ TEST_F(VaterMDIViewTest, ALockSetAfterTheSetPointEntryOpenedStopsItsApply) {
     const DWORD dwBefore = Written();
     screen.Click(MDI_ID_APPLY);
     EXPECT_EQ(Written(), dwBefore + (bLocked ? 0 : 1));
-    if (bLocked) EXPECT_EQ(screen.GetCheck()->GetState(), 23u);
+    if (bLocked) { EXPECT_EQ(screen.GetCheck()->GetState(), 23u); }
     screen.DestroyWindow();
   }
   engine.RemoveAll();

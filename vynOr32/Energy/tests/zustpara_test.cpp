@@ -225,7 +225,7 @@ TEST_F(ZustParaTest, TheColumnIdsNameSevenColumnsAndSevenIsNone) {
                                         {9, -1}};
   for (const auto& [wId, nColumn] : cases) {
     EXPECT_EQ(ZustColumnOfId(wId), nColumn) << wId;
-    if (nColumn >= 0) EXPECT_EQ(ZustIdOfColumn(nColumn), wId);
+    if (nColumn >= 0) { EXPECT_EQ(ZustIdOfColumn(nColumn), wId); }
   }
 }
 

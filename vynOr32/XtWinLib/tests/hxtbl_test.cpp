@@ -960,8 +960,8 @@ TEST_F(HXTblTest, EitherWindowMayTakeAnotherTableWhileTheViewIsOpen) {
     ASSERT_TRUE(watch.seen);
     EXPECT_EQ(firstCols, c.firstTakes ? 4 : 50);
     EXPECT_EQ(viewCols, c.viewTakes ? 3 : 50);
-    if (!c.firstTakes) EXPECT_EQ(sharedReportsTo, I());
-    if (c.firstTakes && !c.viewTakes) EXPECT_EQ(sharedReportsTo, viewInfo);
+    if (!c.firstTakes) { EXPECT_EQ(sharedReportsTo, I()); }
+    if (c.firstTakes && !c.viewTakes) { EXPECT_EQ(sharedReportsTo, viewInfo); }
     // The first window shows its own table and hears of it.
     EXPECT_EQ(T(), c.firstTakes ? firstsNew : shared);
     EXPECT_EQ(T()->lpI, I());

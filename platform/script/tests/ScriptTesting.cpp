@@ -246,6 +246,8 @@ std::string Describe(const VARIANT& value) {
       return "NULL";
     case VT_BOOL:
       return value.boolVal != VARIANT_FALSE ? "BOOL:true" : "BOOL:false";
+    case VT_I2:
+      return "I2:" + std::to_string(value.iVal);
     case VT_I4:
       return "I4:" + std::to_string(value.lVal);
     case VT_R8:

@@ -57,6 +57,8 @@ bool Guarded(Body body, std::atomic<bool>& interrupt, ScriptError& error) {
 
 }  // namespace
 
+HRESULT ResultOfError(LONG number) { return ResultOf(number); }
+
 Engine::Engine(Host* host) : m_interpreter(std::make_unique<Interpreter>(host, m_interrupt)) {}
 
 Engine::~Engine() = default;

@@ -6,6 +6,7 @@
 #include "VbsDispatch.h"
 #include "VbsErrors.h"
 #include "VbsValue.h"
+#include "shell/ComMembers.h"
 
 namespace vbscript {
 
@@ -157,6 +158,21 @@ class Elements {
   size_t m_next = 0;
   IEnumVARIANT* m_enumerator = nullptr;
 };
+
+// value(arguments): an array's element, or an object's default member.
+COleVariant WithArguments(const VARIANT& value, const Arguments& arguments) {
+  if (IsArray(value)) return ArrayElement(value, Indices(arguments));
+  if (IsObject(value)) return GetMember(ObjectOf(value), DISPID_VALUE, arguments);
+  if (arguments.empty()) return COleVariant(Deref(value));
+  Raise(kTypeMismatch);
+}
+
+// Whether the member may be a property without arguments: the object's type information
+// says so, or does not list it.
+bool MayBeProperty(IDispatch* object, const std::u16string& name) {
+  vyn::script::Member member;
+  return SUCCEEDED(vyn::script::FindMember(object, name, member)) && member.kind != vyn::script::MemberKind::Method;
+}
 
 }  // namespace
 
@@ -539,7 +555,14 @@ COleVariant Interpreter::EvaluateCall(const CallExpr& call, Frame& frame) {
     COleVariant object = Evaluate(*member.object, frame);
     IDispatch* dispatch = ObjectOf(object);
     DISPID id = MemberId(dispatch, member.name);
-    return GetMember(dispatch, id, EvaluateArguments(call.arguments, frame));
+    Arguments arguments = EvaluateArguments(call.arguments, frame);
+    try {
+      return GetMember(dispatch, id, arguments);
+    } catch (const RuntimeError& error) {
+      if (arguments.empty() || error.number != kWrongArgumentCount || !MayBeProperty(dispatch, member.name)) throw;
+    }
+    // A property without arguments: its value takes them.
+    return WithArguments(GetMember(dispatch, id, {}), arguments);
   }
   if (call.target->kind != ExprKind::Name) return CallValue(Evaluate(*call.target, frame), call, frame);
   const auto& name = static_cast<const NameExpr&>(*call.target);
@@ -554,13 +577,8 @@ COleVariant Interpreter::EvaluateCall(const CallExpr& call, Frame& frame) {
   Raise(kTypeMismatch, Quoted(u"Type mismatch", name.name));
 }
 
-// value(arguments): an array's element, or an object's default member.
 COleVariant Interpreter::CallValue(const VARIANT& value, const CallExpr& call, Frame& frame) {
-  Arguments arguments = EvaluateArguments(call.arguments, frame);
-  if (IsArray(value)) return ArrayElement(value, Indices(arguments));
-  if (IsObject(value)) return GetMember(ObjectOf(value), DISPID_VALUE, arguments);
-  if (arguments.empty()) return COleVariant(Deref(value));
-  Raise(kTypeMismatch);
+  return WithArguments(value, EvaluateArguments(call.arguments, frame));
 }
 
 Arguments Interpreter::EvaluateArguments(const std::vector<ExprPtr>& arguments, Frame& frame) {

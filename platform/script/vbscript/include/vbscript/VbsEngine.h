@@ -25,6 +25,11 @@ struct ScriptError {
   std::u16string lineText;
 };
 
+// The result a script error's number stands for: VBScript's numbers (1 to 65535) as results
+// of the control facility (0x800A0000 | number), any other number (a result an object
+// failed with) as it is.
+HRESULT ResultOfError(LONG number);
+
 // What a global name the script does not define stands for.
 struct GlobalName {
   IDispatch* object = nullptr;  // with a reference for the caller

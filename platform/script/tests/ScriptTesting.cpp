@@ -199,14 +199,21 @@ void EngineTest::StartEngine(const CLSID& clsid) {
   m_globals = new TestItem;
   m_site->AddItem(u"Item", m_item->GetUnknown());
   m_site->AddItem(u"Globals", m_globals->GetUnknown());
+  CreateEngine(clsid);
+  ASSERT_EQ(m_engine->AddNamedItem(u"Item", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE), S_OK);
+  ASSERT_EQ(m_engine->AddNamedItem(u"Globals", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_GLOBALMEMBERS), S_OK);
+}
+
+void EngineTest::CreateEngine(const CLSID& clsid) {
+  if (m_engine != nullptr) m_engine->Close();
+  vyn::SafeRelease(m_parse);
+  vyn::SafeRelease(m_engine);
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript,
                              reinterpret_cast<void**>(&m_engine)),
             S_OK);
   ASSERT_EQ(m_engine->QueryInterface(IID_IActiveScriptParse, reinterpret_cast<void**>(&m_parse)), S_OK);
   ASSERT_EQ(m_engine->SetScriptSite(m_site), S_OK);
   ASSERT_EQ(m_parse->InitNew(), S_OK);
-  ASSERT_EQ(m_engine->AddNamedItem(u"Item", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE), S_OK);
-  ASSERT_EQ(m_engine->AddNamedItem(u"Globals", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_GLOBALMEMBERS), S_OK);
 }
 
 void EngineTest::TearDown() {

@@ -90,6 +90,8 @@ class TestSite : public vyn::ComObject<TestSite, IActiveScriptSite> {
 class EngineTest : public ComTestEnv {
  protected:
   void StartEngine(const CLSID& clsid);
+  // Replaces the engine by a new one of the class with the site and no items, initialised.
+  void CreateEngine(const CLSID& clsid);
   void TearDown() override;
 
   // Parses the code (first line 0) and connects the engine; the parse's answer.

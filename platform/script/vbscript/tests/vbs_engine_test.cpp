@@ -95,6 +95,8 @@ TEST(VbsEngine, ArithmeticAndStringsFollowVBScriptCoercion) {
       {u"x = \"5\" : result = (x = 5) And (5 = x)", "BOOL True"},
       {u"x = 5 : y = \"5\" : result = x = y", "BOOL False"},
       {u"x = \"a\" : result = x = 5", "error 13 line 0"},
+      {u"x = 1 : result = 1E+300 * 1E+300", "error 6 line 0"},
+      {u"x = 1\nresult = (-8) ^ 0.5", "error 5 line 1"},
       {u"result = CInt(2.5) & CInt(3.5) & CLng(-1.5)", "BSTR 24-2"},
       {u"result = &HFF + &O10", "I2 263"},
       {u"x = 5 : x = x * 2 : result = x", "I2 10"},

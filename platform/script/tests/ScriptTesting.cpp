@@ -52,6 +52,8 @@ const vyn::DispInterface& TestItem::DispatchTable() {
           {5, u"Fail", DISPATCH_METHOD, VT_EMPTY, {}, vyn::DispBind(&TestItem::FailMember)},
           {6, u"Raise", DISPATCH_METHOD, VT_EMPTY, {{u"n", VT_I4}}, vyn::DispBind(&TestItem::RaiseMember)},
           {7, u"Values", DISPATCH_PROPERTYGET, VT_I4, {{u"index", VT_I4}}, vyn::DispBind(&TestItem::ValuesMember)},
+          {8, u"Fill", DISPATCH_METHOD, VT_EMPTY, {{u"out", VT_VARIANT | VT_BYREF}},
+           vyn::DispBind(&TestItem::FillMember)},
       });
   return table;
 }
@@ -107,6 +109,14 @@ HRESULT TestItem::RaiseMember(vyn::DispCall& call) { return Raise(call.Arg(0).lV
 HRESULT TestItem::ValuesMember(vyn::DispCall& call) {
   call.Result().vt = VT_I4;
   call.Result().lVal = call.Arg(0).lVal * 10;
+  return S_OK;
+}
+
+HRESULT TestItem::FillMember(vyn::DispCall& call) {
+  VARIANT& out = *call.Arg(0).pvarVal;
+  VariantClear(&out);
+  out.vt = VT_BSTR;
+  out.bstrVal = SysAllocString(u"filled");
   return S_OK;
 }
 

@@ -555,7 +555,7 @@ COleVariant Interpreter::EvaluateCall(const CallExpr& call, Frame& frame) {
     COleVariant object = Evaluate(*member.object, frame);
     IDispatch* dispatch = ObjectOf(object);
     DISPID id = MemberId(dispatch, member.name);
-    Arguments arguments = EvaluateArguments(call.arguments, frame);
+    Arguments arguments = ReferenceArguments(call.arguments, frame);
     try {
       return GetMember(dispatch, id, arguments);
     } catch (const RuntimeError& error) {
@@ -572,7 +572,7 @@ COleVariant Interpreter::EvaluateCall(const CallExpr& call, Frame& frame) {
   if (name.key == u"err") return CallValue(ObjectValue(m_err), call, frame);
   if (const Builtin* builtin = FindBuiltin(name.key)) return CallBuiltin(*builtin, call.arguments, frame);
   if (const GlobalName* found = FindHostName(name.key, name.name))
-    return ReadHostName(*found, EvaluateArguments(call.arguments, frame));
+    return ReadHostName(*found, ReferenceArguments(call.arguments, frame));
   if (frame.source->optionExplicit) Raise(kVariableUndefined, Quoted(u"Variable is undefined", name.name));
   Raise(kTypeMismatch, Quoted(u"Type mismatch", name.name));
 }
@@ -587,6 +587,34 @@ Arguments Interpreter::EvaluateArguments(const std::vector<ExprPtr>& arguments, 
   return values;
 }
 
+// Arguments of a member of an object: a variable goes by reference (VT_BYREF | VT_VARIANT), so
+// that the member may set it, everything else as a value.
+Arguments Interpreter::ReferenceArguments(const std::vector<ExprPtr>& arguments, Frame& frame) {
+  Arguments values;
+  for (const ExprPtr& argument : arguments) {
+    Variable* variable = argument ? ReferenceOf(*argument, frame) : nullptr;
+    if (!variable) {
+      values.push_back(argument ? Evaluate(*argument, frame) : Missing());
+      continue;
+    }
+    COleVariant& reference = values.emplace_back();
+    reference.vt = VT_BYREF | VT_VARIANT;
+    reference.pvarVal = &variable->value;
+  }
+  return values;
+}
+
+// The variable an argument names, made when the name is new; null for any other argument
+// (an expression, a constant, a name of the language or of the host).
+Variable* Interpreter::ReferenceOf(const Expr& argument, Frame& caller) {
+  if (argument.kind != ExprKind::Name) return nullptr;
+  const auto& name = static_cast<const NameExpr&>(argument);
+  Variable* variable = FindVariable(name.key, caller);
+  if (variable) return variable->isConst ? nullptr : variable;
+  if (IsDefined(name.key) || FindHostName(name.key, name.name)) return nullptr;
+  return &VariableFor(name.key, name.name, caller);
+}
+
 // ByRef parameters take the caller's variable when the argument is one; everything else is
 // passed as a copy.
 COleVariant Interpreter::CallScript(const Procedure& procedure, const std::vector<ExprPtr>& arguments, Frame& caller) {
@@ -596,15 +624,7 @@ COleVariant Interpreter::CallScript(const Procedure& procedure, const std::vecto
     const Parameter& parameter = procedure.parameters[i];
     const Expr* argument = arguments[i].get();
     if (!argument) Raise(kArgumentNotOptional);
-    Variable* bound = nullptr;
-    if (!parameter.byVal && argument->kind == ExprKind::Name) {
-      const auto& name = static_cast<const NameExpr&>(*argument);
-      bound = FindVariable(name.key, caller);
-      if (bound && bound->isConst) bound = nullptr;
-      if (!bound && !IsDefined(name.key)) {
-        if (!FindHostName(name.key, name.name)) bound = &VariableFor(name.key, name.name, caller);
-      }
-    }
+    Variable* bound = parameter.byVal ? nullptr : ReferenceOf(*argument, caller);
     if (!bound) bound = &callee.owned.emplace_back(Variable{Evaluate(*argument, caller)});
     callee.locals[parameter.key] = bound;
   }

@@ -81,7 +81,8 @@ class Engine {
   // run-time error ends it, and the global code not yet run is dropped.
   bool RunGlobalCode(ScriptError& error);
   // Calls a procedure of the scripts with its arguments in order (first argument first); a
-  // VT_BYREF | VT_VARIANT argument receives what a ByRef parameter is set to. result may be null.
+  // by-reference argument receives what a ByRef parameter is set to (converted to its type;
+  // error 13 when it does not convert). result may be null.
   bool CallProcedure(const std::u16string& name, VARIANT* args, UINT count, VARIANT* result, ScriptError& error);
   bool HasProcedure(const std::u16string& name) const;
   // The procedures whose names have the form Item_Event, in the order they were defined.

@@ -76,6 +76,8 @@ TEST_F(VBScriptTest, ScriptsGiveTheirResults) {
       {"an object kept in a variable", u"Set c = Item.Child\nc.Value = 7", u"c.Value + c.Add(1, 2)", "I4:10"},
       {"Nothing", u"Set c = Item.Child\nSet d = Nothing", u"(c Is Nothing) & (d Is Nothing) & TypeName(d)",
        "BSTR:FalseTrueNothing"},
+      {"an array property indexed by a variable", u"Item.Value = Array(5, 6)\ni = 1\nx = Item.Value(i)", u"x & i",
+       "BSTR:61"},
       {"a variable passed by value", u"a = 2\nr = Item.Add(a, a)", u"r & a", "BSTR:42"},
       {"an out parameter", u"Item.Fill x\nDim y\nCall Item.Fill(y)\nz = 1\nItem.Fill z", u"x & y & z",
        "BSTR:filledfilledfilled"},

@@ -1,6 +1,7 @@
 // What a host relies on of each engine, run against both: items whose members are global
 // names and whose events the script handles, errors with their lines, the interrupt and the
-// close from another thread, and the registration of the server.
+// close from another thread, the registration of the server and its unloading.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,8 +9,10 @@
 #include <ostream>
 
 #include "ScriptTesting.h"
+#include "platform/com_module.h"
 #include "platform/kernel_module.h"
 #include "platform/kernel_registry.h"
+#include "platform/text.h"
 #include "platform/variant.h"
 
 namespace script_test {
@@ -155,6 +158,21 @@ TEST_P(EngineHostTest, RegistrationWritesTheClassKeysAndCreationUsesThem) {
   ASSERT_EQ(CoCreateInstance(*GetParam().clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript,
                              reinterpret_cast<void**>(&m_engine)),
             S_OK);
+}
+
+// Once no engine of it lives, the library leaves memory: nothing pins it there.
+TEST_P(EngineHostTest, TheLibraryUnloadsWhenNoEngineLives) {
+  std::u16string path = vyn::LibraryPathOf(reinterpret_cast<const void*>(&CoGetClassObject));
+  path.erase(path.find_last_of(u'/') + 1);
+  const std::string library = vyn::Utf16ToUtf8(path + GetParam().library);
+  void* loaded = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(loaded, nullptr);
+  dlclose(loaded);
+  TearDown();  // closes and releases the engine and frees the unused libraries
+  void* left = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_EQ(left, nullptr);
+  if (left != nullptr) dlclose(left);
+  SetUp();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineHostTest, testing::ValuesIn(kLanguages),

@@ -1,15 +1,9 @@
 // The JScript engine through IActiveScript, with a test site and test items.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
-#include <thread>
-
 #include "ScriptTesting.h"
-#include "platform/text.h"
-#include "platform/kernel_module.h"
-#include "platform/kernel_registry.h"
 #include "platform/safearray.h"
+#include "platform/text.h"
 #include "platform/variant.h"
 
 namespace script_test {

@@ -52,6 +52,8 @@ const vyn::DispInterface& TestItem::DispatchTable() {
           {5, u"Fail", DISPATCH_METHOD, VT_EMPTY, {}, vyn::DispBind(&TestItem::FailMember)},
           {6, u"Raise", DISPATCH_METHOD, VT_EMPTY, {{u"n", VT_I4}}, vyn::DispBind(&TestItem::RaiseMember)},
           {7, u"Values", DISPATCH_PROPERTYGET, VT_I4, {{u"index", VT_I4}}, vyn::DispBind(&TestItem::ValuesMember)},
+          {8, u"Fill", DISPATCH_METHOD, VT_EMPTY, {{u"out", VT_VARIANT | VT_BYREF}},
+           vyn::DispBind(&TestItem::FillMember)},
       });
   return table;
 }
@@ -107,6 +109,14 @@ HRESULT TestItem::RaiseMember(vyn::DispCall& call) { return Raise(call.Arg(0).lV
 HRESULT TestItem::ValuesMember(vyn::DispCall& call) {
   call.Result().vt = VT_I4;
   call.Result().lVal = call.Arg(0).lVal * 10;
+  return S_OK;
+}
+
+HRESULT TestItem::FillMember(vyn::DispCall& call) {
+  VARIANT& out = *call.Arg(0).pvarVal;
+  VariantClear(&out);
+  out.vt = VT_BSTR;
+  out.bstrVal = SysAllocString(u"filled");
   return S_OK;
 }
 
@@ -199,14 +209,21 @@ void EngineTest::StartEngine(const CLSID& clsid) {
   m_globals = new TestItem;
   m_site->AddItem(u"Item", m_item->GetUnknown());
   m_site->AddItem(u"Globals", m_globals->GetUnknown());
+  CreateEngine(clsid);
+  ASSERT_EQ(m_engine->AddNamedItem(u"Item", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE), S_OK);
+  ASSERT_EQ(m_engine->AddNamedItem(u"Globals", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_GLOBALMEMBERS), S_OK);
+}
+
+void EngineTest::CreateEngine(const CLSID& clsid) {
+  if (m_engine != nullptr) m_engine->Close();
+  vyn::SafeRelease(m_parse);
+  vyn::SafeRelease(m_engine);
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript,
                              reinterpret_cast<void**>(&m_engine)),
             S_OK);
   ASSERT_EQ(m_engine->QueryInterface(IID_IActiveScriptParse, reinterpret_cast<void**>(&m_parse)), S_OK);
   ASSERT_EQ(m_engine->SetScriptSite(m_site), S_OK);
   ASSERT_EQ(m_parse->InitNew(), S_OK);
-  ASSERT_EQ(m_engine->AddNamedItem(u"Item", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE), S_OK);
-  ASSERT_EQ(m_engine->AddNamedItem(u"Globals", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_GLOBALMEMBERS), S_OK);
 }
 
 void EngineTest::TearDown() {
@@ -246,6 +263,8 @@ std::string Describe(const VARIANT& value) {
       return "NULL";
     case VT_BOOL:
       return value.boolVal != VARIANT_FALSE ? "BOOL:true" : "BOOL:false";
+    case VT_I2:
+      return "I2:" + std::to_string(value.iVal);
     case VT_I4:
       return "I4:" + std::to_string(value.lVal);
     case VT_R8:

@@ -23,7 +23,8 @@ constexpr CLSID CLSID_TestItem = {0x5C1F0A10, 0, 0x4000, {0x80, 0, 0, 0, 0, 0, 0
 
 // Members: Value (VARIANT, get/put), Text (BSTR "hello", get), Add(a, b) → a + b, Child (a
 // new item), Fail() (fails with E_FAIL "broken"), Raise(n) (raises Ping(n)), Values(index)
-// (a property get with an argument: the index times ten). Events: Ping(n), Pong().
+// (a property get with an argument: the index times ten), Fill(out) (sets its by-reference
+// VARIANT to "filled"). Events: Ping(n), Pong().
 class TestItem : public vyn::ComObject<TestItem, vyn::DispatchImpl<TestItem>, IProvideClassInfo,
                                        vyn::ConnectionPointContainerImpl<TestItem>> {
  public:
@@ -44,6 +45,7 @@ class TestItem : public vyn::ComObject<TestItem, vyn::DispatchImpl<TestItem>, IP
   HRESULT FailMember(vyn::DispCall& call);
   HRESULT RaiseMember(vyn::DispCall& call);
   HRESULT ValuesMember(vyn::DispCall& call);
+  HRESULT FillMember(vyn::DispCall& call);
 
   VARIANT m_value;
 };
@@ -90,6 +92,8 @@ class TestSite : public vyn::ComObject<TestSite, IActiveScriptSite> {
 class EngineTest : public ComTestEnv {
  protected:
   void StartEngine(const CLSID& clsid);
+  // Replaces the engine by a new one of the class with the site and no items, initialised.
+  void CreateEngine(const CLSID& clsid);
   void TearDown() override;
 
   // Parses the code (first line 0) and connects the engine; the parse's answer.

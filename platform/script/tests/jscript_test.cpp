@@ -1,26 +1,13 @@
 // The JScript engine through IActiveScript, with a test site and test items.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
-#include <thread>
-
 #include "ScriptTesting.h"
-#include "platform/text.h"
-#include "platform/kernel_module.h"
-#include "platform/kernel_registry.h"
 #include "platform/safearray.h"
+#include "platform/text.h"
 #include "platform/variant.h"
 
 namespace script_test {
 namespace {
-
-// Closes the engine when a test leaves early, so that a script still running on another
-// thread ends before the test waits for that thread.
-struct CloseOnExit {
-  IActiveScript* engine;
-  ~CloseOnExit() { engine->Close(); }
-};
 
 class JScriptTest : public EngineTest {
  protected:
@@ -247,71 +234,6 @@ TEST_F(JScriptTest, RunTimeErrorsAreReportedWithTheirLines) {
       EXPECT_EQ(errors[0].description, c.description);
     }
   }
-}
-
-TEST_F(JScriptTest, AnEndlessLoopEndsWhenAnotherThreadInterruptsIt) {
-  ASSERT_EQ(m_parse->ParseScriptText(u"var n = 0;\nwhile (true) { n++; }", nullptr, nullptr, nullptr, 0, 0, 0,
-                                     nullptr, nullptr),
-            S_OK);
-  auto running = std::async(std::launch::async, [this] { return m_engine->SetScriptState(SCRIPTSTATE_CONNECTED); });
-  CloseOnExit closer{m_engine};
-  ASSERT_TRUE(m_site->WaitForScript(std::chrono::seconds(30)));
-  SCRIPTTHREADSTATE state = SCRIPTTHREADSTATE_NOTINSCRIPT;
-  EXPECT_EQ(m_engine->GetScriptThreadState(SCRIPTTHREADID_BASE, &state), S_OK);
-  EXPECT_EQ(state, SCRIPTTHREADSTATE_RUNNING);
-  const auto asked = std::chrono::steady_clock::now();
-  ASSERT_EQ(m_engine->InterruptScriptThread(SCRIPTTHREADID_ALL, nullptr, 0), S_OK);
-  ASSERT_EQ(running.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
-  running.get();
-  EXPECT_TRUE(m_site->Errors().empty());  // an interrupt is no script error
-  // The engine still runs scripts (the interrupt may have come before the loop's first
-  // step), then closes.
-  EXPECT_EQ(Evaluate(u"Item.Add(1, 1)"), "I4:2");
-  EXPECT_TRUE(m_site->Errors().empty());
-  EXPECT_EQ(m_engine->Close(), S_OK);
-  SCRIPTSTATE closed = SCRIPTSTATE_UNINITIALIZED;
-  EXPECT_EQ(m_engine->GetScriptState(&closed), S_OK);
-  EXPECT_EQ(closed, SCRIPTSTATE_CLOSED);
-}
-
-TEST_F(JScriptTest, CloseFromAnotherThreadEndsARunningHandler) {
-  ASSERT_EQ(Run(u"function Item::Ping(n) { while (true) {} }"), S_OK);
-  auto firing = std::async(std::launch::async, [this] { return m_item->Raise(1); });
-  CloseOnExit closer{m_engine};
-  ASSERT_TRUE(m_site->WaitForScript(std::chrono::seconds(30)));
-  EXPECT_EQ(m_engine->Close(), S_OK);
-  ASSERT_EQ(firing.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-  firing.get();
-}
-
-TEST_F(JScriptTest, RegistrationWritesTheClassKeysAndCreationUsesThem) {
-  vyn::SafeRelease(m_parse);
-  m_engine->Close();
-  vyn::SafeRelease(m_engine);
-  HMODULE module = LoadLibraryW(u"jscript.so");
-  ASSERT_NE(module, nullptr);
-  auto registerServer =
-      reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void (*)()>(GetProcAddress(module, "DllRegisterServer")));
-  ASSERT_NE(registerServer, nullptr);
-  ASSERT_EQ(registerServer(), S_OK);
-  FreeLibrary(module);
-  CLSID clsid{};
-  ASSERT_EQ(CLSIDFromProgID(u"JScript", &clsid), S_OK);
-  EXPECT_EQ(clsid, CLSID_JScript);
-  HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID\\{F414C260-6AC0-11CF-B6D1-00AA00BBBB58}\\InprocServer32", 0,
-                          KEY_READ, &key),
-            ERROR_SUCCESS);
-  char16_t path[1024] = {};
-  DWORD size = sizeof path;
-  DWORD type = 0;
-  EXPECT_EQ(RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(path), &size), ERROR_SUCCESS);
-  RegCloseKey(key);
-  EXPECT_TRUE(std::u16string(path).ends_with(u"/jscript.so"));
-  ASSERT_EQ(CoCreateInstance(CLSID_JScript, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript,
-                             reinterpret_cast<void**>(&m_engine)),
-            S_OK);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vbscript/VbsEngine.h"
 
+#include <cstring>
 #include <new>
 
 #include "VbsErrors.h"
@@ -55,7 +56,72 @@ bool Guarded(Body body, std::atomic<bool>& interrupt, ScriptError& error) {
   return false;
 }
 
+// The bytes a by-reference argument of the scalar type refers to; 0 for a type that owns what
+// it holds or is none.
+size_t ScalarSize(VARTYPE type) {
+  switch (type) {
+    case VT_I1:
+    case VT_UI1:
+      return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+      return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_ERROR:
+      return 4;
+    case VT_I8:
+    case VT_UI8:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+// Stores what a ByRef parameter was set to where a by-reference argument points: into a
+// VARIANT as it is, into a typed variable converted to its type. False when it does not
+// convert, or the type takes no value of a script (arrays, DECIMAL).
+bool WriteBack(VARIANT& argument, const VARIANT& value) {
+  const VARTYPE vt = V_VT(&argument);
+  if (vt == (VT_BYREF | VT_VARIANT)) {
+    VariantClear(argument.pvarVal);
+    return SUCCEEDED(VariantCopy(argument.pvarVal, &value));
+  }
+  if ((vt & VT_BYREF) == 0) return true;
+  const VARTYPE type = vt & ~VT_BYREF;
+  COleVariant converted;
+  if ((type & VT_ARRAY) != 0 || FAILED(VariantChangeType(&converted, &value, 0, type))) return false;
+  switch (type) {
+    case VT_BSTR:
+      SysFreeString(*argument.pbstrVal);
+      *argument.pbstrVal = converted.bstrVal;
+      break;
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+      if (*argument.ppunkVal) (*argument.ppunkVal)->Release();
+      *argument.ppunkVal = converted.punkVal;
+      break;
+    default: {
+      const size_t size = ScalarSize(type);
+      if (size == 0) return false;
+      std::memcpy(argument.byref, &converted.bVal, size);
+      return true;
+    }
+  }
+  V_VT(&converted) = VT_EMPTY;  // its value went to the argument
+  return true;
+}
+
 }  // namespace
+
+HRESULT ResultOfError(LONG number) { return ResultOf(number); }
 
 Engine::Engine(Host* host) : m_interpreter(std::make_unique<Interpreter>(host, m_interrupt)) {}
 
@@ -101,7 +167,7 @@ bool Engine::RunGlobalCode(ScriptError& error) {
   return Guarded([&] { m_interpreter->RunPendingCode(); }, m_interrupt, error);
 }
 
-// Arguments passed by reference (VT_BYREF | VT_VARIANT) get back what ByRef parameters set.
+// Arguments passed by reference get back what ByRef parameters set.
 bool Engine::CallProcedure(const std::u16string& name, VARIANT* args, UINT count, VARIANT* result, ScriptError& error) {
   const Procedure* procedure = m_interpreter->FindProcedure(FoldName(name));
   if (!procedure) {
@@ -121,9 +187,10 @@ bool Engine::CallProcedure(const std::u16string& name, VARIANT* args, UINT count
   COleVariant value;
   if (!Guarded([&] { value = m_interpreter->Call(*procedure, bound); }, m_interrupt, error)) return false;
   for (UINT i = 0; i < count; ++i) {
-    if (V_VT(&args[i]) != (VT_BYREF | VT_VARIANT)) continue;
-    VariantClear(args[i].pvarVal);
-    VariantCopy(args[i].pvarVal, &bound[i]->value);
+    if (!WriteBack(args[i], bound[i]->value)) {
+      error = ScriptError{kTypeMismatch, ErrorText(kTypeMismatch), kRuntimeErrorSource, 0, 0, {}};
+      return false;
+    }
   }
   if (result) *result = value.Detach();
   return true;

@@ -6,6 +6,7 @@
 #include "VbsDispatch.h"
 #include "VbsErrors.h"
 #include "VbsValue.h"
+#include "shell/ComMembers.h"
 
 namespace vbscript {
 
@@ -157,6 +158,21 @@ class Elements {
   size_t m_next = 0;
   IEnumVARIANT* m_enumerator = nullptr;
 };
+
+// value(arguments): an array's element, or an object's default member.
+COleVariant WithArguments(const VARIANT& value, const Arguments& arguments) {
+  if (IsArray(value)) return ArrayElement(value, Indices(arguments));
+  if (IsObject(value)) return GetMember(ObjectOf(value), DISPID_VALUE, arguments);
+  if (arguments.empty()) return COleVariant(Deref(value));
+  Raise(kTypeMismatch);
+}
+
+// Whether the member may be a property without arguments: the object's type information
+// says so, or does not list it.
+bool MayBeProperty(IDispatch* object, const std::u16string& name) {
+  vyn::script::Member member;
+  return SUCCEEDED(vyn::script::FindMember(object, name, member)) && member.kind != vyn::script::MemberKind::Method;
+}
 
 }  // namespace
 
@@ -539,7 +555,14 @@ COleVariant Interpreter::EvaluateCall(const CallExpr& call, Frame& frame) {
     COleVariant object = Evaluate(*member.object, frame);
     IDispatch* dispatch = ObjectOf(object);
     DISPID id = MemberId(dispatch, member.name);
-    return GetMember(dispatch, id, EvaluateArguments(call.arguments, frame));
+    Arguments arguments = ReferenceArguments(call.arguments, frame);
+    try {
+      return GetMember(dispatch, id, arguments);
+    } catch (const RuntimeError& error) {
+      if (arguments.empty() || error.number != kWrongArgumentCount || !MayBeProperty(dispatch, member.name)) throw;
+    }
+    // A property without arguments: its value takes them.
+    return WithArguments(GetMember(dispatch, id, {}), arguments);
   }
   if (call.target->kind != ExprKind::Name) return CallValue(Evaluate(*call.target, frame), call, frame);
   const auto& name = static_cast<const NameExpr&>(*call.target);
@@ -549,24 +572,47 @@ COleVariant Interpreter::EvaluateCall(const CallExpr& call, Frame& frame) {
   if (name.key == u"err") return CallValue(ObjectValue(m_err), call, frame);
   if (const Builtin* builtin = FindBuiltin(name.key)) return CallBuiltin(*builtin, call.arguments, frame);
   if (const GlobalName* found = FindHostName(name.key, name.name))
-    return ReadHostName(*found, EvaluateArguments(call.arguments, frame));
+    return ReadHostName(*found, ReferenceArguments(call.arguments, frame));
   if (frame.source->optionExplicit) Raise(kVariableUndefined, Quoted(u"Variable is undefined", name.name));
   Raise(kTypeMismatch, Quoted(u"Type mismatch", name.name));
 }
 
-// value(arguments): an array's element, or an object's default member.
 COleVariant Interpreter::CallValue(const VARIANT& value, const CallExpr& call, Frame& frame) {
-  Arguments arguments = EvaluateArguments(call.arguments, frame);
-  if (IsArray(value)) return ArrayElement(value, Indices(arguments));
-  if (IsObject(value)) return GetMember(ObjectOf(value), DISPID_VALUE, arguments);
-  if (arguments.empty()) return COleVariant(Deref(value));
-  Raise(kTypeMismatch);
+  return WithArguments(value, EvaluateArguments(call.arguments, frame));
 }
 
 Arguments Interpreter::EvaluateArguments(const std::vector<ExprPtr>& arguments, Frame& frame) {
   Arguments values;
   for (const ExprPtr& argument : arguments) values.push_back(argument ? Evaluate(*argument, frame) : Missing());
   return values;
+}
+
+// Arguments of a member of an object: a variable goes by reference (VT_BYREF | VT_VARIANT), so
+// that the member may set it, everything else as a value.
+Arguments Interpreter::ReferenceArguments(const std::vector<ExprPtr>& arguments, Frame& frame) {
+  Arguments values;
+  for (const ExprPtr& argument : arguments) {
+    Variable* variable = argument ? ReferenceOf(*argument, frame) : nullptr;
+    if (!variable) {
+      values.push_back(argument ? Evaluate(*argument, frame) : Missing());
+      continue;
+    }
+    COleVariant& reference = values.emplace_back();
+    reference.vt = VT_BYREF | VT_VARIANT;
+    reference.pvarVal = &variable->value;
+  }
+  return values;
+}
+
+// The variable an argument names, made when the name is new; null for any other argument
+// (an expression, a constant, a name of the language or of the host).
+Variable* Interpreter::ReferenceOf(const Expr& argument, Frame& caller) {
+  if (argument.kind != ExprKind::Name) return nullptr;
+  const auto& name = static_cast<const NameExpr&>(argument);
+  Variable* variable = FindVariable(name.key, caller);
+  if (variable) return variable->isConst ? nullptr : variable;
+  if (IsDefined(name.key) || FindHostName(name.key, name.name)) return nullptr;
+  return &VariableFor(name.key, name.name, caller);
 }
 
 // ByRef parameters take the caller's variable when the argument is one; everything else is
@@ -578,15 +624,7 @@ COleVariant Interpreter::CallScript(const Procedure& procedure, const std::vecto
     const Parameter& parameter = procedure.parameters[i];
     const Expr* argument = arguments[i].get();
     if (!argument) Raise(kArgumentNotOptional);
-    Variable* bound = nullptr;
-    if (!parameter.byVal && argument->kind == ExprKind::Name) {
-      const auto& name = static_cast<const NameExpr&>(*argument);
-      bound = FindVariable(name.key, caller);
-      if (bound && bound->isConst) bound = nullptr;
-      if (!bound && !IsDefined(name.key)) {
-        if (!FindHostName(name.key, name.name)) bound = &VariableFor(name.key, name.name, caller);
-      }
-    }
+    Variable* bound = parameter.byVal ? nullptr : ReferenceOf(*argument, caller);
     if (!bound) bound = &callee.owned.emplace_back(Variable{Evaluate(*argument, caller)});
     callee.locals[parameter.key] = bound;
   }

@@ -70,8 +70,11 @@ class Interpreter {
   COleVariant Evaluate(const Expr& expr, Frame& frame);
   COleVariant ReadName(const NameExpr& name, Frame& frame);
   COleVariant EvaluateCall(const CallExpr& call, Frame& frame);
+  // value(arguments): an array's element, or an object's default member.
   COleVariant CallValue(const VARIANT& value, const CallExpr& call, Frame& frame);
   Arguments EvaluateArguments(const std::vector<ExprPtr>& arguments, Frame& frame);
+  Arguments ReferenceArguments(const std::vector<ExprPtr>& arguments, Frame& frame);
+  Variable* ReferenceOf(const Expr& argument, Frame& caller);
   COleVariant CallScript(const Procedure& procedure, const std::vector<ExprPtr>& arguments, Frame& caller);
   COleVariant CallBuiltin(const Builtin& builtin, const std::vector<ExprPtr>& arguments, Frame& frame);
   COleVariant Run(const Procedure& procedure, Frame& callee);

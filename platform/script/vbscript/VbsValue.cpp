@@ -72,23 +72,31 @@ Kind ArithmeticKind(Kind left, Kind right) {
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
+// A result beyond the range of Double is an overflow; a power without a real value (a
+// negative base with a fractional exponent) an invalid call.
+double InRange(double value) {
+  if (std::isnan(value)) Raise(kInvalidCall);
+  if (std::isinf(value)) Raise(kOverflow);
+  return value;
+}
+
 COleVariant Arithmetic(Operator op, const VARIANT& left, const VARIANT& right) {
   Kind kind = ArithmeticKind(KindOf(left), KindOf(right));
   double a = ToDouble(left);
   double b = ToDouble(right);
   switch (op) {
     case Operator::Add:
-      return NumberOfKind(a + b, kind);
+      return NumberOfKind(InRange(a + b), kind);
     case Operator::Subtract:
       if (V_VT(&left) == VT_DATE && V_VT(&right) == VT_DATE) return MakeDouble(a - b);
-      return NumberOfKind(a - b, kind);
+      return NumberOfKind(InRange(a - b), kind);
     case Operator::Multiply:
-      return NumberOfKind(a * b, kind == Kind::Date ? Kind::Double : kind);
+      return NumberOfKind(InRange(a * b), kind == Kind::Date ? Kind::Double : kind);
     case Operator::Divide:
       if (b == 0) Raise(a == 0 ? kOverflow : kDivisionByZero);
-      return MakeDouble(a / b);
+      return MakeDouble(InRange(a / b));
     case Operator::Power:
-      return MakeDouble(std::pow(a, b));
+      return MakeDouble(InRange(std::pow(a, b)));
     default:
       break;
   }

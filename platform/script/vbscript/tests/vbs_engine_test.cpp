@@ -95,6 +95,8 @@ TEST(VbsEngine, ArithmeticAndStringsFollowVBScriptCoercion) {
       {u"x = \"5\" : result = (x = 5) And (5 = x)", "BOOL True"},
       {u"x = 5 : y = \"5\" : result = x = y", "BOOL False"},
       {u"x = \"a\" : result = x = 5", "error 13 line 0"},
+      {u"x = 1 : result = 1E+300 * 1E+300", "error 6 line 0"},
+      {u"x = 1\nresult = (-8) ^ 0.5", "error 5 line 1"},
       {u"result = CInt(2.5) & CInt(3.5) & CLng(-1.5)", "BSTR 24-2"},
       {u"result = &HFF + &O10", "I2 263"},
       {u"x = 5 : x = x * 2 : result = x", "I2 10"},
@@ -386,6 +388,35 @@ TEST(VbsEngine, HandlersAreListedAndCalledWithTheirArguments) {
   EXPECT_EQ(error.number, 35);
   EXPECT_FALSE(engine.CallProcedure(u"Task_Timer", args, 1, nullptr, error));
   EXPECT_EQ(error.number, 450);
+}
+
+// Events with typed by-reference parameters (a Boolean "OK", a text, a number) get back what
+// the handler set, converted to their types.
+TEST(VbsEngine, TypedByReferenceArgumentsGetTheHandlersValues) {
+  Engine engine;
+  ScriptError error;
+  ASSERT_TRUE(engine.Parse(u"Sub Pw_Validate(ok, name, count)\n ok = True : name = \"op\" : count = \"12\"\nEnd Sub\n"
+                           u"Sub Pw_Bad(count)\n count = \"many\"\nEnd Sub",
+                           0, error));
+  ASSERT_TRUE(engine.RunGlobalCode(error));
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  BSTR name = SysAllocString(u"before");
+  LONG count = 0;
+  VARIANT args[3];
+  args[0].vt = VT_BYREF | VT_BOOL;
+  args[0].pboolVal = &ok;
+  args[1].vt = VT_BYREF | VT_BSTR;
+  args[1].pbstrVal = &name;
+  args[2].vt = VT_BYREF | VT_I4;
+  args[2].plVal = &count;
+  ASSERT_TRUE(engine.CallProcedure(u"Pw_Validate", args, 3, nullptr, error));
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  EXPECT_EQ(std::u16string(name), u"op");
+  EXPECT_EQ(count, 12);
+  SysFreeString(name);
+  EXPECT_FALSE(engine.CallProcedure(u"Pw_Bad", &args[2], 1, nullptr, error));
+  EXPECT_EQ(error.number, 13);
+  EXPECT_EQ(count, 12);
 }
 
 // Sets the flag again and again until the run has ended, as the first one may come before the

@@ -25,6 +25,11 @@ struct ScriptError {
   std::u16string lineText;
 };
 
+// The result a script error's number stands for: VBScript's numbers (1 to 65535) as results
+// of the control facility (0x800A0000 | number), any other number (a result an object
+// failed with) as it is.
+HRESULT ResultOfError(LONG number);
+
 // What a global name the script does not define stands for.
 struct GlobalName {
   IDispatch* object = nullptr;  // with a reference for the caller
@@ -76,7 +81,8 @@ class Engine {
   // run-time error ends it, and the global code not yet run is dropped.
   bool RunGlobalCode(ScriptError& error);
   // Calls a procedure of the scripts with its arguments in order (first argument first); a
-  // VT_BYREF | VT_VARIANT argument receives what a ByRef parameter is set to. result may be null.
+  // by-reference argument receives what a ByRef parameter is set to (converted to its type;
+  // error 13 when it does not convert). result may be null.
   bool CallProcedure(const std::u16string& name, VARIANT* args, UINT count, VARIANT* result, ScriptError& error);
   bool HasProcedure(const std::u16string& name) const;
   // The procedures whose names have the form Item_Event, in the order they were defined.

@@ -17,6 +17,7 @@
 #include "demo/StepChainScreen.h"
 #include "platform/kernel_paths.h"
 #include "platform/oleauto.h"
+#include "platform/text.h"
 #include "platform/ui_display.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Graph7/DiagramEditWnd.h"

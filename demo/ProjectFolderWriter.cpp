@@ -782,6 +782,7 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
   if (!WriteMonitorFile(project)) return FALSE;
   if (!WriteScreenFiles(project) || !WriteStringTable(project) || !WriteDemoHelpFile(project)) return FALSE;
   if (!WriteListFiles(project) || !WriteReportTables(project)) return FALSE;
+  if (project.extraFiles && !project.extraFiles(project)) return FALSE;
   if (project.screenAlarms && !WriteScreenAlarms(project)) return FALSE;
   if (project.recipeGroups) {
     CProjekt projekt(project.name, project.directory, project.bTyp2);

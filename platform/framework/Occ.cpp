@@ -30,7 +30,7 @@ COleControlContainer::~COleControlContainer() {
 BOOL COleControlContainer::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR pszWindowName, DWORD dwStyle,
                                          const RECT& rect, UINT nID, CFile* pPersist, BOOL bStorage, BSTR bstrLicKey,
                                          COleControlSite** ppNewSite) {
-  COleControlSite* pSite = AfxGetOccManager()->CreateSite(this);
+  COleControlSite* pSite = CreateSite();
   if (pSite == nullptr) return FALSE;
   if (FAILED(pSite->CreateControl(pWndCtrl, clsid, pszWindowName, dwStyle, rect, nID, pPersist, bStorage, bstrLicKey))) {
     delete pSite;
@@ -40,6 +40,8 @@ BOOL COleControlContainer::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR
   if (ppNewSite != nullptr) *ppNewSite = pSite;
   return TRUE;
 }
+
+COleControlSite* COleControlContainer::CreateSite() { return AfxGetOccManager()->CreateSite(this); }
 
 void COleControlContainer::OnUIActivate(COleControlSite* pSite) {
   if (m_pSiteUIActive != nullptr && m_pSiteUIActive != pSite && m_pSiteUIActive->m_pInPlaceObject != nullptr)
@@ -114,18 +116,25 @@ void COleControlSite::ReleaseControl() {
   m_pObject = nullptr;
 }
 
-HRESULT COleControlSite::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR pszWindowName, DWORD dwStyle,
-                                       const RECT& rect, UINT nID, CFile* pPersist, BOOL bStorage, BSTR bstrLicKey) {
+HRESULT COleControlSite::CreateAndPlace(CWnd* pWndCtrl, REFCLSID clsid, const RECT& rect, UINT nID, CFile* pPersist,
+                                        BOOL bStorage, BSTR bstrLicKey) {
   m_hWnd = nullptr;
   m_pWndCtrl = pWndCtrl;
   if (pWndCtrl != nullptr) pWndCtrl->m_pCtrlSite = this;
-  HRESULT hr = CreateOrLoad(clsid, pPersist, bStorage, bstrLicKey);
+  const HRESULT hr = CreateOrLoad(clsid, pPersist, bStorage, bstrLicKey);
   if (FAILED(hr)) return hr;
   m_nID = nID;
   m_rect = rect;
-  m_dwStyle = dwStyle;
   SetExtent();
   m_pObject->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&m_pInPlaceObject));
+  return hr;
+}
+
+HRESULT COleControlSite::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR pszWindowName, DWORD dwStyle,
+                                       const RECT& rect, UINT nID, CFile* pPersist, BOOL bStorage, BSTR bstrLicKey) {
+  HRESULT hr = CreateAndPlace(pWndCtrl, clsid, rect, nID, pPersist, bStorage, bstrLicKey);
+  if (FAILED(hr)) return hr;
+  m_dwStyle = dwStyle;
   hr = DoVerb(OLEIVERB_INPLACEACTIVATE);
   if (FAILED(hr)) {
     ReleaseControl();

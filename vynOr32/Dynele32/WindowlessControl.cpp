@@ -55,18 +55,9 @@ BOOL COleControlContainerEx::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTS
                                            const RECT& rect, UINT nID, CFile* pPersist, BOOL bStorage,
                                            BSTR bstrLicKey, COleControlSite** ppNewSite) {
   COleControlSite* pSite = nullptr;
-  try {
-    pSite = COccManagerEx::Instance().CreateSite(this);
-  } catch (CException* e) {
-    e->Delete();
+  if (!COleControlContainer::CreateControl(pWndCtrl, clsid, pszWindowName, dwStyle, rect, nID, pPersist, bStorage,
+                                           bstrLicKey, &pSite))
     return FALSE;
-  }
-  if (pSite == nullptr) return FALSE;
-  if (FAILED(pSite->CreateControl(pWndCtrl, clsid, pszWindowName, dwStyle, rect, nID, pPersist, bStorage, bstrLicKey))) {
-    delete pSite;
-    return FALSE;
-  }
-  m_siteMap[pSite->m_hWnd] = pSite;
   if (ppNewSite != nullptr) *ppNewSite = pSite;
   auto* pSiteEx = dynamic_cast<COleControlSiteEx*>(pSite);
   if (pSiteEx != nullptr && pSiteEx->IsWindowless() && m_pfnPrevWndProc == nullptr && m_pWnd != nullptr) {
@@ -74,6 +65,15 @@ BOOL COleControlContainerEx::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTS
         SetWindowLongPtr(m_pWnd->GetSafeHwnd(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowlessWndProc)));
   }
   return TRUE;
+}
+
+COleControlSite* COleControlContainerEx::CreateSite() {
+  try {
+    return COccManagerEx::Instance().CreateSite(this);
+  } catch (CException* e) {
+    e->Delete();
+    return nullptr;
+  }
 }
 
 void COleControlContainerEx::BroadcastAmbientChange(DISPID dispid) {
@@ -192,26 +192,17 @@ CWnd* COleControlSiteEx::ContainerWindow() const { return m_pCtrlCont != nullptr
 
 HRESULT COleControlSiteEx::CreateControl(CWnd* pWndCtrl, REFCLSID clsid, LPCTSTR pszWindowName, DWORD dwStyle,
                                          const RECT& rect, UINT nID, CFile* pPersist, BOOL bStorage, BSTR bstrLicKey) {
-  m_hWnd = nullptr;
-  if (pWndCtrl != nullptr) {
-    m_pWndCtrl = pWndCtrl;
-    pWndCtrl->m_pCtrlSite = this;
-  }
   thread_local bool bOleReady = false;
   if (!bOleReady) {
     if (FAILED(OleInitialize(nullptr))) return E_FAIL;
     bOleReady = true;
   }
-  HRESULT hr = CreateOrLoad(clsid, pPersist, bStorage, bstrLicKey);
+  HRESULT hr = CreateAndPlace(pWndCtrl, clsid, rect, nID, pPersist, bStorage, bstrLicKey);
   if (FAILED(hr)) return hr;
-  m_nID = nID;
-  m_rect = rect;
   m_dwStyleMask = WS_GROUP | WS_TABSTOP;
   if (m_dwMiscStatus & OLEMISC_ACTSLIKEBUTTON) m_dwStyleMask |= BS_DEFPUSHBUTTON;
   if (m_dwMiscStatus & OLEMISC_INVISIBLEATRUNTIME) dwStyle &= ~WS_VISIBLE;
   m_dwStyle = dwStyle & m_dwStyleMask;
-  SetExtent();
-  m_pObject->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&m_pInPlaceObject));
   if (dwStyle & WS_VISIBLE) {
     hr = DoVerb(OLEIVERB_INPLACEACTIVATE);
   } else {

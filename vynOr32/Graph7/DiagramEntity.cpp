@@ -6,8 +6,11 @@
 #include "vynor/Graph7/DiagramEntityStep.h"
 
 IMPLEMENT_DYNAMIC(CDiagramEntity, CObject)
+IMPLEMENT_DYNAMIC(CDiagramEntityFramedBox, CDiagramEntity)
 
 namespace {
+
+constexpr INT_PTR kFramedBoxFields = 13;
 
 // Every entity takes the next number as its name, process-wide.
 LONG g_nEntityNames = 0;
@@ -344,6 +347,52 @@ BOOL CDiagramEntity::ReadWithFields(const CString& strLine, INT_PTR nMinimum, CF
 CDiagramEntity* CDiagramEntity::CreateFromText(const CString& strLine) {
   auto pEntity = std::make_unique<CDiagramEntity>();
   return pEntity->ReadFromText(strLine) ? pEntity.release() : nullptr;
+}
+
+// ---- CDiagramEntityFramedBox ----
+
+void CDiagramEntityFramedBox::SetTitle(const CString& strTitle) {
+  CDiagramEntity::SetTitle(strTitle);
+  SetName(strTitle);
+  m_textSize = MeasureText(GetFont(FALSE), u" " + strTitle + u" ");
+}
+
+void CDiagramEntityFramedBox::FitToContent(BOOL) {
+  const CRect* pRect = GetStoredRect();
+  const LONG nWidth = std::max(m_cornerSize.cx, Up4(m_textSize.cx));
+  const LONG nHeight = std::max(m_cornerSize.cy, Up4(m_textSize.cy));
+  SetRect(pRect->left, pRect->top, pRect->left + nWidth, pRect->top + nHeight);
+}
+
+void CDiagramEntityFramedBox::DrawFrame(CDC* pDC, const CRect& rect) const {
+  if (m_byFrame == 0) return;
+  CPen pen(PS_SOLID, 1, m_lineColor);
+  CBrush brush(m_fillColor);
+  CPen* pOldPen = pDC->SelectObject(&pen);
+  CBrush* pOldBrush = pDC->SelectObject(&brush);
+  pDC->RoundRect(&rect, CPoint(m_cornerSize.cx, m_cornerSize.cy));
+  pDC->SelectObject(pOldBrush);
+  pDC->SelectObject(pOldPen);
+}
+
+CString CDiagramEntityFramedBox::WriteText() {
+  CString strLine;
+  strLine.Format(u"%s,%d,%d,%d,%d,%d;", static_cast<LPCTSTR>(FormatFields()), m_byFrame, m_cornerSize.cx,
+                 m_cornerSize.cy, m_fillColor, m_lineColor);
+  return strLine;
+}
+
+BOOL CDiagramEntityFramedBox::ReadFromText(const CString& strLine) {
+  CFieldSplitter fields;
+  if (!ReadWithFields(strLine, kFramedBoxFields, fields)) return FALSE;
+  LONG nFrame = 0;
+  fields.GetInt(8, nFrame);
+  m_byFrame = static_cast<BYTE>(nFrame);
+  fields.GetInt(9, m_cornerSize.cx);
+  fields.GetInt(10, m_cornerSize.cy);
+  fields.GetInt(11, m_fillColor);
+  fields.GetInt(12, m_lineColor);
+  return TRUE;
 }
 
 // ---- CDiagramEntityStore ----

@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <memory>
 
-IMPLEMENT_DYNAMIC(CDiagramEntityStep, CDiagramEntity)
+IMPLEMENT_DYNAMIC(CDiagramEntityStep, CDiagramEntityFramedBox)
 IMPLEMENT_DYNAMIC(CDiagramEntityTransition, CDiagramEntity)
 
 namespace {
 
-constexpr INT_PTR kStepFields = 13;
 constexpr INT_PTR kTransitionFields = 10;
 constexpr LONG kBoldWeight = 700;
 
@@ -39,38 +38,21 @@ CString Numbered(LPCTSTR pszFormat, LONG nNumber) {
 
 // ---- CDiagramEntityStep ----
 
-CDiagramEntityStep::CDiagramEntityStep() {
+CDiagramEntityStep::CDiagramEntityStep() : CDiagramEntityFramedBox(CSize(32, 32)) {
   SetType(u"text");
   SetTitle(u"Graph7 Step");
   SetSizeLimits(CSize(96, 48), CSize(96, 48));
 }
 
-void CDiagramEntityStep::SetTitle(const CString& strTitle) {
-  CDiagramEntity::SetTitle(strTitle);
-  SetName(strTitle);
-  m_textSize = MeasureText(GetFont(FALSE), u" " + strTitle + u" ");
-}
-
-void CDiagramEntityStep::FitToContent(BOOL) {
-  const CRect* pRect = GetStoredRect();
-  const LONG nWidth = std::max(m_cornerSize.cx, Up4(m_textSize.cx));
-  const LONG nHeight = std::max(m_cornerSize.cy, Up4(m_textSize.cy));
-  SetRect(pRect->left, pRect->top, pRect->left + nWidth, pRect->top + nHeight);
-}
-
 void CDiagramEntityStep::Draw(CDC* pDC, CRect rect) {
   const double z = GetZoom();
-  CPen pen(PS_SOLID, 1, m_lineColor);
-  CBrush brush(m_fillColor);
-  CPen* pOldPen = pDC->SelectObject(&pen);
-  CBrush* pOldBrush = pDC->SelectObject(&brush);
-  if (m_byFrame != 0) pDC->RoundRect(&rect, CPoint(m_cornerSize.cx, m_cornerSize.cy));
+  DrawFrame(pDC, rect);
 
   CRect upper = rect;
   upper.bottom = rect.top + rect.Height() / 2;
   CRect lower = rect;
   lower.top = upper.bottom;
-  const COLORREF oldColor = pDC->SetTextColor(m_lineColor);
+  const COLORREF oldColor = pDC->SetTextColor(GetLineColor());
   const int nOldMode = pDC->SetBkMode(TRANSPARENT);
   CFont bold;
   const LOGFONT boldFont = Bold(GetFont(TRUE), 1.5);
@@ -87,7 +69,7 @@ void CDiagramEntityStep::Draw(CDC* pDC, CRect rect) {
   pDC->SetTextColor(oldColor);
 
   CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-  pDC->SelectObject(&black);
+  CPen* pOldPen = pDC->SelectObject(&black);
   const CPoint s((rect.left + rect.right) / 2, rect.bottom);
   if (m_successors.GetCount() == 1) {
     const CPoint t = SuccessorPoint(m_successors.GetHead(), z);
@@ -123,27 +105,6 @@ void CDiagramEntityStep::Draw(CDC* pDC, CRect rect) {
     }
   }
   pDC->SelectObject(pOldPen);
-  pDC->SelectObject(pOldBrush);
-}
-
-CString CDiagramEntityStep::WriteText() {
-  CString strLine;
-  strLine.Format(u"%s,%d,%d,%d,%d,%d;", static_cast<LPCTSTR>(FormatFields()), m_byFrame, m_cornerSize.cx,
-                 m_cornerSize.cy, m_fillColor, m_lineColor);
-  return strLine;
-}
-
-BOOL CDiagramEntityStep::ReadFromText(const CString& strLine) {
-  CFieldSplitter fields;
-  if (!ReadWithFields(strLine, kStepFields, fields)) return FALSE;
-  LONG nFrame = 0;
-  fields.GetInt(8, nFrame);
-  m_byFrame = static_cast<BYTE>(nFrame);
-  fields.GetInt(9, m_cornerSize.cx);
-  fields.GetInt(10, m_cornerSize.cy);
-  fields.GetInt(11, m_fillColor);
-  fields.GetInt(12, m_lineColor);
-  return TRUE;
 }
 
 CDiagramEntity* CDiagramEntityStep::CreateFromText(const CString& strLine) {

@@ -196,6 +196,8 @@ struct CDemoProject {
   // "alc.cmp": puts the line colouring's nodes and edges into the engine (a project made as for
   // the functions); without it no such file, and the project runs with an empty topology.
   std::function<void(CALCEngine& engine)> lineColouring;
+  // Further files of the project folder, written after the list files; none without it.
+  std::function<BOOL(const CDemoProject& project)> extraFiles;
 
   WORD GetVersion() const { return static_cast<WORD>(nMajor * 1000 + nMinor * 10 + nServicePack); }
 };

@@ -175,6 +175,59 @@ TEST_F(EmuDriverTest, RuntimeRoundTrip) {
   EXPECT_TRUE(FreeLibrary(module));
 }
 
+// An array of unsigned 8-bit values on HARDDISK, longer than one request: every cell's low byte
+// arrives as one VT_UI1 element of one array value.
+TEST_F(EmuDriverTest, AByteArrayOnHarddiskArrivesAsOneArrayOfItsCellsLowBytes) {
+  constexpr DWORD kBlock = 5;
+  constexpr DWORD kLength = 298;
+  HMODULE module = LoadLibraryW(u"EMUDRV.DLL");
+  ASSERT_NE(module, nullptr);
+  auto registerServer = Export<HRESULT (*)()>(module, "DllRegisterServer");
+  auto unregisterServer = Export<HRESULT (*)()>(module, "DllUnregisterServer");
+  ASSERT_EQ(registerServer(), S_OK);
+  IDriverServer* pDriver = nullptr;
+  ASSERT_EQ(CoCreateInstance(kEmuClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDriverServer,
+                             reinterpret_cast<void**>(&pDriver)),
+            S_OK);
+  auto advised = std::make_unique<drvtest::AdvisedSink>(pDriver);
+  drvtest::RecordingSink* pSink = &advised->Sink();
+  const auto lCookie = static_cast<LONG>(advised->Cookie());
+  EXPECT_EQ(drvtest::Exchange(pDriver, lCookie, CCmdDrv::CMD_INIT, InitCommand()), (Bytes{0x01, 0x00}));
+  CDrvCmdAdviseVar advise;
+  CDrvVariable* pBlock = Variable(kBlock, 21, 300);
+  pBlock->SetDatenart(QV_TYPE_USINT);
+  pBlock->SetArrSize(kLength);
+  advise.Add(pBlock);
+  EXPECT_EQ(drvtest::Exchange(pDriver, lCookie, CCmdDrv::CMD_ADVISE_VAR, drvtest::CommandBytes(advise)),
+            (Bytes{0x01, 0x00}));
+  EXPECT_TRUE(pSink->WaitFor([&](const auto& calls) {
+    for (const WS& value : drvtest::RecordingSink::ValuesOf(calls)) {
+      if (value.GetKanalNummer() != kBlock) continue;
+      const VARIANT& whole = value.GetWert();
+      if (whole.vt != (VT_ARRAY | VT_VARIANT)) continue;
+      LONG nLower = 0, nUpper = -1;
+      SafeArrayGetLBound(whole.parray, 1, &nLower);
+      SafeArrayGetUBound(whole.parray, 1, &nUpper);
+      if (nUpper - nLower + 1 != static_cast<LONG>(kLength)) continue;
+      LONG nLast = nUpper;
+      VARIANT element;
+      VariantInit(&element);
+      const bool bByte = SUCCEEDED(SafeArrayGetElement(whole.parray, &nLast, &element)) && element.vt == VT_UI1;
+      VariantClear(&element);
+      return bByte;
+    }
+    return false;
+  }));
+  CDrvCmdTerminate terminate;
+  EXPECT_EQ(drvtest::Exchange(pDriver, lCookie, CCmdDrv::CMD_TERMINATE, drvtest::CommandBytes(terminate)),
+            (Bytes{0x01, 0x00}));
+  advised.reset();
+  pDriver->Release();
+  EXPECT_EQ(unregisterServer(), S_OK);
+  CoFreeUnusedLibraries();
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
 // The text of a key under the classes root (default value for a null name); empty when missing.
 std::u16string KeyText(const std::u16string& key, const char16_t* name = nullptr) {
   HKEY hKey = nullptr;

@@ -43,6 +43,9 @@ class COleControlContainer : public CCmdTarget {
   COleControlSite* m_pSiteUIActive = nullptr;
 
  protected:
+  // A new site of this container from the global manager (nullptr when none could be made).
+  virtual COleControlSite* CreateSite();
+
   DECLARE_INTERFACE_MAP()
   // The container's in-place frame: the window's handle, and the active object kept.
   BEGIN_INTERFACE_PART(OleIPFrame, IOleInPlaceFrame)
@@ -98,6 +101,11 @@ class COleControlSite : public CCmdTarget {
   void SetProperty(DISPID dwDispID, VARTYPE vtProp, int nValue);
   // Releases what the control gave (in-place object, dispatch) and closes and releases it.
   void ReleaseControl();
+  // The set-up every site does before activating its control: the control window object
+  // tied to the site, the control created or loaded, placed at the rectangle with its extent,
+  // and its in-place object taken.
+  HRESULT CreateAndPlace(CWnd* pWndCtrl, REFCLSID clsid, const RECT& rect, UINT nID, CFile* pPersist, BOOL bStorage,
+                         BSTR bstrLicKey);
 
   COleControlContainer* m_pCtrlCont = nullptr;
   HWND m_hWnd = nullptr;

@@ -313,6 +313,14 @@ TEST(DiagramEntity, StepsAreAlways96By48AndTransitions96WideAndShareTheTextType)
   EXPECT_TRUE(read.ReadFromText(u"text:0,0,96,48,S,S,0,,0,32,32,255,0;"));
   EXPECT_FALSE(read.HasFrame());
   EXPECT_EQ(read.GetFillColor(), 255u);
+  EXPECT_EQ(read.WriteText(), u"text:0.000000,0.000000,96.000000,48.000000,S,S,0,,0,32,32,255,0;");
+  CDiagramEntityText box;
+  box.SetRect(0, 0, 40, 20);
+  box.SetTitle(u"B");
+  box.SetCornerSize(CSize(8, 4));
+  box.SetLineColor(RGB(1, 2, 3));
+  EXPECT_EQ(box.WriteText(), u"text:0.000000,0.000000,40.000000,20.000000,B,B,0,,1,8,4,16777215,197121;");
+  EXPECT_FALSE(box.ReadFromText(u"text:0,0,40,20,B,B,0,,1,8,4,16777215;"));
 
   CDiagramEntityTransition transition;
   transition.SetTransitionNumber(3);

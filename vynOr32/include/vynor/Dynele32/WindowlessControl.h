@@ -70,6 +70,10 @@ class COleControlContainerEx : public COleControlContainer {
   COleControlSiteEx* m_pSiteCapture = nullptr;
   COleControlSiteEx* m_pSiteFocus = nullptr;
 
+ protected:
+  // A site of the class COccManagerEx makes (nullptr when it cannot make one).
+  COleControlSite* CreateSite() override;
+
  private:
   COleControlSiteEx* TargetOf(UINT message);
   static void DrawWindowlessSite(COleControlSiteEx* pSite, CDC* pDC);

@@ -167,6 +167,42 @@ class CDiagramEntity : public CObject {
   CDiagramEntity* m_pParent = nullptr;
 };
 
+// A box with an optional rounded frame, fill and line colours, sized to its one-line title; its
+// text line adds the frame flag, the corner size and the two colours to the common fields.
+class CDiagramEntityFramedBox : public CDiagramEntity {
+  DECLARE_DYNAMIC(CDiagramEntityFramedBox)
+
+ public:
+  explicit CDiagramEntityFramedBox(CSize cornerSize) : m_cornerSize(cornerSize) {}
+
+  BOOL ReadFromText(const CString& strLine) override;
+  CString WriteText() override;
+  // At least the corner size, else the title's extent raised to multiples of 4.
+  void FitToContent(BOOL bResize) override;
+  // Also names the entity after the title and measures it.
+  void SetTitle(const CString& strTitle) override;
+
+  BOOL HasFrame() const { return m_byFrame != 0; }
+  void SetFrame(BOOL bFrame) { m_byFrame = bFrame ? 1 : 0; }
+  CSize GetCornerSize() const { return m_cornerSize; }
+  void SetCornerSize(CSize size) { m_cornerSize = size; }
+  COLORREF GetFillColor() const { return m_fillColor; }
+  void SetFillColor(COLORREF color) { m_fillColor = color; }
+  COLORREF GetLineColor() const { return m_lineColor; }
+  void SetLineColor(COLORREF color) { m_lineColor = color; }
+
+ protected:
+  // The rounded frame in the line colour, filled with the fill colour (nothing without frame).
+  void DrawFrame(CDC* pDC, const CRect& rect) const;
+
+ private:
+  BYTE m_byFrame = 1;
+  CSize m_cornerSize;
+  COLORREF m_fillColor = RGB(255, 255, 255);
+  COLORREF m_lineColor = 0;
+  CSize m_textSize{0, 0};
+};
+
 class CDiagramEntityStore {
  public:
   CDiagramEntityStore() = default;

@@ -5,36 +5,22 @@
 
 #include "vynor/Graph7/DiagramEntity.h"
 
-class CDiagramEntityStep : public CDiagramEntity {
+class CDiagramEntityStep : public CDiagramEntityFramedBox {
   DECLARE_DYNAMIC(CDiagramEntityStep)
 
  public:
   CDiagramEntityStep();
 
-  BOOL ReadFromText(const CString& strLine) override;
-  CString WriteText() override;
-  void FitToContent(BOOL bResize) override;
   void Draw(CDC* pDC, CRect rect) override;
-  void SetTitle(const CString& strTitle) override;
 
   void AddSuccessor(CDiagramEntity* pEntity) { m_successors.AddTail(pEntity); }
   const CList<CObject*, CObject*>& GetSuccessors() const { return m_successors; }
-  BOOL HasFrame() const { return m_byFrame != 0; }
-  void SetFrame(BOOL bFrame) { m_byFrame = bFrame ? 1 : 0; }
   DWORD GetStepNumber() const { return m_dwStepNumber; }
   void SetStepNumber(DWORD dwNumber) { m_dwStepNumber = dwNumber; }
-  COLORREF GetFillColor() const { return m_fillColor; }
-  void SetFillColor(COLORREF color) { m_fillColor = color; }
-  void SetLineColor(COLORREF color) { m_lineColor = color; }
 
   static CDiagramEntity* CreateFromText(const CString& strLine);
 
  private:
-  BYTE m_byFrame = 1;
-  CSize m_cornerSize{32, 32};
-  COLORREF m_fillColor = RGB(255, 255, 255);
-  COLORREF m_lineColor = 0;
-  CSize m_textSize{0, 0};
   DWORD m_dwStepNumber = 0;
   CList<CObject*, CObject*> m_successors{10};
 };

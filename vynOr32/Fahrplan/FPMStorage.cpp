@@ -12,9 +12,11 @@
 #include "vynor/App/Vynor.h"
 #include "vynor/Fahrplan/FPFeiertag.h"
 #include "vynor/Fahrplan/FPResolvers.h"
+#include "vynor/Fahrplan/FpmNetStorage.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/TechGroup.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 IMPLEMENT_DYNAMIC(CFpmBaseStorage, CObject)
@@ -91,6 +93,7 @@ CFpmBaseStorage::CFpmBaseStorage(CProjektRT* pProjekt, BOOL bRegister)
 }
 
 CFpmBaseStorage::~CFpmBaseStorage() {
+  if (m_bNetModuleRegistered) m_pProjekt->UnregisterNetModule(NETMODULE_SCHEDULER);
   DeleteCollections();
   if (m_pProjekt != nullptr && GetProjekt()->GetScheduler() == this) GetProjekt()->SetScheduler(nullptr);
 }
@@ -359,19 +362,43 @@ BOOL CFpmStorage::PostCompile(BOOL bStore) {
 
 BOOL CFpmStorage::Save(BOOL bStore) {
   if (!bStore && GetProjektRT() == nullptr) return FALSE;
+  CProjektRT* pProjekt = GetProjektRT();
+  std::unique_ptr<CUpdateOb> pForward;
+  if (pProjekt != nullptr && pProjekt->IsNetServer() && GetPendingUpdate() != nullptr) {
+    pForward = std::make_unique<CUpdateOb>(GetProjekt());
+    pForward->Assign(*GetPendingUpdate());
+  }
   const BOOL bDone = Compile(bStore);
   // A file that could not be read leaves empty collections, as a missing one does.
   if (!bDone && !bStore) ResetToEmpty();
+  if (bDone && pForward) SendUpdateToPartner(pForward.get());
+  if (pProjekt == nullptr || !pProjekt->IsNetStandby()) DiscardChanges();
   return bDone;
 }
 
 BOOL CFpmStorage::Init() {
   if (!IsRuntime()) return TRUE;
   CFpmDataLockScope treeLock;
+  const BOOL bResult = RegisterNetModule();
   Save(FALSE);
   GetUserEvents()->ClearTriggers();
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt != nullptr && pProjekt->HasNetwork() && !pProjekt->IsNetServer()) AlignWithServer();
   StartCycle();
-  return TRUE;
+  return bResult;
+}
+
+void CFpmStorage::AlignWithServer() {
+  CFpmCliRequest_QueryObject request(GetProjektRT(), 0, FPM_NET_STANDBY_START, CString());
+  if (SendRequestAndWait(request, TRUE) == nullptr) {
+    fpm_log::Write(GetProjekt(), 0x40, fpm_log::Text(IDS_FPM_SB_ALIGN_FAILED));
+    return;
+  }
+  std::unique_ptr<CFpmNetAnswer> pAnswer = TakeAnswer(request.RequestNumber);
+  auto* pStart = dynamic_cast<CUpdateSb2Srv*>(pAnswer->Object);
+  if (pStart == nullptr) return;
+  GetUserEvents()->Copy(pStart->GetUserEvents());
+  m_lastCycleTime = pStart->TimeStamp;
 }
 
 // --- Committing a change set ---
@@ -600,6 +627,12 @@ BOOL CFpmStorage::CycleStep(const CLTime& now) {
 // --- User events fired ---
 
 BOOL CFpmStorage::ExecuteUserEvent(WORD wId, const CLTime& time) {
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt != nullptr && pProjekt->HasNetwork() && pProjekt->IsRedundant()) {
+    CNetUserEvTrg trigger(wId, time);
+    CFpmSrvNotify notify(pProjekt, FPM_NET_TRIGGER, &trigger, CLTime());
+    pProjekt->SendeAnPartner(NETMODULE_SCHEDULER, &notify, 1, 0);
+  }
   CFpmDataLockScope treeLock;
   CFPUserEvent* pEvent = GetUserEventById(wId, FALSE);
   if (pEvent == nullptr) {
@@ -651,12 +684,10 @@ BOOL CreateFpmStorage(CProjektRT* pProjekt) {
     pProjekt->GetProfileString(strServer1, u"NETZ", u"SERVER1", u"", FALSE);
     pProjekt->GetProfileString(strServer2, u"NETZ", u"SERVER2", u"", FALSE);
     const CString strOwn = c_toolsGetHostname(nullptr, FALSE);
-    // The standby's and the client's storages are not part of this runtime yet: they run
-    // without a scheduler.
-    if (strServer2.CompareNoCase(strOwn) == 0 || strServer1.CompareNoCase(strOwn) != 0) return FALSE;
+    if (strServer2.CompareNoCase(strOwn) == 0) return (new CFpmSbStorage(pProjekt, TRUE))->Init();
+    if (strServer1.CompareNoCase(strOwn) != 0) return (new CFpmCliStorage(pProjekt, TRUE))->Init();
   }
-  auto* pStorage = new CFpmStorage(pProjekt, TRUE);
-  return pStorage->Init();
+  return (new CFpmStorage(pProjekt, TRUE))->Init();
 }
 
 CFpmBaseStorage* FpmStorageOf(const CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetScheduler() : nullptr; }

@@ -15,9 +15,11 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "qvtools/QV_LTime.h"
+#include "qvtools/QV_ObList.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/FPMFilter.h"
@@ -34,6 +36,8 @@ class CTimeModel;
 class CFPUserEvent;
 class CFPFeiertag;
 class CFPMBaseOb;
+class CFpmNet;
+class CFpmNetAnswer;
 class CProjektVariable;
 class CWnd;
 
@@ -59,8 +63,8 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   virtual void CreateCollections();
   // Base: nothing, FALSE.
   virtual BOOL ApplyChangeSet() { return FALSE; }
-  // Base: TRUE; the server loads "fpm.cmp" and starts the cycle.
-  virtual BOOL Init() { return TRUE; }
+  // Base: registers network module 11; the server also loads "fpm.cmp" and starts the cycle.
+  virtual BOOL Init() { return RegisterNetModule(); }
   virtual void DeleteCollections();
   virtual CEinstellungen* GetSettings(BOOL bForChange);
   DWORD NextChangeNumber() { return ++m_dwChangeNumber; }
@@ -166,6 +170,52 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   void ReplaceLinkInUserEvents(const CString& strOldName, const CString& strNewName);
   void RemoveLinkFromUserEvents(const CString& strFullName);
 
+  // --- Requests to the server and their answers ---
+
+  // Gives the request the next number, sends it to the server (or the partner) and waits,
+  // keeping the user interface alive, until its answer is stored or the network module
+  // time-out has passed in whole seconds; answers older than this second go first, except
+  // those of requests still waiting. The answer stays in the map (TakeAnswer); none on a
+  // failed send, a time-out or when the application ends.
+  virtual CFpmNetAnswer* SendRequestAndWait(CFpmNet& request, BOOL bToServer);
+  CFpmNetAnswer* LookupAnswer(DWORD dwRequest);
+  std::unique_ptr<CFpmNetAnswer> TakeAnswer(DWORD dwRequest);
+  BOOL DeleteAllAnswers();
+  // FALSE without object when the answer must carry one.
+  BOOL StoreAnswer(DWORD dwRequest, CObject* pObject, DWORD dwResult, DWORD dwObjectAnswer);
+  DWORD NextRequestNumber();
+  // To the clients on the server, to the server elsewhere.
+  BOOL SendByRole(CFpmNet& message);
+  // The second from which a wait begun in the start second gives up.
+  static LONGLONG WaitDeadline(LONGLONG startSeconds, DWORD dwTimeoutMs) { return startSeconds + dwTimeoutMs / 1000; }
+  // Registers network module 11 once, with a network only; TRUE.
+  BOOL RegisterNetModule();
+
+  // --- What a client or a standby that is not the active server reads from the server ---
+
+  // The cached group unless it must be reloaded; else the server's, merged into the cache (or
+  // the change set for change). The cache's on a network error, logged.
+  CTechGroup* FetchTechGroup(const CString& strName, BOOL bForChange);
+  CFPUserEvent* FetchUserEventByName(const CString& strName, BOOL bForChange);
+  CFPUserEvent* FetchUserEventById(WORD wId, BOOL bForChange);
+  // The server's group names with this station's changes: renamed ones under their new name,
+  // deleted ones left out, added ones after them. FALSE while a reload is pending or without
+  // an answer or a cached list.
+  BOOL QueryNamesForClient(CObList& items);
+  BOOL QueryUserEventNamesForClient(CQueryNameMap& names);
+  CEinstellungen* FetchSettings(BOOL bForChange);
+  // Without the flag the holiday file is read again; with it the change set goes to the
+  // server, and the server's answer (1) is the result and discards the station's changes. 0
+  // without an answer, the changes kept.
+  virtual BOOL CommitChanges(BOOL bStore);
+  // The trigger to the server, not waiting.
+  BOOL SendUserEventToServer(WORD wId);
+  BOOL RevertUserEventFromServer(WORD wId, BOOL bForChange);
+  // Asks the operator whether to load data another station changed; TRUE without question.
+  BOOL AskReload();
+  // Base: TRUE; the server records the reload of data another station changed.
+  virtual BOOL ReportReload() { return TRUE; }
+
   // Enters a system event of the text into the project's event list (at run time).
   void PostEventEntry(const CString& strText);
   // Forgets the server's name lists a client keeps.
@@ -241,6 +291,11 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   void ResetToEmpty();
   // An in-memory storage edits its live data: it has no change set to apply.
   BOOL IsDirect() const { return m_bDirect; }
+  // Client and standby draw their change and query numbers from 0x8001 on.
+  void SetCounters(DWORD dwValue) {
+    m_dwChangeNumber = dwValue;
+    m_dwQueryNumber = dwValue;
+  }
 
  private:
   void SerializeOptions(CArchive& ar, WORD wVersion);
@@ -276,6 +331,13 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   DWORD m_dwLineId = 0;
   BOOL m_bDirect = FALSE;
   CWnd* m_pOwnerWindow = nullptr;
+  std::map<DWORD, std::unique_ptr<CFpmNetAnswer>> m_answers;
+  CCriticalSection m_answerLock;
+  // The requests whose wait runs, nested ones among them.
+  std::set<DWORD> m_waiting;
+  DWORD m_dwRequestNumber = 0;
+  CCriticalSection m_requestLock;
+  BOOL m_bNetModuleRegistered = FALSE;
 
  protected:
   // A client's copies of the server's group and user-event name lists; none until fetched.
@@ -326,8 +388,19 @@ class CFpmStorage : public CFpmBaseStorage {
   BOOL ExecuteUserEventNow(WORD wId) override { return ExecuteUserEvent(wId, CLTime::GetCurrentTime()); }
 
   // Loads (FALSE) or saves (TRUE) "fpm.cmp" in the project's system folder; a save applies the
-  // change set first. TRUE when the file was read or written.
-  BOOL Save(BOOL bStore);
+  // change set first. TRUE when the file was read or written. The active server forwards a copy
+  // of the change set to its standby; every storage but the standby's then discards.
+  virtual BOOL Save(BOOL bStore);
+  // Records "DIZ-data are reloaded." when another station's changes were stored.
+  BOOL ReportReload() override;
+  // To the standby, when this is the active server of a redundant pair.
+  BOOL SendToPartner(CFpmNet* pMessage);
+  BOOL SendUpdateToPartner(CUpdateOb* pUpdate);
+  // Names the station whose changes were stored to the clients.
+  void NotifySavedBy(const CString& strHost);
+  // The names of kind 6 and 7 requests.
+  BOOL ListTechGroups(QV_CObList& names);
+  BOOL ListUserEvents(QV_CObList& names);
   // One step at the given local time: old trigger times go, a clock jump is handled, a new day
   // is prepared, then every group executes what is due. FALSE without collections.
   BOOL CycleStep(const CLTime& now);
@@ -353,6 +426,8 @@ class CFpmStorage : public CFpmBaseStorage {
 
  private:
   static UINT CycleThread(LPVOID pThread);
+  // A standby at its start takes the server's user events and last step time.
+  void AlignWithServer();
   // Text 3786 with the object's description.
   void LogNotDeleted(const CFPMBaseOb& object);
   void PruneUserEventRecords(const CLTime& now);

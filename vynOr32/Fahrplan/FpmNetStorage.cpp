@@ -400,7 +400,6 @@ DWORD CFpmBaseStorage::NextRequestNumber() {
 }
 
 BOOL CFpmBaseStorage::StoreAnswer(DWORD dwRequest, CObject* pObject, DWORD dwResult, DWORD dwObjectAnswer) {
-  if (pObject == nullptr && dwObjectAnswer != 0) return FALSE;
   auto pAnswer = std::make_unique<CFpmNetAnswer>(pObject, dwObjectAnswer, dwResult);
   CSingleLock lock(&m_answerLock, TRUE);
   m_answers[dwRequest] = std::move(pAnswer);
@@ -440,10 +439,14 @@ CFpmNetAnswer* CFpmBaseStorage::SendRequestAndWait(CFpmNet& request, BOOL bToSer
     }
   }
   request.RequestNumber = NextRequestNumber();
+  // Waiting from the send on: a request made while its answer is handled keeps that answer.
+  m_waiting.insert(request.RequestNumber);
   const BOOL bSent = bToServer ? pProjekt->SendeAnServer(kModule, &request, kPriority, TRUE, 0)
                                : pProjekt->SendeAnPartner(kModule, &request, kPriority, 0);
-  if (!bSent) return nullptr;
-  m_waiting.insert(request.RequestNumber);
+  if (!bSent) {
+    m_waiting.erase(request.RequestNumber);
+    return nullptr;
+  }
   CProgress progress(false, nullptr, u"DIZ-Data transfer", 0, 0);
   progress.Start();
   const LONGLONG deadline = WaitDeadline(start, c_toolsNetModulTimeout());

@@ -99,6 +99,8 @@ CTechGroup* CTechGroupList::FindByGuid(const GUID& guid) {
 
 CTechGroupList& CTechGroupList::Copy(CTechGroupList& source) {
   if (&source == this) return *this;
+  // The groups' copies take the scheduler lock, which comes before any list's.
+  CFpmDataLockScope treeLock;
   CFpmContainerLock sourceLock(&source.GetLock());
   CFpmContainerLock ownLock(&GetLock());
   SetProjekt(source.GetProjekt());

@@ -144,6 +144,12 @@ TEST_F(FpmNetMessages, TheNameEntryHoldsSixteenIdentityBytesAndTheAnswerRecordAn
   EXPECT_GT(Read<CFpmNetAnswer>(Lay().w(0).w(0))->TimeStamp, answer.TimeStamp);
 }
 
+TEST(FpmRequestWait, TheWaitEndsAfterTheTimeOutInWholeSeconds) {
+  EXPECT_EQ(CFpmBaseStorage::WaitDeadline(100, 5500), 105);
+  EXPECT_EQ(CFpmBaseStorage::WaitDeadline(100, 5000), 105);
+  EXPECT_EQ(CFpmBaseStorage::WaitDeadline(100, 30999), 130);
+}
+
 TEST_F(FpmNetMessages, AMessageCutShortOrCarryingAForeignClassDoesNotReadBack) {
   const Bytes save = Lay().dw(2).s(u"st1").newClass("CUpdateOb").w(2).dw(0).dw(0).dw(0).dw(9).s(u"x");
   const Bytes cut(save.begin(), save.end() - 3);

@@ -181,7 +181,7 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   CFpmNetAnswer* LookupAnswer(DWORD dwRequest);
   std::unique_ptr<CFpmNetAnswer> TakeAnswer(DWORD dwRequest);
   BOOL DeleteAllAnswers();
-  // FALSE without object when the answer must carry one.
+  // Also an answer without object: the server found nothing, and the wait ends at once.
   BOOL StoreAnswer(DWORD dwRequest, CObject* pObject, DWORD dwResult, DWORD dwObjectAnswer);
   DWORD NextRequestNumber();
   // To the clients on the server, to the server elsewhere.

@@ -837,6 +837,10 @@ TEST_F(AlarmModulImNetz, TheServerSendsAnAlarmsChangesInOneBatchAndAClientFollow
     EXPECT_EQ(pKopie->m_tReaktiviert, Mittag() + 3);
     EXPECT_EQ(pKopie->m_wAnzReaktiviert, 1);
     EXPECT_EQ(pKopie->GetZustand(), ZUSTAND_REAKTIVIERT);
+    // The received alarm is one of its variable's current alarms.
+    ASSERT_NE(m_pVariable->GetAlarmList(), nullptr);
+    EXPECT_NE(m_pVariable->GetAlarmList()->Find(const_cast<CAlarm*>(pKopie)), nullptr);
+    EXPECT_EQ(static_cast<CEintragListe*>(m_pAlarm->GetListe())->FindeAlarm(m_pVariable, pAlarm->m_dwGrenzwert), pKopie);
     zaehler.emplace_back(m_pAlarm->m_nAnzahl, m_pAlarm->m_nQuittiert);
   }
   EXPECT_EQ(zaehler[0], zaehler[1]) << "counted once";
@@ -849,6 +853,7 @@ TEST_F(AlarmModulImNetz, TheServerSendsAnAlarmsChangesInOneBatchAndAClientFollow
   Rolle() = PROJEKT_ROLE_CLIENT;
   m_pAlarm->NetzNachricht(Empfangen(zweites));
   EXPECT_EQ(m_pAlarm->GetListe()->GetCount(), 0);
+  EXPECT_EQ(static_cast<CEintragListe*>(m_pAlarm->GetListe())->FindeAlarm(m_pVariable, pAlarm->m_dwGrenzwert), nullptr);
   m_pAlarm->NetzNachricht(Empfangen(zweites));  // finds nothing to change
   EXPECT_EQ(m_pAlarm->GetListe()->GetCount(), 0);
   pAlarm->ExternalRelease();

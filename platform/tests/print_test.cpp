@@ -1,4 +1,5 @@
-// Printing: a two-page document through the GDI into a PDF that pdftoppm renders back.
+// Printing: a two-page document through the GDI into a PDF that pdftoppm renders back and whose
+// text pdftotext reads.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +144,16 @@ TEST(Print, TwoPagesLandInTheFolderWhereTheyWereDrawn) {
     for (int x = 28; x < 110; ++x) dark += two.At(x, y) < 128;
   EXPECT_GT(dark, 40);
   EXPECT_GT(two.At(20, 305), 192);  // nothing left of it
+  // The document holds the page's text as text.
+  const auto pageText = [&](int page) {
+    const fs::path text = out.path / ("page-" + std::to_string(page) + ".txt");
+    const std::string number = std::to_string(page);
+    EXPECT_EQ(RunProgram({"pdftotext", "-f", number, "-l", number, pdf.string(), text.string()}), 0);
+    std::ifstream in(text);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(pageText(1).find("Seite"), std::string::npos);
+  EXPECT_NE(pageText(2).find("Seite 2"), std::string::npos);
 }
 
 TEST(Print, SameNameTakesTheNextFreeFileAndAbortLeavesNothing) {

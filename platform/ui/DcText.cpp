@@ -166,6 +166,7 @@ void renderLine(Canvas& canvas, const TextLine& line, const Frame& f, double lef
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   pango_cairo_show_layout(cr, line.Layout());
   cairo_destroy(cr);
+  if (canvas.dc.device) canvas.dc.device->TextDrawn(line.Layout(), f.X(left, top), f.Y(left, top), std::atan2(f.sinA, f.cosA));
   cairo_surface_flush(mask);
   canvas.Blend(area.left, area.top, area.right - area.left, area.bottom - area.top, cairo_image_surface_get_data(mask),
                cairo_image_surface_get_stride(mask), TargetPixel(canvas.dc.state.textColor, canvas.view.mono));

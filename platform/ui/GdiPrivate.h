@@ -18,6 +18,7 @@
 #include "RegionData.h"
 
 typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoContext PangoContext;
 
 namespace vyn::gdi {
@@ -157,6 +158,10 @@ class DeviceCaps {
  public:
   virtual ~DeviceCaps() = default;
   virtual int Caps(int index) const = 0;
+  // A line of text was drawn on the device's page: its pango layout, the layout's origin in
+  // page pixels and its angle (radians, counterclockwise). A device that keeps its pages'
+  // texts as text takes a reference to the layout.
+  virtual void TextDrawn(PangoLayout* /*layout*/, double /*x*/, double /*y*/, double /*angle*/) {}
 };
 
 class Dc : public KernelObject {

@@ -4,6 +4,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <pango/pangocairo.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDefaultDpi = 300;
+// The alpha of the page's texts laid over its raster: just above what cairo drops as clear, so
+// that the PDF holds them as text without changing how the page looks.
+constexpr double kTextLayerAlpha = 0.005;
 constexpr double kA4WidthMm = 210.0;
 constexpr double kA4HeightMm = 297.0;
 
@@ -151,7 +155,14 @@ class PrinterDevice : public gdi::DeviceCaps {
  public:
   PrinterDevice(PrinterSetting setting, PageSize size, SurfacePtr page)
       : m_setting(std::move(setting)), m_size(size), m_page(std::move(page)) {}
-  ~PrinterDevice() override { Abort(); }
+  ~PrinterDevice() override {
+    Abort();
+    ForgetTexts();
+  }
+
+  void TextDrawn(PangoLayout* layout, double x, double y, double angle) override {
+    if (m_pdf && m_pageOpen) m_texts.push_back({PANGO_LAYOUT(g_object_ref(layout)), x, y, angle});
+  }
 
   int Caps(int index) const override {
     switch (index) {
@@ -226,6 +237,7 @@ class PrinterDevice : public gdi::DeviceCaps {
       cairo_set_source_surface(cr, m_page->Cairo(), 0, 0);
       cairo_paint(cr);
     }
+    LayTexts(cr);
     cairo_show_page(cr);
     const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
@@ -275,7 +287,27 @@ class PrinterDevice : public gdi::DeviceCaps {
     return SP_ERROR;
   }
 
+  // The page's texts as text over its raster, where the raster shows them, so that the document
+  // can be searched and its text copied.
+  void LayTexts(cairo_t* cr) {
+    for (const PageText& text : m_texts) {
+      cairo_save(cr);
+      cairo_translate(cr, text.x, text.y);
+      cairo_rotate(cr, -text.angle);
+      cairo_set_source_rgba(cr, 0, 0, 0, kTextLayerAlpha);
+      pango_cairo_show_layout(cr, text.layout);
+      cairo_restore(cr);
+    }
+    ForgetTexts();
+  }
+
+  void ForgetTexts() {
+    for (const PageText& text : m_texts) g_object_unref(text.layout);
+    m_texts.clear();
+  }
+
   void ClearPage() {
+    ForgetTexts();
     std::lock_guard<std::recursive_mutex> guard(m_page->Lock());
     cairo_t* cr = cairo_create(m_page->Cairo());
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -283,9 +315,15 @@ class PrinterDevice : public gdi::DeviceCaps {
     cairo_destroy(cr);
   }
 
+  struct PageText {
+    PangoLayout* layout;
+    double x, y, angle;
+  };
+
   PrinterSetting m_setting;
   PageSize m_size;
   SurfacePtr m_page;
+  std::vector<PageText> m_texts;
   cairo_surface_t* m_pdf = nullptr;
   bool m_pageOpen = false;
   bool m_toCommand = false;

@@ -82,21 +82,43 @@ BOOL CDlgAllg::StapelAnfordern() {
                                  : u"Sysmod error: Init Advise for CEL Stack could not be sent to server");
 }
 
+namespace {
+
+// A listener marked for it is deleted once it had its list, or when none will come.
+void NachLieferung(CProjektListener* pListener) {
+  if (pListener->IsOwnedByRegistry()) delete pListener;
+}
+
+}  // namespace
+
 BOOL CDlgAllg::ListeAnfordern(CProjektListener* pListener, const IEintragFilter* pFilter) {
   if (pListener == nullptr) return FALSE;
-  if (pFilter != nullptr && pFilter->IsHistorie() && FragtServer())
-    return ListeVomServer(*pListener, m_bAlarm ? QV_CEintragListeAnfordern::ART_ALARME : QV_CEintragListeAnfordern::ART_EREIGNISSE,
-                          dynamic_cast<const CObject*>(pFilter),
-                          m_bAlarm ? u"Sysmod error: Advise for AML List not sent to Server!"
-                                   : u"Sysmod error: Advise for CEL List not sent to Server!");
+  if (pFilter != nullptr && pFilter->IsHistorie() && FragtServer()) {
+    // Once sent, the server's answer is delivered (and the listener deleted) through the registry.
+    const BOOL bGesendet =
+        ListeVomServer(*pListener, m_bAlarm ? QV_CEintragListeAnfordern::ART_ALARME : QV_CEintragListeAnfordern::ART_EREIGNISSE,
+                       dynamic_cast<const CObject*>(pFilter),
+                       m_bAlarm ? u"Sysmod error: Advise for AML List not sent to Server!"
+                                : u"Sysmod error: Advise for CEL List not sent to Server!");
+    if (!bGesendet) NachLieferung(pListener);
+    return bGesendet;
+  }
   auto pListe = std::make_unique<QV_CEintraege>(m_pProjekt);
   if (pFilter != nullptr && pFilter->IsHistorie()) {
     const WORD wAnfrage = pListener->AddProjekt(m_pProjekt);
+    if (wAnfrage == 0) {
+      NachLieferung(pListener);
+      return FALSE;
+    }
     LadeHistorie(GetEintragKlasse(), pFilter, *pListe, wAnfrage);
+    // The listener went while the files were read; the registry deleted one it owned.
     if (!m_pProjekt->GetListenerRegistry().ContainsId(wAnfrage)) return FALSE;
     pListener->RemoveProjekt(m_pProjekt, wAnfrage);
   } else {
-    if (m_pListe == nullptr) return TRUE;
+    if (m_pListe == nullptr) {
+      NachLieferung(pListener);
+      return TRUE;
+    }
     for (POSITION pos = m_pListe->GetHeadPosition(); pos != nullptr;) {
       CEintrag* pEintrag = dynamic_cast<CEintrag*>(m_pListe->GetNext(pos));
       if (pEintrag == nullptr || !pEintrag->PasstZuFilter(pFilter, 1, 1)) continue;
@@ -106,6 +128,7 @@ BOOL CDlgAllg::ListeAnfordern(CProjektListener* pListener, const IEintragFilter*
     }
   }
   if (!pListener->OnListe(pListe.get())) pListe.release();
+  NachLieferung(pListener);
   return TRUE;
 }
 

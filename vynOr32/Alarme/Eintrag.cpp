@@ -224,7 +224,9 @@ BOOL CEintrag::InListe(QV_CEintraege* pListe, POSITION pos, BOOL bAmAnfang) {
 }
 
 BOOL CEintrag::InListeAktuell(QV_CEintraege* pListe, POSITION pos) {
-  if (pListe != nullptr) SetListeAktuell(pListe, pos != nullptr ? pos : pListe->NimmAuf(this, FALSE));
+  if (pListe == nullptr || (pListe == m_pListeAktuell && pos == nullptr)) return TRUE;
+  AusListeAktuell(TRUE);
+  SetListeAktuell(pListe, pos != nullptr ? pos : pListe->NimmAuf(this, FALSE));
   return TRUE;
 }
 
@@ -238,7 +240,7 @@ void CEintrag::AusListe(BOOL bEntfernen) {
   if (m_pListe == nullptr) return;
   QV_CEintraege* pListe = std::exchange(m_pListe, nullptr);
   const POSITION pos = std::exchange(m_posListe, nullptr);
-  if (bEntfernen) pListe->GibAb(pos, *this);
+  if (bEntfernen) pListe->GibAb(pos);
 }
 
 void CEintrag::AusListeAktuell(BOOL bEntfernen) {
@@ -246,7 +248,7 @@ void CEintrag::AusListeAktuell(BOOL bEntfernen) {
   QV_CEintraege* pListe = m_pListeAktuell;
   const POSITION pos = m_posListeAktuell;
   SetListeAktuell(nullptr, nullptr);
-  if (bEntfernen) pListe->GibAb(pos, *this);
+  if (bEntfernen) pListe->GibAb(pos);
 }
 
 BOOL CEintrag::IsSpaeterAls(const CEintrag& other) const {
@@ -387,12 +389,17 @@ void CEintrag::VorNeuemSatz(const CEintragDatei& datei) {
   if (!m_daten.empty()) m_dwDatenOffset = CDatenDatei::Schreibe(CDatenDatei::PfadZu(datei.GetFilePath()), m_daten);
 }
 
+void CEintrag::SetVariable(CVariableRT* pVariable) {
+  m_pVariable = pVariable;
+  if (m_pListe != nullptr) m_pListe->SchluesselGeaendert(*this);
+}
+
 void CEintrag::FindeVariable(DWORD dwId) {
   m_dwVariablenId = dwId;
   m_pVariable = nullptr;
+  if (dwId != 0 && m_pProjekt != nullptr && m_pProjekt->GetVarVerw() != nullptr)
+    m_pVariable = m_pProjekt->GetVarVerw()->FindVariableRT(dwId);
   if (m_pListe != nullptr) m_pListe->SchluesselGeaendert(*this);
-  if (dwId == 0 || m_pProjekt == nullptr || m_pProjekt->GetVarVerw() == nullptr) return;
-  m_pVariable = m_pProjekt->GetVarVerw()->FindVariableRT(dwId);
 }
 
 void CEintrag::LeseWert(CSatzLeser& leser, WORD wVersion) {

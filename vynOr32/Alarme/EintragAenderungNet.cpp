@@ -239,6 +239,7 @@ BOOL QV_CEintragKommt::Execute(CDlgAllg& modul) {
   CEintrag* pEintrag = std::exchange(m_pEintrag, nullptr);
   pListe->Anhaengen(pEintrag);
   pEintrag->SortEin(&pListe->GetMapSort());
+  if (pAlarm != nullptr && pAlarm->GetVariable() != nullptr) pAlarm->InListeAktuell(&pAlarm->GetVariable()->ProvideAlarmList());
   if (pAlarme != nullptr) {
     pAlarme->ZustandGeaendert(*pAlarm);
     BlinkeVerzoegert(*pAlarm);

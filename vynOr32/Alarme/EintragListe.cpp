@@ -36,6 +36,14 @@ void Loslassen(CEintrag* pEintrag) {
   if (pEintrag != nullptr) pEintrag->ExternalRelease();
 }
 
+// An alarm stands in its variable's list of current alarms, and in none without variable.
+void TrageBeiVariableEin(CEintrag& eintrag) {
+  if (CVariableRT* pVariable = eintrag.GetVariable())
+    eintrag.InListeAktuell(&pVariable->ProvideAlarmList());
+  else
+    eintrag.AusListeAktuell(TRUE);
+}
+
 }  // namespace
 
 // ---- QV_CEintraege ----
@@ -48,14 +56,13 @@ void QV_CEintraege::Freigeben() {
   while (!IsEmpty()) {
     CEintrag* pEintrag = AlsEintrag(RemoveHead());
     if (pEintrag == nullptr) continue;
-    // The list of current alarms holds no reference: its entries belong to their first list.
-    if (pEintrag->GetListeAktuell() == this && pEintrag->GetListe() != this) {
+    // A variable's list of current alarms holds no reference: its alarms belong to their first list.
+    if (pEintrag->GetListeAktuell() == this) {
       pEintrag->AusListeAktuell(FALSE);
       continue;
     }
     pEintrag->DelListeSort(TRUE);
     pEintrag->AusListe(FALSE);
-    Ausgetragen(*pEintrag);
     Loslassen(pEintrag);
   }
 }
@@ -162,7 +169,6 @@ void CEintragListeAllg::Verwerfe(POSITION pos) {
   RemoveAt(pos);
   if (pEintrag == nullptr) return;
   pEintrag->AusListe(FALSE);
-  Ausgetragen(*pEintrag);
   Loslassen(pEintrag);
 }
 
@@ -176,7 +182,11 @@ void CEintragListeAllg::Verknuepfe() {
       continue;
     }
     pEintrag->InListe(this, posHier);
-    if (!pEintrag->SortEin(&m_mapSort)) Verwerfe(posHier);
+    if (!pEintrag->SortEin(&m_mapSort)) {
+      Verwerfe(posHier);
+      continue;
+    }
+    if (dynamic_cast<CAlarm*>(pEintrag) != nullptr) TrageBeiVariableEin(*pEintrag);
   }
 }
 
@@ -205,7 +215,6 @@ POSITION QV_CEintraege::FuegeNachZeitEin(CEintrag* pEintrag) {
     posNeu = InsertAfter(posVor, pEintrag);
   }
   pEintrag->InListe(this, posNeu);
-  Umgeordnet();
   return posNeu;
 }
 
@@ -224,15 +233,11 @@ void QV_CEintraege::Entferne(CEintrag* pEintrag) {
 }
 
 POSITION QV_CEintraege::NimmAuf(CEintrag* pEintrag, BOOL bAmAnfang) {
-  if (!bAmAnfang || IsEmpty()) return AddTail(pEintrag);
-  const POSITION pos = AddHead(pEintrag);
-  Umgeordnet();
-  return pos;
+  return !bAmAnfang || IsEmpty() ? AddTail(pEintrag) : AddHead(pEintrag);
 }
 
-void QV_CEintraege::GibAb(POSITION pos, CEintrag& eintrag) {
+void QV_CEintraege::GibAb(POSITION pos) {
   if (pos != nullptr) RemoveAt(pos);
-  Ausgetragen(eintrag);
 }
 
 BOOL CEintragListeAllg::Loesche(const CEintrag* pEintrag) {
@@ -291,10 +296,11 @@ void CEintragListeAllg::SetzeText(const CEintrag* pEintrag) {
 
 CEintragListe::CEintragListe(CProjekt* pProjekt) : CEintragListeAllg(pProjekt) {}
 
-CEintrag* CEintragListe::NeuerEintrag(CVariableRT*) {
+CEintrag* CEintragListe::NeuerEintrag(CVariableRT* pVariable) {
   if (!KannAufnehmen()) return nullptr;
   CAlarm* pAlarm = new CAlarm(m_pProjekt);
   Anhaengen(pAlarm);
+  if (pVariable != nullptr) pAlarm->InListeAktuell(&pVariable->ProvideAlarmList());
   return pAlarm;
 }
 
@@ -304,6 +310,7 @@ BOOL CEintragListe::Verdraenge(CEintrag* pEintrag) {
   if ((pAlarm->m_dwListenBits & (kListenBitRaus | kListenBitVerdraengt)) != 0) return TRUE;
   pAlarm->SetZustand(ZUSTAND_VERDRAENGT);
   pAlarm->m_dwListenBits |= kListenBitVerdraengt;
+  pAlarm->AusListeAktuell(TRUE);
   // Saving writes its record and hands it to its module, which deletes it from the list.
   pAlarm->ExternalAddRef();
   if (auto* pModul = static_cast<CDlgAlarm*>(CDlgAllg::ModulFuer(m_pProjekt, TRUE))) pModul->KlassenZaehler(*pAlarm);
@@ -333,58 +340,17 @@ std::vector<CAlarm*> HalteAlarme(const QV_CEintraege& liste, BOOL bVonVorn = TRU
 }  // namespace
 
 CAlarm* CEintragListe::FindeAlarm(const CVariableRT* pVariable, DWORD dwGrenzwert) const {
-  Indexiere();
-  const auto it = m_index.find(Schluessel(pVariable, dwGrenzwert));
-  if (it == m_index.end()) return nullptr;
-  for (auto rit = it->second.rbegin(); rit != it->second.rend(); ++rit) {
-    CAlarm* pAlarm = *rit;
-    if (pAlarm->GetVariable() == pVariable && IsAktuell(*pAlarm) && pAlarm->m_dwGrenzwert == dwGrenzwert) return pAlarm;
+  const QV_CEintraege* pAktuelle = pVariable != nullptr ? pVariable->GetAlarmList() : nullptr;
+  if (pAktuelle == nullptr || IsEmpty()) return nullptr;
+  for (POSITION pos = pAktuelle->GetTailPosition(); pos != nullptr;) {
+    auto* pAlarm = dynamic_cast<CAlarm*>(pAktuelle->GetPrev(pos));
+    if (pAlarm != nullptr && pAlarm->GetListe() == this && IsAktuell(*pAlarm) && pAlarm->m_dwGrenzwert == dwGrenzwert)
+      return pAlarm;
   }
   return nullptr;
 }
 
-void CEintragListe::Indexiere() const {
-  if (m_bIndexNeu) {
-    m_index.clear();
-    m_indexPlatz.clear();
-    m_bIndexNeu = FALSE;
-  }
-  // The alarms not yet indexed stand together at the tail.
-  std::vector<CAlarm*> neue;
-  for (POSITION pos = GetTailPosition(); pos != nullptr;) {
-    CAlarm* pAlarm = dynamic_cast<CAlarm*>(GetPrev(pos));
-    if (pAlarm == nullptr) continue;
-    if (m_indexPlatz.count(pAlarm) != 0) break;
-    neue.push_back(pAlarm);
-  }
-  for (auto it = neue.rbegin(); it != neue.rend(); ++it) NimmInIndex(**it);
-}
-
-void CEintragListe::NimmInIndex(CAlarm& alarm) const {
-  const Schluessel schluessel(alarm.GetVariable(), alarm.m_dwGrenzwert);
-  m_index[schluessel].push_back(&alarm);
-  m_indexPlatz.emplace(&alarm, schluessel);
-}
-
-BOOL CEintragListe::NimmAusIndex(const CEintrag& eintrag) const {
-  const auto platz = m_indexPlatz.find(&eintrag);
-  if (platz == m_indexPlatz.end()) return FALSE;
-  const auto it = m_index.find(platz->second);
-  if (it != m_index.end()) {
-    std::vector<CAlarm*>& alarme = it->second;
-    alarme.erase(std::find(alarme.rbegin(), alarme.rend(), &eintrag).base() - 1);
-    if (alarme.empty()) m_index.erase(it);
-  }
-  m_indexPlatz.erase(platz);
-  return TRUE;
-}
-
-void CEintragListe::Ausgetragen(CEintrag& eintrag) { NimmAusIndex(eintrag); }
-
-void CEintragListe::SchluesselGeaendert(CEintrag& eintrag) {
-  // At the tail the alarm stays among the ones the next lookup takes in.
-  if (NimmAusIndex(eintrag) && (IsEmpty() || GetTail() != &eintrag)) m_bIndexNeu = TRUE;
-}
+void CEintragListe::SchluesselGeaendert(CEintrag& eintrag) { TrageBeiVariableEin(eintrag); }
 
 namespace {
 
@@ -454,15 +420,10 @@ BOOL CEintragListe::Quittiere(CEintrag* pEintrag, DWORD dwSek, LPCTSTR pszUser, 
   if (pGegeben->GetVariable() != nullptr) {
     // The variable's current alarms, collected first: acknowledging may take one out of the list.
     std::vector<CAlarm*> aktuelle;
-    for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
-      CAlarm* pAlarm = dynamic_cast<CAlarm*>(GetNext(pos));
-      if (pAlarm != nullptr && pAlarm->GetVariable() == pGegeben->GetVariable() && IsAktuell(*pAlarm)) {
-        pAlarm->ExternalAddRef();
-        aktuelle.push_back(pAlarm);
-      }
-    }
+    if (const QV_CEintraege* pAktuelle = pGegeben->GetVariable()->GetAlarmList()) aktuelle = HalteAlarme(*pAktuelle);
     for (CAlarm* pAlarm : aktuelle) {
-      if (pAlarm->Quittieren(*pGegeben, dwSek, pszUser, pszComputer, bBlink)) bQuittiert = TRUE;
+      if (pAlarm->GetListe() == this && IsAktuell(*pAlarm) && pAlarm->Quittieren(*pGegeben, dwSek, pszUser, pszComputer, bBlink))
+        bQuittiert = TRUE;
       pAlarm->ExternalRelease();
     }
   }
@@ -489,9 +450,11 @@ void AnClients(CProjekt* pProjekt, QV_CNet& nachricht) {
 }  // namespace
 
 BOOL CEintragListe::BlinktAktuellerAlarm(const CVariableRT* pVariable) const {
-  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
-    const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(GetNext(pos));
-    if (pAlarm != nullptr && pAlarm->GetVariable() == pVariable && IsAktuell(*pAlarm) && pAlarm->m_bBlink != 0) return TRUE;
+  const QV_CEintraege* pAktuelle = pVariable->GetAlarmList();
+  if (pAktuelle == nullptr) return FALSE;
+  for (POSITION pos = pAktuelle->GetHeadPosition(); pos != nullptr;) {
+    const CAlarm* pAlarm = dynamic_cast<const CAlarm*>(pAktuelle->GetNext(pos));
+    if (pAlarm != nullptr && pAlarm->GetListe() == this && IsAktuell(*pAlarm) && pAlarm->m_bBlink != 0) return TRUE;
   }
   return FALSE;
 }

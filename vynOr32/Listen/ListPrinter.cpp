@@ -98,15 +98,3 @@ const LOGFONT* CListPrinter::ListFont(CProjekt* pProjekt, WORD wFont) {
   CSchriften* pSchriften = pProjekt != nullptr ? pProjekt->GetSchriften() : nullptr;
   return wFont != 0 && pSchriften != nullptr ? pSchriften->GetLogFont(wFont) : nullptr;
 }
-
-// ---- CAmlPrintListener ----
-
-BOOL CAmlPrintListener::OnListe(QV_CEintraege* pListe) {
-  if (pListe == nullptr) return TRUE;
-  std::vector<CEintrag*> entries;
-  for (POSITION pos = pListe->GetHeadPosition(); pos != nullptr;)
-    if (auto* pEntry = dynamic_cast<CEintrag*>(pListe->GetNext(pos))) entries.push_back(pEntry);
-  CListPrinter printer(m_pProjekt, m_bAlarm ? CFormPrinter::kListAlarms : CFormPrinter::kListEvents);
-  printer.PrintList(entries, CListPrinter::ListFont(m_pProjekt, m_wFont));
-  return TRUE;
-}

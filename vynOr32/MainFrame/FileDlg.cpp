@@ -11,6 +11,10 @@ BEGIN_MESSAGE_MAP(CvynOrFileDialog, CFileDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+BEGIN_MESSAGE_MAP(CFileDlg, CFileDialog)
+  ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
+END_MESSAGE_MAP()
+
 namespace {
 
 constexpr const char16_t* kDialogKeyboard = u"DIALOGKBD";
@@ -75,4 +79,9 @@ void CvynOrFileDialog::ReleaseKeyboard() {
 INT_PTR CFileDlg::DoModal() {
   QV_CGlobalLockCounter busy;
   return CFileDialog::DoModal();
+}
+
+LRESULT CFileDlg::OnSysCommand(WPARAM wParam, LPARAM) {
+  const LRESULT nFiltered = FilterSysCommand(m_hWnd, static_cast<UINT>(wParam));
+  return nFiltered != 0 ? nFiltered : Default();
 }

@@ -35,6 +35,15 @@ CRect InPixels(HWND hWnd, RECT rect) {
 
 // ---- CvynOrSheet ----
 
+BEGIN_MESSAGE_MAP(CvynOrSheet, QV_CTranslatePropertySheet)
+  ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
+END_MESSAGE_MAP()
+
+LRESULT CvynOrSheet::OnSysCommand(WPARAM wParam, LPARAM) {
+  const LRESULT nFiltered = FilterSysCommand(m_hWnd, static_cast<UINT>(wParam));
+  return nFiltered != 0 ? nFiltered : Default();
+}
+
 CvynOrSheet::CvynOrSheet(CProjekt* pProjekt, UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage, int nMode,
                          DWORD dwValue)
     : QV_CTranslatePropertySheet(pProjekt, nIDCaption, pParentWnd, iSelectPage), m_nMode(nMode), m_dwValue(dwValue) {
@@ -109,6 +118,7 @@ BOOL CvynOrSheet::OnInitDialog() {
 
 BEGIN_MESSAGE_MAP(CvynOrPage, CPropertyPage)
   ON_MESSAGE(WM_PAGE_EDIT_NOTIFY, OnPendingInput)
+  ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
   ON_COMMAND(IDHELP, OnHelp)
   ON_COMMAND(ID_HELP_COMMAND, OnHelp)
 END_MESSAGE_MAP()
@@ -129,6 +139,11 @@ void CvynOrPage::SetCaption(const CString& caption) {
   m_strCaption = caption;
   m_psp.pszTitle = m_strCaption.GetString();
   m_psp.dwFlags |= PSP_USETITLE;
+}
+
+LRESULT CvynOrPage::OnSysCommand(WPARAM wParam, LPARAM) {
+  const LRESULT nFiltered = FilterSysCommand(m_hWnd, static_cast<UINT>(wParam));
+  return nFiltered != 0 ? nFiltered : Default();
 }
 
 BOOL CvynOrPage::OnInitDialog() {

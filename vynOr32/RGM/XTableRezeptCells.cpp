@@ -80,7 +80,8 @@ void CXTableRezept::ForEachRow(CObRezept* pRecipe, FN fn) {
     CObKanal* pKanal = variables.GetNextKanal(pos);
     if (!pKanal->IsVisible(this)) continue;
     CString text;
-    CObWert* pValue = pRecipe != nullptr && pKanal->GetVariableText(text) ? pRecipe->FindValue(text) : nullptr;
+    // A variable chosen after the recipe was made gets its value now, from its alternate value.
+    CObWert* pValue = pRecipe != nullptr && pKanal->GetVariableText(text) ? pRecipe->FindOrCreateValue(text) : nullptr;
     if (pValue == nullptr) continue;
     if (!fn(*pValue, nIndex, *pKanal)) return;
     ++nIndex;

@@ -443,6 +443,12 @@ void CVariableRT::SetValueUsers(CObList* pList) {
   if (pList != Seldom().pValueUsers.get()) MakeSeldom().pValueUsers.reset(pList);
 }
 
+QV_CEintraege& CVariableRT::ProvideAlarmList() {
+  std::unique_ptr<QV_CEintraege>& pAlarms = MakeSeldom().pAlarms;
+  if (pAlarms == nullptr) pAlarms = std::make_unique<QV_CEintraege>(GetProjekt());
+  return *pAlarms;
+}
+
 void CVariableRT::SetTextRecords(QV_CEintraege* pList) {
   if (pList != Seldom().pTextRecords.get()) MakeSeldom().pTextRecords.reset(pList);
 }

@@ -7,6 +7,7 @@
 #include "vynor/XtWinLib/HComb.h"
 #include "vynor/XtWinLib/HMem.h"
 #include "vynor/XtWinLib/HStream.h"
+#include "vynor/XtWinLib/hxbutt.h"
 #include "vynor/XtWinLib/hxfont.h"
 #include "vynor/XtWinLib/hxlayout.h"
 #include "vynor/XtWinLib/hxlist.h"
@@ -38,17 +39,14 @@ Registry& AddedKinds() {
   return registry;
 }
 
-// The check button and the picture carry no per-cell data and have no control window yet.
-constexpr HXCtlOps kNoData{};
-
 }  // namespace
 
 const HXCtlOps* HXCtlGetOps(WORD kind) {
   switch (kind) {
     case kHXKindDrop: return HXDropOps();
     case kHXKindEntry: return HXEntryOps();
-    case kHXKindButton:
-    case kHXKindPicture: return &kNoData;
+    case kHXKindButton: return HXButtOps();
+    case kHXKindPicture: return HXPictureOps();
     case kHXKindStandard: return HXStdOps();
     default: break;
   }

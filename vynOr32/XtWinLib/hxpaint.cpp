@@ -10,6 +10,7 @@
 #include "vynor/Listen/FormPrinter.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
+#include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxlayout.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
 #include "vynor/XtWinLib/hxview.h"
@@ -331,6 +332,14 @@ void PaintCells(HXTblInfo* lpI, HDC dc, HXPropStack* stack, const SHORT first[2]
   });
 }
 
+// The cell's display text: what its control kind paints in its place (a picture, or nothing for
+// a check button) when the kind paints its cells itself.
+LPCWSTR KindText(HXTblInfo* lpI, HDC dc, const RECT& text, SHORT col, SHORT row, HXSet* set) {
+  const HXCtlOps* ops = (set->mask & (DWORD{1} << kHXPropControl)) ? HXCtlGetOps(set->control.kind) : nullptr;
+  if (!ops || !ops->PaintText) return set->text;
+  return ops->PaintText(dc, &text, lpI->lpT, HXCell(col, row), set);
+}
+
 }  // namespace
 
 COLORREF HXGetColor(int index) { return kColors[index & 15]; }
@@ -461,9 +470,10 @@ int HXPaint(HXTblInfo* lpI, HDC dc) {
 void HXPaintCell(HXTblInfo* lpI, HDC dc, const RECT* cellRect, SHORT col, SHORT row, HXSet* set) {
   RECT text = *cellRect;
   DrawBorders(dc, *cellRect, set, &text);
-  if (!set->text) return;
-  CString shown = set->text;
-  if (auto* project = static_cast<CProjekt*>(lpI->lpUserData)) shown = project->Translate(set->text);
+  const LPCWSTR display = KindText(lpI, dc, text, col, row, set);
+  if (!display) return;
+  CString shown = display;
+  if (auto* project = static_cast<CProjekt*>(lpI->lpUserData)) shown = project->Translate(display);
   HFONT font = HXFontGet(&lpI->lpT->fontMgr, set->font);
   HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
   SetTextColor(dc, HXGetColor(SetSubProp(set, kHXPropTextColour)));

@@ -20,6 +20,7 @@
 #include "vynor/Sy_Ma32/SysMathGlobal.h"
 #include "vynor/Treiber/Verbindung.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/Listen/AmlCelDruck.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/vynFunctions/FktBild.h"
 #include "vynor/vynFunctions/FktListFilter.h"
@@ -105,31 +106,6 @@ int Switched(SHORT nAction, BOOL bCurrent) {
   }
 }
 
-// Acknowledges or deletes, in the alarm module it was asked of, the alarms that module hands
-// over as passing the filter (copies, found again by their keys).
-class CAmlActionListener : public CProjektListener {
- public:
-  CAmlActionListener(CDlgAlarm& alarm, bool bAcknowledge) : m_alarm(alarm), m_bAcknowledge(bAcknowledge) {}
-
-  BOOL OnListe(QV_CEintraege* pListe) override {
-    CEintragListeAllg* pOwn = m_alarm.GetListe();
-    if (pListe == nullptr || pOwn == nullptr) return TRUE;
-    CEintragVerweise entries(10);
-    for (POSITION pos = pListe->GetHeadPosition(); pos != nullptr;) {
-      const auto* pCopy = dynamic_cast<const CDateiEintrag*>(pListe->GetNext(pos));
-      if (CEintrag* pOriginal = pOwn->FindeEintrag(pCopy)) entries.AddTail(pOriginal);
-    }
-    if (m_bAcknowledge)
-      m_alarm.QuittiereListe(entries, ACTION_ACKNOWLEDGE);
-    else
-      m_alarm.LoescheListe(entries);
-    return TRUE;
-  }
-
- private:
-  CDlgAlarm& m_alarm;
-  bool m_bAcknowledge;
-};
 
 }  // namespace
 
@@ -219,9 +195,8 @@ BOOL CFktAlarm::AcknowledgeOrDelete() {
     for (CProjektRT* pTarget : fkt_list::RequestProjects(*pProjekt, *m_pFilter)) {
       CDlgAlarm* pAlarm = pTarget->GetAlarm();
       if (pAlarm == nullptr) continue;
-      // The module hands the listener its list while it is asked.
-      CAmlActionListener listener(*pAlarm, m_byType == FKT_TYPE_ALARM_ACK);
-      pAlarm->ListeAnfordern(&listener, m_pFilter.get());
+      // The module deletes the job once it has acted on the list.
+      pAlarm->ListeAnfordern(new CAlarmFktAuftrag(pTarget, m_byType == FKT_TYPE_ALARM_ACK), m_pFilter.get());
     }
     return TRUE;
   }
@@ -249,7 +224,7 @@ BOOL CFktAlarm::SaveBuffers() {
 BOOL CFktAlarm::RuntimeInput(HWND, LPARAM) {
   if (!IsListAction()) return TRUE;
   if (m_pFilter == nullptr) m_pFilter = fkt_list::NewFilter(GetProjekt(), true);
-  if (!m_pFilter->IsFilterRT() || !fkt_list::EditFilter(*m_pFilter, false)) return FALSE;
+  if (!m_pFilter->IsFilterRT() || !fkt_list::EditFilter(*m_pFilter, fkt_list::FilterSheet::kFilter)) return FALSE;
   InvalidateParamText();
   return TRUE;
 }

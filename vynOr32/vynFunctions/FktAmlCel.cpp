@@ -6,6 +6,7 @@
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Alarme/DlgAllg.h"
+#include "vynor/Listen/AmlCelDruck.h"
 #include "vynor/Listen/AmlCelExport.h"
 #include "vynor/Listen/ListPrinter.h"
 #include "vynor/Listen/OnlinePrinter.h"
@@ -117,14 +118,14 @@ BOOL CFktAmlCelDruck::Execute(HWND hWnd, FKT_QUEUE_ENTRY*) {
   auto* pProjekt = dynamic_cast<CProjektRT*>(GetProjekt());
   CDlgAllg* pModule = pProjekt != nullptr ? fkt_list::ModuleOf(*pProjekt, m_pFilter->IsAML()) : nullptr;
   if (pModule == nullptr) return FALSE;
-  // The module hands the listener its filtered list while it is asked.
-  CAmlPrintListener listener(pProjekt, m_pFilter->GetFont(), m_pFilter->IsAML());
-  return pModule->ListeAnfordern(&listener, m_pFilter.get());
+  // The module deletes the job once it has printed the list, here or from the server's answer.
+  return pModule->ListeAnfordern(new CAmlCelDruckAuftrag(pProjekt, m_pFilter->GetFont(), m_pFilter->IsAML()),
+                                 m_pFilter.get());
 }
 
 BOOL CFktAmlCelDruck::RuntimeInput(HWND, LPARAM) {
   const WORD wFont = m_pFilter->GetFont();
-  if (!fkt_list::EditFilter(*m_pFilter, false)) return FALSE;
+  if (!fkt_list::EditFilter(*m_pFilter, fkt_list::FilterSheet::kPrint)) return FALSE;
   m_pFilter->SetFont(wFont);
   InvalidateParamText();
   return TRUE;
@@ -214,7 +215,7 @@ BOOL CFktAmlCelExport::Execute(HWND, FKT_QUEUE_ENTRY*) {
 }
 
 BOOL CFktAmlCelExport::RuntimeInput(HWND, LPARAM) {
-  if (!fkt_list::EditFilter(*m_pFilter, true)) return FALSE;
+  if (!fkt_list::EditFilter(*m_pFilter, fkt_list::FilterSheet::kExport)) return FALSE;
   InvalidateParamText();
   return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/App/QV_TranslatePropertySheet.h"
+#include "vynor/Listen/AmlCelDruck.h"
 #include "vynor/Listen/AmlCelExportPage.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -45,16 +46,24 @@ void SerializeFilter(CArchive& ar, std::unique_ptr<QV_CAmlCelFilter>& pFilter, C
   pFilter->Serialize(ar);
 }
 
-BOOL EditFilter(QV_CAmlCelFilter& filter, bool bExport) {
+BOOL EditFilter(QV_CAmlCelFilter& filter, FilterSheet pages) {
   std::unique_ptr<QV_CAmlCelFilter> pWork = CopyOf(filter);
   QV_CTranslatePropertySheet sheet(filter.GetProjekt(), IDS_FILTER);
   std::unique_ptr<CAmlCelExportPage> pExportPage;
-  if (bExport && pWork->GetTimeFilter().m_wBoxType == 0) {
-    pExportPage = std::make_unique<CAmlCelExportPage>(filter.GetProjekt(), pWork.get());
-    sheet.AddPage(pExportPage.get());
+  std::unique_ptr<CAmlCelDruckPage> pPrintPage;
+  if (pWork->GetTimeFilter().m_wBoxType == 0) {
+    if (pages == FilterSheet::kExport) {
+      pExportPage = std::make_unique<CAmlCelExportPage>(filter.GetProjekt(), pWork.get());
+      sheet.AddPage(pExportPage.get());
+    } else if (pages == FilterSheet::kPrint) {
+      pPrintPage = std::make_unique<CAmlCelDruckPage>(filter.GetProjekt(), pWork.get());
+      sheet.AddPage(pPrintPage.get());
+    }
   }
   if (!pWork->Input(&sheet, nullptr)) return FALSE;
+  // The filter pages' copy took the work copy over: the function's page gives its values again.
   if (pExportPage != nullptr) pExportPage->Store(*pWork);
+  if (pPrintPage != nullptr) pPrintPage->Store(*pWork);
   filter.Assign(pWork.get());
   return TRUE;
 }

@@ -665,6 +665,59 @@ TEST_F(AlarmModulImNetz, AWindowsFilteredRequestGoesToTheServerAndIsForgottenWhe
   EXPECT_EQ(m_pProjekt->GetListenerRegistry().GetCount(), 0);
 }
 
+// A listener marked for deletion after its delivery, which counts what it was handed.
+class EinmalHoerer : public CProjektListener {
+ public:
+  EinmalHoerer(int& nGeliefert, bool& bGeloescht) : CProjektListener(1), m_nGeliefert(nGeliefert), m_bGeloescht(bGeloescht) {}
+  ~EinmalHoerer() override { m_bGeloescht = true; }
+  BOOL OnListe(QV_CEintraege* pListe) override {
+    m_nGeliefert = pListe != nullptr ? static_cast<int>(pListe->GetCount()) : -1;
+    return TRUE;
+  }
+
+ private:
+  int& m_nGeliefert;
+  bool& m_bGeloescht;
+};
+
+TEST_F(AlarmModulImNetz, AListenerMarkedForDeletionGoesAfterItsListHereOrFromTheServerOrWhenNoneWillCome) {
+  Rolle() = PROJEKT_ROLE_SERVER;
+  Kommt(Mittag())->ExternalRelease();
+  int nGeliefert = -2;
+  bool bGeloescht = false;
+  EXPECT_TRUE(m_pAlarm->ListeAnfordern(new EinmalHoerer(nGeliefert, bGeloescht), nullptr));
+  EXPECT_EQ(nGeliefert, 1);
+  EXPECT_TRUE(bGeloescht) << "delivered here";
+
+  Rolle() = PROJEKT_ROLE_CLIENT;
+  QV_CAmlCelFilter filter;
+  filter.SetFromFiles(true);
+  nGeliefert = -2;
+  bGeloescht = false;
+  Gesendet().clear();
+  EXPECT_TRUE(m_pAlarm->ListeAnfordern(new EinmalHoerer(nGeliefert, bGeloescht), &filter));
+  EXPECT_FALSE(bGeloescht) << "waits for the server's answer";
+  ASSERT_EQ(Gesendet().size(), 1u);
+  std::unique_ptr<CObject> pAnfrage(Empfangen(Gesendet()[0].bytes));
+  auto* pListeAnfordern = dynamic_cast<QV_CEintragListeAnfordern*>(pAnfrage.get());
+  ASSERT_NE(pListeAnfordern, nullptr);
+  QV_CEintraege liste(m_pProjekt.get());
+  QV_CEintragListeSchicken antwort(pListeAnfordern->GetAnfrage(), &liste);
+  std::unique_ptr<CObject> pEmpfangen(Empfangen(Stored([&](CArchive& ar) { ar.WriteObject(&antwort); })));
+  auto* pAntwort = dynamic_cast<QV_CEintragListeSchicken*>(pEmpfangen.get());
+  ASSERT_NE(pAntwort, nullptr);
+  EXPECT_TRUE(pAntwort->Execute(*m_pAlarm));
+  EXPECT_EQ(nGeliefert, 0);
+  EXPECT_TRUE(bGeloescht) << "delivered from the server";
+  EXPECT_EQ(m_pProjekt->GetListenerRegistry().GetCount(), 0);
+
+  GetProjektModules().network.pfnSend = nullptr;
+  qvtest::ErrorLogCapture log;
+  bGeloescht = false;
+  EXPECT_FALSE(m_pAlarm->ListeAnfordern(new EinmalHoerer(nGeliefert, bGeloescht), &filter));
+  EXPECT_TRUE(bGeloescht) << "no answer will come";
+}
+
 TEST_F(AlarmModulImNetz, ACompleteBlinkAcknowledgementEndsTheBlinkingAndTheServerPassesItOn) {
   for (WORD wRolle : {PROJEKT_ROLE_SERVER, PROJEKT_ROLE_CLIENT}) {
     Rolle() = wRolle;
@@ -784,6 +837,10 @@ TEST_F(AlarmModulImNetz, TheServerSendsAnAlarmsChangesInOneBatchAndAClientFollow
     EXPECT_EQ(pKopie->m_tReaktiviert, Mittag() + 3);
     EXPECT_EQ(pKopie->m_wAnzReaktiviert, 1);
     EXPECT_EQ(pKopie->GetZustand(), ZUSTAND_REAKTIVIERT);
+    // The received alarm is one of its variable's current alarms.
+    ASSERT_NE(m_pVariable->GetAlarmList(), nullptr);
+    EXPECT_NE(m_pVariable->GetAlarmList()->Find(const_cast<CAlarm*>(pKopie)), nullptr);
+    EXPECT_EQ(static_cast<CEintragListe*>(m_pAlarm->GetListe())->FindeAlarm(m_pVariable, pAlarm->m_dwGrenzwert), pKopie);
     zaehler.emplace_back(m_pAlarm->m_nAnzahl, m_pAlarm->m_nQuittiert);
   }
   EXPECT_EQ(zaehler[0], zaehler[1]) << "counted once";
@@ -796,6 +853,7 @@ TEST_F(AlarmModulImNetz, TheServerSendsAnAlarmsChangesInOneBatchAndAClientFollow
   Rolle() = PROJEKT_ROLE_CLIENT;
   m_pAlarm->NetzNachricht(Empfangen(zweites));
   EXPECT_EQ(m_pAlarm->GetListe()->GetCount(), 0);
+  EXPECT_EQ(static_cast<CEintragListe*>(m_pAlarm->GetListe())->FindeAlarm(m_pVariable, pAlarm->m_dwGrenzwert), nullptr);
   m_pAlarm->NetzNachricht(Empfangen(zweites));  // finds nothing to change
   EXPECT_EQ(m_pAlarm->GetListe()->GetCount(), 0);
   pAlarm->ExternalRelease();

@@ -2,6 +2,7 @@
 // files they are stored in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,61 +48,88 @@ TEST(EntryList, EntriesGoInTimeOrderAndEqualTimesKeepTheirArrival) {
   EXPECT_EQ(Offsets(liste), (std::vector<DWORD>{4, 3, 1, 2, 5}));
 }
 
-// The latest current alarm of a variable and limit, walking the list from the tail.
-CAlarm* LatestCurrent(const CEintragListe& liste, const CVariableRT* pVariable, DWORD dwGrenzwert) {
-  for (POSITION pos = liste.GetTailPosition(); pos != nullptr;) {
-    auto* pAlarm = static_cast<CAlarm*>(liste.GetPrev(pos));
-    if (pAlarm->GetVariable() == pVariable && pAlarm->m_dwGrenzwert == dwGrenzwert && pAlarm->m_dwListenBits == 0)
-      return pAlarm;
-  }
-  return nullptr;
-}
-
-// Alarms are appended (with their key set before or right after), inserted by time, leave the
-// current alarms and leave the list in a seeded random order; after every step FindeAlarm gives
-// for every variable and limit what a walk of the list gives.
-TEST(EntryList, FindingAnAlarmGivesTheLatestCurrentOneAfterEveryChangeOfTheList) {
+// Alarms join the list (appended, inserted by time or added at the head), get their variable
+// and limit, move to another variable, leave the current alarms and leave the list in a seeded
+// random order; after every step FindeAlarm gives for every variable and limit the current
+// alarm of the list that joined that variable's list of current alarms last.
+TEST(EntryList, FindingAnAlarmGivesTheCurrentOneThatJoinedItsVariableLast) {
   CVariableRT variables[3];
   CEintragListe liste;
   std::vector<CAlarm*> drin;
+  // The alarms in the order they joined their variable's list.
+  std::vector<CAlarm*> eingetragen;
   unsigned nZufall = 12345;
   auto zufall = [&](unsigned n) {
     nZufall = nZufall * 1103515245u + 12345u;
     return (nZufall >> 16) % n;
   };
+  auto setzeVariable = [&](CAlarm* pAlarm) {
+    CVariableRT* pVariable = &variables[zufall(3)];
+    if (pAlarm->GetVariable() != pVariable) std::erase(eingetragen, pAlarm);
+    if (std::find(eingetragen.begin(), eingetragen.end(), pAlarm) == eingetragen.end()) eingetragen.push_back(pAlarm);
+    pAlarm->SetVariable(pVariable);
+  };
+  auto erwartet = [&](const CVariableRT* pVariable, DWORD dwGrenzwert) -> CAlarm* {
+    for (auto it = eingetragen.rbegin(); it != eingetragen.rend(); ++it)
+      if ((*it)->GetVariable() == pVariable && (*it)->m_dwGrenzwert == dwGrenzwert && (*it)->m_dwListenBits == 0) return *it;
+    return nullptr;
+  };
   for (int nSchritt = 0; nSchritt < 2000; ++nSchritt) {
     const unsigned nArt = zufall(10);
-    if (nArt < 5 || drin.empty()) {
+    if (nArt < 4 || drin.empty()) {
       CAlarm* pAlarm = NewAlarm(static_cast<DWORD>(nSchritt + 1), 100 + zufall(50));
-      auto setzeSchluessel = [&] {
-        pAlarm->SetVariable(&variables[zufall(3)]);
-        pAlarm->m_dwGrenzwert = zufall(2);
-      };
-      if (nArt == 0) {
-        setzeSchluessel();
+      pAlarm->m_dwGrenzwert = zufall(2);
+      if (nArt == 0)
         liste.FuegeNachZeitEin(pAlarm);
-      } else if (nArt == 1) {
+      else if (nArt == 1)
+        pAlarm->InListe(&liste, nullptr, TRUE);
+      else
         liste.Anhaengen(pAlarm);
-        setzeSchluessel();
-      } else {
-        setzeSchluessel();
-        liste.Anhaengen(pAlarm);
-      }
+      setzeVariable(pAlarm);
       drin.push_back(pAlarm);
     } else {
       const std::size_t i = zufall(static_cast<unsigned>(drin.size()));
-      if (nArt < 8) {
+      if (nArt < 6) {
+        setzeVariable(drin[i]);
+      } else if (nArt < 8) {
         drin[i]->m_dwListenBits = 1;
       } else {
         liste.Entferne(drin[i]);
+        std::erase(eingetragen, drin[i]);
         drin[i]->ExternalRelease();
         drin.erase(drin.begin() + static_cast<std::ptrdiff_t>(i));
       }
     }
     for (const CVariableRT& variable : variables)
       for (DWORD dwGrenzwert : {0u, 1u})
-        ASSERT_EQ(liste.FindeAlarm(&variable, dwGrenzwert), LatestCurrent(liste, &variable, dwGrenzwert)) << nSchritt;
+        ASSERT_EQ(liste.FindeAlarm(&variable, dwGrenzwert), erwartet(&variable, dwGrenzwert)) << nSchritt;
   }
+}
+
+// A loaded list enters its alarms in their variables' lists of current alarms; an alarm moved
+// out leaves its variable's list, and one that is released leaves it as well.
+TEST(EntryList, LinkingEntersTheAlarmsInTheirVariablesListsWhichTheyLeaveWhenMovedOutOrGone) {
+  CVariableRT variable;
+  CEintragListe liste;
+  CAlarm* pGegangen = NewAlarm(256, 1, 0, 5);
+  CAlarm* pOffen = NewAlarm(512, 2);
+  for (CAlarm* pAlarm : {pGegangen, pOffen}) {
+    pAlarm->SetVariable(&variable);
+    liste.AddTail(pAlarm);
+  }
+  liste.AddTail(NewAlarm(768, 3));  // without variable
+  liste.Verknuepfe();
+  ASSERT_NE(variable.GetAlarmList(), nullptr);
+  EXPECT_EQ(variable.GetAlarmList()->GetCount(), 2);
+  EXPECT_EQ(liste.FindeAlarm(&variable, 0), pOffen);
+  EXPECT_TRUE(liste.Verdraenge(pGegangen));
+  EXPECT_EQ(variable.GetAlarmList()->Find(pGegangen), nullptr);
+  // Taken out of the list, the alarm keeps the list's reference, which the test now holds.
+  liste.Entferne(pOffen);
+  EXPECT_EQ(variable.GetAlarmList()->GetCount(), 1) << "held: still its variable's";
+  EXPECT_EQ(liste.FindeAlarm(&variable, 0), nullptr) << "no longer in the list";
+  pOffen->ExternalRelease();
+  EXPECT_TRUE(variable.GetAlarmList()->IsEmpty());
 }
 
 TEST(EntryList, LinkingDropsEntriesWithoutRecordAndTakenKeys) {
@@ -285,22 +313,15 @@ TEST(EntryListMembership, AnEntryEntersItsListsAndMapAndLeavesThemOneByOne) {
   pAlarm->ExternalRelease();  // the reference the list held
 }
 
-// Added at the head, an alarm goes before the others, and the list's lookup of the latest
-// current alarm still gives what a walk from the tail gives.
+// Added at the head, an alarm goes before the others.
 TEST(EntryListMembership, AnEntryAddedAtTheHeadGoesFirst) {
-  CVariableRT variable;
   CEintragListe liste;
   std::vector<CAlarm*> alarme;
-  for (DWORD dwOffset : {1u, 2u, 3u}) {
-    alarme.push_back(NewAlarm(dwOffset, dwOffset));
-    alarme.back()->SetVariable(&variable);
-  }
+  for (DWORD dwOffset : {1u, 2u, 3u}) alarme.push_back(NewAlarm(dwOffset, dwOffset));
   ASSERT_TRUE(alarme[0]->InListe(&liste));
-  EXPECT_EQ(liste.FindeAlarm(&variable, 0), alarme[0]);
   ASSERT_TRUE(alarme[1]->InListe(&liste, nullptr, TRUE));
   ASSERT_TRUE(alarme[2]->InListe(&liste, nullptr, TRUE));
   EXPECT_EQ(Offsets(liste), (std::vector<DWORD>{3, 2, 1}));
-  EXPECT_EQ(liste.FindeAlarm(&variable, 0), LatestCurrent(liste, &variable, 0));
   EXPECT_EQ(liste.GetAt(alarme[2]->GetListenPosition()), alarme[2]);
 }
 

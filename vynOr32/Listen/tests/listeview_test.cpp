@@ -244,8 +244,10 @@ TEST_F(ListeViewTest, TheFilterTextNamesTheSelectionsAndTheRelativePeriod) {
 TEST_F(ListeViewTest, TheAcknowledgeCommandHandsTheSelectedAlarmsToTheModuleInPortions) {
   // Three alarms of the module's list, delivered to the window.
   for (DWORD i = 1; i <= 3; ++i) {
-    auto pAlarm = Alarm(i);
-    m_pAlarm->GetListe()->Anhaengen(pAlarm.release());
+    CAlarm* pAlarm = Alarm(i).release();
+    m_pAlarm->GetListe()->Anhaengen(pAlarm);
+    // Listed, it is one of its variable's current alarms, as a new alarm of the module is.
+    pAlarm->SetVariable(m_pVariable);
   }
   CAlarmWnd& fenster = Alarme();
   ASSERT_EQ(Zeilen(), 3);

@@ -121,4 +121,11 @@ TEST_F(FileDlgTest, ThePlainFileDialogKeepsTheRuntimeBusy) {
   EXPECT_TRUE(dlg.IsKindOf(RUNTIME_CLASS(CFileDlg)));
 }
 
+// The dialogs' filter lets every system command through: a close command cancels the dialog.
+TEST_F(FileDlgTest, AClosingSystemCommandCancelsThePlainFileDialog) {
+  CFileDlg dlg(TRUE);
+  Script script({[&] { ::SendMessage(::GetActiveWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); }});
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 }  // namespace

@@ -110,6 +110,16 @@ TEST_F(VynOrSheetTest, TheSheetAddsOkAndCancelKeepsTheRuntimeBusyAndOpensTheDial
   EXPECT_EQ(m_main.notes, (std::vector<std::string>{"open DIALOGKBD", "close DIALOGKBD"}));
 }
 
+// The dialogs' filter lets every system command through: a close command ends the sheet as its
+// Cancel does.
+TEST_F(VynOrSheetTest, AClosingSystemCommandReachesTheSheetsDefaultHandling) {
+  CvynOrPage page(IDD_SELECT_LIST, m_plant.get(), u"Pumps");
+  CvynOrSheet sheet(m_plant.get(), u"Settings");
+  sheet.AddPage(&page);
+  Script script({[&] { sheet.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }});
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
 TEST_F(VynOrSheetTest, ASheetWithoutProjectSendsNoKeyboardMessages) {
   { CvynOrSheet sheet(nullptr, u"Settings"); }
   EXPECT_TRUE(m_main.notes.empty());

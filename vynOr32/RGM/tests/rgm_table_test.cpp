@@ -439,19 +439,23 @@ TEST_F(TableTest, TheFilterTextShortensTheTableAndTheRowsStayDense) {
   EXPECT_EQ(t.GetValueOfCell(kValue, 1), nullptr);
 }
 
-// A variable newer than the recipe has no value there and no row: the rows after it, the row
-// count and the text shown after an entry all count only the rows laid out.
-TEST_F(TableTest, AVariableWithoutValueInTheRecipeTakesNoRow) {
+// A variable chosen after the recipe was made gets its value in the recipe, from the variable's
+// alternate value, and its row; the rows after it move down by one.
+TEST_F(TableTest, AVariableChosenAfterTheRecipeWasMadeShowsItsRowWithItsAlternateValue) {
   CVariableRT& extra = Variable(Projekt(), 4, u"Extra");
+  extra.SetAlternateValue(7.5);
   ASSERT_TRUE(group->AddChannel(Kanal(Projekt(), extra)));
   CObKanalList& variables = group->GetVariables();
   variables.AddHead(variables.RemoveTail());
   Table& t = Shown();
-  EXPECT_EQ(t.GetRows(), 3);
-  EXPECT_EQ(Text(0, 0), u"Level");
-  EXPECT_TRUE(Enter(kValue, 0, 50.0));
-  EXPECT_EQ(Text(kText, 0), u"50.00");
-  EXPECT_EQ(Text(kText, 1), u"300");
+  EXPECT_EQ(t.GetRows(), 4);
+  EXPECT_EQ(Text(0, 0), u"Extra");
+  EXPECT_EQ(Text(kText, 0), u"7.50");
+  EXPECT_EQ(Text(0, 1), u"Level");
+  EXPECT_EQ(Text(kText, 2), u"300");
+  CObRezept* pRecipe = group->FindRecipe(u"Low", TRUE, FALSE);
+  ASSERT_NE(pRecipe, nullptr);
+  EXPECT_NE(pRecipe->FindValue(u"Extra"), nullptr);
 }
 
 TEST_F(TableTest, AnOutOfLimitsEntryBeepsShowsTheStoredValueAndTheSelectionReturnsToIt) {

@@ -7,6 +7,7 @@
 
 #include "QvTempFolder.h"
 #include "XtWinLibTesting.h"
+#include "vynor/XtWinLib/hxctlmgr.h"
 #include "vynor/XtWinLib/hxlist.h"
 #include "vynor/XtWinLib/hxprpmgr.h"
 
@@ -79,6 +80,29 @@ TEST(HXTFile, ATableReadsAndWritesBackByteForByte) {
   EXPECT_EQ(std::u16string(text), u"3.5");
   EXPECT_EQ(HXTGetPropWord(table.t, 1, 1, kHXPropBackground), 15);
   EXPECT_EQ(table.t->fontMgr.fonts[0].refs, 2u);
+  EXPECT_EQ(Save(table.t), file);
+}
+
+TEST(HXTFile, CheckButtonAndPictureCellsReadAndWriteBackByteForByte) {
+  Lay lay;
+  Header(lay, kHXTVersion);
+  Fonts(lay);
+  lay.dw(4);
+  TableDefault(lay);
+  NumberCell(lay);
+  // Cell (1, 0): a check button; cell (2, 1): the picture "p.bmp" at its own size.
+  lay.w(1).w(0).dw(0x20).w(107).w(0);
+  WideString(lay.w(2).w(1).dw(0x28), u"p.bmp").w(112).w(1);
+  const Bytes file = lay;
+  Loaded table(Load(file));
+  ASSERT_NE(table.t, nullptr);
+  HXCtlRef button{}, picture{};
+  ASSERT_EQ(HXTGetProp(table.t, 1, 0, kHXPropControl, &button), 0);
+  ASSERT_EQ(HXTGetProp(table.t, 2, 1, kHXPropControl, &picture), 0);
+  EXPECT_EQ(button.kind, kHXKindButton);
+  EXPECT_EQ(button.second, 0);
+  EXPECT_EQ(picture.kind, kHXKindPicture);
+  EXPECT_EQ(picture.second, 1);
   EXPECT_EQ(Save(table.t), file);
 }
 

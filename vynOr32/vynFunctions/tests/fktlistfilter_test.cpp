@@ -8,9 +8,13 @@
 #include <string>
 
 #include "../../Alarme/tests/GrenzwertTesting.h"
+#include "../../MainFrame/tests/DialogTesting.h"
 #include "MsgBoxTesting.h"
+#include "PdfPages.h"
+#include "qvtools/QV_TimeFunctions.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Listen/AmlCelExport.h"
+#include "vynor/Listen/FilterPageTexts.h"
 #include "vynor/Listen/QV_AmlCelFilter.h"
 #include "vynor/vynFunctions/FktAlarm.h"
 #include "vynor/vynFunctions/FktAmlCel.h"
@@ -101,7 +105,22 @@ TEST_F(FktListFilterRun, AnExportFileThatCannotBeWrittenFailsTheFunction) {
 
 TEST_F(FktListFilterRun, ThePrintFunctionPrintsTheAlarmsItsFilterSelects) {
   setenv("VYN_PRINTER_FOLDER", m_temp.at("printer").c_str(), 1);
+  // An acknowledged alarm at noon, an open one an hour later.
   Kommt(Mittag());
+  CFktAlarm acknowledge(m_pProjekt.get(), FKT_TYPE_ALARM_ACK);
+  acknowledge.ProvideFilter().InitDefaults(true);
+  AllTimes(acknowledge.ProvideFilter());
+  ASSERT_TRUE(acknowledge.Execute(nullptr, nullptr));
+  ASSERT_NE(LetzterAlarm()->m_tQuit, 0u);
+  Deliver(50, Mittag() + 1800);
+  Kommt(Mittag() + 3600);
+  ASSERT_EQ(LetzterAlarm()->m_tQuit, 0u);
+  const auto time = [](DWORD dwSek) {
+    TCHAR text[64] = {};
+    c_TimeZeit(text, dwSek);
+    return std::string(CStringA(text).GetString());
+  };
+
   CFktAmlCelDruck function(m_pProjekt.get(), TRUE);
   AllTimes(function.GetFilter());
   function.GetFilter().SetVarFilter(u"X*");
@@ -109,10 +128,51 @@ TEST_F(FktListFilterRun, ThePrintFunctionPrintsTheAlarmsItsFilterSelects) {
   EXPECT_FALSE(m_temp.exists("printer/Alarm.pdf")) << "no alarm passes: nothing is printed";
 
   function.GetFilter().SetVarFilter(u"V");
+  function.GetFilter().SetAcknowledged(true);
   EXPECT_TRUE(function.Execute(nullptr, nullptr));
-  EXPECT_TRUE(m_temp.exists("printer/Alarm.pdf"));
+  const std::string text = qvtest::PdfText(m_temp.at("printer/Alarm.pdf"));
+  EXPECT_NE(text.find(time(Mittag() + 3600)), std::string::npos) << text;
+  EXPECT_EQ(text.find(time(Mittag())), std::string::npos) << "acknowledged: " << text;
+  EXPECT_NE(text.find("Low"), std::string::npos) << text;
   EXPECT_FALSE(m_temp.exists("printer/Cel.pdf"));
+
+  // An event filter prints from the event module, as an event list.
+  auto* pCel = new CCel(m_pProjekt.get());
+  pCel->SetVariable(m_pVariable);
+  pCel->SetOffset(256);
+  pCel->m_Wert.SetTimeSek(Mittag());
+  pCel->m_strText = u"Door open";
+  Events().FuegeNachZeitEin(pCel);
+  CFktAmlCelDruck events(m_pProjekt.get(), FALSE);
+  AllTimes(events.GetFilter());
+  events.GetFilter().SetVarFilter(u"V");
+  EXPECT_TRUE(events.Execute(nullptr, nullptr));
+  const std::string eventText = qvtest::PdfText(m_temp.at("printer/Cel.pdf"));
+  EXPECT_NE(eventText.find("Door open"), std::string::npos) << eventText;
   unsetenv("VYN_PRINTER_FOLDER");
+}
+
+TEST_F(FktListFilterRun, ThePrintSheetsListPageStartsWithTheFiltersListAndSetsItOnlyOnOk) {
+  projekt_test::Display display;
+  CFktAmlCelDruck function(m_pProjekt.get(), FALSE);
+  struct Case {
+    int nButton;
+    bool bAlarm;
+  } cases[] = {{IDCANCEL, false}, {IDOK, true}};
+  for (const Case& c : cases) {
+    bool bEventListShown = false;
+    mainframe_test::Script script({[&] {
+      HWND hSheet = ::GetActiveWindow();
+      HWND hPage = reinterpret_cast<HWND>(::SendMessage(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+      bEventListShown = ::IsDlgButtonChecked(hPage, IDC_PRINT_CEL) == BST_CHECKED &&
+                        ::IsDlgButtonChecked(hPage, IDC_PRINT_AML) == BST_UNCHECKED;
+      ::SendMessage(::GetDlgItem(hPage, IDC_PRINT_AML), BM_CLICK, 0, 0);
+      ::PostMessage(hSheet, WM_COMMAND, static_cast<WPARAM>(c.nButton), 0);
+    }});
+    EXPECT_EQ(function.RuntimeInput(nullptr, 0), c.nButton == IDOK ? TRUE : FALSE);
+    EXPECT_TRUE(bEventListShown) << c.nButton;
+    EXPECT_EQ(function.GetFilter().IsAML() != 0, c.bAlarm) << c.nButton;
+  }
 }
 
 TEST_F(FktListFilterRun, WithoutItsListModuleTheExportFails) {

@@ -113,7 +113,8 @@ class CDlgAllg : public QV_VBABaseCmdTarget, public CDateiCompileBasis, public C
   // history filter from the daily files (FALSE, with nothing handed, when the listener went
   // while they were read), else copies of the module's list in time order (nothing without
   // list). A listener that does not keep the list leaves it to be deleted. The request to a
-  // server comes with the network.
+  // server comes with the network. A listener marked for deletion after its delivery is deleted
+  // once it had its list, or as soon as none will come.
   virtual BOOL ListeAnfordern(CProjektListener* pListener, const IEintragFilter* pFilter);
   // A client's or standby's module asks the server for its whole list, its on/off state and
   // (alarms) its counters; the module itself takes the list. TRUE where no server is asked.

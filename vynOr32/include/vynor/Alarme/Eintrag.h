@@ -157,7 +157,8 @@ class CEintrag : public CDateiEintrag {
   // The entry is in the list at pos; without a position it is added at the head or the tail
   // first. FALSE, with nothing changed, without a list.
   BOOL InListe(QV_CEintraege* pListe, POSITION pos = nullptr, BOOL bAmAnfang = FALSE);
-  // The same for the second list, where it is added at the tail; nothing without a list. TRUE.
+  // The same for the second list, where it is added at the tail after it left the second list
+  // it was in; nothing without a list or when it is in that list already. TRUE.
   BOOL InListeAktuell(QV_CEintraege* pListe, POSITION pos = nullptr);
   // The entry leaves the first list, the second list and the key map, each of them when
   // pBehaelter is null or is that container: with bEntfernen it is taken out of the container,
@@ -232,7 +233,8 @@ class CEintrag : public CDateiEintrag {
   void Serialize(CArchive& ar) override;
 
   CVariableRT* GetVariable() const { return m_pVariable; }
-  void SetVariable(CVariableRT* pVariable) { m_pVariable = pVariable; }
+  // An alarm in a list moves to the variable's list of current alarms.
+  void SetVariable(CVariableRT* pVariable);
   // The variable's id as the record holds it; kept when no variable of that id is found.
   DWORD GetVariablenId() const;
 

@@ -6,9 +6,6 @@
 #pragma once
 
 #include <functional>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
@@ -59,19 +56,14 @@ class QV_CEintraege : public QV_CObList {
   virtual void SchluesselGeaendert(CEintrag&) {}
 
  protected:
-  // The entry left the list.
-  virtual void Ausgetragen(CEintrag&) {}
-  // An entry was inserted elsewhere than at the tail.
-  virtual void Umgeordnet() {}
-
   CProjekt* m_pProjekt = nullptr;
 
  private:
   friend class CEintrag;
   // The list's side of an entry's list membership: adds the entry at the head or the tail;
-  // takes it out from its position (none: it is only told that the entry left).
+  // takes it out from its position (none: nothing to take out).
   POSITION NimmAuf(CEintrag* pEintrag, BOOL bAmAnfang);
-  void GibAb(POSITION pos, CEintrag& eintrag);
+  void GibAb(POSITION pos);
 };
 
 class CEintragListeAllg : public QV_CEintraege {
@@ -205,28 +197,10 @@ class CEintragListe : public CEintragListeAllg {
   // it stops blinking unless a reaction matrix demands it.
   static void QuittiereBlinkenAlarm(CVariableRT& variable);
 
+  // An alarm whose variable changed moves to the new variable's list of current alarms.
   void SchluesselGeaendert(CEintrag& eintrag) override;
 
- protected:
-  void Ausgetragen(CEintrag& eintrag) override;
-  void Umgeordnet() override { m_bIndexNeu = TRUE; }
-
  private:
-  using Schluessel = std::pair<const CVariableRT*, DWORD>;
-  struct SchluesselHash {
-    std::size_t operator()(const Schluessel& key) const {
-      return std::hash<const void*>()(key.first) ^ (static_cast<std::size_t>(key.second) * 0x9E3779B97F4A7C15ull);
-    }
-  };
-  // The alarms of the list by variable and limit, each in list order, so that the latest
-  // current one is found without a walk of the list. The alarms appended since the last
-  // lookup (they stand together at the tail) are taken in by the next one; after an insertion
-  // elsewhere, or a key that changed on an alarm not at the tail, the index is built anew.
-  void Indexiere() const;
-  void NimmInIndex(CAlarm& alarm) const;
-  // Takes the alarm out of the index; FALSE when it was not in it.
-  BOOL NimmAusIndex(const CEintrag& eintrag) const;
-
   // The alarm's variable still has the limit the alarm names; it gets its limit state back
   // when the alarm is active.
   void StelleGrenzwertWiederHer(CAlarm& alarm) const;
@@ -239,11 +213,6 @@ class CEintragListe : public CEintragListeAllg {
   CAlarm* FindeReaktivierbar(const CVariableRT* pVariable, DWORD dwGrenzwert) const;
   // A current alarm of the variable blinks.
   BOOL BlinktAktuellerAlarm(const CVariableRT* pVariable) const;
-
-  mutable std::unordered_map<Schluessel, std::vector<CAlarm*>, SchluesselHash> m_index;
-  // The key each indexed alarm stands under.
-  mutable std::unordered_map<const CEintrag*, Schluessel> m_indexPlatz;
-  mutable BOOL m_bIndexNeu = FALSE;
 };
 
 class CEintragListeCel : public CEintragListeAllg {

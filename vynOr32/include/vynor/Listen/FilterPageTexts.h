@@ -76,3 +76,8 @@
 #define IDC_EXPORT_EXAMPLE 1131
 #define IDC_EXPORT_DATABASE_BROWSE 1783
 #define IDC_EXPORT_FOLDER 1238
+
+// The print function's page "List": which list is printed.
+#define IDD_PRINT_LIST_PAGE 52
+#define IDC_PRINT_AML 1256
+#define IDC_PRINT_CEL 1257

@@ -9,7 +9,6 @@
 
 #include "platform/afx_gdi.h"
 #include "vynor/Listen/FormPrinter.h"
-#include "vynor/Projekt/ProjektListener.h"
 
 class CEintrag;
 
@@ -33,18 +32,4 @@ class CListPrinter : public CFormPrinter {
 
  private:
   void PrintLines(const std::vector<std::size_t>& lines, CEintrag* pEntry);
-};
-
-// Prints each list a module hands it as an alarm or event list, in the font of the font
-// number (0: the printer's default font).
-class CAmlPrintListener : public CProjektListener {
- public:
-  CAmlPrintListener(CProjekt* pProjekt, WORD wFont, bool bAlarm) : m_pProjekt(pProjekt), m_wFont(wFont), m_bAlarm(bAlarm) {}
-
-  BOOL OnListe(QV_CEintraege* pListe) override;
-
- private:
-  CProjekt* m_pProjekt;
-  WORD m_wFont;
-  bool m_bAlarm;
 };

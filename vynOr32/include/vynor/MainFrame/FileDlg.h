@@ -39,4 +39,9 @@ class CFileDlg : public CFileDialog {
  public:
   using CFileDialog::CFileDialog;
   INT_PTR DoModal() override;
+
+ protected:
+  // System commands go through the dialogs' filter, then to the default handling.
+  LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 };

@@ -29,6 +29,11 @@ class CvynOrSheet : public QV_CTranslatePropertySheet {
   int GetMode() const { return m_nMode; }
   DWORD GetValue() const { return m_dwValue; }
 
+ protected:
+  // System commands go through the dialogs' filter, then to the default handling.
+  LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
  private:
   int m_nMode;
   DWORD m_dwValue;
@@ -53,6 +58,8 @@ class CvynOrPage : public CPropertyPage {
 
  protected:
   LRESULT OnPendingInput(WPARAM wParam, LPARAM lParam);
+  // As the sheet's.
+  LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
   // The help commands are swallowed.
   void OnHelp() {}
   // The caption the sheet gives the page's tab when it makes it.

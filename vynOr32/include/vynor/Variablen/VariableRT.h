@@ -179,6 +179,10 @@ class CVariableRT : public CVariableBase {
   // The text records that alarm processing attaches to the variable.
   void SetTextRecords(QV_CEintraege* pList);
   QV_CEintraege* GetTextRecords() const { return Seldom().pTextRecords.get(); }
+  // The variable's current alarms, in the order they came; the alarms belong to the alarm
+  // module's list, which enters and removes them. Null before the first alarm came.
+  QV_CEintraege* GetAlarmList() const { return Seldom().pAlarms.get(); }
+  QV_CEintraege& ProvideAlarmList();
   CVarAdviseList* GetAdviseList() const { return m_pAdvise.get(); }
   // Made on first use: most variables have no value users.
   CObList* GetValueUsers();
@@ -376,6 +380,7 @@ class CVariableRT : public CVariableBase {
     QV_CVariant userValue;
     std::unique_ptr<CObList> pValueUsers;
     std::unique_ptr<QV_CEintraege> pTextRecords;
+    std::unique_ptr<QV_CEintraege> pAlarms;
     CSecondaryUnit* pSecondaryUnit = nullptr;
     // Allocated by the history, released through SetHistoryValues.
     _SWERT* pHistory = nullptr;

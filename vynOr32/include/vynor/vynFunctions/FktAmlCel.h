@@ -32,10 +32,11 @@ class CFktAmlCelDruck : public CFktBase {
   using CFktBase::Assign;
   DWORD GetFktType() const override { return FKT_TYPE_PRINT_AML_CEL; }
   int GetPriority() const override { return 3; }
-  // The filter entered first when it is entered at run time; the list printer is not in this
-  // runtime: "not available", FALSE.
+  // The filter entered first when it is entered at run time; the own project's alarm or event
+  // module prints the entries the filter selects through a print job. FALSE without the module.
   BOOL Execute(HWND hWnd, FKT_QUEUE_ENTRY* pEntry) override;
-  // The sheet "Filter" on a copy; the filter takes it on OK, keeping its font.
+  // The sheet "Filter" with the page "List" on a copy; the filter takes it on OK, keeping its
+  // font.
   BOOL RuntimeInput(HWND, LPARAM) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }
   // "[AML]" or "[CEL]".

@@ -21,9 +21,12 @@ namespace fkt_list {
 std::unique_ptr<QV_CAmlCelFilter> NewFilter(CProjekt* pProjekt, bool bAlarm);
 // The filter's own record; loading into a missing filter creates one for the project.
 void SerializeFilter(CArchive& ar, std::unique_ptr<QV_CAmlCelFilter>& pFilter, CProjekt* pProjekt);
-// The sheet "Filter" with the filter's pages on a copy (and the export page with bExport); on
-// OK the filter takes the copy. FALSE on Cancel.
-BOOL EditFilter(QV_CAmlCelFilter& filter, bool bExport);
+// The pages the sheet "Filter" has besides the filter's own: none, the export function's or the
+// print function's.
+enum class FilterSheet { kFilter, kExport, kPrint };
+// The sheet "Filter" with the filter's pages, and the function's page, on a copy; on OK the
+// filter takes the copy. FALSE on Cancel.
+BOOL EditFilter(QV_CAmlCelFilter& filter, FilterSheet pages);
 // The projects a filtered request goes to: the owner without project names, else each named
 // project that runs here, in the list's order (a name that names none is left out).
 std::vector<CProjektRT*> RequestProjects(CProjektRT& owner, const QV_CAmlCelFilter& filter);

@@ -14,6 +14,11 @@ std::atomic<CLogTransfer*> CLogTransfer::m_pLogTransfer{nullptr};
 namespace {
 
 constexpr DWORD kWakeMs = 100;
+// A burst of records goes out in batches of this many as they come, and after a batch the
+// thread looks again after a short wait instead of a whole round, so that a burst's last
+// records do not wait out a round; a trickle still goes in one command a round.
+constexpr INT_PTR kSendBatch = 1000;
+constexpr DWORD kBurstWakeMs = 5;
 constexpr DWORD kQueuePollMs = 50;
 constexpr DWORD kSendQueuePollMs = 100;
 constexpr int kSendQueuePolls = 50;
@@ -150,32 +155,35 @@ void CLogTransfer::EndThread() {
 }
 
 void CLogTransfer::LogTransfer() {
+  DWORD dwWaitMs = kWakeMs;
   for (;;) {
     std::unique_lock<std::mutex> lock(m_wakeLock);
-    m_wake.wait_for(lock, std::chrono::milliseconds(kWakeMs), [this] { return m_bWake || m_bEnd; });
+    m_wake.wait_for(lock, std::chrono::milliseconds(dwWaitMs), [this] { return m_bWake || m_bEnd; });
     m_bWake = false;
     const bool bEnd = m_bEnd;
     lock.unlock();
-    TransferLogData();
+    dwWaitMs = TransferLogData() >= kSendBatch ? kBurstWakeMs : kWakeMs;
     if (bEnd) break;
   }
   for (int i = 0; i < kSendQueuePolls && m_pAdviseSink != nullptr && !m_pAdviseSink->IsSendQueueEmpty(); ++i)
     Sleep(kSendQueuePollMs);
 }
 
-void CLogTransfer::TransferLogData() {
-  if (!IsConnected()) return;
+INT_PTR CLogTransfer::TransferLogData() {
+  if (!IsConnected()) return 0;
   std::unique_ptr<CLogDaten> pCmd;
   {
     CSingleLock lock(&m_csQueue, TRUE);
-    if (m_queue.IsEmpty()) return;
+    if (m_queue.IsEmpty()) return 0;
     pCmd = std::make_unique<CLogDaten>(std::max(10, static_cast<int>(m_queue.GetCount()) + 1));
     while (!m_queue.IsEmpty()) pCmd->m_listRecs.AddTail(m_queue.RemoveHead());
   }
-  if (m_pAdviseSink->Send(kLogDataKind, pCmd.get())) return;  // the records go with the command
+  // The records go with the command.
+  if (m_pAdviseSink->Send(kLogDataKind, pCmd.get())) return pCmd->m_listRecs.GetCount();
   // Not sent: back to the head of the queue, in their order, ahead of newer records.
   CSingleLock lock(&m_csQueue, TRUE);
   while (!pCmd->m_listRecs.IsEmpty()) m_queue.AddHead(pCmd->m_listRecs.RemoveTail());
+  return 0;
 }
 
 void CLogTransfer::AddLogRecord(CLogRec*& pRec) {
@@ -186,8 +194,8 @@ void CLogTransfer::AddLogRecord(CLogRec*& pRec) {
     pRec = nullptr;
     const INT_PTR nMax = static_cast<INT_PTR>(m_pParam->GetMaxBufferedRecs());
     while (m_queue.GetCount() > nMax) delete m_queue.RemoveHead();
-    // Half the limit reached: the sending thread need not wait for its next round.
-    bWake = m_queue.GetCount() * 2 >= nMax;
+    // A batch or half the limit reached: the sending thread need not wait for its next round.
+    bWake = m_queue.GetCount() == kSendBatch || m_queue.GetCount() * 2 >= nMax;
   }
   if (bWake) {
     {

@@ -38,16 +38,21 @@ namespace {
 constexpr WORD kArchDatSubVersion = 2;
 constexpr UINT kGrowBytes = 4096;
 
-// Reads the whole file into the memory file with one read; FALSE when it is larger than
-// 4 GB or delivers fewer bytes than its length.
+// Reads the whole file into the memory file's buffer with one read; FALSE when it is larger
+// than 4 GB or delivers fewer bytes than its length.
 BOOL ReadWhole(CFile& file, CArvMemFile& memory) {
   const ULONGLONG nLength = file.GetLength();
   if (nLength > 0xFFFFFFFFULL) return FALSE;
-  std::vector<BYTE> bytes(static_cast<std::size_t>(nLength));
+  const UINT nBytes = static_cast<UINT>(nLength);
   file.SeekToBegin();
-  if (nLength != 0 && file.Read(bytes.data(), static_cast<UINT>(nLength)) != nLength) return FALSE;
   memory.SetLength(0);
-  if (nLength != 0) memory.Write(bytes.data(), static_cast<UINT>(nLength));
+  if (nBytes != 0) {
+    void* pBuffer = nullptr;
+    if (memory.GetBufferPtr(CFile::bufferWrite, nBytes, &pBuffer) != nBytes) return FALSE;
+    const UINT nRead = file.Read(pBuffer, nBytes);
+    memory.GetBufferPtr(CFile::bufferCommit, nRead);
+    if (nRead != nBytes) return FALSE;
+  }
   memory.SeekToBegin();
   return TRUE;
 }

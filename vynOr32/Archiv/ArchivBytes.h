@@ -2,6 +2,7 @@
 // exactly the bytes asked for. Shared by the archive file classes only.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/afx_archive.h"
@@ -62,6 +63,31 @@ inline ULONGLONG BytesLeft(const CFile& file) {
   const ULONGLONG nLength = file.GetLength();
   const ULONGLONG nPosition = file.GetPosition();
   return nPosition < nLength ? nLength - nPosition : 0;
+}
+
+// The bytes from the file's position to its end (at most 4 GB of them): those of a memory file
+// in place, those of any other file copied into the vector. The file's position stays.
+struct CBytes {
+  const BYTE* pBegin = nullptr;
+  const BYTE* pEnd = nullptr;
+};
+inline CBytes RestBytes(CFile& file, std::vector<BYTE>& copy) {
+  const ULONGLONG nPosition = file.GetPosition();
+  const UINT nLeft = static_cast<UINT>(std::min<ULONGLONG>(BytesLeft(file), 0xFFFFFFFFULL));
+  CBytes bytes;
+  if ((file.GetBufferPtr(CFile::bufferCheck) & CFile::bufferDirect) != 0) {
+    void* pStart = nullptr;
+    const UINT nRead = file.GetBufferPtr(CFile::bufferRead, nLeft, &pStart);
+    bytes.pBegin = static_cast<const BYTE*>(pStart);
+    bytes.pEnd = bytes.pBegin + (bytes.pBegin != nullptr ? nRead : 0);
+  } else {
+    copy.resize(nLeft);
+    const UINT nRead = nLeft != 0 ? file.Read(copy.data(), nLeft) : 0;
+    bytes.pBegin = copy.data();
+    bytes.pEnd = bytes.pBegin + nRead;
+  }
+  file.Seek(static_cast<LONGLONG>(nPosition), CFile::begin);
+  return bytes;
 }
 
 // Reads n UTF-16 units into a text; false on a short read, checked before anything is

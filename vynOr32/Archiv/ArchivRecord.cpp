@@ -1,8 +1,11 @@
 #include "vynor/Archiv/ArchivRecord.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "ArchivBytes.h"
+#include "qvtools/QV_ClassPool.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "qvtools/W.h"
@@ -147,23 +150,47 @@ BOOL CArchivRecord::Append(BYTE nTrailer, WORD nIndex, CFile& valueFile, CFile* 
   return Write(nTrailer, nIndex, valueFile, pStringFile, TRUE);
 }
 
+void CArchivRecord::DecodeFixed(const BYTE* pBytes, WORD& nIndex) {
+  std::memcpy(&m_wFlags, pBytes, sizeof m_wFlags);
+  std::memcpy(&nIndex, pBytes + 2, sizeof nIndex);
+  std::memcpy(&m_nSeconds, pBytes + 4, sizeof m_nSeconds);
+  std::memcpy(&m_dValue, pBytes + 8, sizeof m_dValue);
+  std::memcpy(&m_nStatus, pBytes + 16, sizeof m_nStatus);
+}
+
 BOOL CArchivRecord::Read(WORD& nIndex, CFile& valueFile, CFile* pStringFile, BOOL* pbTextLost) {
-  if (!ReadValue(valueFile, m_wFlags) || !ReadValue(valueFile, nIndex) || !ReadValue(valueFile, m_nSeconds) ||
-      !ReadValue(valueFile, m_dValue) || !ReadValue(valueFile, m_nStatus))
-    return FALSE;
+  BYTE fixed[kRecordSize];
+  if (!archiv_bytes::ReadExact(valueFile, fixed, kRecordSize)) return FALSE;
+  DecodeFixed(fixed, nIndex);
   if ((m_wFlags & kFlagTrailer) != 0) {
     BYTE nTrailer = 0;
     if (!ReadValue(valueFile, nTrailer)) return FALSE;
   }
+  ReadText(pStringFile, pbTextLost);
+  return TRUE;
+}
+
+BOOL CArchivRecord::Read(WORD& nIndex, const BYTE*& pBytes, const BYTE* pEnd, CFile* pStringFile,
+                         BOOL* pbTextLost) {
+  if (pEnd - pBytes < static_cast<std::ptrdiff_t>(kRecordSize)) return FALSE;
+  DecodeFixed(pBytes, nIndex);
+  const std::ptrdiff_t nSize = kRecordSize + ((m_wFlags & kFlagTrailer) != 0 ? 1 : 0);
+  if (pEnd - pBytes < nSize) return FALSE;
+  pBytes += nSize;
+  ReadText(pStringFile, pbTextLost);
+  return TRUE;
+}
+
+void CArchivRecord::ReadText(CFile* pStringFile, BOOL* pbTextLost) {
   if (!IsText()) {
     m_pText.reset();
-    return TRUE;
+    return;
   }
   // Without a string file the text stays as it is; position 0 means there is none.
-  if (pStringFile == nullptr) return TRUE;
+  if (pStringFile == nullptr) return;
   if (m_dValue == 0.0) {
     m_pText.reset();
-    return TRUE;
+    return;
   }
   if (!m_pText) m_pText = CreateStringRec(CString());
   const double dEnd = static_cast<double>(pStringFile->GetLength());
@@ -177,7 +204,6 @@ BOOL CArchivRecord::Read(WORD& nIndex, CFile& valueFile, CFile* pStringFile, BOO
     m_pText->SetLength(0);
     if (pbTextLost != nullptr) *pbTextLost = TRUE;
   }
-  return TRUE;
 }
 
 void CArchivRecord::Serialize(CArchive& ar) {
@@ -202,6 +228,10 @@ void CArchivRecord::Serialize(CArchive& ar) {
 
 CWertDat::CWertDat(CProjekt* pProjekt, CKnlDat* pKanal, const CArchivRecord& record)
     : CArchivRecord(record), m_pProjekt(pProjekt), m_pKanal(pKanal) {}
+
+void* CWertDat::operator new(std::size_t nSize) { return QV_ClassPool::Of<CWertDat>().Allocate(nSize); }
+
+void CWertDat::operator delete(void* p, std::size_t nSize) noexcept { QV_ClassPool::Of<CWertDat>().Free(p, nSize); }
 
 CWertDat& CWertDat::operator=(const CArchivRecord& other) {
   if (const auto* pWertDat = dynamic_cast<const CWertDat*>(&other)) return *this = *pWertDat;

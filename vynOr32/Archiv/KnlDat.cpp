@@ -1,6 +1,7 @@
 #include "vynor/Archiv/KnlDat.h"
 
 #include <memory>
+#include <vector>
 
 #include "ArchivBytes.h"
 #include "qvtools/QV_Serialize.h"
@@ -189,16 +190,16 @@ BOOL CKnlDat::WriteValues(BYTE nTrailer, WORD nIndex, CFile& valueFile, CFile* p
 CKnlDat::CReadResult CKnlDat::ReadValues(CProjekt* pProjekt, const CArray<CKnlDat*, CKnlDat*>& channels,
                                          CFile& valueFile, CFile* pStringFile) {
   CReadResult result;
+  const ULONGLONG nStart = valueFile.GetPosition();
+  std::vector<BYTE> copy;
+  const archiv_bytes::CBytes area = archiv_bytes::RestBytes(valueFile, copy);
+  const BYTE* pBytes = area.pBegin;
   try {
-    while (archiv_bytes::BytesLeft(valueFile) >= CArchivRecord::kRecordSize) {
-      const ULONGLONG nStart = valueFile.GetPosition();
+    while (pBytes != area.pEnd) {
       auto pRecord = std::make_unique<CWertDat>(pProjekt);
       WORD nIndex = 0;
-      if (!pRecord->Read(nIndex, valueFile, pStringFile, &result.bTextLost)) {
-        // Only a record whose trailer byte is missing at the file's end can fail here.
-        valueFile.Seek(static_cast<LONGLONG>(nStart), CFile::begin);
-        break;
-      }
+      // A record cut short at the area's end stays unread.
+      if (!pRecord->Read(nIndex, pBytes, area.pEnd, pStringFile, &result.bTextLost)) break;
       if (nIndex >= channels.GetSize() || pRecord->GetTime() == 0) {
         result.bValid = FALSE;
         return result;
@@ -212,7 +213,8 @@ CKnlDat::CReadResult CKnlDat::ReadValues(CProjekt* pProjekt, const CArray<CKnlDa
     result.bValid = FALSE;
     return result;
   }
-  result.bTorn = archiv_bytes::BytesLeft(valueFile) != 0;
+  valueFile.Seek(static_cast<LONGLONG>(nStart + static_cast<ULONGLONG>(pBytes - area.pBegin)), CFile::begin);
+  result.bTorn = pBytes != area.pEnd;
   return result;
 }
 

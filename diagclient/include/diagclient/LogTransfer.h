@@ -95,7 +95,8 @@ class CLogTransfer : public CObject {
 
  private:
   void LogTransfer();
-  void TransferLogData();
+  // The number of records sent (0 when nothing went out).
+  INT_PTR TransferLogData();
   bool IsThreadRunning() const { return m_thread.joinable(); }
   void EndThread();
 

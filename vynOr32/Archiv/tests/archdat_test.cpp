@@ -120,6 +120,24 @@ TEST_F(ArchDatFiles, AnAppendedPairLoadsAndIsWrittenBackGroupedByChannel) {
   EXPECT_EQ(Read("SR.ARX"), Bytes(WholeValues()));
 }
 
+// A file that offers no memory of its own is read through a copy of its bytes, alike.
+TEST_F(ArchDatFiles, APairParsesFromFilesOnDiskAsFromMemory) {
+  Lay_(AppendedValues(), StringFile());
+  CFile valueFile;
+  CFile stringFile;
+  ASSERT_TRUE(valueFile.Open(u"\\arch\\SR.ARX", CFile::modeRead));
+  ASSERT_TRUE(stringFile.Open(u"\\arch\\SR.ARS", CFile::modeRead));
+  CArchDat data;
+  ASSERT_EQ(data.ParseArchivFile(valueFile, &stringFile), CArchDat::kRead);
+  ASSERT_EQ(data.GetChannelCount(), 2);
+  ASSERT_EQ(data.GetChannel(0)->GetValueCount(), 2);
+  EXPECT_EQ(data.GetChannel(0)->GetValue(0)->GetValue(), 1.5);
+  EXPECT_EQ(data.GetChannel(0)->GetValue(1)->GetTime(), 3602u);
+  ASSERT_EQ(data.GetChannel(1)->GetValueCount(), 1);
+  EXPECT_EQ(data.GetChannel(1)->GetValue(0)->GetText(), CString(u"abc"));
+  EXPECT_EQ(valueFile.GetPosition(), valueFile.GetLength());
+}
+
 TEST_F(ArchDatFiles, ANewTextOfAnEarlierChannelDoesNotTakeTheKeptTextsPlace) {
   Lay_(AppendedValues(), StringFile());
   CArchDat data;

@@ -68,6 +68,20 @@ TEST(ArchivRecord, ANumericRecordIs24BytesAnd25WithTheTrailer) {
       EXPECT_EQ(read.GetStatus(), 0x1234567890ULL);
     }
     EXPECT_EQ(file.GetPosition(), 2 * satz.size);
+
+    // The same from the bytes themselves: each read stands behind its record.
+    const Bytes pair = Bytes(two);
+    const BYTE* pBytes = pair.data();
+    for (int i = 0; i < 2; ++i) {
+      CArchivRecord read;
+      WORD nIndex = 0;
+      ASSERT_TRUE(read.Read(nIndex, pBytes, pair.data() + pair.size(), nullptr));
+      EXPECT_EQ(nIndex, 3);
+      EXPECT_EQ(read.GetMilliseconds(), satz.milliseconds);
+      EXPECT_EQ(read.GetValue(), 2.5);
+      EXPECT_EQ(read.GetStatus(), 0x1234567890ULL);
+      EXPECT_EQ(pBytes, pair.data() + (i + 1) * satz.size);
+    }
   }
 }
 
@@ -81,6 +95,9 @@ TEST(ArchivRecord, ACutRecordOrAMissingTrailerFailsToRead) {
     CArchivRecord record;
     WORD nIndex = 0;
     EXPECT_FALSE(record.Read(nIndex, file, nullptr));
+    const BYTE* pBytes = bytes.data();
+    EXPECT_FALSE(record.Read(nIndex, pBytes, bytes.data() + bytes.size(), nullptr));
+    EXPECT_EQ(pBytes, bytes.data());
   }
 }
 

@@ -2,6 +2,7 @@
 // text in the string file, and its stream form.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/framework.h"
@@ -68,12 +69,19 @@ class CArchivRecord : public CObject {
   // Reads the record at the value file's position; FALSE on a short read. A text the string
   // file cannot give is left empty and *pbTextLost set.
   BOOL Read(WORD& nIndex, CFile& valueFile, CFile* pStringFile, BOOL* pbTextLost = nullptr);
+  // The same from the bytes at pBytes, which then stand behind the record; FALSE, with pBytes
+  // unchanged, when the bytes up to pEnd do not hold the whole record.
+  BOOL Read(WORD& nIndex, const BYTE*& pBytes, const BYTE* pEnd, CFile* pStringFile, BOOL* pbTextLost = nullptr);
 
  protected:
   virtual std::unique_ptr<CArchivStringRec> CreateStringRec(const CString& strText) const;
 
  private:
   BOOL WriteText(CFile& stringFile, BOOL bAppend, DWORD* pdwTextEnd);
+  // The flags, index, time, value and status from a record's first 24 bytes.
+  void DecodeFixed(const BYTE* pBytes, WORD& nIndex);
+  // The text of a text record from the string file at the record's position.
+  void ReadText(CFile* pStringFile, BOOL* pbTextLost);
 
   WORD m_wFlags = kFlagKind;
   DWORD m_nSeconds = 0;
@@ -97,6 +105,11 @@ class CWertDat : public CArchivRecord {
 
   // Tag, the record's stream form, the flag byte.
   void Serialize(CArchive& ar) override;
+
+  // Records come from blocks of many: a loaded day file holds about a million of them, and the
+  // general heap would take longer to hand them out than the file takes to parse.
+  static void* operator new(std::size_t nSize);
+  static void operator delete(void* p, std::size_t nSize) noexcept;
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
   CKnlDat* GetKanal() const { return m_pKanal; }

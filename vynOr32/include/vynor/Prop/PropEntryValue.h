@@ -96,7 +96,8 @@ class CPropEntryValue : public CPropEntryBase {
   CObject* Resolve(CPropBase*& pHolder, CPropEntryValue*& pEntry) {
     CPropEntryBase* pResolved = this;
     if (pHolder == nullptr || !pHolder->ResolvePropEntry(pResolved, pHolder)) return nullptr;
-    pEntry = dynamic_cast<CPropEntryValue*>(pResolved);
+    // Mostly the holder's class describes the entry with this very object: no cast then.
+    pEntry = pResolved == this ? this : dynamic_cast<CPropEntryValue*>(pResolved);
     return pEntry != nullptr ? pHolder->GetThis() : nullptr;
   }
 

@@ -261,7 +261,7 @@ VARIANT COleVariant::Detach() {
   return out;
 }
 
-void COleVariant::SetString(LPCTSTR lpszSrc, VARTYPE vtSrc) {
+void COleVariant::SetString(LPCTSTR lpszSrc, [[maybe_unused]] VARTYPE vtSrc) {
   ASSERT(vtSrc == VT_BSTR);
   Reset(*this, VT_BSTR);
   bstrVal = SysAllocString(lpszSrc != nullptr ? lpszSrc : u"");

@@ -18,6 +18,7 @@
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
+#include "vynor/RiDira32/VBProject.h"
 #include "vynor/RiDira32/ScriptHost.h"
 #include "vynor/RiDira32/ScriptManager.h"
 #include "vynor/RiDira32/ScriptTask.h"
@@ -396,4 +397,22 @@ TEST(ScriptTimerDue, ATimerIsDueWhenItsIntervalPassedAlsoAcrossTheTickWrap) {
   EXPECT_EQ(QV_CScriptTimer::ThreadPriorityOf(1), THREAD_PRIORITY_IDLE);
   EXPECT_EQ(QV_CScriptTimer::ThreadPriorityOf(6), THREAD_PRIORITY_HIGHEST);
   EXPECT_EQ(QV_CScriptTimer::ThreadPriorityOf(9), THREAD_PRIORITY_HIGHEST);
+}
+
+TEST_F(ScriptTasks, TheProjectObjectsTasksStartWithTheProjectAndItsScriptsSeeThisProject) {
+  WriteTasks({{u"P", u"p.js", 0, 100}, {u"Q", u"q.js", 0, 100, 1}});
+  WriteScript("p.js", "function Task::Init() { CycleTime = thisProject.Tasks.Count * 1000 + thisProject.Tasks.Item(\"Q\").Status; }\r\n");
+  WriteScript("q.js", "");
+  auto* pProject = dynamic_cast<CVB_CProject*>(m_pProjekt->GetScriptProject());
+  ASSERT_NE(pProject, nullptr);
+  pProject->StartProject();
+  CCmdTarget* pTasks = CCmdTarget::FromIDispatch(Get(*pProject, u"Tasks").pdispVal);
+  ASSERT_EQ(pTasks, &pProject->GetTasks());
+  EXPECT_EQ(Get(*pTasks, u"Count").lVal, 2);
+  EXPECT_EQ(Get(*pTasks, u"Parent").pdispVal, pProject->GetIDispatch(FALSE));
+  QV_CScriptTask* pTask = pProject->GetTasks().FindTask(u"P");
+  ASSERT_NE(pTask, nullptr);
+  EXPECT_TRUE(qvui_test::PumpUntil([&] { return CycleTime(*pTask) == 2000 + tpStopTask; }));
+  pProject->StopProject();
+  EXPECT_EQ(Get(*pTasks, u"Count").lVal, 0);
 }

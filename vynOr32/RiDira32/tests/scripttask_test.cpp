@@ -416,3 +416,48 @@ TEST_F(ScriptTasks, TheProjectObjectsTasksStartWithTheProjectAndItsScriptsSeeThi
   pProject->StopProject();
   EXPECT_EQ(Get(*pTasks, u"Count").lVal, 0);
 }
+
+namespace {
+
+// Whether the VBScript engine is there (it is built beside the JScript engine).
+bool HasVBScript() {
+  IClassFactory* pFactory = nullptr;
+  if (FAILED(CoGetClassObject(CLSID_VBScript, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                              reinterpret_cast<void**>(&pFactory))))
+    return false;
+  pFactory->Release();
+  return true;
+}
+
+}  // namespace
+
+TEST_F(ScriptTasks, AVBScriptTaskGetsItsTimerWithTheScriptsIdAndKeepsMemoryValues) {
+  if (!HasVBScript()) GTEST_SKIP() << "The VBScript engine vbscript.so is not built: this test needs it";
+  WriteTasks({{u"Toggle", u"Toggle.vbs", 0, 100}});
+  WriteScript("Toggle.vbs",
+              "Sub Task_Init()\r\n  StartTimer 1, 100\r\nEnd Sub\r\n"
+              "Sub Task_Timer(lTimerId)\r\n  MemValue(\"last\") = lTimerId\r\n  CycleTime = CycleTime + 1\r\nEnd Sub\r\n");
+  ASSERT_TRUE(m_pManager->LoadTasks(nullptr, TRUE));
+  QV_CScriptTask& task = Task(u"Toggle");
+  EXPECT_TRUE(qvui_test::PumpUntil([&] { return CycleTime(task) >= 102; }));
+  EXPECT_EQ(Get(task, u"MemValue", {Text(u"last")}).lVal, 1);
+  EXPECT_TRUE(task.GetTimer().HasTimer(2));
+}
+
+TEST_F(ScriptTasks, TheProjectStopsWithin2SecondsWhileAJScriptAndAVBScriptTaskLoopForEver) {
+  if (!HasVBScript()) GTEST_SKIP() << "The VBScript engine vbscript.so is not built: this test needs it";
+  WriteTasks({{u"LoopJS", u"loop.js", 3, 100}, {u"LoopVBS", u"loop.vbs", 5, 100}});
+  WriteScript("loop.js", "function Task::Main() { CycleTime = 1; while (true) {} }\r\n");
+  WriteScript("loop.vbs", "Sub Task_Main()\r\n  CycleTime = 1\r\n  Do While True\r\n  Loop\r\nEnd Sub\r\n");
+  ASSERT_TRUE(m_pManager->LoadTasks(nullptr, TRUE));
+  QV_CScriptTask& js = Task(u"LoopJS");
+  QV_CScriptTask& vbs = Task(u"LoopVBS");
+  const auto start = std::chrono::steady_clock::now();
+  while ((CycleTime(js) != 1 || CycleTime(vbs) != 1) && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+    qvui_test::Drain();
+  ASSERT_EQ(CycleTime(js), 1);
+  ASSERT_EQ(CycleTime(vbs), 1);
+  const auto stop = std::chrono::steady_clock::now();
+  m_pManager->UnloadTasks(nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::seconds(2));
+}

@@ -17,6 +17,7 @@
 #include "vynor/ZeitFkt/ZeitFkt.h"
 #include "vynor/Zuweisung/Zuweisung.h"
 #include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/Script.h"
 
 BEGIN_INTERFACE_MAP(CVB_CProject, CMvbMfcProjectBase)
   INTERFACE_PART(CVB_CProject, IID_IConnectionPointContainer, Ereignisse)
@@ -64,7 +65,7 @@ BEGIN_DISPATCH_MAP_IID(CVB_CProject, CMvbMfcProjectBase, IID_IProject)
   DISP_PROPERTY_EX_ID(CVB_CProject, "Cel", DISPID_PROJECT_CEL, GetCel, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CProject, "Fpm", DISPID_PROJECT_FPM, GetNone, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CProject, "Tasks", DISPID_PROJECT_TASKS, GetTasksProp, SetNotSupported, VT_DISPATCH)
-  DISP_PROPERTY_EX_ID(CVB_CProject, "Scripts", DISPID_PROJECT_SCRIPTS, GetNotAvailable, SetNotSupported, VT_DISPATCH)
+  DISP_PROPERTY_EX_ID(CVB_CProject, "Scripts", DISPID_PROJECT_SCRIPTS, GetScripts, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CProject, "VynMenus", DISPID_PROJECT_VYNMENUS, GetVynMenus, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CProject, "TimeFunctions", DISPID_PROJECT_TIMEFUNCTIONS, GetTimeFunctions, SetNotSupported,
                       VT_DISPATCH)
@@ -158,6 +159,8 @@ void CVB_CProject::NotAvailable() { AfxThrowOleException(E_NOTIMPL); }
 LPDISPATCH CVB_CProject::GetParent() { return DispatchOf(m_pParent); }
 
 LPDISPATCH CVB_CProject::GetTasksProp() { return DispatchOf(m_pTasks); }
+
+LPDISPATCH CVB_CProject::GetScripts() { return DispatchOf(m_pProjekt != nullptr ? m_pProjekt->GetScriptList() : nullptr); }
 
 CString CVB_CProject::GetName() {
   return m_pProjekt != nullptr && m_pProjekt->GetName() != nullptr ? CString(m_pProjekt->GetName()) : CString();

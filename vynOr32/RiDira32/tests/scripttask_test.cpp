@@ -415,6 +415,11 @@ TEST_F(ScriptTasks, TheProjectObjectsTasksStartWithTheProjectAndItsScriptsSeeThi
   EXPECT_TRUE(qvui_test::PumpUntil([&] { return CycleTime(*pTask) == 2000 + tpStopTask; }));
   pProject->StopProject();
   EXPECT_EQ(Get(*pTasks, u"Count").lVal, 0);
+  // The demo project has no scripts.
+  CCmdTarget* pScripts = CCmdTarget::FromIDispatch(Get(*pProject, u"Scripts").pdispVal);
+  ASSERT_NE(pScripts, nullptr);
+  EXPECT_EQ(Get(*pScripts, u"Count").lVal, 0);
+  EXPECT_EQ(Get(*pScripts, u"Parent").pdispVal, pProject->GetIDispatch(FALSE));
 }
 
 namespace {

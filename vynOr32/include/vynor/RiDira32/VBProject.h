@@ -8,10 +8,10 @@
 // parent.
 //
 // Its "Tasks" are the project's script tasks (QV_CScriptManager), loaded when the project starts
-// and let go when it stops.
+// and let go when it stops; its "Scripts" the project's script list.
 //
-// A member whose module is not in this runtime (online variables, screens, the script list, interlockings, the line colouring's automation and values sent to another
-// computer) raises the automation error E_NOTIMPL: it is not available.
+// A member whose module is not in this runtime (online variables, screens, interlockings, the
+// line colouring's automation and values sent to another computer) raises the automation error E_NOTIMPL: it is not available.
 #pragma once
 
 #include "platform/framework.h"
@@ -144,6 +144,7 @@ class CVB_CProject : public CMvbMfcProjectBase {
   LPDISPATCH GetRGMGroups();
   LPDISPATCH GetFontLists();
   LPDISPATCH GetTasksProp();
+  LPDISPATCH GetScripts();
   LPDISPATCH GetColorPalettes();
   // Recipegroups, Archives, ArchivesED, FileManager, Fpm and SapFunctions: none.
   LPDISPATCH GetNone() { return nullptr; }

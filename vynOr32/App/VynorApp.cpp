@@ -20,6 +20,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Screens/MonitorRT.h"
 #include "vynor/Sollwert/SetValueElementInput.h"
+#include "vynor/RiDira32/ScriptHost.h"
 #include "vynor/Users/UserDialogsRT.h"
 #include "vynor/Verrieg/VarSelection.h"
 
@@ -101,6 +102,14 @@ BOOL CVynorApp::CheckSingleInstance() {
   return FALSE;
 }
 
+BOOL CVynorScriptApp::InitScripting() {
+  // The key EIN of section VBA does not switch macros off.
+  m_bMacroOn = TRUE;
+  m_bScriptHostOn = GetIniInt(u"PCE", u"ON", 1) != 0;
+  CScriptHost::Get().SetScriptHostOn(m_bScriptHostOn);
+  return TRUE;
+}
+
 BOOL CVynorApp::CreateMainFrame() {
   auto* pFrame = new CMainFrame;
   pFrame->SetStartupInfo(GetStartupInfo());
@@ -135,6 +144,7 @@ BOOL CVynorApp::InitInstanceSteps() {
   RegisterModules();
   ReadFrameSettings();
   if (!CreateMainFrame()) return FALSE;
+  if (!InitScripting()) return FALSE;
   TakeMainFrameSize();
   if (!StartProject()) {
     if (m_pMainWnd) m_pMainWnd->DestroyWindow();

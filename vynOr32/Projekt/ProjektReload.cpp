@@ -228,14 +228,7 @@ BOOL CProjektOrders::ReloadProjectFile(CProjektRT& p) {
 }
 
 // A new function list replaces the running one once it has read; else the running one stays.
-BOOL CProjektOrders::ReloadFunctions(CProjektRT& p) {
-  CFktListe* pFresh = nullptr;
-  CreateModule(M().functions, p, pFresh);
-  const BOOL bLoaded = pFresh != nullptr && LoadModule(M().functions, p, pFresh);
-  if (bLoaded) std::swap(p.m_pFunktionen, pFresh);
-  DeleteModule(M().functions, pFresh);
-  return bLoaded;
-}
+BOOL CProjektOrders::ReloadFunctions(CProjektRT& p) { return ReplaceByFreshModule(M().functions, p, p.m_pFunktionen); }
 
 // The stages of the reload in their order, each followed by a step of the progress window; the
 // stages of modules that are not built step without work.
@@ -284,7 +277,10 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   if (bFunctions && !ReloadFunctions(p))
     LogReload(u"SysMod Error Nachladen: the changed functions.cmp of %s could not be read", p);
   stage(bFunctions);
-  stage(FALSE);  // the scripts
+  const BOOL bScripts = p.m_pScripts != nullptr && context.HasChangedFile(u"scripts.cmp");
+  if (bScripts && !ReplaceByFreshModule(M().scripts, p, p.m_pScripts))
+    LogReload(u"SysMod Error Nachladen: the changed scripts.cmp of %s could not be read", p);
+  stage(bScripts);
   const BOOL bAllocations =
       p.m_pZuweisung != nullptr && M().allocations.pfnReload && context.HasChangedFile(u"zuweisung.cmp");
   if (bAllocations && !M().allocations.pfnReload(*p.m_pZuweisung))

@@ -9,6 +9,7 @@
 #include "qvtools/QV_ThreadSwitch.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/Prop/PropBase.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTargetEx.h"
 #include "vynor/Prop/PropEntryBase.h"
 
 IMPLEMENT_DYNAMIC(QV_VBABaseCmdTarget, CCmdTarget)
@@ -262,6 +263,11 @@ void QV_VBABaseCmdTarget::SetEntryByDispId(DISPID dispId, const VARIANT& var) co
 }
 
 QV_VBAConnectionPoints::QV_VBAConnectionPoints(QV_VBABaseCmdTarget* pOwner, const IID& iidEvents)
+    : m_pOwner(pOwner), m_point(m_points.Add(this, iidEvents)) {
+  pOwner->SetConnectionPoint(&m_point);
+}
+
+QV_VBAConnectionPoints::QV_VBAConnectionPoints(QV_VBABaseCmdTargetEx* pOwner, const IID& iidEvents)
     : m_pOwner(pOwner), m_point(m_points.Add(this, iidEvents)) {
   pOwner->SetConnectionPoint(&m_point);
 }

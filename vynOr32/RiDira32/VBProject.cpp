@@ -9,6 +9,7 @@
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/Rezeptur/RezepturVerw.h"
+#include "vynor/RiDira32/ScriptManager.h"
 #include "vynor/Screens/TemplateList.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Users/UserListe.h"
@@ -16,6 +17,7 @@
 #include "vynor/ZeitFkt/ZeitFkt.h"
 #include "vynor/Zuweisung/Zuweisung.h"
 #include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/Script.h"
 
 BEGIN_INTERFACE_MAP(CVB_CProject, CMvbMfcProjectBase)
   INTERFACE_PART(CVB_CProject, IID_IConnectionPointContainer, Ereignisse)
@@ -62,8 +64,8 @@ BEGIN_DISPATCH_MAP_IID(CVB_CProject, CMvbMfcProjectBase, IID_IProject)
   DISP_PROPERTY_EX_ID(CVB_CProject, "Alarm", DISPID_PROJECT_ALARM, GetAlarm, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CProject, "Cel", DISPID_PROJECT_CEL, GetCel, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CProject, "Fpm", DISPID_PROJECT_FPM, GetNone, SetNotSupported, VT_DISPATCH)
-  DISP_PROPERTY_EX_ID(CVB_CProject, "Tasks", DISPID_PROJECT_TASKS, GetNotAvailable, SetNotSupported, VT_DISPATCH)
-  DISP_PROPERTY_EX_ID(CVB_CProject, "Scripts", DISPID_PROJECT_SCRIPTS, GetNotAvailable, SetNotSupported, VT_DISPATCH)
+  DISP_PROPERTY_EX_ID(CVB_CProject, "Tasks", DISPID_PROJECT_TASKS, GetTasksProp, SetNotSupported, VT_DISPATCH)
+  DISP_PROPERTY_EX_ID(CVB_CProject, "Scripts", DISPID_PROJECT_SCRIPTS, GetScripts, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CProject, "VynMenus", DISPID_PROJECT_VYNMENUS, GetVynMenus, SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CProject, "TimeFunctions", DISPID_PROJECT_TIMEFUNCTIONS, GetTimeFunctions, SetNotSupported,
                       VT_DISPATCH)
@@ -103,13 +105,19 @@ bool IsConfigurationSide() {
 }  // namespace
 
 CVB_CProject::CVB_CProject(CCmdTarget* pParent, CProjektRT* pProjekt)
-    : m_pParent(pParent), m_pProjekt(pProjekt), m_macroManager(pProjekt) {
+    : m_pParent(pParent),
+      m_pProjekt(pProjekt),
+      m_macroManager(pProjekt),
+      m_pTasks(new QV_CScriptManager(pProjekt, this)) {
   InitAutomation(0, nullptr);
   if (m_pParent != nullptr) m_pParent->ExternalAddRef();
   if (CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr) pVerw->SetAutomationParent(this);
 }
 
 CVB_CProject::~CVB_CProject() {
+  m_pTasks->UnloadTasks(nullptr);
+  m_pTasks->DetachParent();
+  m_pTasks->ExternalRelease();
   DetachProjekt();
   if (m_pParent != nullptr) m_pParent->ExternalRelease();
 }
@@ -132,9 +140,15 @@ void CVB_CProject::Serialize(CArchive& ar) {
   CMvbMfcProjectBase::Serialize(ar);
 }
 
-void CVB_CProject::StartProject() const { FireEvent(DISPID_PROJECTEVENT_ACTIVE, {}); }
+void CVB_CProject::StartProject() const {
+  FireEvent(DISPID_PROJECTEVENT_ACTIVE, {});
+  m_pTasks->LoadTasks(nullptr, TRUE);
+}
 
-void CVB_CProject::StopProject() const { FireEvent(DISPID_PROJECTEVENT_INACTIVE, {}); }
+void CVB_CProject::StopProject() const {
+  m_pTasks->UnloadTasks(nullptr);
+  FireEvent(DISPID_PROJECTEVENT_INACTIVE, {});
+}
 
 void CVB_CProject::FirePreReload() const { FireEvent(DISPID_PROJECTEVENT_PRERELOAD, {}); }
 
@@ -143,6 +157,10 @@ void CVB_CProject::FirePostReload() const { FireEvent(DISPID_PROJECTEVENT_POSTRE
 void CVB_CProject::NotAvailable() { AfxThrowOleException(E_NOTIMPL); }
 
 LPDISPATCH CVB_CProject::GetParent() { return DispatchOf(m_pParent); }
+
+LPDISPATCH CVB_CProject::GetTasksProp() { return DispatchOf(m_pTasks); }
+
+LPDISPATCH CVB_CProject::GetScripts() { return DispatchOf(m_pProjekt != nullptr ? m_pProjekt->GetScriptList() : nullptr); }
 
 CString CVB_CProject::GetName() {
   return m_pProjekt != nullptr && m_pProjekt->GetName() != nullptr ? CString(m_pProjekt->GetName()) : CString();

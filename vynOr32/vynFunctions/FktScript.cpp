@@ -43,8 +43,8 @@ BOOL CFktScript::Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) {
   if (m_byType == FKT_TYPE_SCRIPT_SELECT && !RuntimeInput(hParent, reinterpret_cast<LPARAM>(pEntry))) return FALSE;
   CProjekt* pProjekt = GetProjekt();
   const CScriptsEntry& scripts = GetProjektModules().scripts;
-  if (pProjekt == nullptr || pProjekt->GetScriptList() == nullptr || scripts.pfnRunScript == nullptr) return FALSE;
-  return scripts.pfnRunScript(*pProjekt->GetScriptList(), *pProjekt, m_strScript.GetString());
+  if (pProjekt == nullptr || pProjekt->GetScriptList() == nullptr || scripts.pfnQueueScript == nullptr) return FALSE;
+  return scripts.pfnQueueScript(*pProjekt->GetScriptList(), *pProjekt, m_strScript.GetString(), pEntry);
 }
 
 BOOL CFktScript::GetParamText(CString& strText) {

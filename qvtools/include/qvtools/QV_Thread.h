@@ -38,6 +38,9 @@ class QV_CThread {
   // message sent to one of its windows): while it waits, the calls sent to the calling thread
   // are answered, and nothing posted is taken, so the thread can finish its call and end.
   void EndThreadAnsweringSends(DWORD dwTimeout);
+  // Clears the run flag and wakes the thread without waiting for it; FALSE when no thread is
+  // held.
+  BOOL RequestEnd();
 
   BOOL GetThreadAutoDelete() const { return m_bRun.load() ? TRUE : FALSE; }
   BOOL IsThreadRun() const { return m_hThread != nullptr; }
@@ -68,8 +71,6 @@ class QV_CThread {
   // The thread's entry: notes the object as the thread's own, then runs its procedure.
   static UINT RunThreadProc(LPVOID pThread);
   void ForgetThread();
-  // Clears the run flag and wakes the thread; FALSE when no thread is held.
-  BOOL RequestEnd();
   void ReportNotEnded(DWORD dwTimeout) const;
 
   std::atomic<bool> m_bRun{false};

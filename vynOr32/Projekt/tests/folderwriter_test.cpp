@@ -97,12 +97,14 @@ TEST(ProjectFolderWriter, TheProjectFileHoldsTheRecordsLaidOutByTheLoader) {
   EXPECT_EQ(FileOf(root.File(demo, "rezepturen.cmp")), (Header(6500, 0) + Bytes{0x00, 0x00, 0x01, 0x00}));
   // The interlockings of a new project: no general interlockings, no command groups.
   EXPECT_EQ(FileOf(root.File(demo, "verriegel.cmp")), (Header(6500, 0) + Dword(0) + Dword(0)));
+  // The scripts of a new project: none, then the list's version tag.
+  EXPECT_EQ(FileOf(root.File(demo, "scripts.cmp")), (Header(6500, 0) + Bytes{0x00, 0x00, 0x64, 0x19, 0x01, 0x00}));
   // "templates.cmp" and "symbols.cmp" hold the screens' content; the screen tests read them.
   for (const char16_t* file : kDemoModuleFiles) {
     const std::u16string_view name(file);
     if (name == u"templates.cmp" || name == u"symbols.cmp" || name == u"variables.cmp" || name == u"functions.cmp" ||
         name == u"amlcel.cmp" || name == u"remas.cmp" || name == u"password.cmp" ||
-        name == u"zuweisung.cmp" || name == u"rezepturen.cmp" || name == u"verriegel.cmp")
+        name == u"zuweisung.cmp" || name == u"rezepturen.cmp" || name == u"verriegel.cmp" || name == u"scripts.cmp")
       continue;
     EXPECT_EQ(FileOf(root.File(demo, vyn::Utf16ToUtf8(file).c_str())), Header(6500, 0)) << vyn::Utf16ToUtf8(file);
   }

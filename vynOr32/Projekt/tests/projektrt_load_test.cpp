@@ -153,7 +153,7 @@ TEST(ProjektRTLoad, AProjectFileOfAnotherVersionFailsTheLoad) {
   root.write("P1/RT/FILES/vynor/system/project.ini",
              ProjectIni(kGuidTextA, 6, 0, 0));
   auto projekt = root.Make(demo, false);
-  // The frames', the users', the reaction matrices', the variables', the interlockings', the
+  // The frames', the users', the reaction matrices', the variables', the scripts', the interlockings', the
   // allocations', the functions', the menus', the alarms' and the symbols' files say the same.
   FailedLoadBox(projekt,
                 u"P1\r\nERROR: The file 'project.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
@@ -161,6 +161,7 @@ TEST(ProjektRTLoad, AProjectFileOfAnotherVersionFailsTheLoad) {
                  u"P1\r\nERROR: The file 'password.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
                  u"P1\r\nERROR: The file 'remas.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
                  u"P1\r\nERROR: The file 'variables.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
+                 u"P1\r\nERROR: The file 'scripts.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
                  u"P1\r\nERROR: The file 'verriegel.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
                  u"P1\r\nERROR: The file 'zuweisung.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",
                  u"P1\r\nERROR: The file 'functions.cmp' has version 6.50 SP0 - but the project has version 6.00 SP0!",

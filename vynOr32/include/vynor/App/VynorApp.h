@@ -1,5 +1,5 @@
-// The final classes of the application object: CVynorScriptApp (the scripting layer, empty
-// until scripting exists) and CVynorApp, which starts the runtime, filters the messages of its
+// The final classes of the application object: CVynorScriptApp (the scripting layer: the
+// switches of macros and script tasks) and CVynorApp, which starts the runtime, filters the messages of its
 // loop and takes the system apart in a fixed order.
 #pragma once
 
@@ -15,6 +15,16 @@ class CVynMenu;
 class CVynorScriptApp : public CVynor {
  public:
   CVynorScriptApp() = default;
+
+  // The start-up step once the main window exists. Macros are always on; the key ON of section PCE of VYNOR6.INI (default 1)
+  // at 0 switches the script host off, so that no project loads its script tasks. TRUE.
+  virtual BOOL InitScripting();
+  BOOL IsMacroOn() const { return m_bMacroOn; }
+  BOOL IsScriptHostOn() const { return m_bScriptHostOn; }
+
+ private:
+  BOOL m_bMacroOn = FALSE;
+  BOOL m_bScriptHostOn = FALSE;
 };
 
 class CVynorApp : public CVynorScriptApp {

@@ -15,6 +15,7 @@ class CProjekt;
 class CProjektRT;
 class CSystemModelManager;
 class CWnd;
+struct FKT_QUEUE_ENTRY;
 struct IDispatch;
 
 // The module classes; each comes with its own subsystem.
@@ -174,6 +175,10 @@ struct CKestrinEntry : CModuleEntry<CKestrinProjectList> {
 struct CScriptsEntry : CModuleEntry<CScriptList> {
   // Executes the script of that name for the project; FALSE when there is none.
   BOOL (*pfnRunScript)(CScriptList& scripts, CProjekt& projekt, LPCWSTR pszName) = nullptr;
+  // Queues the script's functions for the function whose queue entry is the trigger and runs
+  // the project's queue; FALSE when there is no script of that name.
+  BOOL (*pfnQueueScript)(CScriptList& scripts, CProjekt& projekt, LPCWSTR pszName,
+                         const FKT_QUEUE_ENTRY* pTrigger) = nullptr;
 };
 
 struct CFunctionsEntry : CModuleEntry<CFktListe> {
@@ -502,6 +507,18 @@ void DeleteModule(const CModuleEntry<T, P>& entry, T*& pSlot) {
 template <class T, class P>
 BOOL LoadModule(const CModuleEntry<T, P>& entry, std::type_identity_t<P>& projekt, T* pModule) {
   return pModule && entry.pfnLoad ? entry.pfnLoad(projekt, *pModule) : TRUE;
+}
+
+// A fresh module loaded from its file takes the slot's place; when its load fails, the slot
+// keeps its module. TRUE when the fresh one loaded.
+template <class T, class P>
+BOOL ReplaceByFreshModule(const CModuleEntry<T, P>& entry, std::type_identity_t<P>& projekt, T*& pSlot) {
+  T* pFresh = nullptr;
+  CreateModule(entry, projekt, pFresh);
+  const BOOL bLoaded = pFresh != nullptr && LoadModule(entry, projekt, pFresh);
+  if (bLoaded) std::swap(pSlot, pFresh);
+  DeleteModule(entry, pFresh);
+  return bLoaded;
 }
 
 // Calls one operation of the entry on the slot's module when both exist.

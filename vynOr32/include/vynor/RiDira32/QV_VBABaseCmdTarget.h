@@ -28,6 +28,8 @@ class QV_CThreadSwitch;
 // One event of a class's event table: its kind (0: a custom event), DISPID, name and the types
 // of its parameters in the dispatch maps' VTS_ notation. The entries end with DISPID -1 and a
 // null name.
+class QV_VBABaseCmdTargetEx;
+
 struct QV_VBAEventMapEntry {
   DWORD dwFlags;
   DISPID dispId;
@@ -184,6 +186,7 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
 class QV_VBAConnectionPoints : public IConnectionPointContainer {
  public:
   QV_VBAConnectionPoints(QV_VBABaseCmdTarget* pOwner, const IID& iidEvents);
+  QV_VBAConnectionPoints(QV_VBABaseCmdTargetEx* pOwner, const IID& iidEvents);
   QV_VBAConnectionPoints(const QV_VBAConnectionPoints&) = delete;
   QV_VBAConnectionPoints& operator=(const QV_VBAConnectionPoints&) = delete;
 
@@ -197,7 +200,7 @@ class QV_VBAConnectionPoints : public IConnectionPointContainer {
   vyn::ConnectionPoint& GetPoint() { return m_point; }
 
  private:
-  QV_VBABaseCmdTarget* m_pOwner;
+  CCmdTarget* m_pOwner;
   vyn::ConnectionPoints m_points;
   vyn::ConnectionPoint& m_point;
 };

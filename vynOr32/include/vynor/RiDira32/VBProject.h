@@ -7,9 +7,11 @@
 // project and lists the project once it exists; the projects collection ("IProjects") is its
 // parent.
 //
-// A member whose module is not in this runtime (online variables, screens, script tasks, the
-// script list, interlockings, the line colouring's automation and values sent to another
-// computer) raises the automation error E_NOTIMPL: it is not available.
+// Its "Tasks" are the project's script tasks (QV_CScriptManager), loaded when the project starts
+// and let go when it stops; its "Scripts" the project's script list.
+//
+// A member whose module is not in this runtime (online variables, screens, interlockings, the
+// line colouring's automation and values sent to another computer) raises the automation error E_NOTIMPL: it is not available.
 #pragma once
 
 #include "platform/framework.h"
@@ -18,6 +20,7 @@
 #include "vynor/RiDira32/VynorIids.h"
 
 class CProjektRT;
+class QV_CScriptManager;
 
 // The members of "IProject" by dispatch id.
 enum : DISPID {
@@ -94,6 +97,8 @@ class CVB_CProject : public CMvbMfcProjectBase {
 
   // The project's macro assignment table.
   CVB_CDVbaMacroManager& GetMacroManager() { return m_macroManager; }
+  // The project's script tasks.
+  QV_CScriptManager& GetTasks() const { return *m_pTasks; }
   // A version (2), from version 2 on the macro manager's table, then the base's record.
   void Serialize(CArchive& ar) override;
 
@@ -138,6 +143,8 @@ class CVB_CProject : public CMvbMfcProjectBase {
   LPDISPATCH GetRecipes();
   LPDISPATCH GetRGMGroups();
   LPDISPATCH GetFontLists();
+  LPDISPATCH GetTasksProp();
+  LPDISPATCH GetScripts();
   LPDISPATCH GetColorPalettes();
   // Recipegroups, Archives, ArchivesED, FileManager, Fpm and SapFunctions: none.
   LPDISPATCH GetNone() { return nullptr; }
@@ -156,5 +163,7 @@ class CVB_CProject : public CMvbMfcProjectBase {
   CCmdTarget* m_pParent;
   CProjektRT* m_pProjekt;
   CVB_CDVbaMacroManager m_macroManager;
+  // One reference: scripts may hold the collection longer than the project object lives.
+  QV_CScriptManager* m_pTasks;
   QV_VBAConnectionPoints m_xEreignisse{this, DIID_DProjectEvents};
 };

@@ -40,3 +40,8 @@
 #define IDC_BILD_MENU_ACTION_LABEL 1748
 #define IDC_BILD_MENU_ASK 1210
 #define IDS_BILD_MENU_ACTION_FIRST 5491
+
+// The scripts: their kind names and the name of a new script ("Script %d").
+#define IDS_SCRIPTS 3305
+#define IDS_SCRIPT 8634
+#define IDS_SCRIPT_NEW_NAME 8569

@@ -235,6 +235,30 @@ TEST_F(DiagramEditWnd, PaperHandlesAreDrawnOnlyOnAResizablePaperThatShowsThem) {
   }
 }
 
+// A window that replaces two handlers and counts what reaches them.
+class CountingWnd : public CDiagramEditWnd {
+ public:
+  void OnKeyDown(UINT, UINT, UINT) override { ++nKeys; }
+  LRESULT OnMouseWheel(WPARAM, LPARAM) override {
+    ++nWheels;
+    return 0;
+  }
+  int nKeys = 0;
+  int nWheels = 0;
+};
+
+TEST_F(DiagramEditWnd, TheMessageMapReachesTheHandlersThatADerivedWindowReplaces) {
+  CountingWnd counting;
+  ASSERT_TRUE(counting.Create(WS_CHILD | WS_VISIBLE, CRect(400, 0, 600, 200), &parent, 10002, nullptr));
+  counting.SendMessage(WM_KEYDOWN, VK_ADD, 0);
+  counting.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+  EXPECT_EQ(counting.nKeys, 1);
+  EXPECT_EQ(counting.nWheels, 1);
+  // The replaced key handler does not zoom.
+  EXPECT_EQ(counting.GetZoom(), 1.0);
+  counting.DestroyWindow();
+}
+
 TEST_F(DiagramEditWnd, PrintDrawsPaperAndEntitiesAtItsZoomWithoutGrid) {
   window.SetPaperColor(RGB(0, 0, 255));
   window.ShowGrid(TRUE);

@@ -146,23 +146,26 @@ class CDiagramEditWnd : public CWnd {
   static constexpr LONG kModeDrawing = 4;
 
  protected:
+  // The virtual handlers may be replaced by a derived window; the message map reaches them.
   void OnPaint();
-  void OnSize(UINT nType, int cx, int cy);
-  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
-  void OnLButtonDown(UINT nFlags, POINT point);
-  void OnLButtonUp(UINT nFlags, POINT point);
-  void OnRButtonDown(UINT nFlags, POINT point);
-  void OnMouseMove(UINT nFlags, POINT point);
-  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnSize(UINT nType, int cx, int cy);
+  virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  virtual void OnLButtonDown(UINT nFlags, POINT point);
+  virtual void OnLButtonUp(UINT nFlags, POINT point);
+  virtual void OnRButtonUp(UINT nFlags, POINT point) { CWnd::OnRButtonUp(nFlags, point); }
+  virtual void OnRButtonDown(UINT nFlags, POINT point);
+  virtual void OnMouseMove(UINT nFlags, POINT point);
+  virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnLButtonDblClk(UINT nFlags, POINT point) { CWnd::OnLButtonDblClk(nFlags, point); }
   void OnKillFocus(CWnd* pNewWnd);
   void OnTimer(UINT_PTR nIdEvent);
-  void OnObjectCommand(UINT nId);
+  virtual void OnObjectCommand(UINT nId);
   LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return TRUE; }
   LRESULT OnGetDlgCode(WPARAM, LPARAM) { return DLGC_WANTALLKEYS; }
-  LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
-  LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
-  LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
-  LRESULT OnMButtonDown(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnMButtonDown(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

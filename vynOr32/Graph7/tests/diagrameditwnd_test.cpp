@@ -56,6 +56,12 @@ class DiagramEditWnd : public ::testing::Test {
     window.UpdateWindow();
     Pump();
   }
+  // The pointer at the client point, as the current message carries it.
+  void PointerAt(CPoint point) {
+    ::SetCursorPos(point.x, point.y);
+    window.PostMessage(WM_NULL, 0, 0);
+    Pump();
+  }
   CPoint ScrollPositions() const {
     return CPoint(::GetScrollPos(window.GetSafeHwnd(), SB_HORZ), ::GetScrollPos(window.GetSafeHwnd(), SB_VERT));
   }
@@ -212,6 +218,23 @@ TEST_F(DiagramEditWnd, PaperHandlesSitOnTheZoomedPaperAndGiveTheirCursors) {
                  {DEHT_BOTTOMLEFT, IDC_SIZENESW},   {DEHT_BOTTOMMIDDLE, IDC_SIZENS},  {DEHT_BOTTOMRIGHT, IDC_SIZENWSE},
                  {DEHT_LEFTMIDDLE, IDC_ARROW},      {DEHT_RIGHTMIDDLE, IDC_SIZEWE},   {DEHT_BODY, IDC_ARROW}};
   for (const auto& c : cursors) EXPECT_EQ(window.GetPaperCursor(c.nHit), ::LoadCursor(nullptr, c.pszCursor)) << c.nHit;
+
+  // The pointer in client coordinates is tested in paper units; the cursor only while shown.
+  const struct {
+    double dZoom;
+    BOOL bShown;
+    CPoint pointer;
+    LPCTSTR pszCursor;
+  } pointers[] = {{1.0, TRUE, {64, 48}, IDC_SIZENWSE}, {1.0, TRUE, {32, 24}, nullptr},
+                  {1.0, FALSE, {64, 48}, nullptr},     {2.0, TRUE, {128, 96}, IDC_SIZENWSE},
+                  {2.0, TRUE, {128, 48}, IDC_SIZEWE},  {2.0, TRUE, {64, 48}, nullptr}};
+  for (const auto& c : pointers) {
+    window.SetZoom(c.dZoom);
+    window.ShowPaperHandles(c.bShown);
+    PointerAt(c.pointer);
+    const HCURSOR expected = c.pszCursor != nullptr ? ::LoadCursor(nullptr, c.pszCursor) : nullptr;
+    EXPECT_EQ(window.GetCursor(), expected) << c.dZoom << " " << c.pointer.x << "," << c.pointer.y;
+  }
 }
 
 TEST_F(DiagramEditWnd, PaperHandlesAreDrawnOnlyOnAResizablePaperThatShowsThem) {

@@ -12,6 +12,10 @@ constexpr LONG kPanDivisor = 16;
 constexpr LONG kPanDeadZone = 16;
 constexpr int kWheelLine = 120;
 constexpr LONG kTooltipOffset = 10;
+constexpr int kAutoScrollStep = 10;
+// The paper handles in drawing order.
+constexpr int kPaperHandleOrder[] = {DEHT_TOPLEFT,     DEHT_TOPMIDDLE,     DEHT_TOPRIGHT,     DEHT_BOTTOMLEFT,
+                                     DEHT_BOTTOMMIDDLE, DEHT_BOTTOMRIGHT, DEHT_RIGHTMIDDLE, DEHT_LEFTMIDDLE};
 
 // Shared by every diagram window of the process.
 int g_nWheelAccumulator = 0;
@@ -30,10 +34,12 @@ ON_MESSAGE(WM_HSCROLL, OnHScroll)
 ON_MESSAGE(WM_VSCROLL, OnVScroll)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
 ON_WM_RBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
 ON_WM_KEYDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_MESSAGE(WM_MBUTTONDOWN, OnMButtonDown)
 ON_WM_KILLFOCUS()
 ON_WM_TIMER()
@@ -61,12 +67,44 @@ BOOL CDiagramEditWnd::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UIN
 
 void CDiagramEditWnd::Clear() {
   m_dZoom = 1.0;
+  m_nInteractMode = 0;
+  m_bDrawingActive = FALSE;
   SetPanning(FALSE);
+  m_pDrawObject.reset();
+  m_bPaperHandlesShown = FALSE;
   if (GetSafeHwnd() == nullptr) return;
   SetupScrollbars();
   SetHScrollPos(0);
   SetVScrollPos(0);
   Invalidate();
+}
+
+void CDiagramEditWnd::New() {
+  Clear();
+  if (m_pStore != nullptr) m_pStore->Clear();
+  InvalidateIfCreated();
+}
+
+void CDiagramEditWnd::DeleteAll() {
+  if (m_pStore != nullptr) m_pStore->RemoveAll();
+  InvalidateIfCreated();
+}
+
+CDiagramEntity* CDiagramEditWnd::GetLastSelected() const {
+  for (INT_PTR i = GetObjectCount() - 1; i >= 0; --i)
+    if (m_pStore->GetAt(i)->IsSelected()) return m_pStore->GetAt(i);
+  return nullptr;
+}
+
+void CDiagramEditWnd::StartDrawing(BOOL bFlag) {
+  m_bDrawingFlag = bFlag;
+  m_bDrawingActive = FALSE;
+  m_nInteractMode = 0;
+  m_pDrawObject.reset();
+}
+
+void CDiagramEditWnd::InvalidateIfCreated() {
+  if (GetSafeHwnd() != nullptr) Invalidate();
 }
 
 CRect CDiagramEditWnd::ClientRect() const {
@@ -87,7 +125,7 @@ void CDiagramEditWnd::SetVirtualSize(CSize size) {
   if (m_pStore == nullptr || size == GetVirtualSize()) return;
   m_pStore->SetPaperSize(size);
   SetupScrollbars();
-  if (GetSafeHwnd() != nullptr) Invalidate();
+  InvalidateIfCreated();
 }
 
 void CDiagramEditWnd::SetVirtualSizeModified(CSize size) {
@@ -108,28 +146,58 @@ BOOL CDiagramEditWnd::SetZoomMin(double dZoom) {
 
 void CDiagramEditWnd::ShowGrid(BOOL bShow) {
   m_bGridVisible = bShow;
-  if (GetSafeHwnd() != nullptr) Invalidate();
+  InvalidateIfCreated();
 }
 
 void CDiagramEditWnd::SetGridSize(CSize size) {
   m_gridSize = size;
-  if (GetSafeHwnd() != nullptr) Invalidate();
+  InvalidateIfCreated();
 }
 
 void CDiagramEditWnd::ShowMargins(BOOL bShow) {
   m_bMarginsVisible = bShow;
-  if (GetSafeHwnd() != nullptr) Invalidate();
+  InvalidateIfCreated();
+}
+
+void CDiagramEditWnd::SetGridColor(COLORREF color) {
+  m_gridColor = color;
+  InvalidateIfCreated();
+}
+
+void CDiagramEditWnd::SetGridPenStyle(int nStyle) {
+  m_nGridPenStyle = nStyle;
+  InvalidateIfCreated();
+}
+
+LONG CDiagramEditWnd::Snap(LONG nValue, LONG nGrid) {
+  if (nGrid <= 0) return nValue;
+  return static_cast<LONG>(static_cast<double>(nValue) / nGrid + 0.5) * nGrid;
+}
+
+void CDiagramEditWnd::SetMarginColor(COLORREF color) {
+  m_marginColor = color;
+  InvalidateIfCreated();
+}
+
+void CDiagramEditWnd::SetSurroundColor(COLORREF color) {
+  m_surroundColor = color;
+  InvalidateIfCreated();
+}
+
+void CDiagramEditWnd::ShowPaperHandles(BOOL bShow) {
+  m_bPaperHandlesShown = bShow;
+  InvalidateIfCreated();
 }
 
 void CDiagramEditWnd::SetPaperColor(COLORREF color) {
   m_paperColor = color;
-  if (GetSafeHwnd() != nullptr) Invalidate();
+  InvalidateIfCreated();
 }
 
 void CDiagramEditWnd::SetZoom(double dZoom) {
   m_dZoom = dZoom < m_dZoomMin ? m_dZoomMin : dZoom > m_dZoomMax ? m_dZoomMax : dZoom;
   SetupScrollbars();
-  if (GetSafeHwnd() != nullptr) Invalidate();
+  InvalidateIfCreated();
 }
 
 // ---- painting ----
@@ -161,7 +229,13 @@ void CDiagramEditWnd::Draw(CDC* pDC, CRect rect) {
   if (m_bGridVisible) DrawGrid(pDC, rect, m_dZoom);
   if (m_bMarginsVisible) DrawMargins(pDC, rect, m_dZoom);
   DrawObjects(pDC, m_dZoom);
+  if (m_bPaperResizable && m_bPaperHandlesShown) DrawPaperHandles(pDC);
   if (m_bPanning) DrawPanMarker(pDC);
+}
+
+void CDiagramEditWnd::Print(CDC* pDC, CRect rect, double dZoom) {
+  DrawBackground(pDC, rect, dZoom);
+  DrawObjects(pDC, dZoom);
 }
 
 void CDiagramEditWnd::DrawBackground(CDC* pDC, CRect rect, double) { pDC->FillSolidRect(&rect, m_paperColor); }
@@ -212,6 +286,45 @@ void CDiagramEditWnd::DrawMargins(CDC* pDC, CRect rect, double dZoom) {
 void CDiagramEditWnd::DrawObjects(CDC* pDC, double dZoom) {
   if (m_pStore == nullptr) return;
   for (INT_PTR i = 0; i < m_pStore->GetSize(); ++i) m_pStore->GetAt(i)->DrawZoomed(pDC, dZoom);
+}
+
+void CDiagramEditWnd::DrawPaperHandles(CDC* pDC) {
+  pDC->SelectStockObject(BLACK_BRUSH);
+  for (const int nCode : kPaperHandleOrder) {
+    const CRect handle = GetPaperHandleRect(nCode);
+    pDC->Rectangle(&handle);
+  }
+}
+
+CRect CDiagramEditWnd::GetPaperHandleRect(int nHitCode) {
+  const CSize size = GetVirtualSize();
+  return CDiagramEntity::PlaceMarker(nHitCode, CRect(0, 0, Zoomed(size.cx, m_dZoom), Zoomed(size.cy, m_dZoom)),
+                                     m_handleSize);
+}
+
+int CDiagramEditWnd::PaperHitTest(CPoint point) {
+  const CSize size = GetVirtualSize();
+  int nResult = CRect(0, 0, size.cx, size.cy).PtInRect(point) ? DEHT_BODY : DEHT_NONE;
+  const CPoint zoomed = VirtualToZoomed(point);
+  for (int nCode = DEHT_TOPLEFT; nCode <= DEHT_RIGHTMIDDLE; ++nCode)
+    if (GetPaperHandleRect(nCode).PtInRect(zoomed)) nResult = nCode;
+  return nResult;
+}
+
+HCURSOR CDiagramEditWnd::GetPaperCursor(int nHitCode) const {
+  switch (nHitCode) {
+    case DEHT_TOPRIGHT:
+    case DEHT_BOTTOMLEFT:
+      return ::LoadCursor(nullptr, IDC_SIZENESW);
+    case DEHT_BOTTOMMIDDLE:
+      return ::LoadCursor(nullptr, IDC_SIZENS);
+    case DEHT_BOTTOMRIGHT:
+      return ::LoadCursor(nullptr, IDC_SIZENWSE);
+    case DEHT_RIGHTMIDDLE:
+      return ::LoadCursor(nullptr, IDC_SIZEWE);
+    default:
+      return ::LoadCursor(nullptr, IDC_ARROW);
+  }
 }
 
 void CDiagramEditWnd::DrawPanMarker(CDC* pDC) {
@@ -296,6 +409,16 @@ int CDiagramEditWnd::ScrollVertically(int nDistance) {
   return ScrollBy(SB_VERT, nDistance, GetVirtualSize().cy, ClientRect().Height());
 }
 
+CSize CDiagramEditWnd::AutoScrollAt(CPoint point) {
+  const CRect client = ClientRect();
+  CSize scrolled(0, 0);
+  if (point.x >= client.right) scrolled.cx = ScrollHorizontally(kAutoScrollStep);
+  if (point.x < 0) scrolled.cx = ScrollHorizontally(-kAutoScrollStep);
+  if (point.y >= client.bottom) scrolled.cy = ScrollVertically(kAutoScrollStep);
+  if (point.y < 0) scrolled.cy = ScrollVertically(-kAutoScrollStep);
+  return scrolled;
+}
+
 CPoint CDiagramEditWnd::ClientToVirtual(CPoint point) const {
   return CPoint(static_cast<LONG>((point.x + ScrollPos(SB_HORZ)) / m_dZoom + 0.5),
                 static_cast<LONG>((point.y + ScrollPos(SB_VERT)) / m_dZoom + 0.5));
@@ -346,6 +469,29 @@ void CDiagramEditWnd::ZoomToFitWindow() {
   const CRect client = ClientRect();
   ZoomToFitAt(start.x, start.y, client.Width(), client.Height());
   Invalidate();
+}
+
+void CDiagramEditWnd::CenterArea(CPoint start, CSize size) {
+  if (!IsAnySelected()) return;
+  const CRect client = ClientRect();
+  if (size.cx > client.Width() || size.cy > client.Height()) {
+    ZoomToFitWindow();
+    return;
+  }
+  SetHScrollPos(start.x - (client.Width() - size.cx) / 2);
+  SetVScrollPos(start.y - (client.Height() - size.cy) / 2);
+  InvalidateIfCreated();
+}
+
+void CDiagramEditWnd::CenterDiagram() {
+  if (m_pStore != nullptr) CenterArea(m_pStore->GetStartPoint(), m_pStore->GetTotalSize());
+}
+
+void CDiagramEditWnd::CenterOnEntity(CDiagramEntity* pEntity) {
+  if (pEntity == nullptr) return;
+  CRect rect = *pEntity->GetStoredRect();
+  rect.NormalizeRect();
+  CenterArea(rect.TopLeft(), rect.Size());
 }
 
 // ---- input ----
@@ -517,6 +663,7 @@ HCURSOR CDiagramEditWnd::GetCursor() {
     if (p.x < o.x - kPanDeadZone) return m_panCursors[p.y > o.y + kPanDeadZone ? 5 : p.y < o.y - kPanDeadZone ? 7 : 6];
     return m_panCursors[p.y >= o.y ? 0 : 4];
   }
+  if (m_nInteractMode == kModeDrawing) return ::LoadCursor(nullptr, IDC_CROSS);
   if (m_pStore == nullptr) return nullptr;
   HCURSOR hCursor = nullptr;
   for (INT_PTR i = 0; i < m_pStore->GetSize(); ++i) {
@@ -525,5 +672,8 @@ HCURSOR CDiagramEditWnd::GetCursor() {
     const int nHit = pEntity->HitTestRect(p, VirtualToClient(*pEntity->GetStoredRect()), FALSE);
     if (nHit != DEHT_NONE && nHit != DEHT_BODY) hCursor = pEntity->GetCursorFor(nHit);
   }
-  return hCursor;
+  if (hCursor != nullptr || !m_bPaperHandlesShown) return hCursor;
+  // The paper's hit test works in paper units.
+  const int nPaperHit = PaperHitTest(ClientToVirtual(p));
+  return nPaperHit != DEHT_NONE && nPaperHit != DEHT_BODY ? GetPaperCursor(nPaperHit) : nullptr;
 }

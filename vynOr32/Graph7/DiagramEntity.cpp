@@ -199,8 +199,12 @@ void CDiagramEntity::DrawSelectionMarkers(CDC* pDC, CRect rect) const {
 }
 
 CRect CDiagramEntity::GetMarkerRect(int nHitCode, const CRect& rect) const {
-  const LONG hx = m_markerSize.cx / 2;
-  const LONG hy = m_markerSize.cy / 2;
+  return PlaceMarker(nHitCode, rect, m_markerSize);
+}
+
+CRect CDiagramEntity::PlaceMarker(int nHitCode, const CRect& rect, CSize size) {
+  const LONG hx = size.cx / 2;
+  const LONG hy = size.cy / 2;
   const LONG nMiddleX = rect.left + rect.Width() / 2;
   const LONG nMiddleY = rect.top + rect.Height() / 2;
   CPoint anchor;

@@ -20,15 +20,31 @@ class CDiagramEditWnd : public CWnd {
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nId, CDiagramEntityStore* pStore);
   virtual void Clear();
   virtual void Draw(CDC* pDC, CRect rect);
+  // The paper and the entities at the zoom, without grid, margins, handles and pan marker.
+  virtual void Print(CDC* pDC, CRect rect, double dZoom);
   virtual void EraseBackground(CDC* pDC, CRect rect);
   virtual void DrawBackground(CDC* pDC, CRect rect, double dZoom);
   virtual void DrawGrid(CDC* pDC, CRect rect, double dZoom);
   virtual void DrawMargins(CDC* pDC, CRect rect, double dZoom);
   virtual void DrawObjects(CDC* pDC, double dZoom);
-  virtual void DrawPanMarker(CDC* pDC);
+  virtual void DrawPaperHandles(CDC* pDC);
   // Held between the zoom minimum and maximum.
   virtual void SetZoom(double dZoom);
+  // An empty window and an empty store.
+  virtual void New();
+  virtual void DrawPanMarker(CDC* pDC);
+  // The hit code of a point in paper units: 1 on the paper, 2 to 9 on a paper handle, else 0.
+  virtual int PaperHitTest(CPoint point);
+  // The handle of the hit code on the zoomed paper.
+  virtual CRect GetPaperHandleRect(int nHitCode);
   virtual HCURSOR GetCursor();
+  virtual HCURSOR GetPaperCursor(int nHitCode) const;
+  virtual void SetInteractMode(LONG nMode, LONG nSubMode = 0) {
+    m_nInteractMode = nMode;
+    m_nInteractSubMode = nSubMode;
+  }
+  virtual LONG GetInteractMode() const { return m_nInteractMode; }
+  virtual CDiagramEntity* GetDrawObject() const { return m_pDrawObject.get(); }
   virtual void SetHScrollPos(int nPos);
   virtual void SetVScrollPos(int nPos);
 
@@ -43,6 +59,17 @@ class CDiagramEditWnd : public CWnd {
   void SetVirtualSize(CSize size);
   void SetVirtualSizeModified(CSize size);
   BOOL IsModified() const { return m_pStore != nullptr && m_pStore->IsModified(); }
+  void SetModified(BOOL bModified) {
+    if (m_pStore != nullptr) m_pStore->SetModified(bModified);
+  }
+  INT_PTR GetObjectCount() const { return m_pStore != nullptr ? m_pStore->GetSize() : 0; }
+  CDiagramEntity* GetObjectAt(INT_PTR nIndex) const { return m_pStore != nullptr ? m_pStore->GetAt(nIndex) : nullptr; }
+  BOOL IsAnySelected() const { return GetSelectCount() > 0; }
+  INT_PTR GetSelectCount() const { return m_pStore != nullptr ? m_pStore->GetSelectCount() : 0; }
+  // The selected entity of the highest index, null when none is selected.
+  CDiagramEntity* GetLastSelected() const;
+  // Empties the store.
+  void DeleteAll();
 
   double GetZoom() const { return m_dZoom; }
   double GetZoomStep() const { return m_dZoomStep; }
@@ -53,15 +80,40 @@ class CDiagramEditWnd : public CWnd {
   BOOL SetZoomMax(double dZoom);
   BOOL SetZoomMin(double dZoom);
   void ShowGrid(BOOL bShow);
+  BOOL IsGridVisible() const { return m_bGridVisible; }
   void SetGridSize(CSize size);
+  CSize GetGridSize() const { return m_gridSize; }
+  void SetGridColor(COLORREF color);
+  COLORREF GetGridColor() const { return m_gridColor; }
+  void SetGridPenStyle(int nStyle);
+  int GetGridPenStyle() const { return m_nGridPenStyle; }
+  // A coordinate on the nearest grid line (unchanged without a grid spacing).
+  LONG SnapX(LONG x) const { return Snap(x, m_gridSize.cx); }
+  LONG SnapY(LONG y) const { return Snap(y, m_gridSize.cy); }
   void ShowMargins(BOOL bShow);
+  BOOL AreMarginsVisible() const { return m_bMarginsVisible; }
+  void SetMarginColor(COLORREF color);
+  COLORREF GetMarginColor() const { return m_marginColor; }
   void SetMargins(LONG nLeft, LONG nTop, LONG nRight, LONG nBottom) { m_margins = CRect(nLeft, nTop, nRight, nBottom); }
+  CRect GetMargins() const { return m_margins; }
   void SetPaperColor(COLORREF color);
+  COLORREF GetPaperColor() const { return m_paperColor; }
+  void SetSurroundColor(COLORREF color);
+  void SetPaperResizable(BOOL bResizable) { m_bPaperResizable = bResizable; }
+  BOOL IsPaperResizable() const { return m_bPaperResizable; }
+  // The handles are drawn on a resizable paper only; nothing in the viewer shows them.
+  void ShowPaperHandles(BOOL bShow);
+  BOOL ArePaperHandlesShown() const { return m_bPaperHandlesShown; }
+  // A new drawing: the flag is kept, the drawing object goes and the interaction mode is 0.
+  void StartDrawing(BOOL bFlag);
+  BOOL IsDrawing() const { return m_pDrawObject != nullptr && m_bDrawingActive; }
+  BOOL GetDrawingFlag() const { return m_bDrawingFlag; }
   DWORD GetKeyFlags() const { return m_dwKeyFlags; }
   void SetKeyFlags(DWORD dwFlags) { m_dwKeyFlags = dwFlags; }
   LONG GetWheelMode() const { return m_nWheelMode; }
   void SetWheelMode(LONG nMode) { m_nWheelMode = nMode; }
   CSize GetHandleSize() const { return m_handleSize; }
+  void SetHandleSize(CSize size) { m_handleSize = size; }
   BOOL IsPanning() const { return m_bPanning; }
   CPoint GetPanOrigin() const { return m_panOrigin; }
   void SetPanOrigin(CPoint origin) { m_panOrigin = origin; }
@@ -71,6 +123,8 @@ class CDiagramEditWnd : public CWnd {
   // Scrolls by the distance as far as the bar allows; the distance scrolled.
   int ScrollHorizontally(int nDistance);
   int ScrollVertically(int nDistance);
+  // Scrolls by 10 toward a point outside the client area; the distances scrolled.
+  CSize AutoScrollAt(CPoint point);
   CPoint ClientToVirtual(CPoint point) const;
   CRect ClientToVirtual(CRect rect) const;
   CRect VirtualToClient(CRect rect) const;
@@ -79,30 +133,39 @@ class CDiagramEditWnd : public CWnd {
   BOOL ZoomToFit(int nWidth, int nHeight);
   BOOL ZoomToFitAt(int x, int y, int nWidth, int nHeight);
   void ZoomToFitWindow();
+  // With a selection: the diagram (or the entity) in the middle of the window when it fits,
+  // else the diagram zoomed to fit the window.
+  void CenterDiagram();
+  void CenterOnEntity(CDiagramEntity* pEntity);
   CSize GetObjectsExtent() const;
 
   static constexpr UINT kFirstObjectCommand = 100;
   static constexpr UINT kLastObjectCommand = 200;
   static constexpr DWORD kKeyZoom = 0x40;
+  // The interaction mode in which the pointer is a cross.
+  static constexpr LONG kModeDrawing = 4;
 
  protected:
+  // The virtual handlers may be replaced by a derived window; the message map reaches them.
   void OnPaint();
-  void OnSize(UINT nType, int cx, int cy);
-  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
-  void OnLButtonDown(UINT nFlags, POINT point);
-  void OnLButtonUp(UINT nFlags, POINT point);
-  void OnRButtonDown(UINT nFlags, POINT point);
-  void OnMouseMove(UINT nFlags, POINT point);
-  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnSize(UINT nType, int cx, int cy);
+  virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  virtual void OnLButtonDown(UINT nFlags, POINT point);
+  virtual void OnLButtonUp(UINT nFlags, POINT point);
+  virtual void OnRButtonUp(UINT nFlags, POINT point) { CWnd::OnRButtonUp(nFlags, point); }
+  virtual void OnRButtonDown(UINT nFlags, POINT point);
+  virtual void OnMouseMove(UINT nFlags, POINT point);
+  virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnLButtonDblClk(UINT nFlags, POINT point) { CWnd::OnLButtonDblClk(nFlags, point); }
   void OnKillFocus(CWnd* pNewWnd);
   void OnTimer(UINT_PTR nIdEvent);
-  void OnObjectCommand(UINT nId);
+  virtual void OnObjectCommand(UINT nId);
   LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return TRUE; }
   LRESULT OnGetDlgCode(WPARAM, LPARAM) { return DLGC_WANTALLKEYS; }
-  LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
-  LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
-  LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
-  LRESULT OnMButtonDown(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnVScroll(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnMButtonDown(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -115,13 +178,22 @@ class CDiagramEditWnd : public CWnd {
   LRESULT OnScroll(int nBar, WPARAM wParam);
   CPoint MessagePoint() const;
   CRect ClientRect() const;
+  void InvalidateIfCreated();
+  void CenterArea(CPoint start, CSize size);
+  static LONG Snap(LONG nValue, LONG nGrid);
 
   double m_dZoom = 1.0;
   double m_dZoomStep = 0.1;
   double m_dZoomMax = 10.0;
   double m_dZoomMin = 0.0;
+  LONG m_nInteractMode = 0;
+  LONG m_nInteractSubMode = 0;
+  BOOL m_bDrawingActive = FALSE;
+  BOOL m_bDrawingFlag = FALSE;
   COLORREF m_paperColor;
   COLORREF m_surroundColor;
+  BOOL m_bPaperResizable = FALSE;
+  BOOL m_bPaperHandlesShown = FALSE;
   BOOL m_bGridVisible = FALSE;
   int m_nGridPenStyle = PS_SOLID;
   CSize m_gridSize{8, 8};
@@ -135,6 +207,7 @@ class CDiagramEditWnd : public CWnd {
   BOOL m_bPanning = FALSE;
   UINT_PTR m_nPanTimer = 100;
   std::unique_ptr<CDiagramEntityStore> m_pStore;
+  std::unique_ptr<CDiagramEntity> m_pDrawObject;
   HCURSOR m_panCursors[8] = {};
   LONG m_nWheelMode = 0;
   CDiagramTooltipWnd m_tooltip;

@@ -102,6 +102,8 @@ class CDiagramEntity : public CObject {
 
   virtual void DrawSelectionMarkers(CDC* pDC, CRect rect) const;
   virtual CRect GetMarkerRect(int nHitCode, const CRect& rect) const;
+  // A marker of the size centred on the anchor that the hit code names on the rectangle.
+  static CRect PlaceMarker(int nHitCode, const CRect& rect, CSize size);
   // The common fields of the line, without the closing ";".
   virtual CString FormatFields() const;
   // The type before the line's one ":"; the line keeps what follows it.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/afx_resource.h"
+#include "platform/com_objectfactory.h"
 #include "platform/kernel_exception.h"
 #include "platform/kernel_process.h"
 #include "platform/ui.h"
@@ -135,6 +136,7 @@ BOOL CVynorApp::InitInstanceSteps() {
   RegisterModules();
   ReadFrameSettings();
   if (!CreateMainFrame()) return FALSE;
+  if (!InitScripting()) return FALSE;
   TakeMainFrameSize();
   if (!StartProject()) {
     if (m_pMainWnd) m_pMainWnd->DestroyWindow();
@@ -154,6 +156,8 @@ BOOL CVynorApp::InitInstanceSteps() {
   if (EndsForStopRequest()) return FALSE;
   CallInitDBDDll();
   StartSysMath();
+  // "vynOr.Application" is registered at every start.
+  COleObjectFactory::UpdateRegistryAll(TRUE);
   // The start screens and the drivers' start command come with their modules.
   m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
   m_pMainWnd->SetForegroundWindow();
@@ -288,6 +292,7 @@ int CVynorApp::ExitInstance() {
     CUserDialogsRT::Uninstall();
     CKeyToolWnd::Uninstall();
     if (GetAppInfo()) {
+      ExitScripting();
       CallBeendenDLL();
       ReleaseStartupObjects();
     }

@@ -5,11 +5,15 @@
 // trigger a reload and translate texts. It raises the project's events ("DProjectEvents") when
 // the project starts and stops and around a reload. The project loader makes one per running
 // project and lists the project once it exists; the projects collection ("IProjects") is its
-// parent.
+// parent. At run time with a network it registers network module 12 "VBA", whose standby
+// status logs "SysMod Script Start!" when this standby becomes the server and "SysMod Script
+// Stop!" when this server becomes a standby.
 //
-// A member whose module is not in this runtime (online variables, screens, script tasks, the
-// script list, interlockings, the line colouring's automation and values sent to another
-// computer) raises the automation error E_NOTIMPL: it is not available.
+// It owns the project's online variable containers ("OnlineVariables"), sends values to the
+// project's scripts on other computers (NetSend) and raises OnNetReceive for those that arrive.
+// Members whose module has no automation object yet (interlockings, script tasks, the script
+// list) answer none; a member whose module is not in this runtime (the line colouring's
+// automation) raises the automation error E_NOTIMPL: it is not available.
 #pragma once
 
 #include "platform/framework.h"
@@ -18,6 +22,8 @@
 #include "vynor/RiDira32/VynorIids.h"
 
 class CProjektRT;
+class CVB_CDraw;
+class CVB_COnlineVariables;
 
 // The members of "IProject" by dispatch id.
 enum : DISPID {
@@ -73,6 +79,7 @@ enum : DISPID {
   DISPID_PROJECTEVENT_INACTIVE = 2,
   DISPID_PROJECTEVENT_PRERELOAD = 5,
   DISPID_PROJECTEVENT_POSTRELOAD = 6,
+  DISPID_PROJECTEVENT_NETRECEIVE = 7,
 };
 
 // The roles that "NetType" answers.
@@ -92,6 +99,8 @@ class CVB_CProject : public CMvbMfcProjectBase {
   // that still hold it.
   void DetachProjekt();
 
+  // The project's drawing object, which the screen and element objects hand out.
+  CVB_CDraw* GetDraw() const { return m_pDraw; }
   // The project's macro assignment table.
   CVB_CDVbaMacroManager& GetMacroManager() { return m_macroManager; }
   // A version (2), from version 2 on the macro manager's table, then the base's record.
@@ -102,6 +111,8 @@ class CVB_CProject : public CMvbMfcProjectBase {
   void StopProject() const;
   void FirePreReload() const;
   void FirePostReload() const;
+  // A value sent with NetSend arrived: OnNetReceive (sender computer, id, value).
+  void FireNetReceive(const CString& sender, LONG nId, const VARIANT& value) const;
 
  protected:
   DECLARE_INTERFACE_MAP()
@@ -139,7 +150,9 @@ class CVB_CProject : public CMvbMfcProjectBase {
   LPDISPATCH GetRGMGroups();
   LPDISPATCH GetFontLists();
   LPDISPATCH GetColorPalettes();
-  // Recipegroups, Archives, ArchivesED, FileManager, Fpm and SapFunctions: none.
+  LPDISPATCH GetOnlineVariables();
+  // Recipegroups, Archives, ArchivesED, FileManager, Fpm, SapFunctions, Interlockings, Tasks
+  // and Scripts: none.
   LPDISPATCH GetNone() { return nullptr; }
   LPDISPATCH GetNotAvailable() { NotAvailable(); }
   // The screens object exists only at run time; on the configuration side: none.
@@ -149,12 +162,15 @@ class CVB_CProject : public CMvbMfcProjectBase {
   void Reload(BOOL bAll);
   BOOL Build(LONG) { return FALSE; }
   void Decompile(BOOL) {}
-  BOOL NetSend(LONG, LPCTSTR, LONG, const VARIANT&) { NotAvailable(); }
+  BOOL NetSend(LONG nKind, LPCTSTR pszComputer, LONG nId, const VARIANT& value);
   BOOL UserPropertyStrings(LPCTSTR, const VARIANT&) { return FALSE; }
 
  private:
   CCmdTarget* m_pParent;
   CProjektRT* m_pProjekt;
   CVB_CDVbaMacroManager m_macroManager;
+  CVB_COnlineVariables* m_pOnlineVariables;
+  CVB_CDraw* m_pDraw;
+  BOOL m_bNetModule = FALSE;
   QV_VBAConnectionPoints m_xEreignisse{this, DIID_DProjectEvents};
 };

@@ -12,8 +12,9 @@
 // It owns the project's online variable containers ("OnlineVariables"), sends values to the
 // project's scripts on other computers (NetSend) and raises OnNetReceive for those that arrive.
 // Members whose module has no automation object yet (interlockings, script tasks, the script
-// list) answer none; a member whose module is not in this runtime (the line colouring's
-// automation) raises the automation error E_NOTIMPL: it is not available.
+// list) answer none; a member whose module has no automation object in this runtime (the
+// screens at run time, the line colouring) raises the automation error E_NOTIMPL: it is not
+// available.
 #pragma once
 
 #include "platform/framework.h"

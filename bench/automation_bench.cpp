@@ -45,19 +45,23 @@ void Drain() {
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
-// An application whose start-up made its thread switch on this thread, with no log server.
-class CBenchApp : public CVynorApp {
+// While it lives, log sinks have no transport: they neither wait for a log server nor start one.
+class CNoLogServer {
  public:
-  CBenchApp() : m_previous(CLogTransfer::SetTransportFactory({})) { StartupRoutine(); }
-  ~CBenchApp() override {
-    ReleaseStartupObjects();
-    CLogTransfer::SetTransportFactory(m_previous);
-  }
-  CBenchApp(const CBenchApp&) = delete;
-  CBenchApp& operator=(const CBenchApp&) = delete;
+  CNoLogServer() : m_previous(CLogTransfer::SetTransportFactory({})) {}
+  ~CNoLogServer() { CLogTransfer::SetTransportFactory(m_previous); }
+  CNoLogServer(const CNoLogServer&) = delete;
+  CNoLogServer& operator=(const CNoLogServer&) = delete;
 
  private:
   LogTransportFactory m_previous;
+};
+
+// An application whose start-up made its thread switch on this thread, the main thread.
+class CBenchApp : public CVynorApp {
+ public:
+  CBenchApp() { StartupRoutine(); }
+  ~CBenchApp() override { ReleaseStartupObjects(); }
 };
 
 void BM_DirectRead(benchmark::State& state) {
@@ -78,6 +82,7 @@ BENCHMARK(BM_DispatchRead);
 
 // Each iteration: a worker makes kWorkerCalls reads while the main thread serves the switch.
 void BM_DispatchReadFromWorker(benchmark::State& state) {
+  CNoLogServer noLogServer;
   CBenchApp app;
   if (app.GetThreadSwitch() == nullptr) {
     state.SkipWithError("no thread switch");

@@ -525,9 +525,14 @@ CArchive& operator<<(CArchive& ar, const QV_CVariant& var) {
 }
 
 CArchive& operator>>(CArchive& ar, QV_CVariant& var) {
+  return ReadVariantOfTypes(ar, var, [](VARTYPE) { return true; });
+}
+
+CArchive& ReadVariantOfTypes(CArchive& ar, QV_CVariant& var, bool (*pfnAccepts)(VARTYPE vt)) {
   if (var.vt != VT_EMPTY) var.Clear();
   WORD wType = VT_EMPTY;
   ar >> wType;
+  if (!pfnAccepts(wType)) AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
   // The value is read aside and taken over only when complete.
   VARIANT value{};
   value.vt = wType;

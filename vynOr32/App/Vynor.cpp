@@ -52,7 +52,7 @@
 #include "vynor/RGM/RezeptWnd.h"
 #include "vynor/Rezeptur/RezepturBildView.h"
 #include "vynor/Rezeptur/RezepturFilter.h"
-#include "vynor/RiDira32/VBProjects.h"
+#include "vynor/RiDira32/VBApplication.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildFilter.h"
 #include "vynor/Screens/MonitorRT.h"
@@ -101,7 +101,6 @@ CVynor::CVynor()
   m_pPrintJobs = std::make_unique<CPrintJobSupervisor>();
   m_pLogSink = std::make_unique<CRtLogSink>();
   m_pLogSink->StartLogging();
-  m_pProjects = new CVB_CProjects;
 }
 
 CVynor::~CVynor() {
@@ -110,7 +109,6 @@ CVynor::~CVynor() {
   m_pAppInfo.reset();
   QV_CGlobalLockCounter::SetAppTerminating();
   m_pLogSink.reset();
-  m_pProjects->ExternalRelease();
   if (m_hWpfHost != nullptr) FreeLibrary(m_hWpfHost);
 }
 
@@ -160,6 +158,11 @@ void CVynor::CallBeendenDLL() {
 }
 
 CVynor* CVynor::Get() { return dynamic_cast<CVynor*>(AfxGetApp()); }
+
+CVB_CProjects* CVynor::GetProjects() {
+  const CVB_CApplication* pApplication = CVB_CApplication::Get();
+  return pApplication != nullptr ? pApplication->GetProjects() : nullptr;
+}
 
 QV_CThreadSwitch* CVynor::SwitchForCaller() {
   const CVynor* pApp = Get();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/afx_resource.h"
+#include "platform/com_objectfactory.h"
 #include "platform/kernel_exception.h"
 #include "platform/kernel_process.h"
 #include "platform/ui.h"
@@ -102,14 +103,6 @@ BOOL CVynorApp::CheckSingleInstance() {
   return FALSE;
 }
 
-BOOL CVynorScriptApp::InitScripting() {
-  // The key EIN of section VBA does not switch macros off.
-  m_bMacroOn = TRUE;
-  m_bScriptHostOn = GetIniInt(u"PCE", u"ON", 1) != 0;
-  CScriptHost::Get().SetScriptHostOn(m_bScriptHostOn);
-  return TRUE;
-}
-
 BOOL CVynorApp::CreateMainFrame() {
   auto* pFrame = new CMainFrame;
   pFrame->SetStartupInfo(GetStartupInfo());
@@ -164,6 +157,8 @@ BOOL CVynorApp::InitInstanceSteps() {
   if (EndsForStopRequest()) return FALSE;
   CallInitDBDDll();
   StartSysMath();
+  // "vynOr.Application" is registered at every start.
+  COleObjectFactory::UpdateRegistryAll(TRUE);
   // The start screens and the drivers' start command come with their modules.
   m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
   m_pMainWnd->SetForegroundWindow();
@@ -298,6 +293,7 @@ int CVynorApp::ExitInstance() {
     CUserDialogsRT::Uninstall();
     CKeyToolWnd::Uninstall();
     if (GetAppInfo()) {
+      ExitScripting();
       CallBeendenDLL();
       ReleaseStartupObjects();
     }

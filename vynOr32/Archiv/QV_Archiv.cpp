@@ -43,7 +43,10 @@ QV_CArchiv::QV_CArchiv() {
 
 QV_CArchiv::QV_CArchiv(CProjekt* pProjekt) : QV_CArchiv() { TakeProjekt(pProjekt); }
 
-QV_CArchiv::~QV_CArchiv() { m_ReplacementHeaders.Freigeben(); }
+QV_CArchiv::~QV_CArchiv() {
+  DeleteAll();
+  m_ReplacementHeaders.Freigeben();
+}
 
 void QV_CArchiv::TakeProjekt(CProjekt* pProjekt) {
   m_pProjekt = pProjekt;

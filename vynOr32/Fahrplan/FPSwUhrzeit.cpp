@@ -49,11 +49,7 @@ DWORD CFPSwUhrzeit::GetCellKey() const {
   return (Id & 0xFFFFu) | (dwLine & 0xFFFFu) << 16;
 }
 
-// The object list deletes what it still holds: a list that does not own its points gives
-// them back first.
-CFPSwUhrzeitL::~CFPSwUhrzeitL() {
-  if (!m_bOwning) RemoveAllPoints();
-}
+CFPSwUhrzeitL::~CFPSwUhrzeitL() { RemoveAllPoints(); }
 
 void CFPSwUhrzeitL::Serialize(CArchive& ar) {
   CFpmContainerLock lock(&m_lock);

@@ -9,10 +9,7 @@ IMPLEMENT_SERIAL(CFPUhrzeitListe, QV_VBABaseCmdTarget, 0)
 
 CFPUhrzeitListe::CFPUhrzeitListe(int nKind) : m_nKind(nKind) { SetElementClass(RUNTIME_CLASS(CFPUhrzeit)); }
 
-// The object list deletes what it still holds: a pointer list gives its times back first.
-CFPUhrzeitListe::~CFPUhrzeitListe() {
-  if (m_nKind == kPointers) RemoveAllPointers();
-}
+CFPUhrzeitListe::~CFPUhrzeitListe() { Clear(); }
 
 void CFPUhrzeitListe::Serialize(CArchive& ar) {
   QV_VbaObList::Serialize(ar);

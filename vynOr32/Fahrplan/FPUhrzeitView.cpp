@@ -8,10 +8,7 @@ IMPLEMENT_DYNAMIC(CFpmTimeValueList, QV_VBABaseCmdTarget)
 
 CFpmTimeValueList::CFpmTimeValueList(CProjekt* pProjekt, int nKind) : m_pProjekt(pProjekt), m_nKind(nKind) {}
 
-// The object list deletes what it still holds: a pointer list gives its elements back first.
-CFpmTimeValueList::~CFpmTimeValueList() {
-  if (m_nKind == kPointers) RemoveAll();
-}
+CFpmTimeValueList::~CFpmTimeValueList() { Clear(); }
 
 void CFpmTimeValueList::Clear() {
   if (m_nKind == kOwning) {

@@ -130,6 +130,7 @@ BEGIN_DISPATCH_MAP_IID(QV_CPalettes, QV_VbaObList, IID_IColorPalettes)
 END_DISPATCH_MAP_IID()
 
 void QV_CPalettes::InitAutomationPart() {
+  InitAutomation(0, nullptr);
   SetElementClass(RUNTIME_CLASS(QV_CPalette));
   SetPropHolder(this);
 }

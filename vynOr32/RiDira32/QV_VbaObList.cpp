@@ -1,70 +1,75 @@
 #include "vynor/RiDira32/QV_VbaObList.h"
 
-IMPLEMENT_DYNAMIC(QV_VbaObList, QV_VBABaseCmdTarget)
+#include <vector>
+
+#include "VbaCollectionRecord.h"
+
+IMPLEMENT_SERIAL(QV_VbaObList, CCmdTarget, 0)
 
 namespace {
 
-constexpr WORD kListVersion = 0;
+constexpr INT_PTR kBlockSize = 10;
 
 }  // namespace
 
-QV_VbaObList::QV_VbaObList() { InitAutomation(0, nullptr); }
+QV_VbaObList::QV_VbaObList(CProjekt* pProjekt)
+    : m_pProjekt(pProjekt), m_pList(std::make_unique<CSortableObList>(kBlockSize)) {}
+
+QV_VbaObList::~QV_VbaObList() = default;
 
 POSITION QV_VbaObList::AddTail(CObject* pObject) {
   std::lock_guard<std::mutex> guard(m_lock);
-  return m_list.AddTail(pObject);
+  return m_pList->AddTail(pObject);
 }
 
 POSITION QV_VbaObList::AddHead(CObject* pObject) {
   std::lock_guard<std::mutex> guard(m_lock);
-  return m_list.AddHead(pObject);
+  return m_pList->AddHead(pObject);
 }
 
-void QV_VbaObList::RemoveAt(POSITION pos) {
+POSITION QV_VbaObList::InsertBefore(POSITION pos, CObject* pObject) {
   std::lock_guard<std::mutex> guard(m_lock);
-  m_list.RemoveAt(pos);
+  return m_pList->InsertBefore(pos, pObject);
+}
+
+POSITION QV_VbaObList::InsertAfter(POSITION pos, CObject* pObject) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_pList->InsertAfter(pos, pObject);
 }
 
 CObject* QV_VbaObList::RemoveHead() {
   std::lock_guard<std::mutex> guard(m_lock);
-  return m_list.RemoveHead();
+  return m_pList->RemoveHead();
 }
 
-void QV_VbaObList::DeleteAll() {
+CObject* QV_VbaObList::RemoveTail() {
   std::lock_guard<std::mutex> guard(m_lock);
-  m_list.Freigeben();
+  return m_pList->RemoveTail();
 }
 
 void QV_VbaObList::RemoveAll() {
   std::lock_guard<std::mutex> guard(m_lock);
-  m_list.RemoveAll();
+  m_pList->RemoveAll();
 }
 
-void QV_VbaObList::Sort(int (*pfnCompare)(const CObject*, const CObject*)) {
-  POSITION pos = m_list.GetHeadPosition();
-  if (pos == nullptr) return;
-  m_list.GetNext(pos);
-  while (pos != nullptr) {
-    // Moves the element back, one exchange at a time, while its predecessor compares greater.
-    POSITION at = pos;
-    m_list.GetNext(pos);
-    for (;;) {
-      POSITION before = at;
-      m_list.GetPrev(before);
-      if (before == nullptr || pfnCompare(m_list.GetAt(before), m_list.GetAt(at)) <= 0) break;
-      CObject* pMoving = m_list.GetAt(at);
-      m_list.SetAt(at, m_list.GetAt(before));
-      m_list.SetAt(before, pMoving);
-      at = before;
-    }
+void QV_VbaObList::RemoveAt(const POSITION& pos) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_pList->RemoveAt(pos);
+}
+
+void QV_VbaObList::DeleteAll() {
+  // Deleted outside the lock: an object's destructor may use the list.
+  std::vector<CObject*> objects;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    objects.reserve(static_cast<size_t>(m_pList->GetCount()));
+    for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) objects.push_back(m_pList->GetNext(pos));
+    m_pList->RemoveAll();
   }
+  for (CObject* pObject : objects) delete pObject;
 }
 
 void QV_VbaObList::Serialize(CArchive& ar) {
-  WORD wVersion = kListVersion;
-  if (ar.IsStoring())
-    ar << wVersion;
-  else
-    ar >> wVersion;
-  m_list.Serialize(ar);
+  SerializeCollectionHeader(ar, m_pProjekt);
+  m_pList->Serialize(ar);
 }

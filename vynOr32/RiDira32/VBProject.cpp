@@ -1,15 +1,20 @@
 #include "vynor/RiDira32/VBProject.h"
 
+#include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/App/Schrift.h"
 #include "vynor/MainFrame/QV_Palettes.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/RGM/ObRezepturenBase.h"
 #include "vynor/Rezeptur/RezepturVerw.h"
 #include "vynor/RiDira32/ScriptManager.h"
+#include "vynor/RiDira32/VBANetSend.h"
+#include "vynor/RiDira32/VBDraw.h"
+#include "vynor/RiDira32/VBOnlineVariables.h"
 #include "vynor/Screens/TemplateList.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Users/UserListe.h"
@@ -40,11 +45,11 @@ BEGIN_DISPATCH_MAP_IID(CVB_CProject, CMvbMfcProjectBase, IID_IProject)
   DISP_PROPERTY_EX_ID(CVB_CProject, "Variables", DISPID_PROJECT_VARIABLES, GetVariables, SetNotSupported,
                       VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CProject, "VarTypes", DISPID_PROJECT_VARTYPES, GetVarTypes, SetNotSupported, VT_DISPATCH)
-  DISP_PROPERTY_EX_ID(CVB_CProject, "Interlockings", DISPID_PROJECT_INTERLOCKINGS, GetNotAvailable, SetNotSupported,
+  DISP_PROPERTY_EX_ID(CVB_CProject, "Interlockings", DISPID_PROJECT_INTERLOCKINGS, GetNone, SetNotSupported,
                       VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CProject, "Recipegroups", DISPID_PROJECT_RECIPEGROUPS, GetNone, SetNotSupported,
                       VT_DISPATCH)
-  DISP_PROPERTY_EX_ID(CVB_CProject, "OnlineVariables", DISPID_PROJECT_ONLINEVARIABLES, GetNotAvailable,
+  DISP_PROPERTY_EX_ID(CVB_CProject, "OnlineVariables", DISPID_PROJECT_ONLINEVARIABLES, GetOnlineVariables,
                       SetNotSupported, VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CVB_CProject, "Functions", DISPID_PROJECT_FUNCTIONS, GetFunctions, SetNotSupported,
                       VT_DISPATCH)
@@ -102,6 +107,15 @@ bool IsConfigurationSide() {
   return CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_CONFIGURATION;
 }
 
+// Module 12's standby status: the ends of a take-over in either direction; always 1.
+int OnScriptNetStatus(void*, QV_CNetStatus& status) {
+  if (status.GetStatus() == Status_SbToServer_End)
+    c_toolsLogNetError(u"SysMod Script Start!");
+  else if (status.GetStatus() == Status_ServerToSb_Beginn)
+    c_toolsLogNetError(u"SysMod Script Stop!");
+  return 1;
+}
+
 }  // namespace
 
 CVB_CProject::CVB_CProject(CCmdTarget* pParent, CProjektRT* pProjekt)
@@ -111,7 +125,16 @@ CVB_CProject::CVB_CProject(CCmdTarget* pParent, CProjektRT* pProjekt)
       m_pTasks(new QV_CScriptManager(pProjekt, this)) {
   InitAutomation(0, nullptr);
   if (m_pParent != nullptr) m_pParent->ExternalAddRef();
+  m_pOnlineVariables = new CVB_COnlineVariables(this);
+  m_pDraw = new CVB_CDraw(this);
   if (CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr) pVerw->SetAutomationParent(this);
+  if (m_pProjekt != nullptr && m_pProjekt->HasNetwork() &&
+      CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME) {
+    auto* pInfo = new CNetModuleInfo(NETMODULE_SCRIPTS, u"VBA", TRUE, this);
+    pInfo->m_pfnStatusStandby = &OnScriptNetStatus;
+    m_bNetModule = m_pProjekt->RegisterNetModule(pInfo);
+    if (!m_bNetModule) delete pInfo;
+  }
 }
 
 CVB_CProject::~CVB_CProject() {
@@ -119,10 +142,15 @@ CVB_CProject::~CVB_CProject() {
   m_pTasks->DetachParent();
   m_pTasks->ExternalRelease();
   DetachProjekt();
+  m_pOnlineVariables->ExternalRelease();
+  m_pDraw->ExternalRelease();
   if (m_pParent != nullptr) m_pParent->ExternalRelease();
 }
 
 void CVB_CProject::DetachProjekt() {
+  m_pOnlineVariables->DetachProjekt();
+  if (m_bNetModule && m_pProjekt != nullptr) m_pProjekt->UnregisterNetModule(NETMODULE_SCRIPTS);
+  m_bNetModule = FALSE;
   CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr;
   if (pVerw != nullptr && pVerw->GetAutomationParentObject() == this) pVerw->SetAutomationParent(nullptr);
   m_pProjekt = nullptr;
@@ -273,6 +301,16 @@ LPDISPATCH CVB_CProject::GetFontLists() {
 LPDISPATCH CVB_CProject::GetColorPalettes() {
   return DispatchOf(m_pProjekt != nullptr ? m_pProjekt->GetPalettes() : nullptr);
 }
+
+void CVB_CProject::FireNetReceive(const CString& sender, LONG nId, const VARIANT& value) const {
+  FireEvent(DISPID_PROJECTEVENT_NETRECEIVE, {QV_CVariant(sender), QV_CVariant(nId), value});
+}
+
+BOOL CVB_CProject::NetSend(LONG nKind, LPCTSTR pszComputer, LONG nId, const VARIANT& value) {
+  return NetSendValue(m_pProjekt, nKind, pszComputer, nId, value);
+}
+
+LPDISPATCH CVB_CProject::GetOnlineVariables() { return m_pOnlineVariables->GetIDispatch(TRUE); }
 
 LPDISPATCH CVB_CProject::GetDynPictures() {
   if (IsConfigurationSide()) return nullptr;

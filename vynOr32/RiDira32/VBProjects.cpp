@@ -6,6 +6,7 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
+#include "vynor/RiDira32/VBApplication.h"
 
 BEGIN_INTERFACE_MAP(CVB_CProjects, QV_VBABaseCmdTarget)
   INTERFACE_PART(CVB_CProjects, IID_IConnectionPointContainer, Ereignisse)
@@ -39,6 +40,11 @@ bool PositionOf(const VARIANT& index, DWORD& dwPosition) {
 }  // namespace
 
 CVB_CProjects::CVB_CProjects() { InitAutomation(0, nullptr); }
+
+LPDISPATCH CVB_CProjects::GetParent() {
+  CVB_CApplication* pApplication = CVB_CApplication::Get();
+  return pApplication != nullptr ? pApplication->GetIDispatch(TRUE) : nullptr;
+}
 
 BOOL CVB_CProjects::Qualifies(const CProjekt& projekt, BOOL bHidden) { return bHidden || projekt.IsListed(); }
 

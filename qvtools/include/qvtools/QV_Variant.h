@@ -105,6 +105,10 @@ CArchive& operator<<(CArchive& ar, const QV_CVariant& var);
 // without persistence or a failed load raises the OLE exception. A damaged stream raises the
 // archive exception. On any failure the variant is left VT_EMPTY.
 CArchive& operator>>(CArchive& ar, QV_CVariant& var);
+// As operator>>, for a reader that takes only some types (a peer's message): a type code that
+// pfnAccepts refuses raises the archive exception before the value is read, so that nothing,
+// and no object of a class id the stream names, is created for it.
+CArchive& ReadVariantOfTypes(CArchive& ar, QV_CVariant& var, bool (*pfnAccepts)(VARTYPE vt));
 
 // The element functions of the collection templates for variants.
 void SerializeElements(CArchive& ar, QV_CVariant* pElements, INT_PTR nCount);

@@ -1,10 +1,12 @@
 // A sink of the project automation object's events ("DProjectEvents"), advised on the object's
-// connection point: it records the dispatch ids in the order they arrive.
+// connection point: it records the dispatch ids in the order they arrive, and the arguments of
+// the last OnNetReceive.
 #pragma once
 
 #include <vector>
 
 #include "platform/com.h"
+#include "qvtools/QV_Variant.h"
 #include "vynor/RiDira32/VBProject.h"
 
 namespace ridira_test {
@@ -22,15 +24,31 @@ class ProjectSink : public vyn::ComObject<ProjectSink, vyn::DispatchImpl<Project
                                           {Event(DISPID_PROJECTEVENT_ACTIVE, u"Active"),
                                            Event(DISPID_PROJECTEVENT_INACTIVE, u"Inactive"),
                                            Event(DISPID_PROJECTEVENT_PRERELOAD, u"FirePreReload"),
-                                           Event(DISPID_PROJECTEVENT_POSTRELOAD, u"FirePostReload")});
+                                           Event(DISPID_PROJECTEVENT_POSTRELOAD, u"FirePostReload"),
+                                           NetReceive()});
     return table;
   }
   std::vector<DISPID> calls;
+  // Sender, id and value, in their declared order.
+  std::vector<QV_CVariant> received;
 
  private:
   static vyn::DispMember Event(DISPID dispid, const char16_t* pszName) {
     return {dispid, pszName, DISPATCH_METHOD, VT_EMPTY, {}, [dispid](void* pObject, vyn::DispCall&) {
               static_cast<ProjectSink*>(pObject)->calls.push_back(dispid);
+              return S_OK;
+            }};
+  }
+  static vyn::DispMember NetReceive() {
+    return {DISPID_PROJECTEVENT_NETRECEIVE,
+            u"OnNetReceive",
+            DISPATCH_METHOD,
+            VT_EMPTY,
+            {{u"Sender", VT_BSTR}, {u"Id", VT_I4}, {u"Value", VT_VARIANT}},
+            [](void* pObject, vyn::DispCall& call) {
+              auto* pSink = static_cast<ProjectSink*>(pObject);
+              pSink->calls.push_back(DISPID_PROJECTEVENT_NETRECEIVE);
+              pSink->received.assign({QV_CVariant(call.Arg(0)), QV_CVariant(call.Arg(1)), QV_CVariant(call.Arg(2))});
               return S_OK;
             }};
   }

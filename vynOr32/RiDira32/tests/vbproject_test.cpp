@@ -170,19 +170,17 @@ TEST_F(ProjectObject, ItsModuleMembersAnswerTheModulesOwnObjects) {
 }
 
 TEST_F(ProjectObject, MembersWithoutObjectAnswerNoneAndThoseOfModulesNotHereAreNotAvailable) {
-  for (const char16_t* pszName : {u"Recipegroups", u"Archives", u"ArchivesED", u"FileManager", u"Fpm", u"SapFunctions"})
+  for (const char16_t* pszName : {u"Recipegroups", u"Archives", u"ArchivesED", u"FileManager", u"Fpm", u"SapFunctions",
+                                  u"Interlockings"})
     EXPECT_EQ(Object(Dispatch(), pszName), nullptr) << vyn::Utf16ToUtf8(pszName);
-  for (const char16_t* pszName :
-       {u"OnlineVariables", u"DynPictures", u"Interlockings", u"ALCEngine"}) {
+  for (const char16_t* pszName : {u"DynPictures", u"ALCEngine"}) {
     DispResult result;
     Get(Dispatch(), pszName, result);
     EXPECT_EQ(result.hr, DISP_E_EXCEPTION) << vyn::Utf16ToUtf8(pszName);
     EXPECT_EQ(result.info.scode, E_NOTIMPL) << vyn::Utf16ToUtf8(pszName);
   }
-  DispResult sent;
-  Get(Dispatch(), u"NetSend", sent, {Number(1), Words(u"PC2"), Number(7), Number(3)});
-  EXPECT_EQ(sent.hr, DISP_E_EXCEPTION);
-  EXPECT_EQ(sent.info.scode, E_NOTIMPL);
+  // Without network nothing is sent.
+  EXPECT_EQ(Answer(Dispatch(), u"NetSend", {Number(1), Words(u"PC2"), Number(7), Number(3)}).boolVal, VARIANT_FALSE);
   // Names the object does not serve are unknown.
   for (const char16_t* pszName : {u"Symbols", u"ParentProject", u"RtFunctions"}) {
     DispResult unknown;

@@ -108,8 +108,8 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   BOOL IsMacroRunning() const { return m_bMacroRunning.load(); }
   void SetMacroRunning(BOOL bRunning) { m_bMacroRunning = bRunning ? TRUE : FALSE; }
   // The projects collection of the automation object model, the parent of every project's
-  // automation object; made with the application and released at its end.
-  CVB_CProjects* GetProjects() const { return m_pProjects; }
+  // automation object: the application automation object's; none without that object.
+  static CVB_CProjects* GetProjects();
   // The application's thread switch when the caller runs on another thread than the main
   // thread; null on the main thread and without application object or switch, where the
   // caller calls directly.
@@ -197,7 +197,6 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   std::unique_ptr<VYN_APPINFO> m_pAppInfo;
   std::unique_ptr<VYN_STARTUPINFO> m_pStartupInfo;
   std::unique_ptr<CRtLogSink> m_pLogSink;
-  CVB_CProjects* m_pProjects;
   ULONGLONG m_ullStartTick;
   std::unique_ptr<CBildTypMap> m_pBildTypMap;
   // The screen history that the screen-back function walks.

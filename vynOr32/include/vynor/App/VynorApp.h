@@ -1,6 +1,7 @@
-// The final classes of the application object: CVynorScriptApp (the scripting layer: the
-// switches of macros and script tasks) and CVynorApp, which starts the runtime, filters the messages of its
-// loop and takes the system apart in a fixed order.
+// The final classes of the application object: CVynorScriptApp (the scripting layer: the macro
+// and script-host switches, the macro host and the application's automation object) and
+// CVynorApp, which starts the runtime, filters the messages of its loop and takes the system
+// apart in a fixed order.
 #pragma once
 
 #include <memory>
@@ -10,21 +11,35 @@
 #include "vynor/VynMenus/MyMenu.h"
 
 class CMainFrame;
+class CMvbMfcAppHost;
+class CVB_CApplication;
 class CVynMenu;
 
 class CVynorScriptApp : public CVynor {
  public:
-  CVynorScriptApp() = default;
+  CVynorScriptApp();
+  ~CVynorScriptApp() override;
+  CVynorScriptApp(const CVynorScriptApp&) = delete;
+  CVynorScriptApp& operator=(const CVynorScriptApp&) = delete;
 
-  // The start-up step once the main window exists. Macros are always on; the key ON of section PCE of VYNOR6.INI (default 1)
-  // at 0 switches the script host off, so that no project loads its script tasks. TRUE.
+  // The start-up step, once the main window exists: reads the switches (macros are always
+  // enabled; [PCE] ON=0 of VYNOR6.INI switches the script host off), creates the macro host
+  // and the application's automation object. FALSE when one of them cannot be made.
   virtual BOOL InitScripting();
-  BOOL IsMacroOn() const { return m_bMacroOn; }
-  BOOL IsScriptHostOn() const { return m_bScriptHostOn; }
+  // The exit step, after the projects are unloaded: releases the automation object and
+  // deletes the macro host.
+  virtual void ExitScripting();
+
+  BOOL IsMacroEnabled() const { return m_bMacroEnabled; }
+  BOOL IsScriptHostEnabled() const { return m_bScriptHostEnabled; }
+  CMvbMfcAppHost* GetMacroHost() const { return m_pMacroHost.get(); }
+  CVB_CApplication* GetApplicationObject() const { return m_pApplication; }
 
  private:
-  BOOL m_bMacroOn = FALSE;
-  BOOL m_bScriptHostOn = FALSE;
+  std::unique_ptr<CMvbMfcAppHost> m_pMacroHost;
+  CVB_CApplication* m_pApplication = nullptr;
+  BOOL m_bMacroEnabled = FALSE;
+  BOOL m_bScriptHostEnabled = FALSE;
 };
 
 class CVynorApp : public CVynorScriptApp {

@@ -127,6 +127,7 @@ class CFPZeilenListe : public QV_VbaObList {
   CFPZeilenListe() { SetElementClass(RUNTIME_CLASS(CFPZeile)); }
   CFPZeilenListe(const CFPZeilenListe&) = delete;
   CFPZeilenListe& operator=(const CFPZeilenListe&) = delete;
+  ~CFPZeilenListe() override { DeleteAll(); }
 
   void Serialize(CArchive& ar) override;
   CFPZeile* GetNextLine(POSITION& pos) const { return static_cast<CFPZeile*>(GetNext(pos)); }

@@ -36,6 +36,7 @@ class CFahrplanListe : public QV_VbaObList {
   explicit CFahrplanListe(CProjekt* pProjekt = nullptr);
   CFahrplanListe(const CFahrplanListe&) = delete;
   CFahrplanListe& operator=(const CFahrplanListe&) = delete;
+  ~CFahrplanListe() override { DeleteAll(); }
 
   void Serialize(CArchive& ar) override;
   CFahrplan* GetNextFahrplan(POSITION& pos) const;

@@ -30,6 +30,7 @@ class CFPMNamedObList : public QV_VbaObList {
 
  public:
   CFPMNamedObList(CProjekt* pProjekt, const CRuntimeClass* pElementClass);
+  ~CFPMNamedObList() override { DeleteAll(); }
 
   // The object list's record, the own version word 0; loading takes the project from the
   // serialization context and accepts only elements of the element class.
@@ -90,6 +91,7 @@ class CFPObjektListe : public QV_VbaObList {
   explicit CFPObjektListe(CProjekt* pProjekt = nullptr);
   CFPObjektListe(const CFPObjektListe&) = delete;
   CFPObjektListe& operator=(const CFPObjektListe&) = delete;
+  ~CFPObjektListe() override { DeleteAll(); }
 
   void Serialize(CArchive& ar) override;
   void SetOwner(CObject* pOwner) { m_pOwner = pOwner; }

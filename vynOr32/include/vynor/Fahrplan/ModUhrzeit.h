@@ -77,6 +77,7 @@ class CMODUhrzeitList : public QV_VbaObList {
   CMODUhrzeitList() { SetElementClass(RUNTIME_CLASS(CMODUhrzeit)); }
   CMODUhrzeitList(const CMODUhrzeitList&) = delete;
   CMODUhrzeitList& operator=(const CMODUhrzeitList&) = delete;
+  ~CMODUhrzeitList() override { DeleteAll(); }
 
   CMODUhrzeit* GetNextBreak(POSITION& pos) const { return static_cast<CMODUhrzeit*>(GetNext(pos)); }
   // Replaces the breaks by copies of the other's.

@@ -19,6 +19,7 @@ class CPRUhrzeitListe : public QV_VbaObList {
   explicit CPRUhrzeitListe(CProjekt* pProjekt = nullptr, BOOL bFlag = TRUE);
   CPRUhrzeitListe(const CPRUhrzeitListe&) = delete;
   CPRUhrzeitListe& operator=(const CPRUhrzeitListe&) = delete;
+  ~CPRUhrzeitListe() override { DeleteAll(); }
 
   void Serialize(CArchive& ar) override;
   CPRZeiten* GetNextTime(POSITION& pos) const { return static_cast<CPRZeiten*>(GetNext(pos)); }

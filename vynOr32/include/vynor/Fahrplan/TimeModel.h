@@ -17,6 +17,7 @@ class CSchichtList : public QV_VbaObList {
   CSchichtList() { SetElementClass(RUNTIME_CLASS(CSchicht)); }
   CSchichtList(const CSchichtList&) = delete;
   CSchichtList& operator=(const CSchichtList&) = delete;
+  ~CSchichtList() override { DeleteAll(); }
 
   void Serialize(CArchive& ar) override;
   CSchicht* GetNextShift(POSITION& pos) const { return static_cast<CSchicht*>(GetNext(pos)); }

@@ -11,8 +11,6 @@ class CSortRecipeList : public QV_VbaObList {
 
  public:
   CSortRecipeList() = default;
-  // Deletes none of the recipes.
-  ~CSortRecipeList() override { RemoveAll(); }
 
   // -1 when either is null; else the names by character code.
   static int CompareNames(const CObject* pA, const CObject* pB);

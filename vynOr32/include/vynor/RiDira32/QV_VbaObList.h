@@ -1,55 +1,75 @@
-// QV_VbaObList: an automation object that owns a list of objects. Adding and removing take the
-// list's lock. Its record is the version word 0, then the objects as the framework's object
-// list writes them (the count, then each object with its class).
+// QV_VbaObList: an automation object holding a list of objects that it does not own: whoever
+// puts objects in deletes them (DeleteAll does it for an owner). The changing operations take
+// the list's lock, the reading ones and SetAt do not: a thread that iterates while another
+// changes the list holds GetLock itself. Its record is the version word 0, then the objects as
+// the framework's object list writes them (the count, then each object with its class).
+// Loading takes the project from the archive's serialization context.
 #pragma once
 
+#include <memory>
 #include <mutex>
 
 #include "platform/framework.h"
-#include "qvtools/QV_ObList.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/SortableObList.h"
+
+class CProjekt;
 
 class QV_VbaObList : public QV_VBABaseCmdTarget {
-  DECLARE_DYNAMIC(QV_VbaObList)
+  DECLARE_SERIAL(QV_VbaObList)
 
  public:
-  QV_VbaObList();
+  explicit QV_VbaObList(CProjekt* pProjekt = nullptr);
   QV_VbaObList(const QV_VbaObList&) = delete;
   QV_VbaObList& operator=(const QV_VbaObList&) = delete;
-  // Deletes the objects.
-  ~QV_VbaObList() override = default;
+  // Leaves the objects alive.
+  ~QV_VbaObList() override;
 
-  POSITION AddTail(CObject* pObject);
-  POSITION AddHead(CObject* pObject);
-  POSITION Find(CObject* pObject) const { return m_list.Find(pObject); }
+  virtual CObject* GetHead() const { return m_pList->GetHead(); }
+  virtual CObject*& GetHead() { return m_pList->GetHead(); }
+  virtual CObject* GetTail() const { return m_pList->GetTail(); }
+  virtual CObject*& GetTail() { return m_pList->GetTail(); }
+  virtual POSITION AddTail(CObject* pObject);
+  virtual POSITION AddHead(CObject* pObject);
+  virtual POSITION InsertBefore(POSITION pos, CObject* pObject);
+  virtual POSITION InsertAfter(POSITION pos, CObject* pObject);
+  virtual CObject* RemoveHead();
+  virtual CObject* RemoveTail();
+  // Empties the list; the objects stay alive.
+  virtual void RemoveAll();
   // Removes the object at the position; the caller takes it over.
-  void RemoveAt(POSITION pos);
-  CObject* RemoveHead();
-  POSITION GetHeadPosition() const { return m_list.GetHeadPosition(); }
-  CObject* GetNext(POSITION& pos) const { return m_list.GetNext(pos); }
+  virtual void RemoveAt(const POSITION& pos);
+  virtual POSITION GetHeadPosition() const { return m_pList->GetHeadPosition(); }
+  virtual POSITION GetTailPosition() const { return m_pList->GetTailPosition(); }
+  virtual CObject* GetNext(POSITION& pos) const { return m_pList->GetNext(pos); }
+  virtual CObject*& GetNext(POSITION& pos) { return m_pList->GetNext(pos); }
+  virtual CObject* GetPrev(POSITION& pos) const { return m_pList->GetPrev(pos); }
+  virtual CObject*& GetPrev(POSITION& pos) { return m_pList->GetPrev(pos); }
   // The position of the 0-based index; null outside the list.
-  POSITION FindIndex(INT_PTR nIndex) const { return m_list.FindIndex(nIndex); }
-  CObject* GetAt(POSITION pos) const { return m_list.GetAt(pos); }
-  CObject* GetHead() const { return m_list.GetHead(); }
-  BOOL IsEmpty() const { return m_list.IsEmpty(); }
-  INT_PTR GetCount() const { return m_list.GetCount(); }
-  // Deletes every object and empties the list.
-  void DeleteAll();
-  // Empties the list; the objects stay alive (for lists that only refer to their objects).
-  void RemoveAll();
-  POSITION GetTailPosition() const { return m_list.GetTailPosition(); }
-  CObject* GetPrev(POSITION& pos) const { return m_list.GetPrev(pos); }
-  CObject* GetTail() const { return m_list.GetTail(); }
-  // Stable insertion sort: an object moves in front of its predecessor while
-  // compare(predecessor, object) is greater than 0.
-  void Sort(int (*pfnCompare)(const CObject*, const CObject*));
+  virtual POSITION FindIndex(INT_PTR nIndex) const { return m_pList->FindIndex(nIndex); }
+  // The first position holding the object after startAfter (from the head when null).
+  virtual POSITION Find(CObject* pObject, POSITION startAfter = nullptr) const {
+    return m_pList->Find(pObject, startAfter);
+  }
+  virtual CObject* GetAt(const POSITION& pos) const { return m_pList->GetAt(pos); }
+  virtual CObject*& GetAt(const POSITION& pos) { return m_pList->GetAt(pos); }
+  virtual void SetAt(const POSITION& pos, CObject* pObject) { m_pList->SetAt(pos, pObject); }
+  virtual INT_PTR GetCount() const { return m_pList->GetCount(); }
+  virtual BOOL IsEmpty() const { return m_pList->IsEmpty(); }
 
+  // For an owner: deletes every object and empties the list.
+  void DeleteAll();
+  void Sort(int (*pfnCompare)(const CObject*, const CObject*)) { m_pList->Sort(pfnCompare); }
   // Loading builds only objects of this class or one derived from it.
-  void SetElementClass(const CRuntimeClass* pClass) { m_list.SetElementClass(pClass); }
-  // Loading appends the objects read.
+  void SetElementClass(const CRuntimeClass* pClass) { m_pList->SetElementClass(pClass); }
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  std::mutex& GetLock() { return m_lock; }
+
+  // Loading appends the objects read; the list's owner takes them over.
   void Serialize(CArchive& ar) override;
 
  private:
-  QV_CObList m_list;
+  CProjekt* m_pProjekt;
+  std::unique_ptr<CSortableObList> m_pList;
   std::mutex m_lock;
 };

@@ -5,13 +5,17 @@
 // trigger a reload and translate texts. It raises the project's events ("DProjectEvents") when
 // the project starts and stops and around a reload. The project loader makes one per running
 // project and lists the project once it exists; the projects collection ("IProjects") is its
-// parent.
+// parent. At run time with a network it registers network module 12 "VBA", whose standby
+// status logs "SysMod Script Start!" when this standby becomes the server and "SysMod Script
+// Stop!" when this server becomes a standby.
 //
 // Its "Tasks" are the project's script tasks (QV_CScriptManager), loaded when the project starts
-// and let go when it stops; its "Scripts" the project's script list.
-//
-// A member whose module is not in this runtime (online variables, screens, interlockings, the
-// line colouring's automation and values sent to another computer) raises the automation error E_NOTIMPL: it is not available.
+// and let go when it stops; its "Scripts" the project's script list. It owns the project's
+// online variable containers ("OnlineVariables"), sends values to the project's scripts on
+// other computers (NetSend) and raises OnNetReceive for those that arrive. The interlockings,
+// which have no automation object yet, answer none; a member whose module has no automation
+// object in this runtime (the screens at run time, the line colouring) raises the automation
+// error E_NOTIMPL: it is not available.
 #pragma once
 
 #include "platform/framework.h"
@@ -21,6 +25,8 @@
 
 class CProjektRT;
 class QV_CScriptManager;
+class CVB_CDraw;
+class CVB_COnlineVariables;
 
 // The members of "IProject" by dispatch id.
 enum : DISPID {
@@ -76,6 +82,7 @@ enum : DISPID {
   DISPID_PROJECTEVENT_INACTIVE = 2,
   DISPID_PROJECTEVENT_PRERELOAD = 5,
   DISPID_PROJECTEVENT_POSTRELOAD = 6,
+  DISPID_PROJECTEVENT_NETRECEIVE = 7,
 };
 
 // The roles that "NetType" answers.
@@ -95,6 +102,8 @@ class CVB_CProject : public CMvbMfcProjectBase {
   // that still hold it.
   void DetachProjekt();
 
+  // The project's drawing object, which the screen and element objects hand out.
+  CVB_CDraw* GetDraw() const { return m_pDraw; }
   // The project's macro assignment table.
   CVB_CDVbaMacroManager& GetMacroManager() { return m_macroManager; }
   // The project's script tasks.
@@ -107,6 +116,8 @@ class CVB_CProject : public CMvbMfcProjectBase {
   void StopProject() const;
   void FirePreReload() const;
   void FirePostReload() const;
+  // A value sent with NetSend arrived: OnNetReceive (sender computer, id, value).
+  void FireNetReceive(const CString& sender, LONG nId, const VARIANT& value) const;
 
  protected:
   DECLARE_INTERFACE_MAP()
@@ -146,7 +157,8 @@ class CVB_CProject : public CMvbMfcProjectBase {
   LPDISPATCH GetTasksProp();
   LPDISPATCH GetScripts();
   LPDISPATCH GetColorPalettes();
-  // Recipegroups, Archives, ArchivesED, FileManager, Fpm and SapFunctions: none.
+  LPDISPATCH GetOnlineVariables();
+  // Recipegroups, Archives, ArchivesED, FileManager, Fpm, SapFunctions and Interlockings: none.
   LPDISPATCH GetNone() { return nullptr; }
   LPDISPATCH GetNotAvailable() { NotAvailable(); }
   // The screens object exists only at run time; on the configuration side: none.
@@ -156,7 +168,7 @@ class CVB_CProject : public CMvbMfcProjectBase {
   void Reload(BOOL bAll);
   BOOL Build(LONG) { return FALSE; }
   void Decompile(BOOL) {}
-  BOOL NetSend(LONG, LPCTSTR, LONG, const VARIANT&) { NotAvailable(); }
+  BOOL NetSend(LONG nKind, LPCTSTR pszComputer, LONG nId, const VARIANT& value);
   BOOL UserPropertyStrings(LPCTSTR, const VARIANT&) { return FALSE; }
 
  private:
@@ -165,5 +177,8 @@ class CVB_CProject : public CMvbMfcProjectBase {
   CVB_CDVbaMacroManager m_macroManager;
   // One reference: scripts may hold the collection longer than the project object lives.
   QV_CScriptManager* m_pTasks;
+  CVB_COnlineVariables* m_pOnlineVariables;
+  CVB_CDraw* m_pDraw;
+  BOOL m_bNetModule = FALSE;
   QV_VBAConnectionPoints m_xEreignisse{this, DIID_DProjectEvents};
 };

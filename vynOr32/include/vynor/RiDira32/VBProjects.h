@@ -30,8 +30,8 @@ class CVB_CProjects : public QV_VBABaseCmdTarget {
   DECLARE_INTERFACE_MAP()
   DECLARE_DISPATCH_MAP()
 
-  // The application object, which this runtime does not have: none.
-  LPDISPATCH GetParent() { return nullptr; }
+  // The application object; none while it does not exist.
+  LPDISPATCH GetParent();
   LONG GetCount() { return CountProjects(FALSE); }
   LONG GetCountHidden() { return CountProjects(TRUE); }
   LPDISPATCH Item(const VARIANT& index) { return FindItem(index, FALSE); }

@@ -142,7 +142,8 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   // Empties the change set and the name caches and refreshes the owner window; a call made
   // during that refresh makes the outer call run once more.
   virtual void DiscardChanges();
-  // Drops every group, user event and schedule the storage holds, then discards.
+  // Drops every group, user event and schedule the storage holds, then discards (the client's
+  // discard: what it holds are copies of the server's).
   void ClearAll();
   // The working copy's triggers become the live event's again; TRUE when both exist.
   virtual BOOL RevertUserEvent(WORD wId, BOOL bForChange);

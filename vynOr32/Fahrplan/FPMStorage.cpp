@@ -107,7 +107,12 @@ void CFpmBaseStorage::CreateCollections() {
   if (!m_pHolidays) m_pHolidays = std::make_unique<CSyncMapDWORD2Feiertag>();
   ReadHolidays();
   if (!m_pSettings) m_pSettings = std::make_unique<CEinstellungen>(pProjekt);
-  if (!m_pChangeSet) m_pChangeSet = std::make_unique<CUpdateOb>(pProjekt);
+  if (!m_pChangeSet) {
+    m_pChangeSet = std::make_unique<CUpdateOb>(pProjekt);
+    // A commit takes the country from the change set.
+    m_pChangeSet->HolidayCountry = CountryCode;
+    m_pChangeSet->HolidayCountryName = CountryName;
+  }
   if (!m_pTechGroups) m_pTechGroups = std::make_unique<CTechGroupList>(pProjekt);
   if (!m_pUserEvents) m_pUserEvents = std::make_unique<CFPMapUserEvent>(pProjekt);
   if (!m_pCalendarData) m_pCalendarData = std::make_unique<CFpmCalendarData>(pProjekt);
@@ -323,6 +328,55 @@ void CFpmBaseStorage::AddHoliday(const CLTime& date) {
 BOOL CFpmBaseStorage::IsHoliday(const CLTime& date) const {
   CFPFeiertag* pHoliday = nullptr;
   return m_pHolidays && m_pHolidays->Lookup(HolidayKey(date), pHoliday);
+}
+
+// --- A reload of the project's files ---
+
+CFpmTriggerKeeper::CFpmTriggerKeeper(CProjektRT* pProjekt, CFPMapUserEvent& events)
+    : m_pProjekt(pProjekt), m_events(pProjekt) {
+  m_events.Copy(events);
+}
+
+BOOL CFpmTriggerKeeper::Execute() {
+  if (CFpmBaseStorage* pStorage = FpmStorageOf(m_pProjekt)) pStorage->RestoreUserEventState(*this);
+  return TRUE;
+}
+
+void CFpmBaseStorage::KeepUserEventStateForReload(CReloadContext& context) {
+  if (m_pUserEvents && context.HasChangedFile(kFileName)) context.AddStep(new CFpmTriggerKeeper(m_pProjekt, *m_pUserEvents));
+}
+
+void CFpmBaseStorage::Reload() {
+  DeleteCollections();
+  Init();
+  DiscardChanges();
+}
+
+BOOL CFpmBaseStorage::RestoreUserEventState(CFpmTriggerKeeper& keeper) {
+  CFpmDataLockScope treeLock;
+  if (!m_pUserEvents) return FALSE;
+  BOOL bMatched = FALSE;
+  ForEachUserEvent(*m_pUserEvents, [&](WORD, CFPUserEvent& event) {
+    CFPUserEvent* pKept = keeper.GetUserEvents().FindByGuid(event.GetGuid());
+    if (pKept == nullptr) return;
+    event.SetTriggers(*pKept->GetTriggers());
+    bMatched = TRUE;
+  });
+  return bMatched;
+}
+
+BOOL CFpmBaseStorage::ReloadKeepingUserEventState() {
+  if (!m_pUserEvents) return TRUE;
+  CFpmTriggerKeeper keeper(m_pProjekt, *m_pUserEvents);
+  Reload();
+  RestoreUserEventState(keeper);
+  return TRUE;
+}
+
+BOOL CFpmStorage::RestoreUserEventState(CFpmTriggerKeeper& keeper) {
+  if (CFpmBaseStorage::RestoreUserEventState(keeper) && (GetProjektRT() == nullptr || GetProjektRT()->IsServerOrAlone()))
+    PrepareDay(m_lastCycleTime + CTimeSpan(1));
+  return TRUE;
 }
 
 // --- The server's storage ---

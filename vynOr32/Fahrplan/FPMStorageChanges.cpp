@@ -218,7 +218,7 @@ void CFpmBaseStorage::ClearAll() {
   if (m_pTechGroups) m_pTechGroups->DeleteAll();
   if (m_pUserEvents) m_pUserEvents->DeleteAll();
   if (m_pSchedules) m_pSchedules->DeleteAll();
-  DiscardChanges();
+  CFpmBaseStorage::DiscardChanges();
 }
 
 BOOL CFpmBaseStorage::RejectChanges() {

@@ -15,6 +15,13 @@ CFpmBaseStorage* CreateScheduler(CProjektRT& projekt) {
 const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   modules.scheduler.pfnCreate = CreateScheduler;
   modules.scheduler.pfnDelete = [](CFpmBaseStorage* pStorage) { delete pStorage; };
+  modules.scheduler.pfnReloading = [](CFpmBaseStorage& storage, CReloadContext& context) {
+    storage.KeepUserEventStateForReload(context);
+  };
+  modules.scheduler.pfnReload = [](CFpmBaseStorage& storage) {
+    storage.Reload();
+    return TRUE;
+  };
 });
 
 }  // namespace

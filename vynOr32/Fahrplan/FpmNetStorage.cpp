@@ -851,13 +851,7 @@ BOOL CFpmCliStorage::Init() {
   return RegisterNetModule();
 }
 
-void CFpmCliStorage::DiscardChanges() {
-  DropNameCaches();
-  if (GetTechGroups()) GetTechGroups()->DeleteAll();
-  if (GetUserEvents()) GetUserEvents()->DeleteAll();
-  if (GetSchedules()) GetSchedules()->DeleteAll();
-  CFpmBaseStorage::DiscardChanges();
-}
+void CFpmCliStorage::DiscardChanges() { ClearAll(); }
 
 CEinstellungen* CFpmCliStorage::GetSettings(BOOL bForChange) { return FetchSettings(bForChange); }
 

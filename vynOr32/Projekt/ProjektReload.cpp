@@ -196,6 +196,7 @@ void CProjektOrders::BeforeReload(CProjektRT& p, CReloadContext& context) {
       (context.HasChangedFile(u"password.cmp") || context.HasChangedFile(u"project.cmp")))
     M().users.pfnReloading(*p.m_pUsers, context);
   if (p.m_pStringTable != nullptr) p.m_pStringTable->QueueReapply(context, p.m_pHelpViewer);
+  if (p.GetScheduler() != nullptr && M().scheduler.pfnReloading) M().scheduler.pfnReloading(*p.GetScheduler(), context);
   if (p.m_pArchivVerw != nullptr && M().archives.pfnReloading)
     M().archives.pfnReloading(*p.m_pArchivVerw, context.HasChangedFile(u"archiv.cmp"), context.GetChangedFiles());
 }
@@ -303,7 +304,11 @@ void CProjektOrders::ReloadChangedLists(CProjektRT& p, CReloadContext& context) 
   if (bSymbols && !CSymbolLibrary::Reload(p))
     LogReload(u"SysMod Error Nachladen: the changed symbols.cmp of %s could not be read", p);
   stage(bSymbols);
-  stage(FALSE);  // the scheduler storage
+  CFpmBaseStorage* pScheduler = p.GetScheduler();
+  const BOOL bScheduler = pScheduler != nullptr && M().scheduler.pfnReload && context.HasChangedFile(u"fpm.cmp");
+  if (bScheduler && !M().scheduler.pfnReload(*pScheduler))
+    LogReload(u"SysMod Error Nachladen: the changed fpm.cmp of %s could not be read", p);
+  stage(bScheduler);
   stage(FALSE);
   stage(FALSE);
   // The topology follows a changed "alc.cmp" and the reloaded variables.

@@ -220,6 +220,18 @@ TEST_F(FpmChangeSetTest, RevertingAUserEventTakesBackOnlyTheLiveTriggers) {
   EXPECT_FALSE(m_storage.RevertUserEvent(0x7777, TRUE));
 }
 
+TEST_F(FpmChangeSetTest, AReloadGivesTheEventsOfTheSameIdentityTheirKeptTriggers) {
+  m_pLiveEvent->AddTrigger(CLTime(2024, 6, 1, 7, 0, 0));
+  CFpmTriggerKeeper keeper(&m_projekt, *m_storage.GetUserEvents());
+  m_pLiveEvent->ClearTriggers();
+  auto* pOther = new CFPUserEvent(&m_projekt);  // another identity: nothing to take
+  pOther->SetName(u"Other");
+  m_storage.GetUserEvents()->AddWithNewNumber(pOther, TRUE);
+  EXPECT_TRUE(keeper.Execute());
+  EXPECT_EQ(m_pLiveEvent->GetTriggers()->GetCount(), 1);
+  EXPECT_EQ(pOther->GetTriggers()->GetCount(), 0);
+}
+
 TEST_F(FpmChangeSetTest, TheCommitTakesChangedCopiesIntoTheLiveDataAndEmptiesTheChangeSet) {
   CTechGroup* pCopy = m_storage.GetTechGroup(u"Line", TRUE);
   m_storage.MarkTechGroupChanged(pCopy);
@@ -234,7 +246,9 @@ TEST_F(FpmChangeSetTest, TheCommitTakesChangedCopiesIntoTheLiveDataAndEmptiesThe
   m_storage.GetSettings(TRUE)->ClockJumpTolerance = 9;
   m_storage.MarkSettingsChanged(m_storage.GetSettings(TRUE));
 
+  const DWORD dwCountry = m_storage.CountryCode;
   ASSERT_TRUE(m_storage.ApplyChangeSet());
+  EXPECT_EQ(m_storage.CountryCode, dwCountry);
   EXPECT_EQ(m_storage.GetTechGroup(u"Line", FALSE), m_pLive);
   EXPECT_EQ(m_pLive->GroupValue, 7);
   EXPECT_EQ(m_storage.GetTechGroup(u"Press", FALSE), pNewGroup);  // adopted, not copied

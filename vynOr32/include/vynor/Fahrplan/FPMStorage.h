@@ -28,6 +28,7 @@
 #include "vynor/Fahrplan/FpmQueryName.h"
 #include "vynor/Fahrplan/ListenOb.h"
 #include "vynor/Projekt/DateiCompile.h"
+#include "vynor/Projekt/ProjektReload.h"
 
 class CProjekt;
 class CProjektRT;
@@ -37,6 +38,8 @@ class CFPUserEvent;
 class CFPFeiertag;
 class CFPMBaseOb;
 class CFpmNet;
+class CFpmTriggerKeeper;
+class CReloadContext;
 class CFpmNetAnswer;
 class CProjektVariable;
 class CWnd;
@@ -139,7 +142,8 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   // Empties the change set and the name caches and refreshes the owner window; a call made
   // during that refresh makes the outer call run once more.
   virtual void DiscardChanges();
-  // Drops every group, user event and schedule the storage holds, then discards.
+  // Drops every group, user event and schedule the storage holds, then discards (the client's
+  // discard: what it holds are copies of the server's).
   void ClearAll();
   // The working copy's triggers become the live event's again; TRUE when both exist.
   virtual BOOL RevertUserEvent(WORD wId, BOOL bForChange);
@@ -215,6 +219,16 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   BOOL AskReload();
   // Base: TRUE; the server records the reload of data another station changed.
   virtual BOOL ReportReload() { return TRUE; }
+
+  // --- A reload of the project's files ---
+
+  // When "fpm.cmp" is among the changed files, the context keeps the user events' triggers.
+  void KeepUserEventStateForReload(CReloadContext& context);
+  // Deletes the collections, runs Init and discards.
+  virtual void Reload();
+  // Every user event takes the triggers of the kept event of its identity; TRUE when one did.
+  virtual BOOL RestoreUserEventState(CFpmTriggerKeeper& keeper);
+  BOOL ReloadKeepingUserEventState();
 
   // Enters a system event of the text into the project's event list (at run time).
   void PostEventEntry(const CString& strText);
@@ -345,6 +359,23 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   std::unique_ptr<std::vector<CQueryName>> m_pEventNameCache;
 };
 
+// The user events' triggers across a reload of the project: the step hands them back to the
+// project's storage after the lists were reloaded.
+class CFpmTriggerKeeper : public CReloadStep {
+ public:
+  CFpmTriggerKeeper(CProjektRT* pProjekt, CFPMapUserEvent& events);
+  ~CFpmTriggerKeeper() override { m_events.DeleteAll(); }
+  CFpmTriggerKeeper(const CFpmTriggerKeeper&) = delete;
+  CFpmTriggerKeeper& operator=(const CFpmTriggerKeeper&) = delete;
+
+  BOOL Execute() override;
+  CFPMapUserEvent& GetUserEvents() { return m_events; }
+
+ private:
+  CProjektRT* m_pProjekt;
+  CFPMapUserEvent m_events;
+};
+
 // Marks the storage's edit in progress for its lifetime.
 class CFpmEditGuard {
  public:
@@ -401,6 +432,8 @@ class CFpmStorage : public CFpmBaseStorage {
   // The names of kind 6 and 7 requests.
   BOOL ListTechGroups(QV_CObList& names);
   BOOL ListUserEvents(QV_CObList& names);
+  // After the base's restore, the server prepares the day again from its last step on.
+  BOOL RestoreUserEventState(CFpmTriggerKeeper& keeper) override;
   // One step at the given local time: old trigger times go, a clock jump is handled, a new day
   // is prepared, then every group executes what is due. FALSE without collections.
   BOOL CycleStep(const CLTime& now);

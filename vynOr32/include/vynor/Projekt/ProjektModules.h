@@ -251,6 +251,12 @@ struct CArchivesEntry : CModuleEntry<CArchivVerw, CProjektRT> {
   void (*pfnRefreshVariableLinks)(CArchivVerw& archives) = nullptr;
 };
 
+struct CSchedulerEntry : CModuleEntry<CFpmBaseStorage, CProjektRT> {
+  // A project reload: before it takes over the changed module files, and the storage's step.
+  void (*pfnReloading)(CFpmBaseStorage& storage, CReloadContext& context) = nullptr;
+  BOOL (*pfnReload)(CFpmBaseStorage& storage) = nullptr;
+};
+
 struct CAlarmEntry : CModuleEntry<CDlgAlarm, CProjektRT> {
   // The alarm processing's step after the last value of a delivered value list.
   void (*pfnEndOfValueList)(CDlgAlarm& alarms) = nullptr;
@@ -450,7 +456,7 @@ struct CProjektModules {
   CModuleEntry<CRezepturVerw, CProjektRT> standardRecipes;
   CSetValuesEntry setValues;
   CArchivesEntry archives;
-  CModuleEntry<CFpmBaseStorage, CProjektRT> scheduler;
+  CSchedulerEntry scheduler;
   CModuleEntry<CVynMenuStorage, CProjektRT> menus;
   CLineColouringEntry lineColouring;
   CScriptProjectEntry scriptProject;

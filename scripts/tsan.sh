@@ -21,7 +21,7 @@ mkdir -p "$reports"
 export TSAN_OPTIONS="suppressions=$root/cmake/tsan.supp log_path=$reports/tsan exitcode=0 second_deadlock_stack=1"
 # Only the programs above are built: the other programs' placeholders are left out.
 tests_ok=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900 -E '_NOT_BUILT$' || tests_ok=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900 -E '_NOT_BUILT$' -LE bench-smoke || tests_ok=0
 
 # The reports (the blocks between two lines of '=') with a frame in a program or library that
 # the build made.

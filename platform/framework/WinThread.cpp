@@ -1,4 +1,6 @@
 // The framework's thread object and the calls that start and end framework threads.
+#include <atomic>
+
 #include "WinThreadState.h"
 #include "platform/framework_threads.h"
 
@@ -105,6 +107,7 @@ CWinThread* AfxGetThread() { return vyn::t_currentWinThread; }
 
 CWnd* AfxGetMainWnd() {
   if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd) return thread->m_pMainWnd;
+  // Another thread's main window, which its thread clears as the window goes.
   CWinApp* app = AfxGetApp();
-  return app ? app->m_pMainWnd : nullptr;
+  return app ? std::atomic_ref(app->m_pMainWnd).load(std::memory_order_acquire) : nullptr;
 }

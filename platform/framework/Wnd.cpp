@@ -1,5 +1,6 @@
 // CWnd: the tie between window objects and windows, message-map dispatch and the wrappers of
 // the window functions.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -205,7 +206,7 @@ LRESULT AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     // The window is gone: the thread's main window ends the thread's loop.
     CWinThread* thread = AfxGetThread();
     if (thread && thread->m_pMainWnd == wnd) {
-      thread->m_pMainWnd = nullptr;
+      std::atomic_ref(thread->m_pMainWnd).store(nullptr, std::memory_order_release);
       PostQuitMessage(0);
     }
     wnd->Detach();

@@ -192,6 +192,17 @@ BOOL CVynor::RunOnMainThread(const std::function<BOOL()>& call) {
   return bResult;
 }
 
+BOOL CVynor::RunOnMainThread(const std::function<BOOL()>& call, QV_CThread& worker) {
+  QV_CThreadSwitch* pSwitch = SwitchForCaller();
+  if (pSwitch == nullptr) return call();
+  BOOL bResult = FALSE;
+  if (!pSwitch->CallThreadSwitchEx(&RunHandedCall, const_cast<std::function<BOOL()>*>(&call), &bResult, nullptr,
+                                   nullptr, TRUE, &worker)) {
+    return FALSE;
+  }
+  return bResult;
+}
+
 HINSTANCE CVynor::GetLangInst() const {
   const VYN_STARTUPINFO* pInfo = GetStartupInfo();
   return pInfo ? pInfo->hLangInst : nullptr;

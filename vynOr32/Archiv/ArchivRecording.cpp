@@ -6,6 +6,7 @@
 #include "ArchivLog.h"
 #include "platform/framework.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_Thread.h"
 #include "qvtools/QV_TimeFunctions.h"
 #include "qvtools/WP_WS.h"
 #include "vynor/Archiv/ArchivNet.h"
@@ -27,6 +28,9 @@ constexpr ULONGLONG kStatusEventDefault = 0x20000000;
 constexpr DWORD kFlagFirstValueNotWritten = 1u << 7;
 constexpr DWORD kFlagSnapshotAtStart = 1u << 5;
 constexpr DWORD kFlagSnapshotAtStop = 1u << 6;
+
+// Whether the caller stores the variables' values: the main thread, or any without application.
+bool StoresValues() { return AfxGetApp() == nullptr || IsMainThread(nullptr); }
 
 double RecordTime(const CArchivRecord& record) { return record.GetTime() + record.GetMilliseconds() / 1000.0; }
 
@@ -106,6 +110,7 @@ BOOL QV_CArchiv::WritesOnArrival(const QV_CVarArv& variable, double dOldValue, c
 }
 
 BOOL QV_CArchiv::OnNewValue(CVariableRT* pVariable, BOOL bSubstitute, BOOL bSnapshot, const double* pdTime) {
+  RememberValue(pVariable);
   CProjektRT* pProjekt = GetProjektRT();
   if (pProjekt != nullptr && (pProjekt->IsNetStandby() || pProjekt->IsVariableConnectionHold())) return TRUE;
   CyclicTick(static_cast<DWORD>(CTime::GetCurrentTime().GetTime()), TRUE);
@@ -286,14 +291,29 @@ BOOL QV_CArchiv::WriteSnapshot(double dTime) {
 }
 
 void QV_CArchiv::ResetVariables() {
+  const bool bOwner = StoresValues();
+  CSingleLock lock(&m_lock, TRUE);
   POSITION pos = GetHeadPosition();
   if (IsEvent() && pos != nullptr) GetNext(pos);
   while (pos != nullptr) {
     auto* pVariable = static_cast<QV_CVarArv*>(GetNext(pos));
-    double dValue = 0.0;
-    if (CVariableRT* pRunning = pVariable->GetVariable()) pRunning->GetValue(dValue, 0);
-    pVariable->m_BerVar.Reset(dValue);
+    if (CVariableRT* pRunning = pVariable->GetVariable(); bOwner && pRunning != nullptr) {
+      pVariable->m_dLatestValue = 0.0;
+      pRunning->GetValue(pVariable->m_dLatestValue, 0);
+    }
+    pVariable->m_BerVar.Reset(pVariable->m_dLatestValue);
   }
+}
+
+void QV_CArchiv::RememberValue(CVariableRT* pVariable) {
+  if (pVariable == nullptr || !StoresValues()) return;
+  double dValue = 0.0;
+  pVariable->GetValue(dValue, 0);
+  CSingleLock archivLock(&m_lock, TRUE);
+  CSingleLock lock(&m_mapLock, TRUE);
+  const auto found = m_variableMap.find(pVariable);
+  if (found == m_variableMap.end()) return;
+  for (const CArvMapping& mapping : found->second) mapping.pVariable->m_dLatestValue = dValue;
 }
 
 void QV_CArchiv::ResetEventVariable() {

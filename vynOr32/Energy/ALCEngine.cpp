@@ -360,20 +360,25 @@ BOOL CALCEngine::Recolour() {
   if (!m_bDirty) return FALSE;
   if (!m_bPassive && !ReadSwitchStates()) return FALSE;
   m_bDirty = FALSE;
-  ResetNodes();
-  const BOOL bPartCheck = m_bFaultProcessing && m_nGroundFaultMode == tpALCGroundFaultModePart;
-  for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;) {
-    CALCEdge* pEdge = m_edges.GetNext(pos);
-    if (!pEdge->IsSource() || !pEdge->IsClosed()) continue;
-    CALCNode* pNode = pEdge->m_pNode1 != nullptr ? pEdge->m_pNode1 : pEdge->m_pNode2;
-    if (pNode == nullptr) continue;
-    ClearTraversals();
-    Propagate(pNode, pEdge->m_nSourceID, bPartCheck);
-    if (!m_bFaultProcessing) continue;
-    ClearTraversals();
-    PropagateShortFault(pNode);
+  {
+    const std::lock_guard lock(m_stateLock);
+    ResetNodes();
+    const BOOL bPartCheck = m_bFaultProcessing && m_nGroundFaultMode == tpALCGroundFaultModePart;
+    for (POSITION pos = m_edges.GetHeadPosition(); pos != nullptr;) {
+      CALCEdge* pEdge = m_edges.GetNext(pos);
+      if (!pEdge->IsSource() || !pEdge->IsClosed()) continue;
+      CALCNode* pNode = pEdge->m_pNode1 != nullptr ? pEdge->m_pNode1 : pEdge->m_pNode2;
+      if (pNode == nullptr) continue;
+      ClearTraversals();
+      Propagate(pNode, pEdge->m_nSourceID, bPartCheck);
+      if (!m_bFaultProcessing) continue;
+      ClearTraversals();
+      PropagateShortFault(pNode);
+    }
+    if (m_bFaultProcessing) LatchFaults();
   }
-  if (m_bFaultProcessing) LatchFaults();
+  // The elements' repaint takes their screens' draw locks, which a drawing thread holds as it
+  // waits for the state lock.
   if (!m_bPassive) RefreshElements();
   return TRUE;
 }
@@ -660,12 +665,14 @@ CALCEdge* CALCEngine::LiveEdge(CALCTopologyLink* pLink) const {
 }
 
 BOOL CALCEngine::GetLineColor(CALCTopologyLink* pLink, COLORREF& color, BOOL bStrict) {
+  const std::lock_guard lock(m_stateLock);
   if (CALCNode* pNode = LiveNode(pLink)) return GetNodeColour(pNode, color, bStrict);
   CALCEdge* pEdge = LiveEdge(pLink);
   return pEdge != nullptr && !bStrict && GetEdgeColour(pEdge, color);
 }
 
 BOOL CALCEngine::GetFillColor(CALCTopologyLink* pLink, COLORREF& color, BOOL bStrict) {
+  const std::lock_guard lock(m_stateLock);
   if (CALCNode* pNode = LiveNode(pLink)) return GetNodeBackground(pNode, color, bStrict);
   CALCEdge* pEdge = LiveEdge(pLink);
   return pEdge != nullptr && !bStrict && GetEdgeBackground(pEdge, color);

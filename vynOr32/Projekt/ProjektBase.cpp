@@ -73,6 +73,26 @@ void CProjektBase::InitGuid() {
     m_guid.Clear();
 }
 
+CString CProjektBase::GetGuidString() const {
+  const std::lock_guard lock(m_guidLock);
+  return m_guid.GetText();
+}
+
+GUID CProjektBase::GetGuid() const {
+  const std::lock_guard lock(m_guidLock);
+  return m_guid.GetGuid();
+}
+
+CGuid CProjektBase::GetGuidHolder() const {
+  const std::lock_guard lock(m_guidLock);
+  return m_guid;
+}
+
+void CProjektBase::SetGuidText(LPCWSTR pszText) {
+  const std::lock_guard lock(m_guidLock);
+  m_guid.SetFromString(pszText);
+}
+
 LPCWSTR CProjektBase::GetPath() const { return m_strPath.IsEmpty() ? nullptr : m_strPath.GetString(); }
 
 LPCWSTR CProjektBase::GetName() const { return m_strName.IsEmpty() ? nullptr : m_strName.GetString(); }

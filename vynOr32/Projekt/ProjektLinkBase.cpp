@@ -57,7 +57,9 @@ BOOL GuidDiffers(const GUID& a, const GUID& b) {
 CProjektLinkBase::CProjektLinkBase(CProjekt* pOwner) : m_projekt(pOwner) {}
 
 CProjektLinkBase::CProjektLinkBase(CProjekt* pOwner, CProjekt* pLinked) : m_projekt(pOwner) {
-  if (pLinked != nullptr && pLinked != pOwner) SetGuid(&pLinked->GetGuid());
+  if (pLinked == nullptr || pLinked == pOwner) return;
+  const GUID guid = pLinked->GetGuid();
+  SetGuid(&guid);
 }
 
 CProjektLinkBase::CProjektLinkBase(CProjekt* pOwner, const GUID& linkedGuid) : m_projekt(pOwner) {
@@ -91,7 +93,8 @@ void CProjektLinkBase::SetProjekt(CProjekt* pProjekt) {
     if (!GuidDiffers(*m_pGuid, pProjekt->GetGuid())) SetGuid(nullptr);
   } else if (pOld != nullptr) {
     // Keeps pointing to the project it pointed to.
-    SetGuid(&pOld->GetGuid());
+    const GUID guid = pOld->GetGuid();
+    SetGuid(&guid);
   }
 }
 

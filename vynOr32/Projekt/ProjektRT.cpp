@@ -60,8 +60,15 @@ CProjektRT::CProjektRT(LPCWSTR pszName, LPCWSTR pszPath, BOOL bTyp2)
 }
 
 void CProjektRT::ReadAlternateDataPath() {
-  GetProfileString(m_strAlternateDataPath, u"DEFAULT", u"AlternateDataPath", u"", FALSE);
-  m_strAlternateDataPath = WithBackslash(m_strAlternateDataPath);
+  CString path;
+  GetProfileString(path, u"DEFAULT", u"AlternateDataPath", u"", FALSE);
+  const std::lock_guard lock(m_dataPathLock);
+  m_strAlternateDataPath = WithBackslash(path);
+}
+
+CString CProjektRT::GetAlternateDataPath() const {
+  const std::lock_guard lock(m_dataPathLock);
+  return m_strAlternateDataPath;
 }
 
 CProjektRT::~CProjektRT() {

@@ -67,8 +67,8 @@ void CProjektRT::GetDataPath(CProjektRT* pProjekt, BOOL bBackup, CString& result
     pProjekt->GetConfiguredPath(result, u"BACKUP", nullptr, TRUE);
     return;
   }
-  result = pProjekt->m_strAlternateDataPath.IsEmpty() ? CString(pProjekt->GetPath() ? pProjekt->GetPath() : u"")
-                                                      : pProjekt->m_strAlternateDataPath;
+  const CString alternate = pProjekt->GetAlternateDataPath();
+  result = alternate.IsEmpty() ? CString(pProjekt->GetPath() ? pProjekt->GetPath() : u"") : alternate;
   for (const CString& level : {c_toolsGetComputername(), CString(pProjekt->GetName() ? pProjekt->GetName() : u"")}) {
     result = QV_FileSystem::AppendWildcard(result, level) + u"\\";
     if (!bNoCreate && !QV_FileSystem::DirectoryExists(result)) QV_FileSystem::MakeDirectory(result);
@@ -185,7 +185,7 @@ BOOL CProjektRT::IsServerTargetAllowed(LPCWSTR pszPath) const {
 
   if (within(projectDir, false)) return TRUE;
   // The run-time data that the server keeps for its clients lies in the run-time data folder.
-  if (within(m_strAlternateDataPath, false)) return TRUE;
+  if (within(GetAlternateDataPath(), false)) return TRUE;
   if (GetName() && within(CString(u"\\") + GetName(), true)) return TRUE;
   if (target.size() == 1 && target[0].GetLength() > 8 && target[0].Right(8) == u".PROJEKT") return TRUE;
 

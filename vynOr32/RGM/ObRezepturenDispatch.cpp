@@ -67,7 +67,8 @@ BOOL CObRezepturen::DispAddVariable(LPDISPATCH pVariable) {
   if (pNew == nullptr) return FALSE;
   CPtrList variables;
   GetCurrentVariables(variables);
-  if (IsVariableInList(&pNew->GetProjekt()->GetGuid(), pNew->GetId(), variables)) return FALSE;
+  const GUID owner = pNew->GetProjekt()->GetGuid();
+  if (IsVariableInList(&owner, pNew->GetId(), variables)) return FALSE;
   variables.AddTail(pNew);
   return ApplyVariableSelection(variables);
 }

@@ -169,7 +169,9 @@ CVariableRT* CObRezepturen::VariableOfDispatch(LPDISPATCH pVariable) const {
 
 BOOL CObRezepturen::IsObjectVariableInList(LPDISPATCH pVariable, const CPtrList& variables) {
   const CVariableRT* pFound = VariableOfDispatch(pVariable);
-  return pFound != nullptr && IsVariableInList(&pFound->GetProjekt()->GetGuid(), pFound->GetId(), variables);
+  if (pFound == nullptr) return FALSE;
+  const GUID owner = pFound->GetProjekt()->GetGuid();
+  return IsVariableInList(&owner, pFound->GetId(), variables);
 }
 
 BOOL CObRezepturen::SelectVariables(CWnd* pParent) {
@@ -210,14 +212,15 @@ void CObRezepturen::AddSelectedVariables(const CPtrList& variables, CObKanalList
     auto* pVariable = static_cast<CVariableRT*>(variables.GetNext(pos));
     CProjekt* pOwner = pVariable->GetProjekt();
     if (pOwner == nullptr) continue;
-    if (CObKanal* pKanal = FindChannel(&pOwner->GetGuid(), pVariable->GetId(), 0)) {
+    const GUID owner = pOwner->GetGuid();
+    if (CObKanal* pKanal = FindChannel(&owner, pVariable->GetId(), 0)) {
       if (pKanal->GetOrderIndex() == nOrder) continue;
       pKanal->SetOrderIndex(nOrder);
       m_reordered.AddTail(pKanal);
       continue;
     }
     for (const LONG nElement : ElementsOf(*pVariable)) {
-      auto* pKanal = new CObKanal(GetProjekt(), &pOwner->GetGuid(), pVariable->GetId(), nElement,
+      auto* pKanal = new CObKanal(GetProjekt(), &owner, pVariable->GetId(), nElement,
                                   pVariable->GetRangeMin(), pVariable->GetRangeMax());
       pKanal->SetOrderIndex(nOrder);
       if (AddChannel(pKanal)) added.AddTail(pKanal);

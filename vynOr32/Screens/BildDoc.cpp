@@ -576,6 +576,8 @@ void CBildDoc::SetElementText(DWORD dwId, const CString& text) {
 }
 
 void CBildDoc::NotifyElements(UINT nCode, LPARAM lFirst, LPARAM lSecond) {
+  // The elements change their state under the draw lock, which the drawing thread draws under.
+  CSingleLock lock(&m_csDraw, TRUE);
   for (POSITION pos = m_EleList.GetHeadPosition(); pos != nullptr;)
     m_EleList.GetNext(pos)->OnNotify(nCode, lFirst, lSecond);
 }

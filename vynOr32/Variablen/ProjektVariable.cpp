@@ -52,7 +52,10 @@ CProjektVariable::CProjektVariable(CProjekt* pOwner, DWORD dwId, const CString& 
 
 CProjektVariable::CProjektVariable(CProjekt* pOwner, const CVariableBase* pVariable) : m_link(pOwner) {
   if (pVariable == nullptr) return;
-  if (pVariable->GetProjekt() != nullptr) SetGuid(&pVariable->GetProjekt()->GetGuid());
+  if (const CProjekt* pProjekt = pVariable->GetProjekt()) {
+    const GUID guid = pProjekt->GetGuid();
+    SetGuid(&guid);
+  }
   m_dwId = pVariable->GetId();
 }
 
@@ -95,7 +98,10 @@ BOOL CProjektVariable::SetVariable(const CVariableBase* pVariable) {
   SetGuid(nullptr);
   m_dwId = VARIABLE_ID_NONE;
   if (pVariable == nullptr) return TRUE;
-  if (pVariable->GetProjekt() != nullptr) SetGuid(&pVariable->GetProjekt()->GetGuid());
+  if (const CProjekt* pProjekt = pVariable->GetProjekt()) {
+    const GUID guid = pProjekt->GetGuid();
+    SetGuid(&guid);
+  }
   m_dwId = pVariable->GetId();
   return TRUE;
 }

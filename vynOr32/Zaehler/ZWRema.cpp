@@ -8,6 +8,7 @@
 #include "qvtools/QV_Version.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Sy_Ma32/DblHelp.h"
@@ -284,20 +285,37 @@ void CZWRema::StartQuery() {
   WriteValue(pQuery, 0, kFlagsQuery);
 }
 
-void CZWRema::SetQueryActive(BOOL bActive) {
+void CZWRema::SetQueryActive(BOOL bActive, QV_CThread* pPoller) {
   m_bQueryActive = bActive ? 1 : 0;
   if (!MayPoll()) return;
-  if (!bActive) {
-    const std::lock_guard lock(m_lock);
-    for (auto& [dwId, dwPending] : m_members) {
-      if (dwPending == 0) continue;
-      CVariableRT* pVariable = FindMember(m_data.GetProjekt(), dwId);
-      if (pVariable == nullptr) continue;
-      HandleMissingReading(*pVariable);
-      dwPending = 0;
-    }
-  }
+  if (!bActive) HandleMissingReadings(TakeUnanswered(), pPoller);
   WriteValue(ResolveRT(m_data.m_TriggerPV), bActive ? 1 : 0, kFlagsQuery);
+}
+
+std::vector<DWORD> CZWRema::TakeUnanswered() {
+  std::vector<DWORD> unanswered;
+  const std::lock_guard lock(m_lock);
+  for (auto& [dwId, dwPending] : m_members) {
+    if (dwPending == 0 || FindMember(m_data.GetProjekt(), dwId) == nullptr) continue;
+    unanswered.push_back(dwId);
+    dwPending = 0;
+  }
+  return unanswered;
+}
+
+void CZWRema::HandleMissingReadings(const std::vector<DWORD>& members, QV_CThread* pPoller) {
+  if (members.empty()) return;
+  // The variables' values are stored on the main thread: their status is read there, outside
+  // the group's lock, which the main thread takes as readings arrive.
+  const auto handle = [&]() -> BOOL {
+    for (DWORD dwId : members)
+      if (CVariableRT* pVariable = FindMember(m_data.GetProjekt(), dwId)) HandleMissingReading(*pVariable);
+    return TRUE;
+  };
+  if (pPoller != nullptr)
+    CVynor::RunOnMainThread(handle, *pPoller);
+  else
+    handle();
 }
 
 void CZWRema::HandleMissingReading(CVariableRT& variable) {
@@ -494,7 +512,7 @@ DWORD CZWRemaMap::Poll(DWORD dwNow) {
     } else if (dwNow < group.m_dwNextQuery + data.m_dwTimeout) {
       dwWait = std::min(dwWait, group.m_dwNextQuery + data.m_dwTimeout - dwNow);
     } else {
-      group.SetQueryActive(FALSE);
+      group.SetQueryActive(FALSE, &m_thread);
       dwWait = std::min(dwWait, group.m_dwNextQuery + data.m_dwCycleTime - dwNow);
     }
   }

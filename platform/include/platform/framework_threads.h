@@ -170,7 +170,9 @@ class CWinThread : public CCmdTarget {
   BOOL m_bAutoDelete = TRUE;
   AFX_THREADPROC m_pfnThreadProc = nullptr;
   LPVOID m_pThreadParams = nullptr;
-  CWnd* m_pMainWnd = nullptr;  // the thread's main window; closing it ends the loop
+  // The thread's main window; closing it ends the loop. The thread sets and clears it; other
+  // threads read it through AfxGetMainWnd, which reads it as one value.
+  CWnd* m_pMainWnd = nullptr;
   MSG m_msgCur{};              // the message being handled
 
  private:

@@ -3,6 +3,7 @@
 // after a reload of a changed variable list the copy is built anew and goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -71,7 +72,7 @@ TEST_F(AllocationRun, AReloadOfTheVariableListRebuildsTheCopyOnTheMergedVariable
   CProjektRT* pProjekt = app.GetMainMember();
   ASSERT_NE(pProjekt, nullptr);
   ASSERT_NE(pProjekt->GetAllocationModule(), nullptr);
-  const CZuweisRT* pBefore = pProjekt->GetAllocationModule()->GetEvaluation();
+  CZuweisRT* pBefore = pProjekt->GetAllocationModule()->GetEvaluation();
   ASSERT_NE(pBefore, nullptr);
 
   // The list gains a variable and a new stamp.
@@ -86,13 +87,17 @@ TEST_F(AllocationRun, AReloadOfTheVariableListRebuildsTheCopyOnTheMergedVariable
     file.seekp(4);
     file.put(1);
   }
+  // A mark that only the evaluation of before carries, a variable that no project holds: a new
+  // evaluation may take the freed one's address, so the address tells nothing.
+  CVariableRT* pMark = pSpare.get();
+  pBefore->GetDeferred().push_back(pMark);
   BOOL bChanged = FALSE;
   ASSERT_TRUE(pProjekt->GetVarVerw()->Reload(bChanged));
   EXPECT_TRUE(bChanged);
   ASSERT_NE(app_test::FindVariableRT(*pProjekt, u"SimSpare"), nullptr);
-  const CZuweisRT* pAfter = pProjekt->GetAllocationModule()->GetEvaluation();
+  CZuweisRT* pAfter = pProjekt->GetAllocationModule()->GetEvaluation();
   ASSERT_NE(pAfter, nullptr);
-  EXPECT_NE(pAfter, pBefore);
+  EXPECT_EQ(std::count(pAfter->GetDeferred().begin(), pAfter->GetDeferred().end(), pMark), 0);
   EXPECT_EQ(pAfter->GetItemCount(), 1u);
 
   CVariableRT* pBit = app_test::FindVariableRT(*pProjekt, u"SimBit");

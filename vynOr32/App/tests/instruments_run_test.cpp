@@ -110,6 +110,15 @@ class InstrumentsRun : public ::testing::Test {
     pFrame->GetView()->ClientToScreen(&point);
     return point;
   }
+  // What the screen's drawing thread lays out as it draws, read under the screen's draw lock.
+  CRect TrackRect() {
+    CSingleLock lock(&pFrame->GetView()->GetDoc()->GetDrawLock(), TRUE);
+    return pInst->GetTrackRect();
+  }
+  ZeigerData NeedleData() {
+    CSingleLock lock(&pFrame->GetView()->GetDoc()->GetDrawLock(), TRUE);
+    return pPointer->m_data;
+  }
   double Ramp() {
     double d = 0;
     pRamp->GetValue(d, -1);
@@ -173,14 +182,14 @@ TEST_F(InstrumentsRun, TheFrameShowsEveryElementAndCoversNoOtherScreensElementsN
 TEST_F(InstrumentsRun, TheBarGrowsWithSimRampAndTheNeedleStandsAtItsAngle) {
   // Bar lengths along the middle of the instrument's track by ramp value, read while the value
   // stays; the track is laid out by the first paint.
-  ASSERT_TRUE(PumpUntil([&] { return !pInst->GetTrackRect().IsRectEmpty(); }));
-  const CRect track = pInst->GetTrackRect();
+  ASSERT_TRUE(PumpUntil([&] { return !TrackRect().IsRectEmpty(); }));
+  const CRect track = TrackRect();
   std::map<double, int> lengths;
   std::set<double> needles;
   EXPECT_TRUE(PumpUntil([&] {
     const double dBefore = Ramp();
     const vyn::SurfacePtr frame = vyn::ComposeFrame();
-    const ZeigerData data = pPointer->m_data;
+    const ZeigerData data = NeedleData();
     if (Ramp() != dBefore) return false;
     int nLength = 0;
     const CPoint left = OnDesktop({track.left, track.CenterPoint().y});

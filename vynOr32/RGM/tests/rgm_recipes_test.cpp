@@ -496,10 +496,10 @@ TEST_F(RecipesTest, AListIsAskedForAVariableByIdByNameAndByItsAutomationObject) 
     const char16_t* pszName;
     bool bListed;
   };
+  const GUID own = p.GetGuid(), others = other.GetGuid();
   const Case cases[] = {
-      {nullptr, 1, u"Level", true},          {&p.GetGuid(), 1, u"LEVEL", true},
-      {nullptr, 2, u"Speed", false},         {&other.GetGuid(), 1, u"Flow", true},
-      {&other.GetGuid(), 2, u"Level", false},  // Level is no variable of the other project
+      {nullptr, 1, u"Level", true},  {&own, 1, u"LEVEL", true},      {nullptr, 2, u"Speed", false},
+      {&others, 1, u"Flow", true},   {&others, 2, u"Level", false},  // Level is no variable of the other project
   };
   for (const Case& c : cases) {
     group->SetModified(FALSE);

@@ -91,10 +91,11 @@ TEST_F(ValuesTest, AVariableMadeForAProcessVariableKeepsTheLimitsGivenInItsMeasu
     bool bOwnLink;
     double dRawMin, dRawMax;
   };
+  const GUID own = p.GetGuid(), others = other.GetGuid();
   const Case cases[] = {
       {nullptr, 2, -1, 100.0, 900.0, u"Level", true, 10.0, 90.0},
-      {&p.GetGuid(), 3, -1, 10.0, 20.0, u"Count", true, 10.0, 20.0},  // the own GUID names the own project
-      {&other.GetGuid(), 7, 1, 5.0, 45.0, u"Other#Flow[1]", false, 5.0, 45.0},
+      {&own, 3, -1, 10.0, 20.0, u"Count", true, 10.0, 20.0},  // the own GUID names the own project
+      {&others, 7, 1, 5.0, 45.0, u"Other#Flow[1]", false, 5.0, 45.0},
       {nullptr, 99, -1, 5.0, 45.0, u"", true, 0.0, 0.0},  // no such variable: the limits stay 0
   };
   for (const Case& c : cases) {
@@ -254,7 +255,8 @@ TEST_F(ValuesTest, TheLinksHoldAProjectGuidOnlyForAnotherProject) {
   EXPECT_FALSE(value.IsVariable(&remote));
   EXPECT_TRUE(value.IsSourceVariable(&remote));
   // The own project's GUID makes an own-project link again.
-  value.SetSourceProjectGuid(&p.GetGuid());
+  const GUID ownId = p.GetGuid();
+  value.SetSourceProjectGuid(&ownId);
   value.SetSourceVariableId(1);
   EXPECT_EQ(value.GetSourceProjectGuid(), nullptr);
   EXPECT_EQ(value.GetSourceVariable(), &own);
@@ -273,7 +275,8 @@ TEST_F(ValuesTest, TheLinksHoldAProjectGuidOnlyForAnotherProject) {
   EXPECT_EQ(kanal->GetVariable(), &own);
   kanal->SetVariableId(2);
   EXPECT_EQ(kanal->GetVariableId(), 2u);
-  kanal->SetVariableProjectGuid(&other.GetGuid());
+  const GUID otherId = other.GetGuid();
+  kanal->SetVariableProjectGuid(&otherId);
   kanal->SetVariable(&remote);
   EXPECT_EQ(kanal->GetVariable(), &remote);
 }

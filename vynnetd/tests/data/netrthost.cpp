@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
   {
     CProjektRT projekt(u"Demo", u"\\Demo\\", FALSE);
     // With its variable manager the project's modules exist, and it takes every module's messages.
-    CVarVerw verw(&projekt);
-    projekt.SetVarVerw(&verw);
+    // The project owns it, as a running project does, and lets it go as it ends.
+    projekt.SetVarVerw(new CVarVerw(&projekt));
     if (!projekt.CreateNetObjects(CString(argv[2]), second == "-" ? CString() : CString(second.c_str()), FALSE))
       return 1;
     auto* pInfo = new CNetModuleInfo(kModule, u"", FALSE, nullptr, RUNTIME_CLASS(QV_CNetSys));
@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
       QV_CNetSys message;
       Say(std::string("sent ") + (pConnection->SendeObjekt(CString(ziel.c_str()), kModule, &message, 0, 0) ? "1" : "0"));
     }
-    projekt.SetVarVerw(nullptr);
+    // As the runtime ends: the network takes no more messages before the modules go.
+    projekt.PrepareExit();
   }
   CoUninitialize();
   Say("bye");

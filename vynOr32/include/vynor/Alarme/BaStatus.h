@@ -4,6 +4,7 @@
 // a state variable: active, then unacknowledged.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -34,9 +35,16 @@ struct CBildKeyHash {
   std::size_t operator()(const CBildKey& key) const;
 };
 
-// A count that stops at 0 going down and at 4294967295 going up.
+// A count that stops at 0 going down and at 4294967295 going up. The alarm processing counts
+// on the main thread; the screens' drawing threads read the count.
 class CBaZahl {
  public:
+  CBaZahl() = default;
+  CBaZahl(const CBaZahl& other) : m_dw(other.Get()) {}
+  CBaZahl& operator=(const CBaZahl& other) {
+    m_dw = other.Get();
+    return *this;
+  }
   void Plus() {
     if (m_dw != 0xFFFFFFFFu) ++m_dw;
   }
@@ -47,7 +55,7 @@ class CBaZahl {
   DWORD Get() const { return m_dw; }
 
  private:
-  DWORD m_dw = 0;
+  std::atomic<DWORD> m_dw{0};
 };
 
 struct CBaZaehler {

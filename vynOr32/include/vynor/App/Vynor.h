@@ -25,6 +25,7 @@ class CBildTypMap;
 class CProjektRT;
 class CRtLogSink;
 class QV_CMapLoadedDlls;
+class QV_CThread;
 class QV_CThreadSwitch;
 
 // The start-up info record: what the start-up tells the modules about the running program.
@@ -118,6 +119,9 @@ class CVynor : public CWinDebugApp, public QV_CStartupInfo {
   // gives no switch, otherwise handed over and waited for up to kMainThreadWait ms. FALSE when
   // the main thread did not take the call in time (it then never runs).
   static BOOL RunOnMainThread(const std::function<BOOL()>& call);
+  // The same for a worker thread: handed over and waited for while the worker runs, so that a
+  // main thread that ends the worker never waits for the call.
+  static BOOL RunOnMainThread(const std::function<BOOL()>& call, QV_CThread& worker);
   static constexpr UINT kMainThreadWait = 5000;
   QV_CMapLoadedDlls* GetLoadedDlls() const { return m_pLoadedDlls.get(); }
   const std::vector<HMODULE>& GetLibraryList() const { return m_libraries; }

@@ -3,6 +3,7 @@
 // periods.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -163,7 +164,8 @@ class CArchivVerw : public CDateiCompile {
   CMap<CString, LPCTSTR, QV_CArchiv*, QV_CArchiv*> m_archive;
   DWORD m_dwOptionBits = 0;
   BYTE m_nPartnerPriority = 1;
-  BOOL m_bStandbyReady = FALSE;
+  // Set by the network's file-load thread as the standby's files are in; read on the main thread.
+  std::atomic<BOOL> m_bStandbyReady{FALSE};
   DWORD m_dwStandbyWaitDeadline = 0;
   BOOL m_bStandbyCompareRunning = FALSE;
   CMap<CString, LPCTSTR, CString, LPCTSTR> m_renamedFiles;

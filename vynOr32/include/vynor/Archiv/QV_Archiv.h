@@ -96,6 +96,9 @@ class QV_CArchiv : public QV_VbaObList, public CPropBase {
   // The map from each running variable to the positions that record it.
   void BuildVariableMap();
   BOOL OnNewValue(CVariableRT* pVariable, BOOL bSubstitute, BOOL bSnapshot, const double* pdTime);
+  // On the main thread, which stores the variables' values: the variable's value into each of
+  // its archived variables, for a calculation that another thread resets.
+  void RememberValue(CVariableRT* pVariable);
   void CyclicTick(DWORD dwNow, BOOL bClose);
   // The due cycle points of a cyclic archive up to now (less Offset, within the period).
   BOOL WriteCycles(DWORD dwNow);
@@ -106,6 +109,8 @@ class QV_CArchiv : public QV_VbaObList, public CPropBase {
   void SendValuesToStandby(DWORD dwTime, const CString& strSource, WORD nFirst);
   // Every raw-value variable once, just after the newest record (spontaneous archives).
   BOOL WriteSnapshot(double dTime);
+  // The calculations start again from the variables' values; another thread than the main
+  // thread takes the values last remembered.
   void ResetVariables();
   void ResetEventVariable();
   void ClearValuesArrived();

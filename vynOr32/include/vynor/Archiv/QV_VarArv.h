@@ -65,6 +65,9 @@ class QV_CVarArv : public QV_VBABaseCmdTarget, public CPropBase {
   CArchivRecord m_Record;
   BYTE m_bValueArrived = 0;
   CBerVar m_BerVar;
+  // The variable's value as the main thread last gave it to the archive, under the archive's
+  // lock: the archive thread's period start resets the calculation with it.
+  double m_dLatestValue = 0.0;
 
  private:
   template <class T, T QV_CVarArv::*pMember>

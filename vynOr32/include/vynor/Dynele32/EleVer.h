@@ -5,6 +5,8 @@
 // the focus frame; the bitmap and button elements derive from it and draw its pressed look.
 #pragma once
 
+#include <atomic>
+
 #include "qvtools/DeleteWatch.h"
 #include "vynor/Dynele32/EleDyn.h"
 #include "vynor/vynFunctions/ProjektFunktion.h"
@@ -55,7 +57,8 @@ class CEleVer : public CEleDyn {
   CString m_strText;
   BOOL m_bReleaseOnLeave = FALSE;
   BOOL m_bPressedLook = FALSE;
-  BOOL m_bPressed = FALSE;
+  // Pressed and released on the main thread; the screen's drawing thread reads it.
+  std::atomic<BOOL> m_bPressed{FALSE};
   BOOL m_bAuthorizing = FALSE;
   DWORD m_dwCurrentValue = 0;
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -226,6 +227,9 @@ class CALCEngine : public QV_VBABaseCmdTarget {
   CALCSettings* m_pSettings;
   CALCNodeList m_nodes{true};
   CALCEdgeList m_edges{true};
+  // The nodes' line states and fault marks: the main thread's recolouring changes them under
+  // the lock, the screens' drawing threads read their colours under it.
+  mutable std::recursive_mutex m_stateLock;
   CALCRefIndex<CALCNode> m_nodeIndex;
   CALCRefIndex<CALCEdge> m_edgeIndex;
   std::unordered_map<std::u16string, CALCNode*> m_nodeRefs;

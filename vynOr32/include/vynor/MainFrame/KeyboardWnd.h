@@ -8,6 +8,7 @@
 // frame floats top-most as a popup. While keyboard screens are open, NumLock is on.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "platform/framework.h"
@@ -94,10 +95,12 @@ class CKeyboardWnd : public CBildView {
   void FloatFrame();
   void NotifyKeyboardState();
 
-  BOOL m_bShift = FALSE;
-  BOOL m_bCtrl = FALSE;
-  BOOL m_bAlt = FALSE;
-  BOOL m_bAltGr = FALSE;
+  // The modifier keys, toggled on the main thread; the screens' drawing threads read them for
+  // the key labels.
+  std::atomic<BOOL> m_bShift{FALSE};
+  std::atomic<BOOL> m_bCtrl{FALSE};
+  std::atomic<BOOL> m_bAlt{FALSE};
+  std::atomic<BOOL> m_bAltGr{FALSE};
   BOOL m_bDialogKbd = FALSE;
   HKL m_hLayout = nullptr;
   QV_CKeyboardFilter m_Filter;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/framework.h"
 #include "vynor/Projekt/Guid.h"
@@ -48,14 +49,15 @@ class CProjektBase : public CObject {
   WORD GetVersion() const { return m_wVersion; }
   // A client takes its server's serialization version.
   void SetVersion(WORD wVersion) { m_wVersion = wVersion; }
-  // The GUID's text: as project.ini holds it, or generated; empty while there is none.
-  const CString& GetGuidString() const { return m_guid.GetText(); }
-  const GUID& GetGuid() const { return m_guid.GetGuid(); }
-  const CGuid& GetGuidHolder() const { return m_guid; }
+  // The GUID's text: as project.ini holds it, or generated; empty while there is none. Copies:
+  // the load may take the GUID anew while the network's threads read it.
+  CString GetGuidString() const;
+  GUID GetGuid() const;
+  CGuid GetGuidHolder() const;
 
   void SetIniFile(LPCWSTR pszIniFile) { m_strIniFile = pszIniFile; }
   // Takes the GUID of the text into the holder; an invalid text clears it.
-  void SetGuidText(LPCWSTR pszText) { m_guid.SetFromString(pszText); }
+  void SetGuidText(LPCWSTR pszText);
   // "VYNOR6.INI" (in the program folder) when bGlobal is set, else the project's settings file.
   CString GetIniFile(BOOL bGlobal) const;
 
@@ -91,6 +93,9 @@ class CProjektBase : public CObject {
  private:
   void InitGuid();
 
+  // Made with the project; taken anew by the load on the main thread; read by every thread
+  // that serializes for the project, under the lock.
+  mutable std::mutex m_guidLock;
   CGuid m_guid;
   CString m_strPath;
   CString m_strName;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "platform/afx_wnd.h"
 #include "platform/variant.h"
@@ -191,7 +192,8 @@ class CProjektRT : public CProjekt {
   const CString& GetListsFolder() const { return m_strListsFolder; }
   const CString& GetGraphicsFolder() const { return m_strGraphicsFolder; }
   const CString& GetMediaFolder() const { return m_strMediaFolder; }
-  const CString& GetAlternateDataPath() const { return m_strAlternateDataPath; }
+  // A copy: the main thread reads the folder anew with the settings while other threads use it.
+  CString GetAlternateDataPath() const;
   LONG GetBlinkCount() const { return m_nBlinkCount; }
   LONG GetTickCounter() const { return m_nTickCounter; }
   DWORD GetIdleDelay() const { return m_dwIdleDelay; }
@@ -313,6 +315,8 @@ class CProjektRT : public CProjekt {
   CString m_strListsFolder;
   CString m_strMediaFolder;
   CString m_strGraphicsFolder;
+  // Set by the main thread as it reads the settings; every thread reads it under the lock.
+  mutable std::mutex m_dataPathLock;
   CString m_strAlternateDataPath;
   LONG m_nReloadCounter = 0;
   DWORD m_dwWaitLogSkip = 0;

@@ -89,13 +89,18 @@ class CZWRema : public CObject {
   void StartQuery();
   // Opens (1) or closes (0) the window; closing handles the members that did not answer. The
   // trigger variable follows the flag.
-  void SetQueryActive(BOOL bActive);
+  // The polling thread passes itself: the main thread, which owns the variables' values,
+  // handles the members that did not answer while the polling thread runs.
+  void SetQueryActive(BOOL bActive, QV_CThread* pPoller = nullptr);
 
  private:
   friend class CZWRemaMap;
 
   void LoadOldForm(CArchive& ar, const class QV_CVersion& version);
   BOOL MayPoll() const;
+  // The members still waiting for their reading, now counted as answered.
+  std::vector<DWORD> TakeUnanswered();
+  void HandleMissingReadings(const std::vector<DWORD>& members, QV_CThread* pPoller);
   void HandleMissingReading(CVariableRT& variable);
   void HandleBadReading(CVariableRT& variable, W& reading);
 

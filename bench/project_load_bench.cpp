@@ -3,25 +3,31 @@
 // the same files' bytes into memory. The peak resident set of the process is reported with it, and
 // the wall time of the start's pauses apart. --variables=N loads a project of N variables instead (the
 // smoke test's small run). Beside the load, the reload of the running project's
-// variable list with every tenth variable moved to another address: it runs on the main thread,
-// which delivers the values, so its duration is the longest gap in value delivery it makes.
+// variable list with every tenth variable moved to another address. It runs on the main thread,
+// which delivers the values: a driver's send thread waits for the main thread's answer to each
+// value list it sends. A thread of the benchmark sends to the main thread as a driver does,
+// without a pause, and the longest wait for an answer during the reload is its longest gap in
+// value delivery.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "demo/ProjectFolderWriter.h"
 #include "platform/kernel_paths.h"
 #include "platform/kernel_threads.h"
 #include "platform/objbase.h"
+#include "platform/ui.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/Trb.h"
@@ -134,6 +140,53 @@ CProjektRT* Load(bool bAdvise, bool& bLoaded) {
   return pProjekt;
 }
 
+// A window of the main thread and a thread that sends to it without a pause, as a driver's send
+// thread sends its value lists; the longest wait for an answer is the longest gap in delivery.
+class DeliveryGapMeter {
+ public:
+  DeliveryGapMeter() {
+    vyn::OpenDisplayBackend("headless", 200, 100);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = kClass;
+    RegisterClass(&wc);
+    m_hWnd = CreateWindowEx(0, kClass, u"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  }
+  ~DeliveryGapMeter() {
+    DestroyWindow(m_hWnd);
+    UnregisterClass(kClass, nullptr);
+  }
+  DeliveryGapMeter(const DeliveryGapMeter&) = delete;
+  DeliveryGapMeter& operator=(const DeliveryGapMeter&) = delete;
+
+  // The longest wait of the sender while the main thread runs the job.
+  template <class JOB>
+  double LongestGapMs(JOB job) {
+    std::atomic<bool> bDone{false}, bSenderEnded{false};
+    double dLongestMs = 0;
+    std::thread sender([&] {
+      while (!bDone) {
+        const auto start = std::chrono::steady_clock::now();
+        ::SendMessage(m_hWnd, WM_NULL, 0, 0);
+        const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - start;
+        dLongestMs = std::max(dLongestMs, waited.count());
+      }
+      bSenderEnded = true;
+    });
+    job();
+    bDone = true;
+    // The sender's last message is answered here.
+    MSG msg;
+    while (!bSenderEnded) PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    sender.join();
+    return dLongestMs;
+  }
+
+ private:
+  static constexpr const char16_t* kClass = u"LoadBenchDelivery";
+  HWND m_hWnd = nullptr;
+};
+
 void Unload(CProjektRT* pProjekt) {
   CProjektListe& app = CProjektListe::Get();
   pProjekt->SetStopping(1);
@@ -182,16 +235,17 @@ void BM_ReloadTenthMoved(benchmark::State& state) {
   if (!bLoaded) state.SkipWithError("the project did not load or advise");
   bool bMoved = false;
   double dLongestMs = 0;
+  DeliveryGapMeter meter;
   for (auto _ : state) {
     state.PauseTiming();
     bMoved = !bMoved;
     const bool bWritten = Folder().WriteVariables(bMoved ? kMovedEvery : 0);
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
     BOOL bChanged = FALSE;
-    const BOOL bReloaded = bLoaded && pProjekt->GetVarVerw()->Reload(bChanged);
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    dLongestMs = std::max(dLongestMs, took.count());
+    BOOL bReloaded = FALSE;
+    const double dGapMs =
+        meter.LongestGapMs([&] { bReloaded = bLoaded && pProjekt->GetVarVerw()->Reload(bChanged); });
+    dLongestMs = std::max(dLongestMs, dGapMs);
     if (!bWritten || !bReloaded || !bChanged) state.SkipWithError("the changed list was not taken over");
   }
   state.counters["longest_gap_ms"] = dLongestMs;

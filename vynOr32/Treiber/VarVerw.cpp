@@ -34,10 +34,8 @@
 
 namespace {
 
-// The pauses that give the plug-ins' threads time to settle between drivers, and the other
-// threads time while many variables join their connections.
+// The pause that gives the plug-ins' threads time to settle between drivers.
 constexpr DWORD kDriverPauseMs = 10;
-constexpr int kVariablesPerPause = 102;
 
 // The value under the key, or null.
 template <class MAP>
@@ -331,7 +329,13 @@ BOOL CVarVerw::Start(BOOL bRestart) {
   POSITION pos = nullptr;
   for (CVariableRT* pVariable = GetFirstVariableRT(pos); pVariable != nullptr; pVariable = GetNextVariableRT(pos)) {
     if (pListe != nullptr) pListe->ConnectVariable(pVariable, pConnection);
-    if (++nCount % kVariablesPerPause == 0) Sleep(1);
+    if (++nCount % kVariablesPerStep != 0) continue;
+    // The other threads get time while many variables join their connections; within a reload
+    // the drivers' threads get the answers to what they sent instead.
+    if (bRestart)
+      AnswerPendingSends();
+    else
+      Sleep(1);
   }
   if (m_pHistory) {
     m_pHistory->SaveAll();

@@ -1,6 +1,7 @@
 // The reload of a changed variable list: a temporary manager reads the new list and its drivers,
 // types and variables are merged into the running manager, so that what did not change keeps
-// its identity, its value and its connections.
+// its identity, its value and its connections. The long steps pause every few variables to answer
+// what the drivers sent the main thread, so that the values go on flowing meanwhile.
 #include <memory>
 #include <set>
 #include <vector>
@@ -121,6 +122,7 @@ BOOL CVarVerw::Reload(BOOL& bChanged, CReloadContext* pContext) {
   // Within the project's reload the values are written back once every list has reloaded, and
   // handed to the connections at its end; else right after the merge.
   auto pSnapshot = std::make_unique<CVarValueSnapshot>(*this, pContext != nullptr ? &pContext->GetReAdviseValues() : nullptr);
+  AnswerPendingSends();
   CReloadedVariables reloaded;
   std::set<DWORD> newDrivers;
   std::set<DWORD> newTypes;
@@ -292,8 +294,10 @@ BOOL CVarVerw::MergeVariables(CVarVerw& temp, CReloadedVariables& reloaded, BOOL
     if (pListe != nullptr) pListe->ReplaceVariableAll(pVariable, nullptr, TRUE);
     bChanged = TRUE;
   }
+  int nCompared = 0;
   for (CVariableRT* pFresh : Collect<CVariableRT>([&](POSITION& pos) { return temp.GetFirstVariableRT(pos); },
                                                    [&](POSITION& pos) { return temp.GetNextVariableRT(pos); })) {
+    if (++nCompared % kVariablesPerStep == 0) AnswerPendingSends();
     CVariableRT* pCurrent = FindVariableRT(pFresh->GetId());
     if (pCurrent == nullptr) {
       TakeVariable(temp, *pFresh);
@@ -360,6 +364,7 @@ BOOL CVarVerw::MergeDrivers(CVarVerw& temp, const CReloadedVariables& reloaded, 
     const DWORD dwId = pFresh->GetDriverId();
     CTrb* pTrb = GetTrb(dwId);
     if (pTrb == nullptr || newDrivers.count(dwId) != 0) continue;
+    AnswerPendingSends();
     const BOOL bNewSettings = pFresh->IsChangedSince(pTrb);
     if (bNewSettings) pTrb->CopySettings(*pFresh);
     const BOOL bNewTypes = typeChanges.count(dwId) != 0;
@@ -376,3 +381,8 @@ BOOL CVarVerw::MergeDrivers(CVarVerw& temp, const CReloadedVariables& reloaded, 
 }
 
 void CVarVerw::Park(CVariableBase* pVariable) { m_parkedVariables.push_back(pVariable); }
+
+void CVarVerw::AnswerPendingSends() {
+  MSG msg;
+  PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+}

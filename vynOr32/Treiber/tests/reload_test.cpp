@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "../../Projekt/tests/TestMainWindow.h"
 #include "RecDrvTesting.h"
 #include "VerbindungTesting.h"
 #include "vynor/Projekt/ProjektReload.h"
@@ -527,4 +530,102 @@ TEST_F(ReloadTest, AKeptDriversPluginReceivesTheNewTypeInformationWhenTypesChang
   ASSERT_EQ(plugin.record().reloads.size(), 1u);
   EXPECT_EQ(plugin.record().reloads[0].lists[0], Ids{11});
   EXPECT_EQ(plugin.record().reloads[0].types, Types{});
+}
+
+namespace {
+
+// A driver's send thread towards the main thread's window: one value list queued before the
+// reload, then one after another, each waiting for its answer, until told to end.
+class DeliveringDriver {
+ public:
+  static constexpr UINT kMessage = WM_APP + 1;
+  explicit DeliveringDriver(HWND hWnd) : m_hWnd(hWnd) {
+    m_thread = std::thread([this] {
+      SendNotifyMessage(m_hWnd, kMessage, 0, 0);
+      m_bQueued = true;
+      while (!m_bEnd) SendMessage(m_hWnd, kMessage, 0, 0);
+    });
+    while (!m_bQueued) std::this_thread::yield();
+  }
+  // Answers the thread's last list and waits for it.
+  ~DeliveringDriver() {
+    m_bEnd = true;
+    std::thread ending([this] { m_thread.join(); m_bEnded = true; });
+    MSG msg;
+    while (!m_bEnded) PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    ending.join();
+  }
+  DeliveringDriver(const DeliveringDriver&) = delete;
+  DeliveringDriver& operator=(const DeliveringDriver&) = delete;
+
+ private:
+  HWND m_hWnd;
+  std::atomic<bool> m_bQueued{false}, m_bEnd{false}, m_bEnded{false};
+  std::thread m_thread;
+};
+
+// What the main thread's window does with each list: the kept variable and a moved one get a
+// newer value, the ones during the reload counted.
+struct Deliveries {
+  CVerbindungsListe* pListe = nullptr;
+  bool bReloading = false;
+  int nDuringReload = 0;
+  DWORD dwSeconds = 2000;
+};
+Deliveries g_deliveries;
+
+LRESULT CALLBACK DeliveryProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  if (nMsg != DeliveringDriver::kMessage) return DefWindowProc(hWnd, nMsg, wParam, lParam);
+  Deliveries& d = g_deliveries;
+  if (d.bReloading) ++d.nDuringReload;
+  ++d.dwSeconds;
+  std::unique_ptr<SL> pValues = List({Value(10, d.dwSeconds, d.dwSeconds), Value(20, d.dwSeconds, d.dwSeconds)});
+  d.pListe->DeliverValues(pValues.get(), TRUE);
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(ReloadTest, TheKeptVariablesValuesFlowWhileTheListReloadsAndTheMergeEndsAsWithoutThem) {
+  constexpr DWORD kFirst = 10, kCount = 400, kMovedEvery = 10;
+  CDemoProject large = demo;
+  for (DWORD dwId = kFirst + 3; dwId < kFirst + kCount; ++dwId) large.variables.push_back(Variable(dwId, 1));
+  Rewrite(large);
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(verw->Reload(bChanged));
+  CVariableRT* pKept = verw->FindVariableRT(kFirst);
+  CVariableRT* pMoved = verw->FindVariableRT(20);
+  Heard heard;
+  CVerbindung* pScreen = CVerbindung::CreateVerbindung(liste, VERB_KIND_SCREEN, u"B1", heard.Context(),
+                                                       &Heard::Callback, nullptr);
+  Vars shown{pKept, pMoved};
+  ASSERT_TRUE(pScreen->Advise(&shown, TRUE));
+
+  CDemoProject moved = large;
+  moved.drivers = {Driver(1), Driver(2)};
+  moved.variables.clear();
+  for (DWORD dwId = kFirst; dwId < kFirst + kCount; ++dwId)
+    moved.variables.push_back(Variable(dwId, dwId % kMovedEvery == 0 && dwId != kFirst ? 2 : 1));
+  Rewrite(moved);
+  projekt_test::TestMainWindow window(u"ReloadDeliveries", DeliveryProc);
+  g_deliveries = Deliveries{liste};
+  {
+    DeliveringDriver driver(window.wnd().GetSafeHwnd());
+    g_deliveries.bReloading = true;
+    const BOOL bReloaded = verw->Reload(bChanged);
+    g_deliveries.bReloading = false;
+    ASSERT_TRUE(bReloaded);
+  }
+  EXPECT_GE(g_deliveries.nDuringReload, 1);
+  // The kept variable is the same object and holds the newest value delivered; every tenth
+  // variable is a new object at the second driver, the others are kept.
+  EXPECT_EQ(verw->FindVariableRT(kFirst), pKept);
+  EXPECT_EQ(pKept->GetStoredValue().COleVariantToDouble(), static_cast<double>(g_deliveries.dwSeconds));
+  EXPECT_TRUE(pScreen->GetAdviseListe(1)->IsAdvised(kFirst));
+  EXPECT_NE(verw->FindVariableRT(20), pMoved);
+  for (DWORD dwId = kFirst + 1; dwId < kFirst + kCount; ++dwId) {
+    const CVariableRT* pVariable = verw->FindVariableRT(dwId);
+    ASSERT_NE(pVariable, nullptr) << dwId;
+    EXPECT_EQ(pVariable->GetTrbId(), dwId % kMovedEvery == 0 ? 2u : 1u) << dwId;
+  }
 }

@@ -259,6 +259,11 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // type id.
   void TakeVariable(CVarVerw& temp, CVariableRT& fresh);
   void Park(CVariableBase* pVariable);
+  // The reload's pause between two short steps: the main thread answers what other threads sent
+  // it meanwhile, the drivers' value lists among them, so that the values go on flowing.
+  static void AnswerPendingSends();
+  // Every this many variables a long step of the reload pauses.
+  static constexpr int kVariablesPerStep = 102;
   // Swaps in the shared matrices of a changed "remas.cmp".
   void MergeRema();
   // Swaps in the groups of a changed "zaehlvw.cmp": those the temporary manager of a variable

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FpmLog.h"
+#include "FpmStorageHelpers.h"
 #include "qvtools/QV_DirManager.h"
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_Host.h"
@@ -11,9 +12,11 @@
 #include "vynor/App/Vynor.h"
 #include "vynor/Fahrplan/FPFeiertag.h"
 #include "vynor/Fahrplan/FPResolvers.h"
+#include "vynor/Fahrplan/FpmNetStorage.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/TechGroup.h"
+#include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 IMPLEMENT_DYNAMIC(CFpmBaseStorage, CObject)
@@ -53,26 +56,6 @@ CLTime NextMidnight(const CLTime& time) {
   return midnight;
 }
 
-// Split A: without a "." the whole text names the group and the rest is empty.
-CString SplitGroup(const CString& strPath, CString& strRest) {
-  const int nDot = strPath.Find(u'.');
-  if (nDot < 0) {
-    strRest.Empty();
-    return strPath;
-  }
-  strRest = strPath.Mid(nDot + 1);
-  return strPath.Left(nDot);
-}
-
-// Split B: without a "." there is no group.
-CString SplitGroupStrict(const CString& strPath, CString& strRest) {
-  if (strPath.Find(u'.') < 0) {
-    strRest = strPath;
-    return CString();
-  }
-  return SplitGroup(strPath, strRest);
-}
-
 CString LocaleText(LCTYPE type) {
   WCHAR szText[80] = {};
   return GetLocaleInfo(LOCALE_USER_DEFAULT, type, szText, 80) > 0 ? CString(szText) : CString();
@@ -90,15 +73,16 @@ int HeaderCountry(const CString& strLine) {
 
 DWORD HolidayKey(const CLTime& date) { return static_cast<DWORD>(Midnight(date).GetTime()); }
 
-BOOL IsRuntime() {
-  const CVynor* pApp = CVynor::Get();
-  const VYN_STARTUPINFO* pInfo = pApp != nullptr ? pApp->GetStartupInfo() : nullptr;
-  return pInfo != nullptr && pInfo->cAppKind == kAppKindRuntime;
-}
 
 }  // namespace
 
-CFpmBaseStorage::CFpmBaseStorage(CProjektRT* pProjekt) : CFpmBaseStorage(pProjekt, FALSE) { CreateCollections(); }
+using fpm_storage::ForEachUserEvent;
+using fpm_storage::IsRuntime;
+
+CFpmBaseStorage::CFpmBaseStorage(CProjektRT* pProjekt) : CFpmBaseStorage(pProjekt, FALSE) {
+  m_bDirect = TRUE;
+  CreateCollections();
+}
 
 CFpmBaseStorage::CFpmBaseStorage(CProjektRT* pProjekt, BOOL bRegister)
     : CDateiCompile(static_cast<CProjekt*>(pProjekt), kFileName, 0, 1), m_pProjekt(pProjekt), m_filter(GetProjekt()) {
@@ -109,6 +93,7 @@ CFpmBaseStorage::CFpmBaseStorage(CProjektRT* pProjekt, BOOL bRegister)
 }
 
 CFpmBaseStorage::~CFpmBaseStorage() {
+  if (m_bNetModuleRegistered) m_pProjekt->UnregisterNetModule(NETMODULE_SCHEDULER);
   DeleteCollections();
   if (m_pProjekt != nullptr && GetProjekt()->GetScheduler() == this) GetProjekt()->SetScheduler(nullptr);
 }
@@ -136,6 +121,7 @@ void CFpmBaseStorage::DeleteCollections() {
   m_pProfiles->DeleteAll();
   m_pHolidays->DeleteAll();
   m_pUserEvents->DeleteAll();
+  DropNameCaches();
   m_pTechGroups.reset();
   m_pSchedules.reset();
   m_pProfiles.reset();
@@ -153,7 +139,10 @@ void CFpmBaseStorage::ResetToEmpty() {
   m_pSettings->InitRootRights();
 }
 
-CEinstellungen* CFpmBaseStorage::GetSettings(BOOL) { return m_pSettings.get(); }
+void CFpmBaseStorage::DropNameCaches() {
+  m_pGroupNameCache.reset();
+  m_pEventNameCache.reset();
+}
 
 int CFpmBaseStorage::GetGroupCount() const { return m_pTechGroups ? static_cast<int>(m_pTechGroups->GetCount()) : 0; }
 
@@ -336,122 +325,6 @@ BOOL CFpmBaseStorage::IsHoliday(const CLTime& date) const {
   return m_pHolidays && m_pHolidays->Lookup(HolidayKey(date), pHoliday);
 }
 
-// --- Groups, schedules, time models by path ---
-
-BOOL CFpmBaseStorage::AddTechGroup(CTechGroup* pGroup) {
-  CFpmDataLockScope treeLock;
-  if (pGroup == nullptr || GetTechGroup(pGroup->GetName(), TRUE) != nullptr) return FALSE;
-  m_pTechGroups->AddTail(pGroup);
-  pGroup->SetModify(TRUE);
-  return TRUE;
-}
-
-CTechGroup* CFpmBaseStorage::GetTechGroup(const CString& strName, BOOL) {
-  return m_pTechGroups ? m_pTechGroups->FindByName(strName) : nullptr;
-}
-
-CFahrplan* CFpmBaseStorage::FindSchedule(const CString& strPath, BOOL bForChange) {
-  CFpmDataLockScope treeLock;
-  CString strRest;
-  CTechGroup* pGroup = GetTechGroup(SplitGroupStrict(strPath, strRest), bForChange);
-  return pGroup != nullptr && !strRest.IsEmpty() ? pGroup->FindFahrplan(strRest) : nullptr;
-}
-
-CTimeModel* CFpmBaseStorage::FindTimeModel(const CString& strPath, BOOL bForChange) {
-  CFpmDataLockScope treeLock;
-  CString strName;
-  CTechGroup* pGroup = GetTechGroup(SplitGroup(strPath, strName), bForChange);
-  return pGroup != nullptr ? pGroup->FindTimeModel(strName) : nullptr;
-}
-
-BOOL CFpmBaseStorage::AddSchedule(CFahrplan* pFahrplan, const CString& strPath) {
-  CFpmDataLockScope treeLock;
-  CString strRest;
-  CTechGroup* pGroup = GetTechGroup(SplitGroup(strPath, strRest), TRUE);
-  return pGroup != nullptr && pGroup->AddFahrplan(pFahrplan, strRest);
-}
-
-BOOL CFpmBaseStorage::AddTimeModel(CTimeModel* pModel, const CString& strGroup) {
-  CFpmDataLockScope treeLock;
-  CTechGroup* pGroup = GetTechGroup(strGroup, TRUE);
-  return pGroup != nullptr && pGroup->AddTimeModel(pModel);
-}
-
-// --- User events ---
-
-WORD CFpmBaseStorage::AddUserEvent(CFPUserEvent* pEvent) {
-  m_pUserEvents->AddWithNewNumber(pEvent, TRUE);
-  return pEvent->GetEventId();
-}
-
-BOOL CFpmBaseStorage::HasUserEvent(WORD) { return FALSE; }
-
-CFPUserEvent* CFpmBaseStorage::GetUserEventById(WORD wId, BOOL) {
-  return m_pUserEvents ? m_pUserEvents->FindByNumber(wId) : nullptr;
-}
-
-CFPUserEvent* CFpmBaseStorage::GetUserEventByName(const CString& strName, BOOL) {
-  return m_pUserEvents ? m_pUserEvents->FindByName(strName) : nullptr;
-}
-
-CFPUserEvent* CFpmBaseStorage::FindUserEventByGuid(const GUID& guid) {
-  return m_pUserEvents ? m_pUserEvents->FindByGuid(guid) : nullptr;
-}
-
-BOOL CFpmBaseStorage::ExecuteUserEventNow(WORD) { return FALSE; }
-
-// Calls the operation on every user event under the map's lock.
-template <class Visit>
-static void ForEachUserEvent(CFPMapUserEvent& events, Visit visit) {
-  CFpmContainerLock lock(&events.GetLock());
-  for (POSITION pos = events.GetStartPosition(); pos != nullptr;) {
-    WORD wId = 0;
-    CObject* pEvent = nullptr;
-    events.GetNextAssoc(pos, wId, pEvent);
-    if (pEvent != nullptr) visit(wId, *static_cast<CFPUserEvent*>(pEvent));
-  }
-}
-
-BOOL CFpmBaseStorage::QueryUserEventNames(std::map<WORD, CString>& names, const CFPMFilter& filter) {
-  names.clear();
-  ForEachUserEvent(*m_pUserEvents, [&](WORD wId, CFPUserEvent& event) {
-    if (filter.MatchEvent(event.GetName())) names[wId] = event.GetName();
-  });
-  return !names.empty();
-}
-
-BOOL CFpmBaseStorage::CollectScheduleUserEvents(const CString& strFullName, std::map<WORD, CFPUserEvent*>& events) {
-  ForEachUserEvent(*m_pUserEvents, [&](WORD wId, CFPUserEvent& event) {
-    if (event.IsScheduleLinked(strFullName)) events[wId] = &event;
-  });
-  return !events.empty();
-}
-
-void CFpmBaseStorage::LinkScheduleUserEvents(const CString& strFullName, const std::map<WORD, CFPUserEvent*>& events) {
-  for (const auto& [wId, pEvent] : events) {
-    pEvent->LinkSchedule(strFullName);
-    MarkUserEventChanged(pEvent);
-  }
-}
-
-void CFpmBaseStorage::RemoveScheduleReferences(const CString& strFullName) {
-  ForEachUserEvent(*m_pUserEvents, [&](WORD, CFPUserEvent& event) {
-    if (event.UnlinkSchedule(strFullName)) MarkUserEventChanged(&event);
-  });
-}
-
-void CFpmBaseStorage::RenameScheduleReferences(const CString& strOldName, const CString& strNewName) {
-  CFpmDataLockScope treeLock;
-  ForEachUserEvent(*m_pUserEvents, [&](WORD, CFPUserEvent& event) {
-    if (event.RenameLinkedSchedule(strOldName, strNewName)) MarkUserEventChanged(&event);
-  });
-}
-
-void CFpmBaseStorage::MarkUserEventChanged(CFPUserEvent* pEvent) {
-  pEvent->SetModify(TRUE);
-  m_bModified = TRUE;
-}
-
 // --- The server's storage ---
 
 CFpmStorage::~CFpmStorage() {
@@ -477,6 +350,8 @@ void CFpmStorage::SerializeTail(CArchive& ar, WORD wVersion) {
 
 BOOL CFpmStorage::PostCompile(BOOL bStore) {
   GetCalendar()->Reset(!bStore);
+  GetChangeSet()->HolidayCountry = CountryCode;
+  GetChangeSet()->HolidayCountryName = CountryName;
   GetSettings(FALSE)->HolidayCountry = CountryCode;
   if (!bStore) {
     GetTechGroups()->RebuildTimes();
@@ -487,19 +362,149 @@ BOOL CFpmStorage::PostCompile(BOOL bStore) {
 
 BOOL CFpmStorage::Save(BOOL bStore) {
   if (!bStore && GetProjektRT() == nullptr) return FALSE;
+  CProjektRT* pProjekt = GetProjektRT();
+  std::unique_ptr<CUpdateOb> pForward;
+  if (pProjekt != nullptr && pProjekt->IsNetServer() && GetPendingUpdate() != nullptr) {
+    pForward = std::make_unique<CUpdateOb>(GetProjekt());
+    pForward->Assign(*GetPendingUpdate());
+  }
   const BOOL bDone = Compile(bStore);
   // A file that could not be read leaves empty collections, as a missing one does.
   if (!bDone && !bStore) ResetToEmpty();
+  if (bDone && pForward) SendUpdateToPartner(pForward.get());
+  if (pProjekt == nullptr || !pProjekt->IsNetStandby()) DiscardChanges();
   return bDone;
 }
 
 BOOL CFpmStorage::Init() {
   if (!IsRuntime()) return TRUE;
   CFpmDataLockScope treeLock;
+  const BOOL bResult = RegisterNetModule();
   Save(FALSE);
   GetUserEvents()->ClearTriggers();
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt != nullptr && pProjekt->HasNetwork() && !pProjekt->IsNetServer()) AlignWithServer();
   StartCycle();
+  return bResult;
+}
+
+void CFpmStorage::AlignWithServer() {
+  CFpmCliRequest_QueryObject request(GetProjektRT(), 0, FPM_NET_STANDBY_START, CString());
+  if (SendRequestAndWait(request, TRUE) == nullptr) {
+    fpm_log::Write(GetProjekt(), 0x40, fpm_log::Text(IDS_FPM_SB_ALIGN_FAILED));
+    return;
+  }
+  std::unique_ptr<CFpmNetAnswer> pAnswer = TakeAnswer(request.RequestNumber);
+  auto* pStart = dynamic_cast<CUpdateSb2Srv*>(pAnswer->Object);
+  if (pStart == nullptr) return;
+  GetUserEvents()->Copy(pStart->GetUserEvents());
+  m_lastCycleTime = pStart->TimeStamp;
+}
+
+// --- Committing a change set ---
+
+BOOL CFpmStorage::ApplyChangeSet() {
+  if (IsDirect() || GetChangeSet() == nullptr) return FALSE;
+  CountryCode = GetChangeSet()->HolidayCountry;
+  CountryName = GetChangeSet()->HolidayCountryName;
+  CUpdateOb* pUpdate = GetPendingUpdate();
+  if (pUpdate->IsEmpty()) return FALSE;
+  if (pUpdate->GetSettings() != nullptr) ApplyReceivedSettings(pUpdate->GetSettings());
+  CFpmDataLockScope treeLock;
+  CFPMapUserEvent& events = pUpdate->GetUserEvents();
+  std::vector<WORD> numbers;
+  ForEachUserEvent(events, [&](WORD wId, CFPUserEvent&) { numbers.push_back(wId); });
+  for (const WORD wId : numbers) {
+    CObject* pEvent = nullptr;
+    if (!events.Lookup(wId, pEvent)) continue;
+    events.RemoveKey(wId);
+    std::unique_ptr<CFPUserEvent> pOwned(static_cast<CFPUserEvent*>(pEvent));
+    ApplyReceivedUserEvent(pOwned.get(), pUpdate->GetGroups());
+  }
+  CTechGroupList& groups = pUpdate->GetGroups();
+  while (!groups.IsEmpty()) {
+    std::unique_ptr<CTechGroup> pGroup(static_cast<CTechGroup*>(groups.RemoveHead()));
+    if (!ApplyReceivedGroup(pGroup.get())) pGroup.release();
+  }
+  PrepareDay(m_lastCycleTime + CTimeSpan(1));
+  PrepareDay(NextMidnight(m_lastCycleTime + CTimeSpan(1)));
   return TRUE;
+}
+
+BOOL CFpmStorage::ApplyReceivedSettings(CEinstellungen* pSettings) {
+  if (pSettings == nullptr || pSettings->SettingsModified == 0) return TRUE;
+  pSettings->SettingsModified = 0;
+  if (pSettings != GetSettings(FALSE)) *GetSettings(FALSE) = *pSettings;
+  return TRUE;
+}
+
+BOOL CFpmStorage::ApplyReceivedUserEvent(CFPUserEvent* pEvent, CTechGroupList& updateGroups) {
+  if (pEvent == nullptr || !pEvent->IsModified()) return TRUE;
+  if (pEvent->Deleted != 0) {
+    if (!DeleteUserEventById(pEvent->GetEventId())) LogNotDeleted(*pEvent);
+    return TRUE;
+  }
+  CFpmDataLockScope treeLock;
+  pEvent->SetModify(FALSE);
+  CFPUserEvent* pLive = GetUserEvents()->FindByGuid(pEvent->GetGuid());
+  if (pLive == nullptr) pLive = GetUserEvents()->FindByName(pEvent->GetName());
+  if (pLive != nullptr) {
+    pLive->AssignDefinition(*pEvent);
+    return TRUE;
+  }
+  auto pCopy = std::make_unique<CFPUserEvent>(GetProjekt());
+  *pCopy = *pEvent;
+  pCopy->ClearTriggers();
+  if (!GetUserEvents()->AddWithNewNumber(pCopy.get(), TRUE)) return TRUE;
+  CFPUserEvent* pAdded = pCopy.release();
+  if (pAdded->GetEventId() != pEvent->GetEventId()) updateGroups.RenumberUserEvent(pEvent->GetEventId(), pAdded->GetEventId());
+  return TRUE;
+}
+
+BOOL CFpmStorage::ApplyReceivedGroup(CTechGroup* pGroup) {
+  if (pGroup == nullptr || !pGroup->IsModified()) return TRUE;
+  CFpmDataLockScope treeLock;
+  if (pGroup->Deleted != 0) {
+    const POSITION pos = GetTechGroups()->Find(GetTechGroups()->FindByGuid(pGroup->GetGuid()));
+    if (pos == nullptr) {
+      LogNotDeleted(*pGroup);
+      return TRUE;
+    }
+    std::unique_ptr<CTechGroup> pLive(static_cast<CTechGroup*>(GetTechGroups()->GetAt(pos)));
+    GetTechGroups()->RemoveAt(pos);
+    return TRUE;
+  }
+  pGroup->SetModify(FALSE);
+  CTechGroup* pLive = GetTechGroups()->FindByGuid(pGroup->GetGuid());
+  if (pLive == nullptr) pLive = GetTechGroups()->FindByName(pGroup->GetName());
+  if (pLive != nullptr) {
+    pLive->Assign(*pGroup);
+    pLive->OnAfterLoad();
+    return TRUE;
+  }
+  GetTechGroups()->AddTail(pGroup);
+  pGroup->OnAfterLoad();
+  return FALSE;
+}
+
+BOOL CFpmStorage::DeleteUserEventById(WORD wId) {
+  CFpmDataLockScope treeLock;
+  CObject* pEvent = nullptr;
+  if (GetUserEvents() == nullptr || !GetUserEvents()->Lookup(wId, pEvent)) return FALSE;
+  GetUserEvents()->RemoveKey(wId);
+  delete pEvent;
+  return TRUE;
+}
+
+void CFpmStorage::LogNotDeleted(const CFPMBaseOb& object) {
+  CString strDescription;
+  if (const auto* pEvent = dynamic_cast<const CFPUserEvent*>(&object))
+    pEvent->AppendDiagText(strDescription);
+  else if (const auto* pGroup = dynamic_cast<const CTechGroup*>(&object))
+    pGroup->GetNetDescription(strDescription);
+  CString strText;
+  strText.Format(fpm_log::Text(IDS_FPM_NOT_DELETED), static_cast<LPCWSTR>(strDescription));
+  fpm_log::Write(GetProjekt(), 2, strText);
 }
 
 BOOL CFpmStorage::HasUserEvent(WORD wId) {
@@ -622,6 +627,12 @@ BOOL CFpmStorage::CycleStep(const CLTime& now) {
 // --- User events fired ---
 
 BOOL CFpmStorage::ExecuteUserEvent(WORD wId, const CLTime& time) {
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt != nullptr && pProjekt->HasNetwork() && pProjekt->IsRedundant()) {
+    CNetUserEvTrg trigger(wId, time);
+    CFpmSrvNotify notify(pProjekt, FPM_NET_TRIGGER, &trigger, CLTime());
+    pProjekt->SendeAnPartner(NETMODULE_SCHEDULER, &notify, 1, 0);
+  }
   CFpmDataLockScope treeLock;
   CFPUserEvent* pEvent = GetUserEventById(wId, FALSE);
   if (pEvent == nullptr) {
@@ -673,21 +684,13 @@ BOOL CreateFpmStorage(CProjektRT* pProjekt) {
     pProjekt->GetProfileString(strServer1, u"NETZ", u"SERVER1", u"", FALSE);
     pProjekt->GetProfileString(strServer2, u"NETZ", u"SERVER2", u"", FALSE);
     const CString strOwn = c_toolsGetHostname(nullptr, FALSE);
-    // The standby's and the client's storages are not part of this runtime yet: they run
-    // without a scheduler.
-    if (strServer2.CompareNoCase(strOwn) == 0 || strServer1.CompareNoCase(strOwn) != 0) return FALSE;
+    if (strServer2.CompareNoCase(strOwn) == 0) return (new CFpmSbStorage(pProjekt, TRUE))->Init();
+    if (strServer1.CompareNoCase(strOwn) != 0) return (new CFpmCliStorage(pProjekt, TRUE))->Init();
   }
-  auto* pStorage = new CFpmStorage(pProjekt, TRUE);
-  return pStorage->Init();
+  return (new CFpmStorage(pProjekt, TRUE))->Init();
 }
 
 CFpmBaseStorage* FpmStorageOf(const CProjekt* pProjekt) { return pProjekt != nullptr ? pProjekt->GetScheduler() : nullptr; }
-
-BOOL CutAtFirstDot(const CString& strText, CString& strOut) {
-  const int nDot = strText.Find(u'.');
-  strOut = nDot >= 0 ? strText.Left(nDot) : strText;
-  return nDot >= 0;
-}
 
 BOOL IsHolidayOf(const CProjekt* pProjekt, const CLTime& date) {
   const CFpmBaseStorage* pStorage = FpmStorageOf(pProjekt);

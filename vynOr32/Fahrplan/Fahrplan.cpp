@@ -309,7 +309,7 @@ BOOL CFahrplan::SetName(const CString& strName, BOOL bNotify) {
   CFpmBaseStorage* pStorage = Storage();
   if (pStorage == nullptr) return FALSE;
   const CString strNew = GetFullName();
-  if (bNotify) pStorage->RenameScheduleReferences(strOld, strNew);
+  if (bNotify) pStorage->ReplaceLinkInUserEvents(strOld, strNew);
   m_pSubSchedules->ForEach([&](CFahrplan& child) { child.ChangeParentName(strNew, bNotify); });
   return TRUE;
 }
@@ -320,7 +320,7 @@ BOOL CFahrplan::ChangeParentName(const CString& strParent, BOOL bNotify) {
   const CString strOld = GetFullName();
   m_strParentName = strParent;
   const CString strNew = GetFullName();
-  if (bNotify) pStorage->RenameScheduleReferences(strOld, strNew);
+  if (bNotify) pStorage->ReplaceLinkInUserEvents(strOld, strNew);
   m_pSubSchedules->ForEach([&](CFahrplan& child) { child.ChangeParentName(strNew, bNotify); });
   return TRUE;
 }
@@ -351,8 +351,8 @@ BOOL CFahrplan::MoveTo(const CString& strParent, const CString& strName, BOOL bF
     }
   }
   std::map<WORD, CFPUserEvent*> events;
-  if (pStorage->CollectScheduleUserEvents(strOldFull, events)) {
-    pStorage->LinkScheduleUserEvents(GetFullName(), events);
+  if (pStorage->FindUserEventsLinkedTo(strOldFull, events)) {
+    pStorage->AddLinkToUserEvents(GetFullName(), events);
   } else {
     RelinkUserEvents();
   }
@@ -370,7 +370,7 @@ void CFahrplan::SetParentPrefix(const CString& strPrefix, BOOL bReset) {
 BOOL CFahrplan::OnRemove() {
   CFpmBaseStorage* pStorage = Storage();
   if (pStorage == nullptr) return FALSE;
-  pStorage->RemoveScheduleReferences(GetFullName());
+  pStorage->RemoveLinkFromUserEvents(GetFullName());
   m_pSubSchedules->ForEach([](CFahrplan& child) { child.OnRemove(); });
   return TRUE;
 }
@@ -535,11 +535,12 @@ BOOL CFahrplan::UnlinkUserEvent(WORD wUserEventId) {
 void CFahrplan::RelinkUserEvents() {
   CFpmDataLockScope treeLock;
   CFpmBaseStorage* pStorage = Storage();
-  std::map<WORD, CString> names;
-  if (pStorage == nullptr || !pStorage->QueryUserEventNames(names, CFPMFilter(m_pProjekt))) return;
+  CQueryNameMap names;
+  const CFPMFilter filter(m_pProjekt);
+  if (pStorage == nullptr || !pStorage->QueryUserEventNames(names, &filter, FALSE)) return;
   std::vector<CFPUserEvent*> events;
-  for (const auto& [wId, strName] : names) {
-    CFPUserEvent* pEvent = pStorage->GetUserEventByName(strName, TRUE);
+  for (const auto& [wId, name] : names) {
+    CFPUserEvent* pEvent = pStorage->GetUserEventByName(name.Name, TRUE);
     if (pEvent == nullptr) return;
     events.push_back(pEvent);
   }

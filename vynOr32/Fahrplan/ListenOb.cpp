@@ -1,8 +1,11 @@
 #include "vynor/Fahrplan/ListenOb.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Fahrplan/DizTreeItem.h"
 #include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/FPFeiertag.h"
 #include "vynor/Fahrplan/FPObjekt.h"
@@ -96,6 +99,8 @@ CTechGroup* CTechGroupList::FindByGuid(const GUID& guid) {
 
 CTechGroupList& CTechGroupList::Copy(CTechGroupList& source) {
   if (&source == this) return *this;
+  // The groups' copies take the scheduler lock, which comes before any list's.
+  CFpmDataLockScope treeLock;
   CFpmContainerLock sourceLock(&source.GetLock());
   CFpmContainerLock ownLock(&GetLock());
   SetProjekt(source.GetProjekt());
@@ -110,6 +115,32 @@ CTechGroupList& CTechGroupList::Copy(CTechGroupList& source) {
     AddTail(pCopy.release());
   }
   return *this;
+}
+
+BOOL CTechGroupList::RenumberUserEvent(WORD wOld, WORD wNew) {
+  CFpmDataLockScope treeLock;
+  BOOL bChanged = FALSE;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CTechGroup* pGroup = GetNextGroup(pos);
+    if (pGroup != nullptr && pGroup->ReplaceUserEventId(wOld, wNew)) bChanged = TRUE;
+  }
+  return bChanged;
+}
+
+void CSortListGroupNames::Sort(int nMode, BOOL bAscending) {
+  if (nMode != 0) return;
+  CFpmDataLockScope treeLock;
+  std::vector<CObject*> items;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) items.push_back(GetNext(pos));
+  auto name = [](const CObject* pItem) {
+    return pItem != nullptr ? static_cast<const QV_CDizTreeItem*>(pItem)->GetName() : CString();
+  };
+  std::stable_sort(items.begin(), items.end(), [&](const CObject* pA, const CObject* pB) {
+    if (pA == nullptr || pB == nullptr) return false;
+    return bAscending ? name(pA).CompareNoCase(name(pB)) < 0 : name(pB).CompareNoCase(name(pA)) < 0;
+  });
+  RemoveAll();
+  for (CObject* pItem : items) AddTail(pItem);
 }
 
 CProfilListe::CProfilListe(CProjekt* pProjekt, DWORD dwValue) : CFPMNamedObList(pProjekt, RUNTIME_CLASS(CProfil)) {
@@ -135,7 +166,7 @@ void CFPMapUserEvent::Serialize(CArchive& ar) {
   SerializeMap(ar, RUNTIME_CLASS(CFPUserEvent));
 }
 
-BOOL CFPMapUserEvent::AddWithNewNumber(CFPUserEvent* pEvent, BOOL bMarked) {
+BOOL CFPMapUserEvent::AddWithNewNumber(CFPUserEvent* pEvent, BOOL bMarked, CFPMapUserEvent* pAlsoFreeIn) {
   if (pEvent == nullptr) return FALSE;
   CFpmContainerLock lock(&GetLock());
   WORD wCandidate = static_cast<WORD>(GetCount() + 1);
@@ -143,6 +174,7 @@ BOOL CFPMapUserEvent::AddWithNewNumber(CFPUserEvent* pEvent, BOOL bMarked) {
   for (DWORD n = 0; n < 0x8000; ++n, ++wCandidate) {
     CObject* pHeld = nullptr;
     if (wCandidate == 0 || Lookup(wCandidate, pHeld)) continue;
+    if (pAlsoFreeIn != nullptr && pAlsoFreeIn != this && pAlsoFreeIn->FindByNumber(wCandidate) != nullptr) continue;
     pEvent->SetEventId(wCandidate);
     SetAt(wCandidate, pEvent);
     return TRUE;
@@ -255,10 +287,19 @@ CUpdateOb& CUpdateOb::Assign(CUpdateOb& source) {
   if (&source == this) return *this;
   ChangeNumber = source.ChangeNumber;
   ChangeText = source.ChangeText;
+  HolidayCountry = source.HolidayCountry;
+  HolidayCountryName = source.HolidayCountryName;
   m_groups.Copy(source.m_groups);
   m_userEvents.Copy(source.m_userEvents);
   SetSettings(source.m_pSettings != nullptr ? new CEinstellungen(*source.m_pSettings) : nullptr);
   return *this;
+}
+
+void CUpdateOb::PassToGroups(CFpmBaseStorage& storage) {
+  CFpmDataLockScope treeLock;
+  for (POSITION pos = m_groups.GetHeadPosition(); pos != nullptr;) {
+    if (CTechGroup* pGroup = m_groups.GetNextGroup(pos)) pGroup->ReplaceTemporaryIdsOfChildren(storage);
+  }
 }
 
 void CUpdateOb::StoreGroups(CArchive& ar) {

@@ -135,12 +135,12 @@ TEST_F(Relink, TheStorageNamesTheEventsThatPassTheFilter) {
     CFPMFilter filter(&m_projekt);
     filter.IsActive = c.bActive;
     filter.Event = c.pszEvent;
-    std::map<WORD, CString> names{{1, u"stale"}};
-    EXPECT_EQ(m_storage.QueryUserEventNames(names, filter), !c.expected.empty()) << static_cast<const void*>(c.pszEvent);
+    CQueryNameMap names{{1, CQueryName(u"stale", GUID{}, 1)}};
+    EXPECT_EQ(m_storage.QueryUserEventNames(names, &filter, FALSE), !c.expected.empty()) << static_cast<const void*>(c.pszEvent);
     std::vector<CString> got;
-    for (const auto& [wId, strName] : names) {
-      EXPECT_EQ(m_storage.GetUserEventById(wId)->GetName(), strName);
-      got.push_back(strName);
+    for (const auto& [wId, name] : names) {
+      EXPECT_EQ(m_storage.GetUserEventById(wId)->GetName(), name.Name);
+      got.push_back(name.Name);
     }
     EXPECT_EQ(got, c.expected);
   }

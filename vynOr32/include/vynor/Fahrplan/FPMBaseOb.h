@@ -58,6 +58,11 @@ class CFPMBaseOb : public QV_VBABaseCmdTarget {
   CBaseRights& GetRights() { return m_rights; }
   const CBaseRights& GetRights() const { return m_rights; }
 
+  // Set while the object is deleted in a pending change set; the commit removes it.
+  LONG Deleted = 0;
+  // A client's cached copy that must be fetched from the server again before it is used.
+  BYTE ReloadNeeded = 0;
+
  protected:
   // The derived records take the owning project from the archive's serialization context.
   void TakeProjektFrom(const CArchive& ar);

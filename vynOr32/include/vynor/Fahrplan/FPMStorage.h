@@ -13,14 +13,19 @@
 // versions are read with their rules; the server's body ends with WORD 1 from version 5.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "qvtools/QV_LTime.h"
+#include "qvtools/QV_ObList.h"
 #include "qvtools/QV_Thread.h"
 #include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FpmCalendarData.h"
+#include "vynor/Fahrplan/FpmQueryName.h"
 #include "vynor/Fahrplan/ListenOb.h"
 #include "vynor/Projekt/DateiCompile.h"
 
@@ -30,6 +35,11 @@ class CTechGroup;
 class CTimeModel;
 class CFPUserEvent;
 class CFPFeiertag;
+class CFPMBaseOb;
+class CFpmNet;
+class CFpmNetAnswer;
+class CProjektVariable;
+class CWnd;
 
 class CFpmBaseStorage : public CObject, public CDateiCompile {
   DECLARE_DYNAMIC(CFpmBaseStorage)
@@ -38,7 +48,8 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   static constexpr WORD kFileVersion = 19;
   static constexpr LONGLONG kUserEventRetention = 14 * 86400;
 
-  // An in-memory storage with empty collections; it reads no file and is not registered.
+  // An in-memory storage with empty collections; it reads no file and is not registered. It
+  // keeps no change set: its working copies are the live objects.
   explicit CFpmBaseStorage(CProjektRT* pProjekt);
   // The storage as the factory makes it: no collections until the first load; with the flag it
   // enters itself as the project's storage.
@@ -52,30 +63,170 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   virtual void CreateCollections();
   // Base: nothing, FALSE.
   virtual BOOL ApplyChangeSet() { return FALSE; }
-  // Base: TRUE; the server loads "fpm.cmp" and starts the cycle.
-  virtual BOOL Init() { return TRUE; }
+  // Base: registers network module 11; the server also loads "fpm.cmp" and starts the cycle.
+  virtual BOOL Init() { return RegisterNetModule(); }
   virtual void DeleteCollections();
   virtual CEinstellungen* GetSettings(BOOL bForChange);
   DWORD NextChangeNumber() { return ++m_dwChangeNumber; }
   DWORD NextQueryNumber() { return ++m_dwQueryNumber; }
   // Base: FALSE.
   virtual BOOL HasUserEvent(WORD wId);
-  // Takes the group; FALSE (the caller keeps it) when a group of that name is listed.
+
+  // --- Objects by path (a group's name, ".", the path inside the group) and by name ---
+
+  // "Copy n of <base>" with the first n from 1 (groups) or 0 (user events) up to 999 that no
+  // working copy has; FALSE, the last tried name in the output, when all are taken.
+  virtual BOOL MakeUniqueGroupName(const CString& strBase, CString& strName);
+  virtual BOOL MakeUniqueScheduleName(const CString& strPath, CString& strName);
+  virtual BOOL MakeUniqueTimeModelName(const CString& strPath, CString& strName);
+  virtual BOOL MakeUniqueUserEventName(const CString& strBase, CString& strName);
+  // Takes the group into the change set, marked modified; FALSE (the caller keeps it) when the
+  // change set lists a group of that name.
   virtual BOOL AddTechGroup(CTechGroup* pGroup);
   // The group named by the path's first segment adds the schedule under the rest of the path.
   virtual BOOL AddSchedule(CFahrplan* pFahrplan, const CString& strPath);
   virtual BOOL AddTimeModel(CTimeModel* pModel, const CString& strGroup);
-  // Takes the event under a free number with bit 15 set and answers the number; the event's
-  // own number when none was free (it is then not taken).
+  // Takes the event into the change set under a free number with bit 15 set and answers the
+  // number; the event's own number when none was free (it is then not taken).
   virtual WORD AddUserEvent(CFPUserEvent* pEvent);
+  // Marks the working copy deleted; its schedules leave the user events, the calendar data
+  // forget the group.
+  virtual BOOL DeleteTechGroup(const CString& strName);
+  // The calendar data forget the path of a deleted schedule.
+  virtual BOOL DeleteSchedule(const CString& strPath);
+  virtual BOOL DeleteUserEventByName(const CString& strName);
+  // Every linked schedule's group drops the event's times; the working copy is marked deleted.
+  virtual BOOL DeleteUserEvent(WORD wId);
+  // The schedule taken out of its group; the caller owns it.
+  virtual CFahrplan* TakeSchedule(const CString& strPath);
+  virtual BOOL DeleteTimeModel(const CString& strPath);
+  // FALSE when another group (not deleted, of another identity) has the new name.
+  virtual BOOL RenameTechGroup(const CString& strOld, const CString& strNew);
+  virtual BOOL RenameTimeModel(const CString& strPath, const CString& strNew);
+  // FALSE when another user event (not deleted) has exactly the new name.
+  virtual BOOL RenameUserEvent(WORD wId, const CString& strNew);
+  // Without the flag the live group; with it the working copy, copied into the change set on
+  // first use.
   virtual CTechGroup* GetTechGroup(const CString& strName, BOOL bForChange);
-  // The group's name, ".", then the path inside the group.
   virtual CTimeModel* FindTimeModel(const CString& strPath, BOOL bForChange);
   virtual CFahrplan* FindSchedule(const CString& strPath, BOOL bForChange);
   virtual CFPUserEvent* GetUserEventByName(const CString& strName, BOOL bForChange = FALSE);
   virtual CFPUserEvent* GetUserEventById(WORD wId, BOOL bForChange = FALSE);
   // Base: FALSE; the server fires the event at the current time.
   virtual BOOL ExecuteUserEventNow(WORD wId);
+  // The working copies of the visible groups drop every row of the function or variable.
+  virtual void DropFunctionRows(DWORD dwFktNr);
+  virtual void DropVariableRows(const CProjektVariable& link);
+
+  // --- The change set ---
+
+  CTechGroup* GetTechGroupForChange(const CString& strName);
+  CFPUserEvent* GetUserEventForChangeById(WORD wId);
+  // The working copy of that name, or the one made from the live event of that name even when
+  // it was given another name.
+  CFPUserEvent* GetUserEventForChangeByName(const CString& strName);
+  BOOL CopyGroupIntoChangeSet(const CTechGroup& group);
+  BOOL CopyUserEventIntoChangeSet(const CFPUserEvent& event);
+  BOOL CopySettingsIntoChangeSet(const CEinstellungen* pSettings);
+  // Copies the object into the change set and marks it and the storage modified.
+  BOOL MarkUserEventChanged(CFPUserEvent* pEvent);
+  BOOL MarkTechGroupChanged(CTechGroup* pGroup);
+  BOOL MarkSettingsChanged(CEinstellungen* pSettings);
+  // The calendar options of the live settings; none without settings.
+  CFpmCalOptions* GetSettingsValue();
+  // Drops the unsaved changes, logs and tells the owner window; FALSE when there were none.
+  virtual BOOL RejectChanges();
+  // Empties the change set and the name caches and refreshes the owner window; a call made
+  // during that refresh makes the outer call run once more.
+  virtual void DiscardChanges();
+  // Drops every group, user event and schedule the storage holds, then discards.
+  void ClearAll();
+  // The working copy's triggers become the live event's again; TRUE when both exist.
+  virtual BOOL RevertUserEvent(WORD wId, BOOL bForChange);
+  BOOL RevertAllUserEvents(BOOL bForChange);
+
+  // --- Name lists thinned by rights and filter ---
+
+  // Drops (and deletes) the tree items of groups the user may not see (with the rights test,
+  // at run time) or that the filter (the given one, else the storage's) rejects; nothing goes
+  // while the filter is inactive. TRUE.
+  BOOL FilterByRights(CObList& items, BOOL bForChange, const CFPMFilter* pFilter, BOOL bRights);
+  BOOL FilterUserEventsByRights(CQueryNameMap& names, BOOL bForChange, const CFPMFilter* pFilter, BOOL bRights);
+  // The group's schedule or time-model items (a path's first segment names the group).
+  BOOL ListSchedulesOfPath(const CString& strPath, CObList& items, const CFPMFilter* pFilter, BOOL bRights, BOOL bForChange);
+  BOOL ListTimeModelsOfGroup(const CString& strGroup, CObList& items, const CFPMFilter* pFilter, BOOL bRights, BOOL bForChange);
+  // The groups as tree items sorted by name without regard to case (working copies in place of
+  // live groups, deleted ones left out, new ones added), appended to the list; FilterByRights.
+  virtual BOOL QueryGroupNames(CObList& items, const CFPMFilter* pFilter, BOOL bRights);
+  // The user events by number, working copies first, deleted ones left out; TRUE when any
+  // remain after FilterUserEventsByRights.
+  virtual BOOL QueryUserEventNames(CQueryNameMap& names, const CFPMFilter* pFilter, BOOL bRights);
+
+  // --- User-event links of schedules (each event taken for change) ---
+
+  // The working copies that link the schedule, by number; TRUE when there is any.
+  BOOL FindUserEventsLinkedTo(const CString& strFullName, std::map<WORD, CFPUserEvent*>& events);
+  void AddLinkToUserEvents(const CString& strFullName, const std::map<WORD, CFPUserEvent*>& events);
+  void ReplaceLinkInUserEvents(const CString& strOldName, const CString& strNewName);
+  void RemoveLinkFromUserEvents(const CString& strFullName);
+
+  // --- Requests to the server and their answers ---
+
+  // Gives the request the next number, sends it to the server (or the partner) and waits,
+  // keeping the user interface alive, until its answer is stored or the network module
+  // time-out has passed in whole seconds; answers older than this second go first, except
+  // those of requests still waiting. The answer stays in the map (TakeAnswer); none on a
+  // failed send, a time-out or when the application ends.
+  virtual CFpmNetAnswer* SendRequestAndWait(CFpmNet& request, BOOL bToServer);
+  CFpmNetAnswer* LookupAnswer(DWORD dwRequest);
+  std::unique_ptr<CFpmNetAnswer> TakeAnswer(DWORD dwRequest);
+  BOOL DeleteAllAnswers();
+  // Also an answer without object: the server found nothing, and the wait ends at once.
+  BOOL StoreAnswer(DWORD dwRequest, CObject* pObject, DWORD dwResult, DWORD dwObjectAnswer);
+  DWORD NextRequestNumber();
+  // To the clients on the server, to the server elsewhere.
+  BOOL SendByRole(CFpmNet& message);
+  // The second from which a wait begun in the start second gives up.
+  static LONGLONG WaitDeadline(LONGLONG startSeconds, DWORD dwTimeoutMs) { return startSeconds + dwTimeoutMs / 1000; }
+  // Registers network module 11 once, with a network only; TRUE.
+  BOOL RegisterNetModule();
+
+  // --- What a client or a standby that is not the active server reads from the server ---
+
+  // The cached group unless it must be reloaded; else the server's, merged into the cache (or
+  // the change set for change). The cache's on a network error, logged.
+  CTechGroup* FetchTechGroup(const CString& strName, BOOL bForChange);
+  CFPUserEvent* FetchUserEventByName(const CString& strName, BOOL bForChange);
+  CFPUserEvent* FetchUserEventById(WORD wId, BOOL bForChange);
+  // The server's group names with this station's changes: renamed ones under their new name,
+  // deleted ones left out, added ones after them. FALSE while a reload is pending or without
+  // an answer or a cached list.
+  BOOL QueryNamesForClient(CObList& items);
+  BOOL QueryUserEventNamesForClient(CQueryNameMap& names);
+  CEinstellungen* FetchSettings(BOOL bForChange);
+  // Without the flag the holiday file is read again; with it the change set goes to the
+  // server, and the server's answer (1) is the result and discards the station's changes. 0
+  // without an answer, the changes kept.
+  virtual BOOL CommitChanges(BOOL bStore);
+  // The trigger to the server, not waiting.
+  BOOL SendUserEventToServer(WORD wId);
+  BOOL RevertUserEventFromServer(WORD wId, BOOL bForChange);
+  // Asks the operator whether to load data another station changed; TRUE without question.
+  BOOL AskReload();
+  // Base: TRUE; the server records the reload of data another station changed.
+  virtual BOOL ReportReload() { return TRUE; }
+
+  // Enters a system event of the text into the project's event list (at run time).
+  void PostEventEntry(const CString& strText);
+  // Forgets the server's name lists a client keeps.
+  void DropNameCaches();
+
+  CWnd* GetOwnerWindow() const { return m_pOwnerWindow; }
+  void SetOwnerWindow(CWnd* pWnd) { m_pOwnerWindow = pWnd; }
+  // Set while an edit command of a scheduler tree runs (CFpmEditGuard).
+  BYTE EditMarker = 0;
+  // Set when another station stored changes; ReportReload deals with it.
+  BYTE ReloadNotice = 0;
 
   CProjekt* GetProjekt() const;
   CProjektRT* GetProjektRT() const { return m_pProjekt; }
@@ -86,19 +237,17 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   CProfilListe* GetProfiles() const { return m_pProfiles.get(); }
   CSyncMapDWORD2Feiertag* GetHolidays() const { return m_pHolidays.get(); }
   CUpdateOb* GetChangeSet() const { return m_pChangeSet.get(); }
+  // A change set received from another station; while it is set, a commit uses it in place of
+  // the own change set. Setting one deletes the former.
+  void SetReceivedUpdate(CUpdateOb* pUpdate) { m_pReceivedUpdate.reset(pUpdate); }
+  void DeleteReceivedUpdate() { m_pReceivedUpdate.reset(); }
+  BOOL HasReceivedUpdate() const { return m_pReceivedUpdate != nullptr; }
+  // The received change set, else the own one.
+  CUpdateOb* GetPendingUpdate() const { return m_pReceivedUpdate ? m_pReceivedUpdate.get() : m_pChangeSet.get(); }
   int GetGroupCount() const;
   CTechGroup* GetGroup(int nIndex) const;
 
   CFPUserEvent* FindUserEventByGuid(const GUID& guid);
-  // Empties the map, then names every user event that passes the filter by its identifier;
-  // TRUE when there is any.
-  BOOL QueryUserEventNames(std::map<WORD, CString>& names, const CFPMFilter& filter);
-  // The user events that name the schedule, by identifier; TRUE when there is any.
-  BOOL CollectScheduleUserEvents(const CString& strFullName, std::map<WORD, CFPUserEvent*>& events);
-  void LinkScheduleUserEvents(const CString& strFullName, const std::map<WORD, CFPUserEvent*>& events);
-  void RemoveScheduleReferences(const CString& strFullName);
-  void RenameScheduleReferences(const CString& strOldName, const CString& strNewName);
-  void MarkUserEventChanged(CFPUserEvent* pEvent);
 
   DWORD NewObjectId() { return ++m_dwObjectId; }
   DWORD NewLineId() { return ++m_dwLineId; }
@@ -140,6 +289,13 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   BOOL Compile(BOOL bStore) override;
   // Fresh, empty collections with the settings' default root rights.
   void ResetToEmpty();
+  // An in-memory storage edits its live data: it has no change set to apply.
+  BOOL IsDirect() const { return m_bDirect; }
+  // Client and standby draw their change and query numbers from 0x8001 on.
+  void SetCounters(DWORD dwValue) {
+    m_dwChangeNumber = dwValue;
+    m_dwQueryNumber = dwValue;
+  }
 
  private:
   void SerializeOptions(CArchive& ar, WORD wVersion);
@@ -148,6 +304,10 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   // The groups and user events in the order of the version.
   void SerializeGroupsAndEvents(CArchive& ar, WORD wVersion);
   void ReadOptionsFromSettings();
+  // Where working copies live: the change set's collections, or the live ones of an in-memory
+  // storage.
+  CTechGroupList& ChangeGroups();
+  CFPMapUserEvent& ChangeEvents();
   // Before version 5: one group made from the schedule list, which gets the profiles.
   void MakeGroupFromSchedules();
 
@@ -164,10 +324,41 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   std::unique_ptr<CSyncMapDWORD2Feiertag> m_pHolidays;
   std::unique_ptr<CEinstellungen> m_pSettings;
   std::unique_ptr<CUpdateOb> m_pChangeSet;
+  std::unique_ptr<CUpdateOb> m_pReceivedUpdate;
   std::unique_ptr<CFpmCalendarData> m_pCalendarData;
   CFPMFilter m_filter;
   DWORD m_dwObjectId = 0;
   DWORD m_dwLineId = 0;
+  BOOL m_bDirect = FALSE;
+  CWnd* m_pOwnerWindow = nullptr;
+  std::map<DWORD, std::unique_ptr<CFpmNetAnswer>> m_answers;
+  CCriticalSection m_answerLock;
+  // The requests whose wait runs, nested ones among them.
+  std::set<DWORD> m_waiting;
+  DWORD m_dwRequestNumber = 0;
+  CCriticalSection m_requestLock;
+  BOOL m_bNetModuleRegistered = FALSE;
+
+ protected:
+  // A client's copies of the server's group and user-event name lists; none until fetched.
+  std::unique_ptr<std::vector<CQueryName>> m_pGroupNameCache;
+  std::unique_ptr<std::vector<CQueryName>> m_pEventNameCache;
+};
+
+// Marks the storage's edit in progress for its lifetime.
+class CFpmEditGuard {
+ public:
+  explicit CFpmEditGuard(CFpmBaseStorage* pStorage) : m_pStorage(pStorage) {
+    if (m_pStorage != nullptr) m_pStorage->EditMarker = 1;
+  }
+  ~CFpmEditGuard() {
+    if (m_pStorage != nullptr) m_pStorage->EditMarker = 0;
+  }
+  CFpmEditGuard(const CFpmEditGuard&) = delete;
+  CFpmEditGuard& operator=(const CFpmEditGuard&) = delete;
+
+ private:
+  CFpmBaseStorage* m_pStorage;
 };
 
 // The server's storage: it holds the data, loads and saves "fpm.cmp" and runs the cycle.
@@ -183,12 +374,33 @@ class CFpmStorage : public CFpmBaseStorage {
   // At run time: loads "fpm.cmp" (its trigger times dropped) and starts the cycle.
   BOOL Init() override;
   void DeleteCollections() override;
+  // Applies the received change set, else the own one, to the live data: settings, user events,
+  // then groups, under the scheduler lock; then today from the last step on and tomorrow are
+  // prepared again. FALSE when there is none or it is empty.
+  BOOL ApplyChangeSet() override;
+  // TRUE when the caller must delete the group, FALSE when the list took it.
+  BOOL ApplyReceivedGroup(CTechGroup* pGroup);
+  // A new event is added under a free number and the update's groups follow that number.
+  BOOL ApplyReceivedUserEvent(CFPUserEvent* pEvent, CTechGroupList& updateGroups);
+  BOOL ApplyReceivedSettings(CEinstellungen* pSettings);
+  BOOL DeleteUserEventById(WORD wId);
   BOOL HasUserEvent(WORD wId) override;
   BOOL ExecuteUserEventNow(WORD wId) override { return ExecuteUserEvent(wId, CLTime::GetCurrentTime()); }
 
   // Loads (FALSE) or saves (TRUE) "fpm.cmp" in the project's system folder; a save applies the
-  // change set first. TRUE when the file was read or written.
-  BOOL Save(BOOL bStore);
+  // change set first. TRUE when the file was read or written. The active server forwards a copy
+  // of the change set to its standby; every storage but the standby's then discards.
+  virtual BOOL Save(BOOL bStore);
+  // Records "DIZ-data are reloaded." when another station's changes were stored.
+  BOOL ReportReload() override;
+  // To the standby, when this is the active server of a redundant pair.
+  BOOL SendToPartner(CFpmNet* pMessage);
+  BOOL SendUpdateToPartner(CUpdateOb* pUpdate);
+  // Names the station whose changes were stored to the clients.
+  void NotifySavedBy(const CString& strHost);
+  // The names of kind 6 and 7 requests.
+  BOOL ListTechGroups(QV_CObList& names);
+  BOOL ListUserEvents(QV_CObList& names);
   // One step at the given local time: old trigger times go, a clock jump is handled, a new day
   // is prepared, then every group executes what is due. FALSE without collections.
   BOOL CycleStep(const CLTime& now);
@@ -214,6 +426,10 @@ class CFpmStorage : public CFpmBaseStorage {
 
  private:
   static UINT CycleThread(LPVOID pThread);
+  // A standby at its start takes the server's user events and last step time.
+  void AlignWithServer();
+  // Text 3786 with the object's description.
+  void LogNotDeleted(const CFPMBaseOb& object);
   void PruneUserEventRecords(const CLTime& now);
   void HandleClockJump(const CLTime& now);
   void HandleDayChange(const CLTime& now);
@@ -233,5 +449,9 @@ CFpmBaseStorage* FpmStorageOf(const CProjekt* pProjekt);
 // Whether the project's storage lists the date as a holiday; FALSE without a storage.
 BOOL IsHolidayOf(const CProjekt* pProjekt, const CLTime& date);
 
-// Copies the text without everything from its first "."; TRUE when it held one.
+// The dotted paths' parts. A.B.C gives A, B.C, C and A.B; without a "." the whole text, then
+// three empty texts. TRUE when the text held a "." (CutAtLastDot: when the output is not empty).
 BOOL CutAtFirstDot(const CString& strText, CString& strOut);
+BOOL TextAfterFirstDot(const CString& strText, CString& strOut);
+BOOL TextAfterLastDot(const CString& strText, CString& strOut);
+BOOL CutAtLastDot(const CString& strText, CString& strOut);

@@ -68,3 +68,16 @@
 #define IDS_FPM_COPY_OF 4730
 // Monday to Sunday, kept untranslated for the project's translation.
 #define IDS_FPM_MONDAY 21540
+// The storage's synchronisation between the stations.
+#define IDS_FPM_RELOAD_QUESTION 3726
+#define IDS_FPM_SB_STATUS 3745
+#define IDS_FPM_NET_USER_EVENTS 3782
+#define IDS_FPM_SERVER_STATUS 3783
+#define IDS_FPM_NET_GROUPS 3784
+#define IDS_FPM_NOT_DELETED 3786
+#define IDS_FPM_NET_USER_EVENT_NAME 3787
+#define IDS_FPM_NET_USER_EVENT_ID 3788
+#define IDS_FPM_RELOAD_DENIED 3790
+#define IDS_FPM_SB_ALIGN_FAILED 3798
+#define IDS_FPM_NET_SETTINGS 3799
+#define IDS_FPM_DATA_REJECTED 3800

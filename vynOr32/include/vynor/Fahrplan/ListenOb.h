@@ -19,6 +19,7 @@ class CProfil;
 class CFPUserEvent;
 class CFPFeiertag;
 class CEinstellungen;
+class CFpmBaseStorage;
 
 // Writes the list's own version word after the object list's record, or reads it (not tested).
 void SerializeFpmListVersion(CArchive& ar, WORD wVersion);
@@ -65,6 +66,8 @@ class CTechGroupList : public CFPMNamedObList {
   CTechGroup* FindByGuid(const GUID& guid);
   // Replaces the own groups by copies of the other's, holding the other's lock, then its own.
   CTechGroupList& Copy(CTechGroupList& source);
+  // Every group's schedules refer to the user event by the new number; TRUE when one did.
+  BOOL RenumberUserEvent(WORD wOld, WORD wNew);
 };
 
 // The storage's profiles.
@@ -112,8 +115,9 @@ class CFPMapUserEvent : public CFpmVbaMapWordToOb {
   void Serialize(CArchive& ar) override;
   void DeleteAll() { DeleteObjects(); }
   // Gives the event the first free number from the count plus 1 on (bit 15 set with the marker
-  // flag; 0 is never given) and takes it; FALSE, the event untouched, when no number is free.
-  BOOL AddWithNewNumber(CFPUserEvent* pEvent, BOOL bMarked);
+  // flag; 0 is never given; with the other map, one that map does not hold either) and takes
+  // it; FALSE, the event untouched, when no number is free.
+  BOOL AddWithNewNumber(CFPUserEvent* pEvent, BOOL bMarked, CFPMapUserEvent* pAlsoFreeIn = nullptr);
   // Replaces the own events by copies of the other's under the same numbers.
   CFPMapUserEvent& Copy(CFPMapUserEvent& source);
   CFPUserEvent* FindByGuid(const GUID& guid);
@@ -157,6 +161,8 @@ class CUpdateOb : public CObject {
   // Deletes the groups, the events and the settings; the change number and text stay.
   void DeleteContents();
   BOOL IsEmpty();
+  // Every group lets its schedules take the storage's identifiers for their temporary ones.
+  void PassToGroups(CFpmBaseStorage& storage);
 
   CTechGroupList& GetGroups() { return m_groups; }
   CFPMapUserEvent& GetUserEvents() { return m_userEvents; }
@@ -166,6 +172,9 @@ class CUpdateOb : public CObject {
 
   CString ChangeText;
   DWORD ChangeNumber = 0;
+  // The holiday country of the change, not archived.
+  DWORD HolidayCountry = 0;
+  CString HolidayCountryName;
 
  private:
   void StoreGroups(CArchive& ar);
@@ -176,6 +185,16 @@ class CUpdateOb : public CObject {
   CTechGroupList m_groups;
   CFPMapUserEvent m_userEvents;
   CEinstellungen* m_pSettings = nullptr;
+};
+
+// Tree items of equipment groups for one name query, not owned.
+class CSortListGroupNames : public CObList {
+ public:
+  CSortListGroupNames() : CObList(10) {}
+
+  // Mode 0: by the items' names without regard to case, stable; other modes keep the order.
+  // Under the scheduler lock.
+  void Sort(int nMode, BOOL bAscending);
 };
 
 // What the server hands a standby at its start: its last processed time and its user events.

@@ -1,0 +1,171 @@
+// Server, standby and client storages through their real message handlers: fetching, saving a
+// change set (stored by the server, forwarded to the standby), user-event triggers, the
+// notifications, the standby's takeover and a server that does not answer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "FpmStations.h"
+#include "qvtools/QV_Host.h"
+#include "vynor/Fahrplan/DizTreeItem.h"
+#include "vynor/Fahrplan/FPUserEvent.h"
+#include "vynor/Fahrplan/FpmNetStorage.h"
+#include "vynor/Fahrplan/TechGroup.h"
+
+namespace {
+
+using fahrplan_test::FpmStations;
+
+// A server with the group "Line" (schedule "Lamp") and the user event "Go", a standby holding
+// the same data, and a client.
+class FpmRoles : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (CFpmStorage* pStorage : {m_pServer.get(), static_cast<CFpmStorage*>(m_pStandby.get())}) {
+      pStorage->CreateCollections();
+      pStorage->RegisterNetModule();
+      auto* pGroup = new CTechGroup(pStorage->GetProjekt());
+      pGroup->SetName(u"Line");
+      auto* pLamp = new CFahrplan(pStorage->GetProjekt(), u"Line");
+      pLamp->SetName(u"Lamp", FALSE);
+      pGroup->AddFahrplan(pLamp, CString());
+      pGroup->SetGuid(kLineGuid);
+      pStorage->GetTechGroups()->AddTail(pGroup);
+      auto* pEvent = new CFPUserEvent(pStorage->GetProjekt());
+      pEvent->SetName(u"Go");
+      pEvent->LinkSchedule(u"Line.Lamp");
+      pStorage->GetUserEvents()->AddWithNewNumber(pEvent, TRUE);
+      m_wGo = pEvent->GetEventId();
+    }
+    m_pClient->Init();
+  }
+
+  static constexpr GUID kLineGuid = {0xAABBCCDD, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+
+  FpmStations m_net;
+  FpmStations::Station& m_s = m_net.Add(u"S", PROJEKT_ROLE_SERVER);
+  FpmStations::Station& m_b = m_net.Add(u"B", PROJEKT_ROLE_STANDBY);
+  FpmStations::Station& m_c = m_net.Add(u"C", PROJEKT_ROLE_CLIENT);
+  std::unique_ptr<CFpmStorage> m_pServer = std::make_unique<CFpmStorage>(m_s.projekt.get(), TRUE);
+  std::unique_ptr<CFpmSbStorage> m_pStandby = std::make_unique<CFpmSbStorage>(m_b.projekt.get(), TRUE);
+  std::unique_ptr<CFpmCliStorage> m_pClient = std::make_unique<CFpmCliStorage>(m_c.projekt.get(), TRUE);
+  WORD m_wGo = 0;
+};
+
+TEST_F(FpmRoles, AClientFetchesAGroupOnceAndItsNamesWithItsOwnChanges) {
+  CTechGroup* pGroup = m_pClient->GetTechGroup(u"Line", FALSE);
+  ASSERT_NE(pGroup, nullptr);
+  EXPECT_EQ(pGroup->GetGuid(), kLineGuid);
+  EXPECT_NE(pGroup->FindFahrplan(u"Lamp"), nullptr);
+  const int nAsked = m_s.nReceived;
+  EXPECT_EQ(m_pClient->GetTechGroup(u"Line", FALSE), pGroup);
+  EXPECT_EQ(m_s.nReceived, nAsked) << "a cached group is not asked for again";
+
+  ASSERT_TRUE(m_pClient->RenameTechGroup(u"Line", u"Press"));
+  auto* pNew = new CTechGroup(m_c.projekt.get());
+  pNew->SetName(u"Added");
+  ASSERT_TRUE(m_pClient->AddTechGroup(pNew));
+  CObList items;
+  ASSERT_TRUE(m_pClient->QueryGroupNames(items, nullptr, FALSE));
+  std::vector<CString> names;
+  while (!items.IsEmpty()) {
+    std::unique_ptr<QV_CDizTreeItem> pItem(static_cast<QV_CDizTreeItem*>(items.RemoveHead()));
+    names.push_back(pItem->GetName());
+  }
+  EXPECT_EQ(names, (std::vector<CString>{u"Press", u"Added"}));
+
+  CQueryNameMap events;
+  ASSERT_TRUE(m_pClient->QueryUserEventNames(events, nullptr, FALSE));
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events.begin()->second.Name, CString(u"Go"));
+  EXPECT_NE(m_pClient->GetSettings(FALSE), nullptr);
+  EXPECT_EQ(m_pClient->NextChangeNumber(), 0x8001u);
+}
+
+TEST_F(FpmRoles, AClientsSaveIsStoredByTheServerAndTheStandbyAndAnswered) {
+  CTechGroup* pCopy = m_pClient->GetTechGroup(u"Line", TRUE);
+  ASSERT_NE(pCopy, nullptr);
+  pCopy->GroupValue = 42;
+  m_pClient->MarkTechGroupChanged(pCopy);
+
+  EXPECT_EQ(m_pClient->CommitChanges(TRUE), TRUE);
+  EXPECT_EQ(m_pServer->GetTechGroup(u"Line", FALSE)->GroupValue, 42);
+  EXPECT_TRUE(std::filesystem::exists(m_net.FileOf(m_s, "fpm.cmp")));
+  EXPECT_EQ(m_pStandby->GetQueuedCount(), 0);
+  EXPECT_EQ(m_pStandby->CFpmStorage::GetTechGroup(u"Line", FALSE)->GroupValue, 42);
+  EXPECT_TRUE(std::filesystem::exists(m_net.FileOf(m_b, "fpm.cmp")));
+  EXPECT_FALSE(m_pClient->m_bModified);
+  EXPECT_TRUE(m_pClient->GetChangeSet()->IsEmpty());
+}
+
+TEST_F(FpmRoles, ATriggerOnTheClientReachesServerAndStandby) {
+  EXPECT_TRUE(m_pClient->ExecuteUserEventNow(m_wGo));
+  EXPECT_EQ(m_pServer->GetUserEventById(m_wGo, FALSE)->GetTriggers()->GetCount(), 1);
+  EXPECT_EQ(m_pStandby->CFpmStorage::GetUserEventById(m_wGo, FALSE)->GetTriggers()->GetCount(), 1);
+  // The standby sends its own triggers to the server too, until it is the active server.
+  EXPECT_TRUE(m_pStandby->ExecuteUserEventNow(m_wGo));
+  EXPECT_EQ(m_pServer->GetUserEventById(m_wGo, FALSE)->GetTriggers()->GetCount(), 2);
+  m_s.bReachable = false;
+  m_b.wRole = PROJEKT_ROLE_SERVER;
+  m_pStandby->ExecuteUserEventNow(m_wGo);
+  EXPECT_EQ(m_pStandby->GetUserEventById(m_wGo, FALSE)->GetTriggers()->GetCount(), 3);
+  EXPECT_EQ(m_pServer->GetUserEventById(m_wGo, FALSE)->GetTriggers()->GetCount(), 2);
+}
+
+TEST_F(FpmRoles, TheStandbysTakeoverStatusAsksTheCycleToCatchUp) {
+  QV_CNetStatus status(Status_SbToServer_Beginn);
+  ASSERT_NE(m_b.pModule, nullptr);
+  m_b.pModule->CallStatus(NETROLE_STANDBY, status);
+  EXPECT_EQ(m_pStandby->TakeoverCatchUp, 1);
+}
+
+TEST_F(FpmRoles, AStationsSaveNoticeMarksOtherStationsForReloading) {
+  CStringList other;
+  other.AddTail(u"elsewhere");
+  CFpmSrvNotify fromOther(m_c.projekt.get(), FPM_NET_SAVED_BY, &other, CLTime());
+  fromOther.Run(m_pClient.get());
+  EXPECT_EQ(m_pClient->ReloadNotice, 1);
+  CObList items;
+  EXPECT_FALSE(m_pClient->QueryNamesForClient(items)) << "no names while a reload is pending";
+  m_pClient->DiscardChanges();
+  EXPECT_EQ(m_pClient->ReloadNotice, 0);
+
+  CStringList own;
+  own.AddTail(c_toolsGetHostname(nullptr, FALSE));
+  CFpmSrvNotify fromHere(m_c.projekt.get(), FPM_NET_SAVED_BY, &own, CLTime());
+  fromHere.Run(m_pClient.get());
+  EXPECT_EQ(m_pClient->ReloadNotice, 0);
+}
+
+TEST_F(FpmRoles, AnAnswerOfARequestStillWaitingSurvivesTheCleanUpOfANestedOne) {
+  // The server's answer comes while the client waits; a request made while it is handled (here
+  // from the network's delivery) must not drop it, however old it is by then.
+  CFpmCliRequest_QueryObject outer(m_c.projekt.get(), 0, FPM_NET_GROUPS, CString(u"Line"));
+  bool bNested = false;
+  m_net.OnDelivered([&] {
+    CFpmNetAnswer* pStored = m_pClient->LookupAnswer(outer.RequestNumber);
+    if (bNested || pStored == nullptr) return;
+    bNested = true;
+    pStored->TimeStamp = 0;
+    EXPECT_NE(m_pClient->FetchSettings(FALSE), nullptr);
+  });
+  CFpmNetAnswer* pAnswer = m_pClient->SendRequestAndWait(outer, TRUE);
+  m_net.OnDelivered(nullptr);
+  EXPECT_TRUE(bNested);
+  ASSERT_NE(pAnswer, nullptr);
+  EXPECT_NE(dynamic_cast<CTechGroup*>(pAnswer->Object), nullptr);
+  EXPECT_NE(m_pClient->TakeAnswer(outer.RequestNumber), nullptr);
+}
+
+TEST_F(FpmRoles, WithoutAnAnswerTheSaveReportsZeroAndKeepsTheChanges) {
+  CTechGroup* pCopy = m_pClient->GetTechGroup(u"Line", TRUE);
+  ASSERT_NE(pCopy, nullptr);
+  m_pClient->MarkTechGroupChanged(pCopy);
+  m_s.bReachable = false;
+  EXPECT_EQ(m_pClient->CommitChanges(TRUE), FALSE);
+  EXPECT_TRUE(m_pClient->m_bModified);
+  EXPECT_FALSE(m_pClient->GetChangeSet()->IsEmpty());
+}
+
+}  // namespace

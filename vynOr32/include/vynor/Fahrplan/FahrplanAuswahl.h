@@ -1,0 +1,71 @@
+// CFpmTreeSelection: the tree control on which the scheduler's trees are built. It shows the
+// objects of one project's scheduler storage through the items of its nodes (FpmTreeItems.h):
+// it supplies the root and the fixed folders, hands the expand, select and delete notifications
+// to the items and deletes an item with its node.
+#pragma once
+
+#include "platform/afx_listctrl.h"
+#include "qvtools/QV_ImageList.h"
+
+class CFpmBaseStorage;
+class CFpmViewRecord;
+class CFPMBaseItem;
+class CProjekt;
+
+class CFpmTreeSelection : public CTreeCtrl {
+  DECLARE_DYNCREATE(CFpmTreeSelection)
+
+ public:
+  // Kind mask bits: the groups' schedules folders, the calendar (with 0x4), the events (0x2
+  // with 0x4) and the groups' time models folders.
+  static constexpr WORD kMaskAll = 15;
+
+  CFpmTreeSelection() = default;
+  ~CFpmTreeSelection() override = default;
+
+  // Empties the tree and inserts the root with its placeholder, not expanded; FALSE without
+  // storage.
+  virtual BOOL FillFromStorage(CFpmBaseStorage* pStorage);
+  // The fixed folders below the root; each is inserted with a placeholder and, when asked,
+  // expanded. FALSE when the kind mask refuses the folder or the insert fails.
+  virtual BOOL InsertTimeModelGroupsFolder(BOOL bExpand);
+  virtual BOOL InsertCalendarFolder(BOOL bExpand);
+  virtual BOOL InsertEventsFolder(BOOL bExpand);
+  // Shows the record in the screen's right-hand view; this tree has none.
+  virtual BOOL ShowInView(CFpmViewRecord* pRecord, WORD wKind, WORD wMode);
+  // Selects the node as the caret.
+  BOOL SelectNode(HTREEITEM hNode) { return SelectItem(hNode); }
+
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  CFpmBaseStorage* GetStorage() const { return m_pStorage; }
+  WORD GetKindMask() const { return m_wKindMask; }
+  void SetKindMask(WORD wMask) { m_wKindMask = wMask; }
+  HTREEITEM GetRoot() const { return m_hRoot; }
+  HTREEITEM GetGroupsFolder() const { return m_hGroups; }
+  HTREEITEM GetCalendarFolder() const { return m_hCalendar; }
+  HTREEITEM GetEventsFolder() const { return m_hEvents; }
+  // Whether the storage's screen filter restricts anything, then the root's picture is 20.
+  BOOL FilterHasCriteria() const;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  int OnCreate(LPCREATESTRUCT pCreate);
+  void OnItemExpanding(NMHDR* pNotify, LRESULT* pResult);
+  void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
+  void OnDeleteItem(NMHDR* pNotify, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+
+  // Inserts a fixed folder under the root with its item and placeholder.
+  HTREEITEM InsertFolder(const CString& strText, int nPicture, CFPMBaseItem* pItem, BOOL bExpand);
+  void SetStorage(CFpmBaseStorage* pStorage);
+
+  CProjekt* m_pProjekt = nullptr;
+  QV_CImageList m_images;
+  WORD m_wKindMask = kMaskAll;
+  WORD m_wSorting = 1;
+  CFpmBaseStorage* m_pStorage = nullptr;
+  HTREEITEM m_hRoot = nullptr;
+  HTREEITEM m_hGroups = nullptr;
+  HTREEITEM m_hCalendar = nullptr;
+  HTREEITEM m_hEvents = nullptr;
+};

@@ -248,4 +248,32 @@ TEST_F(TreeNodes, DeletingSucceedsOnlyWhenTheStorageRemovedTheObject) {
   EXPECT_TRUE(m_storage.m_bModified);
 }
 
+TEST_F(TreeNodes, TheLightRootListsTheSchedulesOfItsGroupDirectly) {
+  auto* pLightRoot = new CDizLightRoot(&m_tree);
+  EXPECT_EQ(pLightRoot->GetGroup(), nullptr);
+  const HTREEITEM hNone = m_tree.InsertItem(TVIF_TEXT | TVIF_PARAM, u"Diz_Light", 0, 0, 0, 0,
+                                            reinterpret_cast<LPARAM>(pLightRoot), TVI_ROOT, TVI_LAST);
+  EXPECT_FALSE(pLightRoot->FillChildren(hNone));
+
+  auto* pLight = new CTechGroup(&m_projekt);
+  pLight->SetName(CDizLightRoot::kGroupName);
+  ASSERT_TRUE(m_storage.AddTechGroup(pLight));
+  for (const char16_t* pszName : {u"S1", u"S2"}) {
+    auto* pFahrplan = new CFahrplan(&m_projekt, CDizLightRoot::kGroupName);
+    pFahrplan->SetName(pszName, FALSE);
+    ASSERT_TRUE(pLight->AddFahrplan(pFahrplan, CString()));
+  }
+  auto* pRoot = new CDizLightRoot(&m_tree);
+  const HTREEITEM hRoot = m_tree.InsertItem(TVIF_TEXT | TVIF_PARAM, u"Diz_Light", 0, 0, 0, 0,
+                                            reinterpret_cast<LPARAM>(pRoot), TVI_ROOT, TVI_LAST);
+  EXPECT_TRUE(pRoot->FillChildren(hRoot));
+  EXPECT_EQ(Children(hRoot), (std::vector<std::string>{"S1 3 Diz_Light.S1", "S2 3 Diz_Light.S2"}));
+  EXPECT_FALSE(pRoot->FillChildren(hRoot));
+  const HTREEITEM hS1 = m_tree.GetChildItem(hRoot);
+  CFPMBaseItem* pS1 = CFPMBaseItem::ItemOf(m_tree, hS1);
+  Toggle(hS1, TVE_EXPAND);
+  EXPECT_TRUE(Children(hS1).empty());  // no variables or functions below a light schedule
+  EXPECT_FALSE(pS1->HasProperties());
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #pragma once
 
 #include "platform/framework.h"
+// GetObject is the drawing layer's macro; with it seen here the member has one name everywhere.
+#include "platform/ui_gdiobj.h"
 #include "qvtools/QV_LTime.h"
 
 class QV_CDizTreeItem : public CObject {

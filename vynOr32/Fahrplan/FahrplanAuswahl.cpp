@@ -130,7 +130,40 @@ BOOL CFpmTreeSelection::ShowInView(CFpmViewRecord*, WORD, WORD) { return FALSE; 
 void CFpmTreeSelection::OnItemExpanding(NMHDR* pNotify, LRESULT* pResult) {
   *pResult = 0;
   const auto* pTree = reinterpret_cast<const NMTREEVIEW*>(pNotify);
-  if (CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, pTree->itemNew.hItem)) pItem->OnItemExpanding(*pTree);
+  const HTREEITEM hNode = pTree->itemNew.hItem;
+  CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, hNode);
+  if (pItem == nullptr) return;
+  pItem->OnItemExpanding(*pTree);
+  if (hNode != m_hRoot && (m_wSorting & 0xFF) != 0) SortExpandedChildren(hNode);
+}
+
+namespace {
+
+// Below a schedule: the link folders (the functions' before the variables') first, then the
+// sub-schedules by their case-sensitive names.
+int CompareBelowSchedule(LPARAM lFirst, LPARAM lSecond, LPARAM) {
+  const auto* pFirst = reinterpret_cast<const CFPMBaseItem*>(lFirst);
+  const auto* pSecond = reinterpret_cast<const CFPMBaseItem*>(lSecond);
+  if (pFirst == nullptr || pSecond == nullptr) return 0;
+  const bool bFirstSchedule = pFirst->GetKind() == kFpmItemSchedule;
+  const bool bSecondSchedule = pSecond->GetKind() == kFpmItemSchedule;
+  if (bFirstSchedule != bSecondSchedule) return bFirstSchedule ? 1 : -1;
+  if (bFirstSchedule) return pFirst->GetCaption().Compare(pSecond->GetCaption());
+  if (pFirst->GetKind() == pSecond->GetKind()) return 0;
+  if (pFirst->GetKind() == kFpmItemVariable && pSecond->GetKind() == kFpmItemFunction) return 1;
+  return pFirst->GetKind() == kFpmItemFunction && pSecond->GetKind() == kFpmItemVariable ? -1 : 0;
+}
+
+}  // namespace
+
+void CFpmTreeSelection::SortExpandedChildren(HTREEITEM hNode) {
+  const CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, hNode);
+  if (pItem == nullptr || pItem->GetKind() != kFpmItemSchedule) {
+    SortChildren(hNode);
+    return;
+  }
+  TVSORTCB sort{hNode, CompareBelowSchedule, 0};
+  SortChildrenCB(&sort);
 }
 
 void CFpmTreeSelection::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {

@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
+#include "vynor/Fahrplan/FPScheduleTree.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FpmTreeItems.h"
 #include "vynor/Fahrplan/TechGroup.h"
@@ -274,6 +275,105 @@ TEST_F(TreeNodes, TheLightRootListsTheSchedulesOfItsGroupDirectly) {
   Toggle(hS1, TVE_EXPAND);
   EXPECT_TRUE(Children(hS1).empty());  // no variables or functions below a light schedule
   EXPECT_FALSE(pS1->HasProperties());
+}
+
+// Opens the tree down to the schedule "S" through the control, as the operator does.
+HTREEITEM OpenToSchedule(CFpmTreeSelection& tree) {
+  tree.Expand(tree.GetRoot(), TVE_EXPAND);
+  const HTREEITEM hGroups = tree.GetGroupsFolder();
+  tree.Expand(hGroups, TVE_EXPAND);
+  const HTREEITEM hGroup = tree.GetChildItem(hGroups);
+  tree.Expand(hGroup, TVE_EXPAND);
+  HTREEITEM hSchedules = tree.GetChildItem(hGroup);
+  tree.Expand(hSchedules, TVE_EXPAND);
+  const HTREEITEM hS = tree.GetChildItem(hSchedules);
+  tree.Expand(hS, TVE_EXPAND);
+  return hS;
+}
+
+TEST_F(TreeNodes, BelowAScheduleTheFoldersComeFirstAndTheSubSchedulesByName) {
+  const HTREEITEM hS = OpenToSchedule(m_tree);
+  EXPECT_EQ(Children(hS), (std::vector<std::string>{"List of functions 32 G.S", "Variable list 28 G.S", "A 3 G.S.A",
+                                                    "B 3 G.S.B"}));
+}
+
+TEST_F(TreeNodes, ARefillBringsBackTheExpansionsTheCaretAndTheScrollPosition) {
+  m_tree.MoveWindow(0, 0, 300, 60);
+  const HTREEITEM hS = OpenToSchedule(m_tree);
+  m_tree.SelectItem(Child(hS, u"A"));
+  m_tree.SelectSetFirstVisible(m_tree.GetParentItem(hS));
+  const CString strTop = m_tree.GetItemText(m_tree.GetFirstVisibleItem());
+  ASSERT_NE(m_tree.GetFirstVisibleItem(), m_tree.GetRoot());
+  CTreeViewState state;
+  ASSERT_TRUE(m_tree.SaveTreeState(state));
+  EXPECT_EQ(Utf8(state.CaretPath), ".Scheduler.Time model groups.G.Schedules.S.A");
+  EXPECT_EQ(Utf8(state.ExpandedPaths.GetHead()), ".Scheduler.Time model groups.G.Schedules.S");
+  EXPECT_EQ(Utf8(state.ExpandedPaths.GetTail()), ".Scheduler");
+
+  ASSERT_TRUE(m_tree.FillFromStorage(&m_storage));
+  EXPECT_TRUE(m_tree.RestoreTreeState(state));
+  EXPECT_TRUE(state.ExpandedPaths.IsEmpty());
+  const HTREEITEM hCaret = m_tree.GetSelectedItem();
+  ASSERT_NE(hCaret, nullptr);
+  EXPECT_EQ(Utf8(CFPMBaseItem::ItemOf(m_tree, hCaret)->GetCaption()), "G.S.A");
+  // Expanded again, not only walked through: the group's time models folder shows too.
+  const HTREEITEM hGroup = m_tree.GetChildItem(m_tree.GetGroupsFolder());
+  EXPECT_TRUE(m_tree.GetItemState(hGroup, TVIS_EXPANDED) & TVIS_EXPANDED);
+  EXPECT_EQ(Children(hGroup), (std::vector<std::string>{"Schedules 26 G", "Time models 1 G"}));
+  EXPECT_EQ(m_tree.GetItemText(m_tree.GetFirstVisibleItem()), strTop);
+}
+
+TEST_F(TreeNodes, PathsThatNameNoItemAreSkipped) {
+  OpenToSchedule(m_tree);
+  const struct {
+    const char* pszCase;
+    const char16_t* pszPath;
+    const char* pszCaret;
+  } cases[] = {
+      {"removed item", u".Scheduler.Time model groups.G.Schedules.Gone", "S"},
+      {"the root itself", u".Scheduler", "S"},
+      {"an item found", u".Scheduler.Time model groups.G.Schedules.S.B", "B"},
+  };
+  for (const auto& c : cases) {
+    m_tree.SelectItem(Child(m_tree.GetParentItem(Child(m_tree.GetChildItem(m_tree.GetChildItem(m_tree.GetGroupsFolder())), u"S")), u"S"));
+    EXPECT_TRUE(m_tree.SelectPath(c.pszPath, m_tree.GetRoot(), FALSE)) << c.pszCase;
+    EXPECT_EQ(Utf8(m_tree.GetItemText(m_tree.GetSelectedItem())), c.pszCaret) << c.pszCase;
+  }
+}
+
+TEST_F(TreeNodes, AnEmptyTreeSavesNoState) {
+  m_tree.DeleteAllItems();
+  CTreeViewState state;
+  state.CaretPath = u".Old";
+  EXPECT_FALSE(m_tree.SaveTreeState(state));
+  EXPECT_TRUE(state.CaretPath.IsEmpty());
+}
+
+TEST_F(TreeNodes, TheScheduleTreeShowsOneScheduleAsItsRoot) {
+  CFPScheduleTree tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_EDITLABELS, CRect(0, 0, 200, 200), &m_frame, 101));
+  EXPECT_FALSE(tree.SetSchedule(nullptr));
+  EXPECT_EQ(tree.GetCount(), 0u);
+  ASSERT_TRUE(tree.SetSchedule(m_pS));
+  const HTREEITEM hRoot = tree.GetRootItem();
+  const auto picture = [&] {
+    int nImage = 0;
+    int nSelected = 0;
+    tree.GetItemImage(hRoot, nImage, nSelected);
+    return nImage;
+  };
+  EXPECT_EQ(tree.GetItemText(hRoot), CString(u"S"));
+  EXPECT_EQ(picture(), 5);
+  std::vector<std::string> folders;
+  for (HTREEITEM h = tree.GetChildItem(hRoot); h != nullptr; h = tree.GetNextSiblingItem(h)) {
+    folders.push_back(Utf8(tree.GetItemText(h)));
+  }
+  EXPECT_EQ(folders, (std::vector<std::string>{"Variable list", "List of functions"}));
+  EXPECT_TRUE(tree.ShowLinkFolders(TRUE));
+  EXPECT_EQ(tree.GetChildItem(hRoot), nullptr);
+  EXPECT_TRUE(tree.StepRootImage(TRUE));
+  EXPECT_EQ(picture(), 4);
+  tree.DestroyWindow();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ class CFpmBaseStorage;
 class CFpmViewRecord;
 class CFPMBaseItem;
 class CProjekt;
+class CTreeViewState;
 
 class CFpmTreeSelection : public CTreeCtrl {
   DECLARE_DYNCREATE(CFpmTreeSelection)
@@ -22,6 +23,18 @@ class CFpmTreeSelection : public CTreeCtrl {
 
   CFpmTreeSelection() = default;
   ~CFpmTreeSelection() override = default;
+
+  // The tree's look into the record: expanded, selected and caret items, scroll positions.
+  // FALSE without a root.
+  virtual BOOL SaveTreeState(CTreeViewState& state);
+  virtual BOOL SaveTreeStateLevel(CTreeViewState& state, HTREEITEM hFirst, const CString& strParentPath);
+  // Expands the item the path names below the parent, and its ancestors on the way.
+  virtual BOOL ExpandPath(const CString& strPath, HTREEITEM hParent);
+  // Makes the item the path names below the parent the caret; a path that names none is
+  // skipped (TRUE).
+  virtual BOOL SelectPath(const CString& strPath, HTREEITEM hParent, BOOL bSelect);
+  // Brings the recorded look back after a refill and empties the record's lists.
+  virtual BOOL RestoreTreeState(CTreeViewState& state);
 
   // Empties the tree and inserts the root with its placeholder, not expanded; FALSE without
   // storage.
@@ -55,9 +68,18 @@ class CFpmTreeSelection : public CTreeCtrl {
   void OnDeleteItem(NMHDR* pNotify, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
+ protected:
   // Inserts a fixed folder under the root with its item and placeholder.
   HTREEITEM InsertFolder(const CString& strText, int nPicture, CFPMBaseItem* pItem, BOOL bExpand);
+  // The child of the parent whose text is the name, the first in tree order.
+  HTREEITEM FindChildByText(HTREEITEM hParent, const CString& strName) const;
+  // Sorts the children of an expanded node: below a schedule its folders first, then its
+  // sub-schedules by name, elsewhere alphabetically.
+  void SortExpandedChildren(HTREEITEM hNode);
   void SetStorage(CFpmBaseStorage* pStorage);
+  // The row of the first visible item among the visible ones, and the item at a row.
+  LONG FirstVisibleRow() const;
+  HTREEITEM VisibleItemAt(LONG lRow) const;
 
   CProjekt* m_pProjekt = nullptr;
   QV_CImageList m_images;

@@ -8,6 +8,7 @@
 #include "vynor/Projekt/Projekt.h"
 
 IMPLEMENT_DYNCREATE(CFpmTreeSelection, CTreeCtrl)
+IMPLEMENT_DYNCREATE(CFPMTreeAuswahl, CFpmTreeSelection)
 
 namespace {
 

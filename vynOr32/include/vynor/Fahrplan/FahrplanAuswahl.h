@@ -91,3 +91,12 @@ class CFpmTreeSelection : public CTreeCtrl {
   HTREEITEM m_hCalendar = nullptr;
   HTREEITEM m_hEvents = nullptr;
 };
+
+// The object tree of the scheduler screen, on which its light form builds.
+class CFPMTreeAuswahl : public CFpmTreeSelection {
+  DECLARE_DYNCREATE(CFPMTreeAuswahl)
+
+ public:
+  CFPMTreeAuswahl() = default;
+  ~CFPMTreeAuswahl() override = default;
+};

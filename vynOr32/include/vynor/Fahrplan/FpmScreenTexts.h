@@ -11,5 +11,6 @@
 #define IDS_FPM_NAME_EXISTS 4669
 #define IDS_FPM_FUNCTION_LIST 4735
 #define IDS_FPM_CALENDAR 4772
+#define IDS_FPM_SPECIAL_DAY 3665
 // The pictures of the scheduler's trees, 16 pixels wide each.
 #define IDB_FPM_TREE 6089

@@ -103,9 +103,8 @@ BEGIN_MESSAGE_MAP(CDizLightTree, CFPMTreeAuswahl)
 END_MESSAGE_MAP()
 
 BOOL CDizLightTree::PreCreateWindow(CREATESTRUCT& cs) {
-  cs.lpszClass = WC_TREEVIEW;
   cs.style = kLightTreeStyle;
-  return CFPMTreeAuswahl::PreCreateWindow(cs);
+  return CFpmTreeSelection::PreCreateWindow(cs);
 }
 
 CTechGroup* CDizLightTree::LightGroup() {

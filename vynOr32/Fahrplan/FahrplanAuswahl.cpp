@@ -1,8 +1,19 @@
 // The scheduler's tree control: root, fixed folders and the notifications it hands to the items.
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
 
+#include "platform/afx_menu.h"
 #include "platform/ui.h"
+#include "qvtools/QV_MessageBox.h"
+#include "vynor/Fahrplan/Fahrplan.h"
+#include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FPMStorage.h"
+#include "vynor/Fahrplan/FPScheduleTree.h"
+#include "vynor/Fahrplan/FPUserEvent.h"
+#include "vynor/Fahrplan/TechGroup.h"
+#include "vynor/Fahrplan/TimeModel.h"
+#include "vynor/MainFrame/ConfirmDlg.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/VerbindNet.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
 #include "vynor/Fahrplan/FpmTreeItems.h"
 #include "vynor/Projekt/Projekt.h"
@@ -177,4 +188,343 @@ void CFpmTreeSelection::OnDeleteItem(NMHDR* pNotify, LRESULT* pResult) {
   const auto* pTree = reinterpret_cast<const NMTREEVIEW*>(pNotify);
   delete reinterpret_cast<CFPMBaseItem*>(pTree->itemOld.lParam);
   *pResult = 1;
+}
+
+// --- CFPMTreeAuswahl ---
+
+namespace {
+
+constexpr DWORD kObjectTreeStyle = 0x5000002F;
+constexpr DWORD kActiveUser = ~0u;
+constexpr int kUniqueNames = 1000;
+constexpr int kPictureActive = 3;
+constexpr int kPictureInactive = 4;
+
+UINT ObjectTypeText(WORD wKind) {
+  switch (wKind) {
+    case kFpmItemSchedule: return IDS_FPM_TYPE_SCHEDULE;
+    case kFpmItemVariable: return IDS_FPM_TYPE_VARIABLE;
+    case kFpmItemFunction: return IDS_FPM_TYPE_FUNCTION;
+    case kFpmItemEvent: return IDS_FPM_TYPE_USER_EVENT;
+    case kFpmItemGroup: return IDS_FPM_TYPE_GROUP;
+    case kFpmItemTimeModel: return IDS_FPM_TYPE_MODEL;
+    default: return 0;
+  }
+}
+
+bool MayDelete(WORD wKind) { return wKind != kFpmItemRoot && wKind != kFpmItemCalendar; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
+  ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, OnBeginLabelEdit)
+  ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, OnEndLabelEdit)
+  ON_WM_KEYDOWN()
+  ON_WM_RBUTTONUP()
+  ON_COMMAND(CFPMTreeAuswahl::kCmdDelete, OnDeleteCommand)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdCreateTimeModel, OnCreateTimeModel)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdCreateEvent, OnCreateEvent)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdCreateGroup, OnCreateGroup)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdActivate, OnActivate)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdRename, OnRename)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdSave, OnSave)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdUndo, OnUndo)
+END_MESSAGE_MAP()
+
+CFPMTreeAuswahl::CFPMTreeAuswahl() : m_strRootCaption(Text(IDS_FPM_SCHEDULER)), m_nTreeFormat(RegisterClipboardFormat(u"FpmWnd")) {}
+
+BOOL CFPMTreeAuswahl::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style = kObjectTreeStyle;
+  return CFpmTreeSelection::PreCreateWindow(cs);
+}
+
+CFPMBaseItem* CFPMTreeAuswahl::SelectedItem() const { return CFPMBaseItem::ItemOf(*this, GetSelectedItem()); }
+
+BOOL CFPMTreeAuswahl::SelectedMay(int nRight) const {
+  CFPMBaseItem* pItem = SelectedItem();
+  const CBaseRights* pRights = pItem != nullptr ? pItem->GetRights() : nullptr;
+  if (pRights == nullptr) return FALSE;
+  switch (nRight) {
+    case 0: return pRights->CanCreate(kActiveUser, kActiveUser, kActiveUser, kActiveUser);
+    case 1: return pRights->CanChange(kActiveUser, kActiveUser, kActiveUser, kActiveUser);
+    case 2: return pRights->CanRename(kActiveUser, kActiveUser, kActiveUser, kActiveUser);
+    default: return pRights->CanDelete(kActiveUser, kActiveUser, kActiveUser, kActiveUser);
+  }
+}
+
+BOOL CFPMTreeAuswahl::IsCommandEnabled(UINT nId) {
+  CFPMBaseItem* pItem = SelectedItem();
+  const bool bFixed = pItem != nullptr && pItem->IsCategory();
+  switch (nId) {
+    case kCmdSave: {
+      auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+      const bool bToken = pProjekt == nullptr || pProjekt->CheckToken(0);
+      return bToken && m_pStorage != nullptr && m_pStorage->m_bModified;
+    }
+    case kCmdUndo: return m_pStorage != nullptr && m_pStorage->m_bModified;
+    case kCmdCreateSchedule: return pItem != nullptr && pItem->GetKind() == kFpmItemSchedule && SelectedMay(0);
+    case kCmdCreateGroup:
+    case kCmdCreateTimeModel:
+    case kCmdCreateEvent: return SelectedMay(0);
+    case kCmdRename: return pItem != nullptr && !bFixed && pItem->CanRename() && SelectedMay(2);
+    case kCmdDelete: return pItem != nullptr && !bFixed && SelectedMay(3);
+    case kCmdProperties: return pItem != nullptr && SelectedMay(1) && pItem->HasProperties();
+    case kCmdAuthorizations: return SelectedMay(1);
+    case kCmdReplace:
+      return (dynamic_cast<CFPVariableItem*>(pItem) != nullptr || dynamic_cast<CFPFunctionItem*>(pItem) != nullptr) &&
+             !bFixed && SelectedMay(1);
+    case kCmdCopy:
+    case kCmdCut: return FALSE;
+    default: return TRUE;
+  }
+}
+
+UINT CFPMTreeAuswahl::CheckLabel(const CString& strLabel) {
+  if (strLabel.Find(u'@') >= 0) return IDS_FPM_NO_AT_SIGN;
+  if (strLabel.Find(u'.') >= 0) return IDS_FPM_NO_POINT;
+  if (strLabel.IsEmpty() || strLabel == u" ") return IDS_FPM_NO_DESCRIPTION;
+  return 0;
+}
+
+void CFPMTreeAuswahl::OnBeginLabelEdit(NMHDR* pNotify, LRESULT* pResult) {
+  const auto* pInfo = reinterpret_cast<const NMTVDISPINFO*>(pNotify);
+  *pResult = 1;
+  CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, pInfo->item.hItem);
+  if (pItem == nullptr) return;
+  if (pItem->GetRights() != nullptr && !SelectedMay(2)) return;
+  m_strLabelBeforeEdit = GetItemText(pInfo->item.hItem);
+  if (!pItem->CanRename()) return;
+  if (CWnd* pEdit = GetEditControl()) pEdit->SendMessage(EM_LIMITTEXT, kMaxLabel, 0);
+  *pResult = 0;
+}
+
+void CFPMTreeAuswahl::OnEndLabelEdit(NMHDR* pNotify, LRESULT* pResult) {
+  const auto* pInfo = reinterpret_cast<const NMTVDISPINFO*>(pNotify);
+  *pResult = 0;
+  CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, pInfo->item.hItem);
+  if (pItem == nullptr || pInfo->item.pszText == nullptr) {
+    m_strLabelBeforeEdit.Empty();
+    return;
+  }
+  const CString strNew = pInfo->item.pszText;
+  if (m_strLabelBeforeEdit.IsEmpty() || strNew == m_strLabelBeforeEdit) {
+    *pResult = 1;
+    return;
+  }
+  if (const UINT nRefusal = CheckLabel(strNew)) {
+    QV_MessageBox(m_pProjekt, nRefusal, nRefusal == IDS_FPM_NO_AT_SIGN ? MB_ICONEXCLAMATION : MB_OK);
+    return;
+  }
+  if (!pItem->Rename(m_strLabelBeforeEdit, strNew)) {
+    m_strLabelBeforeEdit.Empty();
+    return;
+  }
+  pItem->NotifyModified(kFpmChanged);
+  SelectItem(pInfo->item.hItem);
+  *pResult = 1;
+}
+
+void CFPMTreeAuswahl::OnRename() {
+  if (const HTREEITEM hNode = GetSelectedItem()) EditLabel(hNode);
+}
+
+void CFPMTreeAuswahl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  CFPMBaseItem* pItem = SelectedItem();
+  if (nChar == VK_INSERT && pItem != nullptr && SelectedMay(0)) {
+    pItem->CreateChild();
+  } else if (nChar == VK_DELETE && pItem != nullptr) {
+    const WORD wKind = pItem->GetKind();
+    if (wKind == kFpmItemSchedule || wKind == kFpmItemVariable || wKind == kFpmItemFunction || wKind == kFpmItemEvent ||
+        wKind == kFpmItemGroup || wKind == kFpmItemTimeModel) {
+      DeleteSelected();
+    }
+  }
+  CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CFPMTreeAuswahl::OnRButtonUp(UINT, CPoint point) {
+  ClientToScreen(&point);
+  CRect client;
+  GetClientRect(&client);
+  ClientToScreen(&client);
+  if (!client.PtInRect(point)) return;
+  CMenu menu;
+  if (!menu.LoadMenu(u"IDR_POPUP_FAHRPLAN")) return;
+  if (CFPMBaseItem* pItem = SelectedItem()) pItem->ShowContextMenu(point, &menu);
+  menu.DestroyMenu();
+}
+
+int CFPMTreeAuswahl::ConfirmDelete(CFPMBaseItem& item, int nCount) {
+  CDelConfirmDlg dialog(nCount <= 1, ObjectTypeText(item.GetKind()), this);
+  dialog.SetObjektName(item.GetCaption());
+  return static_cast<int>(dialog.DoModal());
+}
+
+BOOL CFPMTreeAuswahl::DeleteSelected() {
+  const HTREEITEM hNode = GetSelectedItem();
+  CFPMBaseItem* pItem = SelectedItem();
+  if (hNode == nullptr || pItem == nullptr || pItem->IsCategory() || !MayDelete(pItem->GetKind()) || !SelectedMay(3)) {
+    return FALSE;
+  }
+  const int nAnswer = ConfirmDelete(*pItem, 1);
+  BOOL bDeleted = FALSE;
+  if ((nAnswer == IDYES || nAnswer == kYesAll) && pItem->Delete()) {
+    DeleteItem(hNode);
+    bDeleted = TRUE;
+  }
+  CTreeViewState state;
+  const BOOL bSaved = SaveTreeState(state);
+  FillFromStorage(m_pStorage);
+  if (bSaved) RestoreTreeState(state);
+  return bDeleted;
+}
+
+CString CFPMTreeAuswahl::UniqueName(const CString& strBase, const std::function<bool(const CString&)>& isFree) {
+  for (int n = 0; n < kUniqueNames; ++n) {
+    CString strName;
+    strName.Format(u"%s %d", strBase.GetString(), n);
+    if (isFree(strName)) return strName;
+  }
+  return strBase;
+}
+
+BOOL CFPMTreeAuswahl::CreateTimeModel() {
+  const HTREEITEM hFolder = GetSelectedItem();
+  auto* pFolder = dynamic_cast<CTimeModelItem*>(SelectedItem());
+  if (pFolder == nullptr || !pFolder->IsCategory() || m_pStorage == nullptr) return FALSE;
+  Expand(hFolder, TVE_EXPAND);
+  CFpmDataLockScope lock;
+  const CString strGroup = pFolder->GetCaption();
+  CTechGroup* pGroup = m_pStorage->GetTechGroup(strGroup, TRUE);
+  if (pGroup == nullptr) {
+    ::MessageBeep(0);
+    return FALSE;
+  }
+  const CString strName = UniqueName(Text(IDS_FPM_TIME_MODEL), [&](const CString& s) { return pGroup->FindTimeModel(s) == nullptr; });
+  auto* pModel = new CTimeModel(m_pProjekt, strGroup);
+  pModel->SetName(strName);
+  if (!m_pStorage->AddTimeModel(pModel, strGroup + u"." + strName)) {
+    QV_MessageBox(m_pProjekt, IDS_FPM_STANDARD_NAME_EXISTS);
+    delete pModel;
+    return FALSE;
+  }
+  auto* pItem = new CTimeModelItem(strGroup + u"." + strName, this, FALSE);
+  pItem->SetObject(pModel);
+  if (pItem->InsertIntoTree(strName, kFpmPictureTimeModel, hFolder, FALSE) == nullptr) {
+    delete pItem;
+    return FALSE;
+  }
+  pItem->NotifyModified(kFpmCreated);
+  SortChildren(hFolder);
+  return TRUE;
+}
+
+BOOL CFPMTreeAuswahl::CreateUserEvent() {
+  const HTREEITEM hFolder = GetSelectedItem();
+  auto* pFolder = dynamic_cast<CFpmEventItem*>(SelectedItem());
+  if (pFolder == nullptr || !pFolder->IsCategory() || m_pStorage == nullptr) return FALSE;
+  Expand(hFolder, TVE_EXPAND);
+  CFpmDataLockScope lock;
+  CFPUserEvent* pFound = nullptr;
+  const CString strName = UniqueName(Text(IDS_FPM_USER_EVENT), [&](const CString& s) {
+    pFound = m_pStorage->GetUserEventByName(s, TRUE);
+    return pFound == nullptr || pFound->Deleted != 0;
+  });
+  CFPUserEvent* pEvent = pFound;
+  WORD wNumber = 0;
+  if (pEvent != nullptr) {
+    pEvent->Deleted = 0;
+    wNumber = pEvent->GetEventId();
+  } else {
+    pEvent = new CFPUserEvent(m_pProjekt);
+    pEvent->SetName(strName);
+    wNumber = m_pStorage->AddUserEvent(pEvent);
+  }
+  if (wNumber == 0) return FALSE;
+  auto* pItem = new CFpmEventItem(strName, wNumber, this, FALSE);
+  pItem->SetEvent(pEvent);
+  if (pItem->InsertIntoTree(strName, kFpmPicturePlaceholder, hFolder, FALSE) == nullptr) {
+    delete pItem;
+    return FALSE;
+  }
+  pItem->NotifyModified(kFpmCreated);
+  SortChildren(hFolder);
+  return TRUE;
+}
+
+void CFPMTreeAuswahl::OnCreateGroup() {
+  auto* pGroup = new CTechGroup(m_pProjekt);
+  if (!pGroup->EditProperties(this)) {
+    delete pGroup;
+    return;
+  }
+  AddNewGroup(pGroup);
+}
+
+BOOL CFPMTreeAuswahl::AddNewGroup(CTechGroup* pGroup) {
+  if (pGroup == nullptr || m_pStorage == nullptr) return FALSE;
+  CFpmDataLockScope lock;
+  CTechGroup* pKept = m_pStorage->GetTechGroup(pGroup->GetName(), TRUE);
+  if (pKept != nullptr && pKept->Deleted != 0) {
+    const GUID identity = pKept->GetGuid();
+    pKept->Assign(*pGroup);
+    pKept->SetGuid(identity);
+    pKept->Deleted = 0;
+    delete pGroup;
+  } else if (m_pStorage->AddTechGroup(pGroup)) {
+    pKept = pGroup;
+  } else {
+    delete pGroup;
+    return FALSE;
+  }
+  auto* pItem = new CScheduleGroups(pKept->GetName(), this, FALSE);
+  pItem->SetObject(pKept);
+  pItem->NotifyModified(kFpmCreated);
+  const HTREEITEM hFolder = m_hGroups;
+  CFPMBaseItem* pFolder = CFPMBaseItem::ItemOf(*this, hFolder);
+  if (pFolder != nullptr && pFolder->AreChildrenFilled() && pItem->InsertIntoTree(pKept->GetName(), kPictureActive, hFolder, FALSE) != nullptr) {
+    SortChildren(hFolder);
+    return TRUE;
+  }
+  delete pItem;
+  if (hFolder != nullptr) Expand(hFolder, TVE_EXPAND);
+  return TRUE;
+}
+
+BOOL CFPMTreeAuswahl::ActivateSelected() {
+  const HTREEITEM hNode = GetSelectedItem();
+  CFPMBaseItem* pItem = SelectedItem();
+  auto* pFahrplan = pItem != nullptr ? dynamic_cast<CFahrplan*>(pItem->GetObject()) : nullptr;
+  if (pFahrplan == nullptr) return FALSE;
+  CFpmDataLockScope lock;
+  if (!pFahrplan->GetRights().CanChange(kActiveUser, kActiveUser, kActiveUser, kActiveUser)) return FALSE;
+  pFahrplan->SetActive(!pFahrplan->Active);
+  int nPicture = 0;
+  int nSelected = 0;
+  GetItemImage(hNode, nPicture, nSelected);
+  const int nNew = pFahrplan->Active ? (nPicture == kPictureActive ? kPictureInactive : kPictureActive) : (nPicture == 5 ? 6 : 5);
+  pItem->SetStateImage(hNode, nNew);
+  pItem->NotifyModified(kFpmChanged);
+  return TRUE;
+}
+
+BOOL CFPMTreeAuswahl::Save() {
+  if (m_pStorage == nullptr || !m_pStorage->ReportReload()) return FALSE;
+  BOOL bSaved = FALSE;
+  if (auto* pServer = dynamic_cast<CFpmStorage*>(m_pStorage)) {
+    auto* pProjekt = dynamic_cast<CProjektRT*>(m_pProjekt);
+    if (pProjekt != nullptr && pProjekt->IsNetServer()) pServer->NotifySavedBy(QV_CAdviseCli::OwnComputerName());
+    bSaved = pServer->Save(TRUE);
+  } else {
+    bSaved = m_pStorage->CommitChanges(TRUE);
+  }
+  // A save that did not go through keeps the changes to be saved.
+  if (bSaved) m_pStorage->m_bModified = FALSE;
+  return bSaved;
+}
+
+BOOL CFPMTreeAuswahl::Undo() {
+  if (m_pStorage == nullptr) return FALSE;
+  if (QV_MessageBox(m_pProjekt, IDS_FPM_CANCEL_CHANGES, MB_YESNO) != IDYES) return FALSE;
+  return m_pStorage->RejectChanges();
 }

@@ -4,6 +4,8 @@
 // to the items and deletes an item with its node.
 #pragma once
 
+#include <functional>
+
 #include "platform/afx_listctrl.h"
 #include "qvtools/QV_ImageList.h"
 
@@ -11,6 +13,7 @@ class CFpmBaseStorage;
 class CFpmViewRecord;
 class CFPMBaseItem;
 class CProjekt;
+class CTechGroup;
 class CTreeViewState;
 
 class CFpmTreeSelection : public CTreeCtrl {
@@ -92,11 +95,85 @@ class CFpmTreeSelection : public CTreeCtrl {
   HTREEITEM m_hEvents = nullptr;
 };
 
-// The object tree of the scheduler screen, on which its light form builds.
+// The object tree of the scheduler screen: label editing, the keys, the popup commands gated by
+// the active user's rights, deleting with confirmation and the object commands.
 class CFPMTreeAuswahl : public CFpmTreeSelection {
   DECLARE_DYNCREATE(CFPMTreeAuswahl)
 
  public:
-  CFPMTreeAuswahl() = default;
+  static constexpr UINT kCmdSave = 57603;
+  static constexpr UINT kCmdUndo = 5180;
+  static constexpr UINT kCmdCreateSchedule = 5152;
+  static constexpr UINT kCmdCreateGroup = 5211;
+  static constexpr UINT kCmdCreateTimeModel = 5212;
+  static constexpr UINT kCmdCreateEvent = 5207;
+  static constexpr UINT kCmdActivate = 5154;
+  static constexpr UINT kCmdRename = 5155;
+  static constexpr UINT kCmdDelete = 5153;
+  static constexpr UINT kCmdProperties = 4856;
+  static constexpr UINT kCmdAuthorizations = 5311;
+  static constexpr UINT kCmdReplace = 4848;
+  static constexpr UINT kCmdCopy = 57634;
+  static constexpr UINT kCmdCut = 57635;
+  // The answers of the delete confirmation besides Yes.
+  static constexpr int kYesAll = 2494;
+  static constexpr int kNoAll = 2493;
+  static constexpr int kMaxLabel = 80;
+
+  CFPMTreeAuswahl();
   ~CFPMTreeAuswahl() override = default;
+
+  // The enabling of a popup command for the selected node.
+  virtual BOOL IsCommandEnabled(UINT nId);
+  // The message a new label is refused with (0: it may stand).
+  static UINT CheckLabel(const CString& strLabel);
+  // Deletes the selected node after the confirmation when its item removed its object; the
+  // tree is refilled with its state kept.
+  BOOL DeleteSelected();
+  // A new time model "Time model <n>" below the selected time models folder.
+  BOOL CreateTimeModel();
+  // A new user event "User event <n>" below the events folder; a deleted one of the name
+  // comes back with its number.
+  BOOL CreateUserEvent();
+  // Adds the group made on its properties page below the groups folder; a deleted group of
+  // the name takes its data and keeps its identity.
+  BOOL AddNewGroup(CTechGroup* pGroup);
+  // Switches the selected schedule active or inactive, with its picture.
+  BOOL ActivateSelected();
+  // Saves the storage after its reload report; a network server tells the others who saved.
+  BOOL Save();
+  // Rejects the pending changes after the operator confirmed message 3833.
+  BOOL Undo();
+
+  UINT GetTreeClipboardFormat() const { return m_nTreeFormat; }
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The operator's answer to deleting the item (IDYES, kYesAll, kNoAll or another).
+  virtual int ConfirmDelete(CFPMBaseItem& item, int nCount);
+  void OnBeginLabelEdit(NMHDR* pNotify, LRESULT* pResult);
+  void OnEndLabelEdit(NMHDR* pNotify, LRESULT* pResult);
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnRButtonUp(UINT nFlags, CPoint point);
+  void OnDeleteCommand() { DeleteSelected(); }
+  void OnCreateTimeModel() { CreateTimeModel(); }
+  void OnCreateEvent() { CreateUserEvent(); }
+  void OnCreateGroup();
+  void OnActivate() { ActivateSelected(); }
+  void OnRename();
+  void OnSave() { Save(); }
+  void OnUndo() { Undo(); }
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  CFPMBaseItem* SelectedItem() const;
+  // Whether the selected item's rights let the active user act: 0 create, 1 change,
+  // 2 rename, 3 delete. FALSE without rights object.
+  BOOL SelectedMay(int nRight) const;
+  // The name made unique by " <n>" from 0 to 999; the base itself when all are taken.
+  static CString UniqueName(const CString& strBase, const std::function<bool(const CString&)>& isFree);
+
+  CString m_strRootCaption;
+  CString m_strLabelBeforeEdit;
+  UINT m_nTreeFormat = 0;
 };

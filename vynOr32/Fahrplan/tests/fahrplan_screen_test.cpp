@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProjektTesting.h"
+#include "platform/afx_menu.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/DizLight.h"
 #include "vynor/Fahrplan/Einstellungen.h"
@@ -108,6 +109,26 @@ TEST_F(SchedulerWnd, TheStoragesRefreshKeepsTheTreesLook) {
   const HTREEITEM hRoot = pTree->GetRootItem();
   EXPECT_TRUE(pTree->GetItemState(hRoot, TVIS_EXPANDED) & TVIS_EXPANDED);
   EXPECT_EQ(pTree->GetItemText(pTree->GetChildItem(hRoot)), CString(u"New schedule1"));
+}
+
+TEST_F(SchedulerWnd, ThePopupMenuHasItsFortyTwoSubmenusAndTheTreeItsPictures) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(u"IDR_POPUP_FAHRPLAN"));
+  EXPECT_EQ(menu.GetMenuItemCount(), 42);
+  const struct {
+    int nPopup;
+    UINT nCommand;
+  } cases[] = {{0, 57603}, {1, 5152}, {3, 5154}, {7, 4848}, {23, 5211}, {25, 5212}, {39, 5156}, {40, 5155}, {41, 5162}};
+  for (const auto& c : cases) {
+    CMenu* pPopup = menu.GetSubMenu(c.nPopup);
+    ASSERT_NE(pPopup, nullptr) << c.nPopup;
+    CString strText;
+    EXPECT_GT(pPopup->GetMenuString(c.nCommand, strText, MF_BYCOMMAND), 0) << c.nPopup;
+  }
+  menu.DestroyMenu();
+  CImageList* pImages = m_pWnd->GetTreePane()->GetImageList(TVSIL_NORMAL);
+  ASSERT_NE(pImages, nullptr);
+  EXPECT_EQ(pImages->GetImageCount(), 42);
 }
 
 TEST_F(SchedulerWnd, ACloseGuardOutsideAScreenHoldsNothing) {

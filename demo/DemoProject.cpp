@@ -15,6 +15,7 @@
 #include "demo/RevisionScreen.h"
 #include "demo/RecipeGroupScreen.h"
 #include "demo/RecipeScreen.h"
+#include "demo/SchedulerDemo.h"
 #include "demo/SwitchgearDemo.h"
 #include "platform/text.h"
 #include "qvtools/AddressInfo.h"
@@ -733,6 +734,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddRecipeGroupScreen(demo);
   AddSwitchgearDemo(demo, SimVariable(DEMO_BREAKER_VARIABLE_ID, u"SimBreaker", pBit.get(), 80, 0, kHarddisk),
                     SimVariable(DEMO_FEED_VARIABLE_ID, u"SimFeed", pBit.get(), 81, 0, kHarddisk));
+  AddSchedulerDemo(demo, SimVariable(DEMO_SCHEDULE_LAMP_VARIABLE_ID, u"SchedLamp", pBit.get(), 82, 0, kHarddisk));
   demo.reportTables = [](const CString& folder) { return WriteDemoReportTable(folder + u"\\" + DEMO_REPORT_TABLE); };
   return demo;
 }

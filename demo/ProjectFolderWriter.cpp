@@ -22,6 +22,8 @@
 #include "vynor/Dynele32/EleBin.h"
 #include "vynor/Dynele32/EleBut.h"
 #include "vynor/Dynele32/EleFenst.h"
+#include "vynor/Fahrplan/FPMStorage.h"
+#include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Dynele32/EleMult.h"
 #include "vynor/Dynele32/EleShapes.h"
 #include "vynor/Dynele32/EleSymb.h"
@@ -600,6 +602,16 @@ void WriteInterlockingsContent(const CDemoProject& project, CArchive& ar) {
   StoreForProjekt(projekt, ar, [&] { list.SerializeContent(ar); });
 }
 
+void WriteSchedulerContent(const CDemoProject& project, CArchive& ar) {
+  CProjektRT projekt(project.name, project.directory, project.bTyp2);
+  ReadDemoVersion(projekt);
+  CFpmStorage storage(&projekt);
+  projekt.SetScheduler(&storage);
+  project.scheduler(storage, projekt);
+  StoreForProjekt(projekt, ar, [&] { storage.Serialize(ar); });
+  projekt.SetScheduler(nullptr);
+}
+
 void WriteLineColouringContent(const CDemoProject& project, CArchive& ar) {
   CProjekt projekt(project.name, project.directory, project.bTyp2);
   ReadDemoVersion(projekt);
@@ -771,6 +783,10 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
   if (project.archives &&
       !WriteModuleFile(DemoSystemFile(project, u"archiv.cmp"), project.GetVersion(), 0,
                        [&project](CArchive& ar) { WriteArchivesContent(project, ar); }))
+    return FALSE;
+  if (project.scheduler &&
+      !WriteModuleFile(DemoSystemFile(project, u"fpm.cmp"), project.GetVersion(), 0,
+                       [&project](CArchive& ar) { WriteSchedulerContent(project, ar); }))
     return FALSE;
   if (project.lineColouring &&
       !WriteModuleFile(DemoSystemFile(project, u"alc.cmp"), project.GetVersion(), 0,

@@ -18,6 +18,8 @@
 #include "vynor/Alarme/AmlCelDatei.h"
 
 class CALCEngine;
+class CFpmBaseStorage;
+class CProjektRT;
 class CArchivVerw;
 class CVynMenuStorage;
 class CBaseType;
@@ -193,6 +195,9 @@ struct CDemoProject {
   // "verriegel.cmp": puts the project's general interlockings and command groups into the list
   // (a project made as for the functions); without it the file of a new project.
   std::function<void(CVerriegVerw& list)> interlockings;
+  // "fpm.cmp": fills the scheduler storage (an in-memory one of a running project made as for
+  // the functions); without it no such file, and the project starts with an empty scheduler.
+  std::function<void(CFpmBaseStorage& storage, CProjektRT& projekt)> scheduler;
   // "alc.cmp": puts the line colouring's nodes and edges into the engine (a project made as for
   // the functions); without it no such file, and the project runs with an empty topology.
   std::function<void(CALCEngine& engine)> lineColouring;

@@ -137,4 +137,35 @@ TEST_F(SchedulerRun, CycleStepsWriteTheValueRunTheFunctionAndTheUserEventOfFunct
   app_test::CloseApp(app);
 }
 
+TEST_F(SchedulerRun, TheDemosLampGoesOnAtSevenFromItsFile) {
+  CVynorApp app;
+  ASSERT_TRUE(app.InitInstance());
+  CProjektRT* pProjekt = app.GetMainMember();
+  ASSERT_NE(pProjekt, nullptr);
+  ASSERT_NE(pProjekt->GetScheduler(), nullptr);
+  EXPECT_NE(pProjekt->GetScheduler()->FindSchedule(u"Diz_Light.Lamp", FALSE), nullptr) << "the running storage loaded fpm.cmp";
+  CVariableRT* pLamp = app_test::FindVariableRT(*pProjekt, u"SchedLamp");
+  ASSERT_NE(pLamp, nullptr);
+  ASSERT_TRUE(app_test::WatchVariable(*pProjekt, *pLamp));
+
+  // A storage of its own, loaded from the same file, steps at chosen times.
+  CFpmBaseStorage* pOwnStorage = pProjekt->GetScheduler();
+  auto pStorage = std::make_unique<CFpmStorage>(pProjekt, FALSE);
+  ASSERT_TRUE(pStorage->Save(FALSE));
+  CFahrplan* pLampSchedule = pStorage->FindSchedule(u"Diz_Light.Lamp", FALSE);
+  ASSERT_NE(pLampSchedule, nullptr);
+  EXPECT_EQ(pLampSchedule->GetSubSchedules()->GetCount(), 8);
+  pProjekt->SetScheduler(pStorage.get());
+  pStorage->CycleStep(Today(6, 59, 50));
+  pStorage->CycleStep(Today(6, 59, 59));
+  app_test::PumpFor(std::chrono::milliseconds(50));
+  EXPECT_NE(app_test::ValueOf(*pLamp), 1.0);
+  pStorage->CycleStep(Today(7));
+  EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*pLamp, 1.0); }));
+
+  pProjekt->SetScheduler(pOwnStorage);
+  pStorage.reset();
+  app_test::CloseApp(app);
+}
+
 }  // namespace

@@ -81,3 +81,5 @@
 #define IDS_FPM_SB_ALIGN_FAILED 3798
 #define IDS_FPM_NET_SETTINGS 3799
 #define IDS_FPM_DATA_REJECTED 3800
+// The sub-schedule of the holidays, as the scheduler screen names it.
+#define IDS_FPM_SPECIAL_DAY 3665

@@ -67,16 +67,21 @@ CFPMBaseItem::CFPMBaseItem(WORD wKind, const CString& strCaption, CFpmTreeSelect
 
 CFPMBaseItem::~CFPMBaseItem() { DeleteViewData(); }
 
+// The six formats are registered once, the first time an item asks.
 UINT CFPMBaseItem::ClipboardFormatOf(WORD wKind) {
-  switch (wKind) {
-    case kFpmItemSchedule: return RegisterClipboardFormat(u"vynOr.Fpm.Fahrplan");
-    case kFpmItemVariable: return RegisterClipboardFormat(u"vynOr.Fpm.Variablen");
-    case kFpmItemFunction: return RegisterClipboardFormat(u"vynOr.Fpm.Funktionen");
-    case kFpmItemEvent: return RegisterClipboardFormat(u"vynOr.Fpm.Ereignisse");
-    case kFpmItemGroup: return RegisterClipboardFormat(u"vynOr.Fpm.Anlagen");
-    case kFpmItemTimeModel: return RegisterClipboardFormat(u"vynOr.Fpm.Zeit-Modelle");
-    default: return 0;
-  }
+  struct Formats {
+    UINT nByKind[kFpmItemTimeModel + 1] = {};
+    Formats() {
+      nByKind[kFpmItemSchedule] = RegisterClipboardFormat(u"vynOr.Fpm.Fahrplan");
+      nByKind[kFpmItemVariable] = RegisterClipboardFormat(u"vynOr.Fpm.Variablen");
+      nByKind[kFpmItemFunction] = RegisterClipboardFormat(u"vynOr.Fpm.Funktionen");
+      nByKind[kFpmItemEvent] = RegisterClipboardFormat(u"vynOr.Fpm.Ereignisse");
+      nByKind[kFpmItemGroup] = RegisterClipboardFormat(u"vynOr.Fpm.Anlagen");
+      nByKind[kFpmItemTimeModel] = RegisterClipboardFormat(u"vynOr.Fpm.Zeit-Modelle");
+    }
+  };
+  static const Formats formats;
+  return wKind <= kFpmItemTimeModel ? formats.nByKind[wKind] : 0;
 }
 
 CFPMBaseItem* CFPMBaseItem::ItemOf(const CTreeCtrl& tree, HTREEITEM hNode) {

@@ -16,6 +16,7 @@
 #include "demo/RecipeGroupScreen.h"
 #include "demo/RecipeScreen.h"
 #include "demo/SchedulerDemo.h"
+#include "demo/SchedulerScreen.h"
 #include "demo/SwitchgearDemo.h"
 #include "demo/StepChainScreen.h"
 #include "platform/text.h"
@@ -736,6 +737,7 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddSwitchgearDemo(demo, SimVariable(DEMO_BREAKER_VARIABLE_ID, u"SimBreaker", pBit.get(), 80, 0, kHarddisk),
                     SimVariable(DEMO_FEED_VARIABLE_ID, u"SimFeed", pBit.get(), 81, 0, kHarddisk));
   AddSchedulerDemo(demo, SimVariable(DEMO_SCHEDULE_LAMP_VARIABLE_ID, u"SchedLamp", pBit.get(), 82, 0, kHarddisk));
+  AddSchedulerScreen(demo);
   demo.reportTables = [](const CString& folder) { return WriteDemoReportTable(folder + u"\\" + DEMO_REPORT_TABLE); };
   AddStepChainScreen(demo);
   return demo;

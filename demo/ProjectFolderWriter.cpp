@@ -323,6 +323,8 @@ void AddStaticShapes(CBildDoc& doc) {
   shapes.AddTail(pText);
 }
 
+}  // namespace
+
 // A symbol of one grey rectangle, which binary elements colour.
 void AddDemoSymbol(CEleList& elements, const CRect& rect, WORD wNumber) {
   auto* pSymbol = DemoShape<CEleSymb>(VECT_KIND_RECTANGLE, rect, 0, 0, 1);
@@ -343,6 +345,8 @@ void AddDemoBinary(CEleList& elements, DWORD dwVariable, const CRect& rect, WORD
   pBinary->GetLinks().Add(new CDynEleVar(nullptr, dwVariable, nullptr));
   elements.AddTail(pBinary);
 }
+
+namespace {
 
 // Process elements on the simulation's variables (SimRamp 1, SimBit 3): a bar graph with its
 // scale, a symbol that a binary element colours by SimBit's states, a multi-binary element

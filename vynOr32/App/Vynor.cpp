@@ -27,6 +27,8 @@
 #include "vynor/Energy/PowerMDI.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
 #include "vynor/Graph7/Graph7Filter.h"
+#include "vynor/Fahrplan/FahrplanWnd.h"
+#include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Graph7/Graph7View.h"
 #include "vynor/App/LanguageLibrary.h"
 #include "vynor/App/Printing.h"
@@ -373,6 +375,7 @@ void CVynor::RegisterScreenTypes() {
       {BILD_TYPE_REZEPTUR, &CreateRecipeScreen, RUNTIME_CLASS(CRezepturFilter)},
       {BILD_TYPE_POWERMDI, &CreatePowerMDI, RUNTIME_CLASS(CPowerFilter)},
       {BILD_TYPE_GRAPH7, &CGraph7View::Create, RUNTIME_CLASS(CGraph7Filter)},
+      {BILD_TYPE_FAHRPLAN, &CFahrplanView::Create, RUNTIME_CLASS(CFPMFilter)},
   };
   for (const ScreenType& type : types) {
     auto* pInfo = new CBildTypInfo;

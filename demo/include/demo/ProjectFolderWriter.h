@@ -16,6 +16,7 @@
 #include "platform/afx_gdi.h"
 #include "platform/framework.h"
 #include "vynor/Alarme/AmlCelDatei.h"
+#include "vynor/Dynele32/EleObj.h"
 
 class CALCEngine;
 class CFpmBaseStorage;
@@ -60,6 +61,9 @@ inline const CDemoStateText DEMO_STATE_TEXTS[] = {
     {2, {200, 320, 540, 344}, 51}, {7, {200, 350, 540, 374}, 52}, {5, {200, 380, 540, 404}, 53}};
 // The lamp of a state-text row, at its left end.
 inline CRect DemoStateLamp(const CRect& row) { return CRect(row.left, row.top, row.left + row.Height(), row.bottom); }
+// A symbol of the number, and a binary element that colours it by the variable (ProjectFolderWriter.cpp).
+void AddDemoSymbol(CEleList& elements, const CRect& rect, WORD wNumber);
+void AddDemoBinary(CEleList& elements, DWORD dwVariable, const CRect& rect, WORD wSymbol, bool bStateText);
 // The start screen's set value button, and the number of the function it runs.
 inline const CRect DEMO_SETPOINT_BUTTON_RECT{200, 410, 380, 436};
 inline constexpr DWORD DEMO_FKT_ASK_SETPOINT = 4;

@@ -31,6 +31,8 @@
 #include "vynor/Energy/BefSkript.h"
 #include "vynor/Energy/VaterMDIView.h"
 #include "vynor/Graph7/Graph7Filter.h"
+#include "vynor/Fahrplan/FahrplanWnd.h"
+#include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Graph7/Graph7View.h"
 #include "vynor/Energy/ZustandView.h"
 #include "vynor/Ew_Trend/EW_TrendWnd.h"
@@ -194,7 +196,9 @@ TEST_F(VynorStart, TheStartProjectRunsWithTheMainWindowUntilTheShutdownTakesItAp
   EXPECT_EQ(app.GetLibraryList().size(), 28u);
   // The standard, the notepad, the alarm and event list, the login, the keyboard and the HTML
   // screen types are built in; the frame windows create their screens through them.
-  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 21u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCount(), 22u);
+  EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_FAHRPLAN), &CFahrplanView::Create);
+  EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_FAHRPLAN), RUNTIME_CLASS(CFPMFilter));
   EXPECT_EQ(app.GetBildTypMap()->GetCreateFunc(BILD_TYPE_GRAPH7), &CGraph7View::Create);
   EXPECT_EQ(app.GetBildTypMap()->GetFilterClass(BILD_TYPE_GRAPH7), RUNTIME_CLASS(CGraph7Filter));
   EXPECT_EQ(app.GetBildTypMap()->Lookup(BILD_TYPE_GRAPH7)->m_strName, CString(u"S7 Graph"));

@@ -91,15 +91,15 @@ class TreeItems : public testing::Test {
   BYTE m_byKindBefore = APPLICATION_KIND_RUNTIME;
 };
 
-TEST_F(TreeItems, ASchedulesSubScheduleItemsCarryNameKindGuidAndStructureFlag) {
+TEST_F(TreeItems, ASchedulesSubScheduleItemsCarryNamePictureKeyAndStructureFlagAsState) {
   EXPECT_TRUE(m_pA->AppendSubScheduleItems(m_items, FALSE));
   ASSERT_EQ(Names(), (std::vector<std::string>{"A1", "A2"}));
   const auto* pFirst = static_cast<QV_CDizTreeItem*>(m_items.GetHead());
   const auto* pSecond = static_cast<QV_CDizTreeItem*>(m_items.GetTail());
-  EXPECT_EQ(pFirst->GetKind(), QV_CDizTreeItem::kSchedule);
-  EXPECT_EQ(memcmp(&pFirst->GetGuid(), &kGuid, sizeof kGuid), 0);
-  EXPECT_FALSE(pFirst->IsStructure());
-  EXPECT_TRUE(pSecond->IsStructure());
+  EXPECT_EQ(pFirst->GetPicture(), QV_CDizTreeItem::kSchedule);
+  EXPECT_EQ(memcmp(&pFirst->GetKey(), &kGuid, sizeof kGuid), 0);
+  EXPECT_EQ(pFirst->GetState(), 0u);
+  EXPECT_EQ(pSecond->GetState(), 1u);
 }
 
 TEST_F(TreeItems, SubSchedulesAreCheckedForTheUserOnlyAtRunTimeWithTheRightsFlag) {
@@ -179,7 +179,7 @@ TEST_F(TreeItems, TimeModelItemsPassWhenTheyExistMayBeSeenAndMatch) {
     EXPECT_TRUE(m_pGroup->AppendTimeModelItems(m_items, &filter, c.bRights));
     EXPECT_EQ(Names(true), c.names) << c.pszCase;
     for (POSITION pos = m_items.GetHeadPosition(); pos != nullptr;) {
-      EXPECT_EQ(static_cast<QV_CDizTreeItem*>(m_items.GetNext(pos))->GetKind(), QV_CDizTreeItem::kTimeModel);
+      EXPECT_EQ(static_cast<QV_CDizTreeItem*>(m_items.GetNext(pos))->GetPicture(), QV_CDizTreeItem::kTimeModel);
     }
     DeleteItems();
   }

@@ -1,0 +1,236 @@
+// The scheduler screen's object tree: labels, command gating by rights, deleting with its
+// confirmation, and the object commands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MsgBoxTesting.h"
+#include "ProjektTesting.h"
+#include "platform/ui.h"
+#include "vynor/Fahrplan/Einstellungen.h"
+#include "vynor/Fahrplan/FahrplanAuswahl.h"
+#include "vynor/Fahrplan/FPMStorage.h"
+#include "vynor/Fahrplan/FpmScreenTexts.h"
+#include "vynor/Fahrplan/FpmTreeItems.h"
+#include "vynor/Fahrplan/FPUserEvent.h"
+#include "vynor/Fahrplan/TechGroup.h"
+#include "vynor/Fahrplan/TimeModel.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Users/UserListe.h"
+
+namespace {
+
+std::string Utf8(const CString& text) { return vyn::Utf16ToUtf8(text.GetString()); }
+
+// The operator's answers to the delete confirmation, and the object types asked about.
+class AnsweringTree : public CFPMTreeAuswahl {
+ public:
+  int m_nAnswer = IDNO;
+  std::vector<WORD> m_asked;
+
+ protected:
+  int ConfirmDelete(CFPMBaseItem& item, int) override {
+    m_asked.push_back(item.GetKind());
+    return m_nAnswer;
+  }
+};
+
+class ObjectTree : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_projekt.SetScheduler(&m_storage);
+    m_projekt.SetUserListe(&m_users);
+    m_storage.GetSettings(FALSE)->InitRootRights();
+    m_pGroup = new CTechGroup(&m_projekt);
+    m_pGroup->SetName(u"G");
+    ASSERT_TRUE(m_storage.AddTechGroup(m_pGroup));
+    auto* pFahrplan = new CFahrplan(&m_projekt, u"G");
+    pFahrplan->SetName(u"S", FALSE);
+    ASSERT_TRUE(m_pGroup->AddFahrplan(pFahrplan, CString()));
+    ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr));
+    ASSERT_TRUE(m_tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 380), &m_frame, 100));
+    ASSERT_TRUE(m_tree.FillFromStorage(&m_storage));
+    m_tree.Expand(m_tree.GetRoot(), TVE_EXPAND);
+  }
+  void TearDown() override {
+    m_tree.DestroyWindow();
+    m_frame.DestroyWindow();
+    m_projekt.SetUserListe(nullptr);
+    m_projekt.SetScheduler(nullptr);
+  }
+
+  HTREEITEM Child(HTREEITEM hParent, const char16_t* pszText) const {
+    for (HTREEITEM h = m_tree.GetChildItem(hParent); h != nullptr; h = m_tree.GetNextSiblingItem(h)) {
+      if (m_tree.GetItemText(h) == pszText) return h;
+    }
+    return nullptr;
+  }
+  std::vector<std::string> Labels(HTREEITEM hParent) const {
+    std::vector<std::string> labels;
+    for (HTREEITEM h = m_tree.GetChildItem(hParent); h != nullptr; h = m_tree.GetNextSiblingItem(h)) {
+      labels.push_back(Utf8(m_tree.GetItemText(h)));
+    }
+    return labels;
+  }
+  HTREEITEM GroupNode() {
+    m_tree.Expand(m_tree.GetGroupsFolder(), TVE_EXPAND);
+    return Child(m_tree.GetGroupsFolder(), u"G");
+  }
+  HTREEITEM Folder(const char16_t* pszText) {
+    const HTREEITEM hGroup = GroupNode();
+    m_tree.Expand(hGroup, TVE_EXPAND);
+    return Child(hGroup, pszText);
+  }
+
+  projekt_test::Display m_display;
+  CProjektRT m_projekt{u"P1", u"\\P1\\", FALSE};
+  CUserListe m_users{&m_projekt};
+  CFpmBaseStorage m_storage{&m_projekt};
+  CTechGroup* m_pGroup = nullptr;
+  CWnd m_frame;
+  AnsweringTree m_tree;
+};
+
+TEST(ObjectTreeLabels, LabelsWithAnAtSignAPointOrNoTextAreRefused) {
+  const struct {
+    const char16_t* pszLabel;
+    UINT nMessage;
+  } cases[] = {{u"Pump@1", IDS_FPM_NO_AT_SIGN}, {u"Pump.1", IDS_FPM_NO_POINT}, {u" ", IDS_FPM_NO_DESCRIPTION},
+               {u"", IDS_FPM_NO_DESCRIPTION},   {u"Pump 1", 0},                {u"  ", 0}};
+  for (const auto& c : cases) EXPECT_EQ(CFPMTreeAuswahl::CheckLabel(c.pszLabel), c.nMessage) << Utf8(c.pszLabel);
+}
+
+TEST_F(ObjectTree, CommandsFollowTheSelectedItemsRightsAndKind) {
+  const HTREEITEM hGroup = GroupNode();
+  m_tree.SelectItem(hGroup);
+  EXPECT_TRUE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdDelete));
+  EXPECT_TRUE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdRename));
+  EXPECT_TRUE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdProperties));
+  EXPECT_FALSE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdCopy));
+  EXPECT_FALSE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdCut));
+  EXPECT_FALSE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdSave));
+  EXPECT_FALSE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdCreateSchedule));
+  const struct {
+    SHORT CBaseRights::*pLevel;
+    UINT nCommand;
+  } rights[] = {{&CBaseRights::DeleteLevel, CFPMTreeAuswahl::kCmdDelete},
+                {&CBaseRights::RenameLevel, CFPMTreeAuswahl::kCmdRename},
+                {&CBaseRights::ChangeLevel, CFPMTreeAuswahl::kCmdAuthorizations}};
+  for (const auto& r : rights) {
+    m_pGroup->GetRights().*r.pLevel = 5;  // the active user holds level 0 only
+    EXPECT_FALSE(m_tree.IsCommandEnabled(r.nCommand)) << r.nCommand;
+    m_pGroup->GetRights().*r.pLevel = 0;
+  }
+  m_tree.SelectItem(m_tree.GetGroupsFolder());
+  EXPECT_FALSE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdDelete));  // a folder is never deleted
+  EXPECT_TRUE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdCreateGroup));
+  m_storage.m_bModified = TRUE;
+  EXPECT_TRUE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdSave));
+  EXPECT_TRUE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdUndo));
+}
+
+TEST_F(ObjectTree, DeletingAsksByKindAndKeepsTheNodeOnNo) {
+  const HTREEITEM hGroup = GroupNode();
+  m_tree.SelectItem(hGroup);
+  EXPECT_FALSE(m_tree.DeleteSelected());
+  EXPECT_EQ(m_tree.m_asked, (std::vector<WORD>{kFpmItemGroup}));
+  EXPECT_EQ(m_pGroup->Deleted, 0);
+  // Refilled with the state kept: the group is there and selected again.
+  EXPECT_EQ(Labels(m_tree.GetGroupsFolder()), (std::vector<std::string>{"G"}));
+  EXPECT_EQ(m_tree.GetItemText(m_tree.GetSelectedItem()), CString(u"G"));
+
+  m_tree.m_nAnswer = IDYES;
+  EXPECT_TRUE(m_tree.DeleteSelected());
+  EXPECT_NE(m_pGroup->Deleted, 0);
+  EXPECT_TRUE(Labels(m_tree.GetGroupsFolder()).empty());
+}
+
+TEST_F(ObjectTree, DeleteOnTheRootOrAFolderAsksNothing) {
+  for (HTREEITEM hNode : {m_tree.GetRoot(), m_tree.GetGroupsFolder(), m_tree.GetCalendarFolder()}) {
+    m_tree.SelectItem(hNode);
+    EXPECT_FALSE(m_tree.DeleteSelected());
+  }
+  EXPECT_TRUE(m_tree.m_asked.empty());
+}
+
+TEST_F(ObjectTree, ANewTimeModelTakesTheFirstFreeNumber) {
+  for (int n = 0; n < 5; ++n) {
+    auto* pModel = new CTimeModel(&m_projekt, u"G");
+    CString strName;
+    strName.Format(u"Time model %d", n);
+    pModel->SetName(strName);
+    ASSERT_TRUE(m_pGroup->AddTimeModel(pModel));
+  }
+  const HTREEITEM hFolder = Folder(u"Time models");
+  ASSERT_NE(hFolder, nullptr);
+  m_tree.SelectItem(hFolder);
+  ASSERT_TRUE(m_tree.CreateTimeModel());
+  EXPECT_NE(m_pGroup->FindTimeModel(u"Time model 5"), nullptr);
+  EXPECT_NE(Child(hFolder, u"Time model 5"), nullptr);
+  EXPECT_TRUE(m_storage.m_bModified);
+}
+
+TEST_F(ObjectTree, ADeletedUserEventOfTheNameComesBackWithItsNumber) {
+  auto* pEvent = new CFPUserEvent(&m_projekt);
+  pEvent->SetName(u"User event 0");
+  const WORD wNumber = m_storage.AddUserEvent(pEvent);
+  ASSERT_NE(wNumber, 0);
+  m_storage.GetUserEventById(wNumber, TRUE)->Deleted = 1;
+  m_tree.SelectItem(m_tree.GetEventsFolder());
+  ASSERT_TRUE(m_tree.CreateUserEvent());
+  const CFPUserEvent* pRevived = m_storage.GetUserEventByName(u"User event 0", TRUE);
+  ASSERT_NE(pRevived, nullptr);
+  EXPECT_EQ(pRevived->Deleted, 0);
+  EXPECT_EQ(pRevived->GetEventId(), wNumber);
+  EXPECT_NE(Child(m_tree.GetEventsFolder(), u"User event 0"), nullptr);
+}
+
+TEST_F(ObjectTree, ANewGroupOfADeletedGroupsNameRevivesItWithItsIdentity) {
+  const GUID identity = m_pGroup->GetGuid();
+  ASSERT_TRUE(m_storage.DeleteTechGroup(u"G"));
+  auto* pNew = new CTechGroup(&m_projekt);
+  pNew->SetName(u"G");
+  ASSERT_TRUE(m_tree.AddNewGroup(pNew));
+  const CTechGroup* pKept = m_storage.GetTechGroup(u"G", TRUE);
+  ASSERT_NE(pKept, nullptr);
+  EXPECT_EQ(pKept->Deleted, 0);
+  EXPECT_EQ(memcmp(&pKept->GetGuid(), &identity, sizeof identity), 0);
+}
+
+TEST_F(ObjectTree, ActivateSwitchesTheScheduleAndItsPicture) {
+  const HTREEITEM hSchedules = Folder(u"Schedules");
+  m_tree.Expand(hSchedules, TVE_EXPAND);
+  const HTREEITEM hS = Child(hSchedules, u"S");
+  m_tree.SelectItem(hS);
+  ASSERT_TRUE(m_tree.ActivateSelected());
+  CFahrplan* pS = m_storage.FindSchedule(u"G.S", TRUE);
+  EXPECT_FALSE(pS->Active);
+  int nImage = 0;
+  int nSelected = 0;
+  m_tree.GetItemImage(hS, nImage, nSelected);
+  EXPECT_EQ(nImage, 4);
+}
+
+TEST_F(ObjectTree, UndoAsksFirstAndNoKeepsTheChanges) {
+  m_storage.m_bModified = TRUE;
+  auto* pModel = new CTimeModel(&m_projekt, u"G");
+  pModel->SetName(u"Kept");
+  ASSERT_TRUE(m_pGroup->AddTimeModel(pModel));
+  {
+    msgbox_test::Operator op(u"Do you want to cancel the changes?", nullptr,
+                             [](HWND dlg) { PostMessage(dlg, WM_COMMAND, IDNO, 0); });
+    EXPECT_FALSE(m_tree.Undo());
+    op.Join();
+  }
+  EXPECT_NE(m_storage.GetTechGroup(u"G", TRUE)->FindTimeModel(u"Kept"), nullptr);
+}
+
+// The base storage has no server to take the changes: the save fails and they stay to be saved.
+TEST_F(ObjectTree, ASaveThatDoesNotGoThroughKeepsTheModifiedFlag) {
+  m_storage.m_bModified = TRUE;
+  EXPECT_FALSE(m_tree.Save());
+  EXPECT_TRUE(m_storage.m_bModified);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// CFpmTreeSelection: the tree control on which the scheduler's trees are built. It shows the
+// objects of one project's scheduler storage through the items of its nodes (FpmTreeItems.h):
+// it supplies the root and the fixed folders, hands the expand, select and delete notifications
+// to the items and deletes an item with its node.
+#pragma once
+
+#include <functional>
+
+#include "platform/afx_listctrl.h"
+#include "qvtools/QV_ImageList.h"
+
+class CFpmBaseStorage;
+class CFpmViewRecord;
+class CFPMBaseItem;
+class CProjekt;
+class CTechGroup;
+class CTreeViewState;
+
+class CFpmTreeSelection : public CTreeCtrl {
+  DECLARE_DYNCREATE(CFpmTreeSelection)
+
+ public:
+  // Kind mask bits: the groups' schedules folders, the calendar (with 0x4), the events (0x2
+  // with 0x4) and the groups' time models folders.
+  static constexpr WORD kMaskAll = 15;
+
+  CFpmTreeSelection() = default;
+  ~CFpmTreeSelection() override = default;
+
+  // The tree's look into the record: expanded, selected and caret items, scroll positions.
+  // FALSE without a root.
+  virtual BOOL SaveTreeState(CTreeViewState& state);
+  virtual BOOL SaveTreeStateLevel(CTreeViewState& state, HTREEITEM hFirst, const CString& strParentPath);
+  // Expands the item the path names below the parent, and its ancestors on the way.
+  virtual BOOL ExpandPath(const CString& strPath, HTREEITEM hParent);
+  // Makes the item the path names below the parent the caret; a path that names none is
+  // skipped (TRUE).
+  virtual BOOL SelectPath(const CString& strPath, HTREEITEM hParent, BOOL bSelect);
+  // Brings the recorded look back after a refill and empties the record's lists.
+  virtual BOOL RestoreTreeState(CTreeViewState& state);
+
+  // Empties the tree and inserts the root with its placeholder, not expanded; FALSE without
+  // storage.
+  virtual BOOL FillFromStorage(CFpmBaseStorage* pStorage);
+  // The fixed folders below the root; each is inserted with a placeholder and, when asked,
+  // expanded. FALSE when the kind mask refuses the folder or the insert fails.
+  virtual BOOL InsertTimeModelGroupsFolder(BOOL bExpand);
+  virtual BOOL InsertCalendarFolder(BOOL bExpand);
+  virtual BOOL InsertEventsFolder(BOOL bExpand);
+  // Shows the record in the screen's right-hand view; this tree has none.
+  virtual BOOL ShowInView(CFpmViewRecord* pRecord, WORD wKind, WORD wMode);
+  // Selects the node as the caret.
+  BOOL SelectNode(HTREEITEM hNode) { return SelectItem(hNode); }
+
+  CProjekt* GetProjekt() const { return m_pProjekt; }
+  CFpmBaseStorage* GetStorage() const { return m_pStorage; }
+  WORD GetKindMask() const { return m_wKindMask; }
+  void SetKindMask(WORD wMask) { m_wKindMask = wMask; }
+  HTREEITEM GetRoot() const { return m_hRoot; }
+  HTREEITEM GetGroupsFolder() const { return m_hGroups; }
+  HTREEITEM GetCalendarFolder() const { return m_hCalendar; }
+  HTREEITEM GetEventsFolder() const { return m_hEvents; }
+  // Whether the storage's screen filter restricts anything, then the root's picture is 20.
+  BOOL FilterHasCriteria() const;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  int OnCreate(LPCREATESTRUCT pCreate);
+  void OnItemExpanding(NMHDR* pNotify, LRESULT* pResult);
+  void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
+  void OnDeleteItem(NMHDR* pNotify, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  // Inserts a fixed folder under the root with its item and placeholder.
+  HTREEITEM InsertFolder(const CString& strText, int nPicture, CFPMBaseItem* pItem, BOOL bExpand);
+  // The child of the parent whose text is the name, the first in tree order.
+  HTREEITEM FindChildByText(HTREEITEM hParent, const CString& strName) const;
+  // Sorts the children of an expanded node: below a schedule its folders first, then its
+  // sub-schedules by name, elsewhere alphabetically.
+  void SortExpandedChildren(HTREEITEM hNode);
+  void SetStorage(CFpmBaseStorage* pStorage);
+  // The row of the first visible item among the visible ones, and the item at a row.
+  LONG FirstVisibleRow() const;
+  HTREEITEM VisibleItemAt(LONG lRow) const;
+
+  CProjekt* m_pProjekt = nullptr;
+  QV_CImageList m_images;
+  WORD m_wKindMask = kMaskAll;
+  WORD m_wSorting = 1;
+  CFpmBaseStorage* m_pStorage = nullptr;
+  HTREEITEM m_hRoot = nullptr;
+  HTREEITEM m_hGroups = nullptr;
+  HTREEITEM m_hCalendar = nullptr;
+  HTREEITEM m_hEvents = nullptr;
+};
+
+// The object tree of the scheduler screen: label editing, the keys, the popup commands gated by
+// the active user's rights, deleting with confirmation and the object commands.
+class CFPMTreeAuswahl : public CFpmTreeSelection {
+  DECLARE_DYNCREATE(CFPMTreeAuswahl)
+
+ public:
+  static constexpr UINT kCmdSave = 57603;
+  static constexpr UINT kCmdUndo = 5180;
+  static constexpr UINT kCmdCreateSchedule = 5152;
+  static constexpr UINT kCmdCreateGroup = 5211;
+  static constexpr UINT kCmdCreateTimeModel = 5212;
+  static constexpr UINT kCmdCreateEvent = 5207;
+  static constexpr UINT kCmdActivate = 5154;
+  static constexpr UINT kCmdRename = 5155;
+  static constexpr UINT kCmdDelete = 5153;
+  static constexpr UINT kCmdProperties = 4856;
+  static constexpr UINT kCmdAuthorizations = 5311;
+  static constexpr UINT kCmdReplace = 4848;
+  static constexpr UINT kCmdCopy = 57634;
+  static constexpr UINT kCmdCut = 57635;
+  // The answers of the delete confirmation besides Yes.
+  static constexpr int kYesAll = 2494;
+  static constexpr int kNoAll = 2493;
+  static constexpr int kMaxLabel = 80;
+
+  CFPMTreeAuswahl();
+  ~CFPMTreeAuswahl() override = default;
+
+  // The enabling of a popup command for the selected node.
+  virtual BOOL IsCommandEnabled(UINT nId);
+  // The message a new label is refused with (0: it may stand).
+  static UINT CheckLabel(const CString& strLabel);
+  // Deletes the selected node after the confirmation when its item removed its object; the
+  // tree is refilled with its state kept.
+  BOOL DeleteSelected();
+  // A new time model "Time model <n>" below the selected time models folder.
+  BOOL CreateTimeModel();
+  // A new user event "User event <n>" below the events folder; a deleted one of the name
+  // comes back with its number.
+  BOOL CreateUserEvent();
+  // Adds the group made on its properties page below the groups folder; a deleted group of
+  // the name takes its data and keeps its identity.
+  BOOL AddNewGroup(CTechGroup* pGroup);
+  // Switches the selected schedule active or inactive, with its picture.
+  BOOL ActivateSelected();
+  // Saves the storage after its reload report; a network server tells the others who saved.
+  BOOL Save();
+  // Rejects the pending changes after the operator confirmed message 3833.
+  BOOL Undo();
+
+  UINT GetTreeClipboardFormat() const { return m_nTreeFormat; }
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The operator's answer to deleting the item (IDYES, kYesAll, kNoAll or another).
+  virtual int ConfirmDelete(CFPMBaseItem& item, int nCount);
+  void OnBeginLabelEdit(NMHDR* pNotify, LRESULT* pResult);
+  void OnEndLabelEdit(NMHDR* pNotify, LRESULT* pResult);
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnRButtonUp(UINT nFlags, CPoint point);
+  void OnDeleteCommand() { DeleteSelected(); }
+  void OnCreateTimeModel() { CreateTimeModel(); }
+  void OnCreateEvent() { CreateUserEvent(); }
+  void OnCreateGroup();
+  void OnActivate() { ActivateSelected(); }
+  void OnRename();
+  void OnSave() { Save(); }
+  void OnUndo() { Undo(); }
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  CFPMBaseItem* SelectedItem() const;
+  // Whether the selected item's rights let the active user act: 0 create, 1 change,
+  // 2 rename, 3 delete. FALSE without rights object.
+  BOOL SelectedMay(int nRight) const;
+  // The name made unique by " <n>" from 0 to 999; the base itself when all are taken.
+  static CString UniqueName(const CString& strBase, const std::function<bool(const CString&)>& isFree);
+
+  CString m_strRootCaption;
+  CString m_strLabelBeforeEdit;
+  UINT m_nTreeFormat = 0;
+};

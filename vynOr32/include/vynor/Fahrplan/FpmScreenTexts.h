@@ -1,0 +1,27 @@
+// Numbers of the scheduler screen's texts and pictures in the language library.
+#pragma once
+
+#define IDS_FPM_EVENTS 3650
+#define IDS_FPM_TIME_MODELS 3661
+#define IDS_FPM_GROUPS 3980
+#define IDS_FPM_ACTIVE 3403
+#define IDS_FPM_VARIABLE_LIST 4603
+#define IDS_FPM_SCHEDULER 4660
+#define IDS_FPM_SCHEDULES 4666
+#define IDS_FPM_NAME_EXISTS 4669
+#define IDS_FPM_FUNCTION_LIST 4735
+#define IDS_FPM_CALENDAR 4772
+#define IDS_FPM_USER_EVENT 3713
+#define IDS_FPM_STANDARD_NAME_EXISTS 3816
+#define IDS_FPM_CANCEL_CHANGES 3833
+#define IDS_FPM_NO_AT_SIGN 6331
+#define IDS_FPM_NO_POINT 4702
+#define IDS_FPM_NO_DESCRIPTION 4667
+#define IDS_FPM_TYPE_SCHEDULE 7830
+#define IDS_FPM_TYPE_VARIABLE 4614
+#define IDS_FPM_TYPE_FUNCTION 7841
+#define IDS_FPM_TYPE_USER_EVENT 3836
+#define IDS_FPM_TYPE_GROUP 3983
+#define IDS_FPM_TYPE_MODEL 3838
+// The pictures of the scheduler's trees, 16 pixels wide each.
+#define IDB_FPM_TREE 6089

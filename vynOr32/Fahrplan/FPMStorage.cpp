@@ -435,6 +435,8 @@ BOOL CFpmStorage::Init() {
   CFpmDataLockScope treeLock;
   const BOOL bResult = RegisterNetModule();
   Save(FALSE);
+  // A load that made no collections (no running project to read for) leaves an empty scheduler.
+  if (GetUserEvents() == nullptr) ResetToEmpty();
   GetUserEvents()->ClearTriggers();
   CProjektRT* pProjekt = GetProjektRT();
   if (pProjekt != nullptr && pProjekt->HasNetwork() && !pProjekt->IsNetServer()) AlignWithServer();

@@ -16,6 +16,7 @@
 #include "demo/RecipeGroupScreen.h"
 #include "demo/RecipeScreen.h"
 #include "demo/SchedulerDemo.h"
+#include "demo/ScriptDemo.h"
 #include "demo/SwitchgearDemo.h"
 #include "demo/StepChainScreen.h"
 #include "platform/text.h"
@@ -738,6 +739,10 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddSchedulerDemo(demo, SimVariable(DEMO_SCHEDULE_LAMP_VARIABLE_ID, u"SchedLamp", pBit.get(), 82, 0, kHarddisk));
   demo.reportTables = [](const CString& folder) { return WriteDemoReportTable(folder + u"\\" + DEMO_REPORT_TABLE); };
   AddStepChainScreen(demo);
+  AddScriptDemo(demo, SimVariable(DEMO_SCRIPT_COUNTER_VARIABLE_ID, u"ScriptCounter", pWord.get(),
+                                  DEMO_SCRIPT_COUNTER_OFFSET, 0, kHarddisk),
+                SimVariable(DEMO_SCRIPT_TOGGLE_VARIABLE_ID, u"ScriptToggle", pBit.get(), DEMO_SCRIPT_TOGGLE_OFFSET,
+                            0, kHarddisk));
   return demo;
 }
 

@@ -17,6 +17,7 @@
 #include "demo/RecipeScreen.h"
 #include "demo/SchedulerDemo.h"
 #include "demo/SchedulerScreen.h"
+#include "demo/ScriptDemo.h"
 #include "demo/SwitchgearDemo.h"
 #include "demo/StepChainScreen.h"
 #include "platform/text.h"
@@ -740,6 +741,10 @@ CDemoProject MakeDemoProject(const CString& directory) {
   AddSchedulerScreen(demo);
   demo.reportTables = [](const CString& folder) { return WriteDemoReportTable(folder + u"\\" + DEMO_REPORT_TABLE); };
   AddStepChainScreen(demo);
+  AddScriptDemo(demo, SimVariable(DEMO_SCRIPT_COUNTER_VARIABLE_ID, u"ScriptCounter", pWord.get(),
+                                  DEMO_SCRIPT_COUNTER_OFFSET, 0, kHarddisk),
+                SimVariable(DEMO_SCRIPT_TOGGLE_VARIABLE_ID, u"ScriptToggle", pBit.get(), DEMO_SCRIPT_TOGGLE_OFFSET,
+                            0, kHarddisk));
   return demo;
 }
 

@@ -35,7 +35,7 @@ BEGIN_DISPATCH_MAP(CVariableRT, CVariableBase)
   DISP_PROPERTY_EX_ID(CVariableRT, "RangeMin", VARDISP_RANGEMIN, DispGetRangeMin, DispSetRangeMin, VT_R8)
   DISP_PROPERTY_EX_ID(CVariableRT, "RangeMax", VARDISP_RANGEMAX, DispGetRangeMax, DispSetRangeMax, VT_R8)
   vyn::DispMapPropertyEx("Value", VARDISP_VALUE, &CVariableRT::DispGetValue, &CVariableRT::DispSetValue, VT_VARIANT,
-                         VTS_VARIANT),
+                         VTS_OPTIONAL VTS_VARIANT),
       DISP_PROPERTY_EX_ID(CVariableRT, "StatusValue", VARDISP_STATUSVALUE, DispGetStatusValue, SetNotSupported,
                           VT_I4) DISP_PROPERTY_EX_ID(CVariableRT, "StatusString", VARDISP_STATUSSTRING,
                                                      DispGetStatusString, DispSetStatusString, VT_BSTR)

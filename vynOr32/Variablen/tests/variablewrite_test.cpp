@@ -172,6 +172,13 @@ VARIANT Long(LONG n) {
 
 }  // namespace
 
+// A script writes "variable.Value = x" without an index: the index is optional.
+TEST_F(VariableWriteTest, ValueTakesAWriteWithoutIndex) {
+  ASSERT_EQ(Call(pScalar->GetIDispatch(FALSE), 14, DISPATCH_PROPERTYPUT, {Long(13)}, nullptr), S_OK);
+  ASSERT_EQ(verw.texts.size(), 1u);
+  EXPECT_EQ(std::u16string(verw.texts[0].text.GetString()), u"13.000000");
+}
+
 TEST_F(VariableWriteTest, AutomationMembersAnswerByDispatchId) {
   IDispatch* pDispatch = pScalar->GetIDispatch(FALSE);
   ASSERT_NE(pDispatch, nullptr);

@@ -1,0 +1,71 @@
+// The demo project's script tasks in the running application: "CounterJS" counts ScriptCounter
+// up every cycle in the main thread, and "ToggleVBS" toggles ScriptToggle from its timer on the
+// script thread; the start screen shows both values.
+#include <gtest/gtest.h>
+
+#include "../../Projekt/tests/ProjektRTTesting.h"
+#include "AppTesting.h"
+#include "RunTesting.h"
+#include "demo/DemoProject.h"
+#include "demo/ScriptDemo.h"
+#include "platform/kernel_paths.h"
+#include "vynor/App/VynorApp.h"
+#include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Variablen/VariableRT.h"
+
+namespace {
+
+using app_test::PumpUntil;
+using projekt_test::Display;
+using projekt_test::RTRoot;
+
+class ScriptRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CDemoProject demo = MakeDemoProject(m_folder);
+    demo.screens.front().dwOpenFunction = 0;
+    ASSERT_TRUE(WriteProjectFolder(demo));
+    ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
+    ASSERT_TRUE(m_app.InitInstance());
+    m_pProjekt = m_app.GetMainMember();
+    ASSERT_NE(m_pProjekt, nullptr);
+  }
+  void TearDown() override { app_test::CloseApp(m_app); }
+
+  CVariableRT* Watched(LPCTSTR pszName) {
+    CVariableRT* pVariable = app_test::FindVariableRT(*m_pProjekt, pszName);
+    if (pVariable != nullptr && !app_test::WatchVariable(*m_pProjekt, *pVariable)) return nullptr;
+    return pVariable;
+  }
+  // The variable's value, or -1 before it has one.
+  static double Value(const CVariableRT& variable) {
+    double dValue = -1;
+    if (!variable.HasValue() || !variable.GetValue(dValue, 0)) return -1;
+    return dValue;
+  }
+
+  Display m_display;
+  RTRoot m_root;
+  const CString m_folder = u"\\DEMO\\";
+  // Beside another runtime of the machine: a terminal client does not ask for a single instance.
+  app_test::ProgramSettings m_settings{"[TERMINAL]\r\nCLIENT=1\r\n"};
+  CVynorApp m_app;
+  CProjektRT* m_pProjekt = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScriptRun, TheTasksCountScriptCounterUpAndToggleScriptToggle) {
+  CVariableRT* pCounter = Watched(u"ScriptCounter");
+  CVariableRT* pToggle = Watched(u"ScriptToggle");
+  ASSERT_NE(pCounter, nullptr);
+  ASSERT_NE(pToggle, nullptr);
+  double dFirst = -1;
+  ASSERT_TRUE(PumpUntil([&] { return (dFirst = Value(*pCounter)) >= 1; })) << "CounterJS writes its count";
+  EXPECT_TRUE(PumpUntil([&] { return Value(*pCounter) >= dFirst + 2; })) << "the count rises every cycle";
+  double dToggle = -1;
+  ASSERT_TRUE(PumpUntil([&] { return (dToggle = Value(*pToggle)) >= 0; }));
+  EXPECT_TRUE(PumpUntil([&] { const double d = Value(*pToggle); return d >= 0 && d != dToggle; }))
+      << "ToggleVBS's timer toggles it";
+  EXPECT_TRUE(PumpUntil([&] { return Value(*pToggle) == dToggle; })) << "and toggles it back";
+}

@@ -21,7 +21,7 @@ inline constexpr DWORD DEMO_GRAPH_DB_OFFSET = 300;
 inline constexpr DWORD DEMO_GRAPH_DB_LENGTH = 298;
 inline constexpr DWORD DEMO_FKT_OPEN_STEP_CHAIN = 770;
 inline constexpr char16_t DEMO_STEP_CHAIN_SCREEN[] = u"StepChain";
-inline const CRect DEMO_STEP_CHAIN_BUTTON_RECT{518, 54, 618, 94};
+inline const CRect DEMO_STEP_CHAIN_BUTTON_RECT{624, 54, 724, 94};
 inline const CRect DEMO_STEP_CHAIN_DETAIL_RECT{10, 80, 470, 420};
 inline const CRect DEMO_STEP_CHAIN_OVERVIEW_RECT{480, 80, 790, 540};
 

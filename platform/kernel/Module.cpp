@@ -11,8 +11,10 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <vector>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/handles.h"
@@ -38,10 +40,28 @@ class ModuleObject : public KernelObject {
   bool pinned() const { return m_pinned; }
   int references{1};
 
+  // The module's own export of that name, or null. A loaded library's exports do not change, so
+  // each name is looked up once (resource and string lookups ask for the same export per call).
+  void* Export(const char* name) {
+    std::lock_guard<std::mutex> guard(m_exportsLock);
+    auto known = m_exports.find(std::string_view(name));
+    if (known == m_exports.end()) known = m_exports.emplace(name, LookUpExport(name)).first;
+    return known->second;
+  }
+
  private:
+  void* LookUpExport(const char* name) const;
+
   void* m_library;
   std::string m_path;
   bool m_pinned;
+  std::mutex m_exportsLock;
+  // Looked up by the caller's text without copying it into a string first.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, void*, NameHash, std::equal_to<>> m_exports;
 };
 
 // Recursive: a library's constructors may load or look up libraries while it loads.
@@ -124,6 +144,14 @@ bool LiesInObject(const void* address, const link_map& object) {
       },
       &query);
   return query.inside;
+}
+
+// dlsym also searches the libraries the module uses; only the module's own exports count.
+void* ModuleObject::LookUpExport(const char* name) const {
+  void* symbol = dlsym(m_library, name);
+  link_map* own = nullptr;
+  if (!symbol || dlinfo(m_library, RTLD_DI_LINKMAP, &own) != 0 || !LiesInObject(symbol, *own)) return nullptr;
+  return symbol;
 }
 
 }  // namespace
@@ -295,10 +323,8 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
-  void* symbol = dlsym(module->library(), lpProcName);
-  // dlsym also searches the libraries the module uses; only the module's own exports count.
-  link_map* own = nullptr;
-  if (!symbol || dlinfo(module->library(), RTLD_DI_LINKMAP, &own) != 0 || !vyn::LiesInObject(symbol, *own)) {
+  void* symbol = module->Export(lpProcName);
+  if (!symbol) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/kernel_locale.h"
@@ -21,7 +23,22 @@ struct ModuleDirectory {
   const BYTE* image = nullptr;
   std::size_t size = 0;
   std::vector<ResourceEntry> entries;  // empty for a damaged image
+  // The entries of each ordinal type and ordinal name, in file order: most lookups name both by
+  // number (strings, dialogs, bitmaps), and a module holds thousands of entries.
+  std::unordered_map<DWORD, std::vector<std::size_t>> byOrdinals;
+  std::unordered_set<WORD> ordinalTypes;
 };
+
+DWORD OrdinalsKey(WORD type, WORD name) { return (static_cast<DWORD>(type) << 16) | name; }
+
+void IndexOrdinals(ModuleDirectory& directory) {
+  for (std::size_t i = 0; i < directory.entries.size(); ++i) {
+    const ResourceEntry& entry = directory.entries[i];
+    if (!entry.type.isOrdinal) continue;
+    directory.ordinalTypes.insert(entry.type.ordinal);
+    if (entry.name.isOrdinal) directory.byOrdinals[OrdinalsKey(entry.type.ordinal, entry.name.ordinal)].push_back(i);
+  }
+}
 
 // A resource handed out: its module, the image it was found in, and its entry.
 struct ResourceRecord {
@@ -66,6 +83,7 @@ std::shared_ptr<const ModuleDirectory> DirectoryOf(HMODULE module) {
     directory->image = image;
     directory->size = size;
     ParseResourceImage(image, size, directory->entries);
+    IndexOrdinals(*directory);
     known = std::move(directory);
   }
   return known;
@@ -110,42 +128,62 @@ HRSRC HandleFor(HMODULE module, const BYTE* image, std::size_t index) {
   return reinterpret_cast<HRSRC>(kFirstHandle + 2 * known->second);
 }
 
-HRSRC Find(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, std::optional<WORD> language) {
+// A resource found in a module's directory.
+struct Located {
+  HMODULE module;
+  std::shared_ptr<const ModuleDirectory> directory;
+  std::size_t index;
+};
+
+std::optional<Located> Locate(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, std::optional<WORD> language) {
   if (!lpType || !lpName) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
+    return std::nullopt;
   }
   const HMODULE module = Normalize(hModule);
   auto directory = DirectoryOf(module);
   if (!directory) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-    return nullptr;
+    return std::nullopt;
   }
   bool typeFound = false;
-  std::vector<std::size_t> candidates;
-  for (std::size_t i = 0; i < directory->entries.size(); ++i) {
-    const ResourceEntry& entry = directory->entries[i];
-    if (!Matches(entry.type, lpType)) continue;
-    typeFound = true;
-    if (Matches(entry.name, lpName)) candidates.push_back(i);
+  std::vector<std::size_t> scanned;
+  const std::vector<std::size_t>* candidates = &scanned;
+  if (IS_INTRESOURCE(lpType) && IS_INTRESOURCE(lpName)) {
+    const WORD type = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(lpType));
+    typeFound = directory->ordinalTypes.count(type) != 0;
+    auto found = directory->byOrdinals.find(OrdinalsKey(type, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(lpName))));
+    if (found != directory->byOrdinals.end()) candidates = &found->second;
+  } else {
+    for (std::size_t i = 0; i < directory->entries.size(); ++i) {
+      const ResourceEntry& entry = directory->entries[i];
+      if (!Matches(entry.type, lpType)) continue;
+      typeFound = true;
+      if (Matches(entry.name, lpName)) scanned.push_back(i);
+    }
   }
   std::optional<std::size_t> chosen;
   if (language && *language != MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)) {
-    chosen = Choose(*directory, candidates, {*language, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)}, false);
+    chosen = Choose(*directory, *candidates, {*language, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)}, false);
   } else {
     const LANGID user = GetUserDefaultLangID();
-    chosen = Choose(*directory, candidates,
+    chosen = Choose(*directory, *candidates,
                     {MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), user, MAKELANGID(PRIMARYLANGID(user), SUBLANG_NEUTRAL),
                      GetSystemDefaultLangID(), MAKELANGID(0x09, SUBLANG_DEFAULT)},
                     true);
   }
   if (!chosen) {
     SetLastError(!typeFound            ? ERROR_RESOURCE_TYPE_NOT_FOUND
-                 : candidates.empty() ? ERROR_RESOURCE_NAME_NOT_FOUND
-                                      : ERROR_RESOURCE_LANG_NOT_FOUND);
-    return nullptr;
+                 : candidates->empty() ? ERROR_RESOURCE_NAME_NOT_FOUND
+                                       : ERROR_RESOURCE_LANG_NOT_FOUND);
+    return std::nullopt;
   }
-  return HandleFor(module, directory->image, *chosen);
+  return Located{module, std::move(directory), *chosen};
+}
+
+HRSRC Find(HMODULE hModule, LPCWSTR lpType, LPCWSTR lpName, std::optional<WORD> language) {
+  auto located = Locate(hModule, lpType, lpName, language);
+  return located ? HandleFor(located->module, located->directory->image, located->index) : nullptr;
 }
 
 // The entry behind a resource or data handle, while its module still has that image.
@@ -174,6 +212,16 @@ std::optional<ResourceEntry> CheckedEntry(const void* handle, bool data) {
 }
 
 }  // namespace
+
+bool FindResourceData(HMODULE module, LPCWSTR name, LPCWSTR type, const BYTE*& data, DWORD& size) {
+  auto located = Locate(module, type, name, std::nullopt);
+  if (!located) return false;
+  const ResourceEntry& entry = located->directory->entries[located->index];
+  data = entry.data;
+  size = entry.size;
+  return true;
+}
+
 }  // namespace vyn
 
 HRSRC FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {

@@ -10,11 +10,9 @@
 namespace vyn {
 
 bool FindResourceString(HMODULE module, UINT uID, std::u16string_view& text) {
-  HRSRC block = FindResourceW(module, MAKEINTRESOURCEW((uID >> 4) + 1), RT_STRING);
-  if (!block) return false;
-  const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, block)));
-  const DWORD size = SizeofResource(module, block);
-  if (!bytes) return false;
+  const BYTE* bytes = nullptr;
+  DWORD size = 0;
+  if (!FindResourceData(module, MAKEINTRESOURCEW((uID >> 4) + 1), RT_STRING, bytes, size) || !bytes) return false;
   DWORD pos = 0;
   for (UINT i = 0;; ++i) {
     if (size - pos < 2) return false;

@@ -77,6 +77,10 @@ struct ResourceEntry {
 bool ParseResourceImage(const BYTE* image, std::size_t size, std::vector<ResourceEntry>& entries,
                         std::size_t* damagedAt = nullptr);
 
+// The bytes of a resource as FindResource, LoadResource, LockResource and SizeofResource give
+// them, without handing out a handle; false (and the last error) when the module has none.
+bool FindResourceData(HMODULE module, LPCWSTR name, LPCWSTR type, const BYTE*& data, DWORD& size);
+
 // The string uID of the module's string table, pointing into the resource; false when the
 // module has no such string or it is empty.
 bool FindResourceString(HMODULE module, UINT uID, std::u16string_view& text);

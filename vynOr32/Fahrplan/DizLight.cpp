@@ -2,6 +2,7 @@
 #include "vynor/Fahrplan/DizLight.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -13,9 +14,12 @@
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPObjekt.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
+#include "vynor/Fahrplan/FahrplanWnd.h"
 #include "vynor/Fahrplan/FpmTreeItems.h"
 #include "vynor/Fahrplan/FPUhrzeit.h"
 #include "vynor/Fahrplan/FPUhrzeitListe.h"
+#include "vynor/Fahrplan/ObjektAuswahlDlg.h"
+#include "vynor/Fahrplan/ZeitenDlg.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Variablen/VariableBase.h"
@@ -262,8 +266,9 @@ BEGIN_MESSAGE_MAP(CDizLightTable, CGridCtrl)
   ON_COMMAND(CDizLightTable::kCmdSpecialSchedule, OnDialogCommand)
   ON_COMMAND(CDizLightTable::kCmdOnOffPoint, OnDialogCommand)
   ON_COMMAND(CDizLightTable::kCmdNumericPoint, OnDialogCommand)
-  ON_COMMAND(CDizLightTable::kCmdDayProperties, OnDialogCommand)
-  ON_COMMAND(CDizLightTable::kCmdDeleteSchedule, OnDialogCommand)
+  ON_COMMAND(CDizLightTable::kCmdDayProperties, OnDayProperties)
+  ON_NOTIFY_REFLECT(NM_DBLCLK, OnGridDoubleClick)
+  ON_COMMAND(CDizLightTable::kCmdDeleteSchedule, OnDeleteSpecialSchedules)
 END_MESSAGE_MAP()
 
 BOOL CDizLightTable::PreCreateWindow(CREATESTRUCT& cs) {
@@ -484,6 +489,53 @@ void CDizLightTable::OnGridClick(NMHDR*, LRESULT* pResult) {
   const bool bShift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
   const bool bControl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
   if (bShift || bControl) SnapSelectionToIntervals();
+}
+
+BOOL CDizLightTable::EditDayTimes() {
+  CScreenCloseGuard guard(this);
+  SetRedraw(FALSE);
+  CLTime columnTime;
+  CFahrplan* pRow = GetRowSchedule(m_selection.GetMinRow());
+  BOOL bChanged = FALSE;
+  if (m_pFahrplan != nullptr && pRow != nullptr && GetColumnTime(m_selection.GetMinCol(), columnTime)) {
+    CZeitenDlg dialog(this, m_pFahrplan, pRow);
+    bChanged = dialog.DoModal() == IDOK;
+    if (bChanged) {
+      Rebuild();
+      MarkGroupChanged();
+    }
+  }
+  SetRedraw(TRUE);
+  Invalidate();
+  return bChanged;
+}
+
+void CDizLightTable::OnGridDoubleClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  EditDayTimes();
+}
+
+// Weekday and holiday schedules stay; the special days of a removed one are no longer skipped
+// by them.
+BOOL CDizLightTable::DeleteSpecialSchedules() {
+  if (m_pFahrplan == nullptr) return FALSE;
+  CScreenCloseGuard guard(this);
+  CObList chosen;
+  CObjektAuswahlDlg dialog(this, m_pFahrplan, &chosen, TRUE, FALSE);
+  BOOL bDeleted = FALSE;
+  if (dialog.DoModal() == IDOK) {
+    for (POSITION pos = chosen.GetHeadPosition(); pos != nullptr;) {
+      auto* pChild = dynamic_cast<CFahrplan*>(chosen.GetNext(pos));
+      if (pChild == nullptr || pChild->HasDefaultDays()) continue;
+      std::unique_ptr<CFahrplan> pRemoved(m_pFahrplan->RemoveSubSchedule(pChild->GetName()));
+      if (pRemoved == nullptr) continue;
+      m_pFahrplan->ClearSkippedDaysOfDefaultSchedules(pRemoved.get());
+      MarkGroupChanged();
+      bDeleted = TRUE;
+    }
+  }
+  Rebuild();
+  return bDeleted;
 }
 
 void CDizLightTable::OnDialogCommand() {

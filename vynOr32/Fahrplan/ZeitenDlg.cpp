@@ -519,8 +519,19 @@ void CZeitenDlg::MoveFocus(int nStep) {
   m_pTable->SetSelectedRange(nRow, nCol, nRow, nCol, TRUE);
 }
 
+// Each sub-schedule takes its copy's data in place, so that the screen's and the tree's
+// pointers to the sub-schedules stay valid; the schedule gains the lines the copy gained.
+void CZeitenDlg::CopyBack() {
+  POSITION pos = m_pCopy->GetFirstSubSchedulePosition();
+  while (const CFahrplan* pEdited = m_pCopy->GetNextSubSchedule(pos)) {
+    if (CFahrplan* pChild = m_pFahrplan->FindSubSchedule(pEdited->GetName(), TRUE))
+      pChild->Assign(*pEdited, m_pFahrplan->GetRuntimeTimes());
+  }
+  m_pFahrplan->AddLinesOf(*m_pCopy);
+}
+
 void CZeitenDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
-  if (m_pFahrplan != nullptr && m_pCopy != nullptr) m_pFahrplan->Assign(*m_pCopy, ParentTimesOf(*m_pFahrplan));
+  if (m_pFahrplan != nullptr && m_pCopy != nullptr) CopyBack();
   EndDialog(IDOK);
 }

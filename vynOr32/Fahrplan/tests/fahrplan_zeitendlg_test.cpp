@@ -8,10 +8,13 @@
 
 #include "../../Sollwert/tests/DialogScript.h"
 #include "MsgBoxTesting.h"
+#include "ProjektTesting.h"
 #include "platform/ui.h"
+#include "vynor/Fahrplan/DizLight.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPObjekt.h"
+#include "vynor/Fahrplan/FpmTreeItems.h"
 #include "vynor/Fahrplan/FPUhrzeit.h"
 #include "vynor/Fahrplan/FPZeile.h"
 #include "vynor/Fahrplan/ObjektAuswahlDlg.h"
@@ -129,6 +132,7 @@ class SchedulerDialogs : public testing::Test {
     return switched;
   }
 
+  projekt_test::Display m_display;
   CProjektRT m_projekt{u"P1", u"\\P1\\", FALSE};
   CVarVerw m_verw{&m_projekt};
   CFktListe m_functions{&m_projekt};
@@ -346,8 +350,9 @@ TEST_F(SchedulerDialogs, CreatedSwitchingPointsReachTheScheduleOnlyOnOk) {
     EXPECT_EQ(dialog.periods[0].dwTypeMask, 4u);
     EXPECT_EQ((dialog.periods[0].end - dialog.periods[0].start).GetTotalSeconds(), 1800);
     EXPECT_EQ(pCopyMonday->GetTimes()->GetCount(), 2);
-    CFahrplan* pShown = Child(*m_pSchedule, u"Monday");
-    EXPECT_EQ(pShown->GetTimes()->GetCount(), nClose == IDOK ? 2 : 0);
+    // The sub-schedule takes the copy's times in place.
+    EXPECT_EQ(Child(*m_pSchedule, u"Monday"), pMonday);
+    EXPECT_EQ(pMonday->GetTimes()->GetCount(), nClose == IDOK ? 2 : 0);
   }
   // The pair: the end names the start and carries the end flag; the lamp goes on and off.
   CFahrplan* pMondayNow = Child(*m_pSchedule, u"Monday");
@@ -615,6 +620,101 @@ TEST_F(TimesTable, DeleteTakesTheFocusedTimeAndCancelLeavesTheSchedule) {
       IDCANCEL);
   EXPECT_EQ(nResult, IDCANCEL);
   EXPECT_NE(TimeAt(*Child(*m_pSchedule, u"Monday"), 6 * 3600), nullptr);
+}
+
+// --- The scheduler screen's week table ---
+
+// The week table on a frame, showing "Lamp" of the group "Diz_Light" with Monday (a weekday
+// default, on 07:00 to 19:00) and a special-date schedule.
+class ScreenDialogs : public SchedulerDialogs {
+ protected:
+  void SetUp() override {
+    SchedulerDialogs::SetUp();
+    ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    ASSERT_TRUE(m_table.Create(CRect(0, 0, 790, 580), &m_frame, 101));
+    auto* pLight = new CTechGroup(&m_projekt);
+    pLight->SetName(CDizLightRoot::kGroupName);
+    ASSERT_TRUE(m_storage.AddTechGroup(pLight));
+    m_pWeek = new CFahrplan(&m_projekt, CDizLightRoot::kGroupName);
+    m_pWeek->SetName(u"Lamp", FALSE);
+    ASSERT_TRUE(pLight->AddFahrplan(m_pWeek, CString()));
+    for (const char16_t* pszDay : {u"Monday", u"24_12_2026"}) {
+      auto* pDay = new CFahrplan(&m_projekt, CString(CDizLightRoot::kGroupName) + u".Lamp");
+      pDay->SetName(pszDay, FALSE);
+      ASSERT_TRUE(m_pWeek->AddSubSchedule(pDay));
+    }
+    m_pMonday = m_pWeek->FindSubSchedule(u"Monday", TRUE);
+    m_pMonday->WeekdayDefaults[1] = TRUE;
+    CFPUhrzeit* pOn = AddTime(*m_pMonday, 7 * 3600);
+    CFPUhrzeit* pOff = AddTime(*m_pMonday, 19 * 3600);
+    pOn->PartnerGuid = pOff->Guid;
+    pOff->PartnerGuid = pOn->Guid;
+    pOff->PairEnd = 1;
+    AddValue(*m_pMonday, *pOn, m_pLamp, 1.0);
+    AddValue(*m_pMonday, *pOff, m_pLamp, 0.0);
+    ASSERT_TRUE(m_table.ShowSchedule(m_pWeek, kFpmItemSchedule, 1));
+  }
+  void TearDown() override {
+    m_table.DestroyWindow();
+    m_frame.DestroyWindow();
+    SchedulerDialogs::TearDown();
+  }
+  // A script step that waits, a tick at a time, for the dialog that shows the text and then
+  // acts on it; after ten seconds without it every dialog is closed.
+  static std::function<void()> OnDialogWith(Script& script, const char16_t* pszText, std::function<void(CWnd&)> act) {
+    return [&script, pszText, act, nTicks = 0]() mutable {
+      CWnd* pDialog = CWnd::FromHandlePermanent(msgbox_test::VisibleDialogWith(pszText));
+      if (pDialog != nullptr) return act(*pDialog);
+      if (++nTicks < 2000) {
+        --script.next;
+        return;
+      }
+      ADD_FAILURE() << "no dialog";
+      msgbox_test::CloseEveryDialog();
+    };
+  }
+
+  CWnd m_frame;
+  CDizLightTable m_table;
+  CFahrplan* m_pWeek = nullptr;
+  CFahrplan* m_pMonday = nullptr;
+};
+
+TEST_F(ScreenDialogs, TheDaysPropertiesOpenItsTimesAndOkTakesTheirChangesIntoTheTable) {
+  m_table.Selection().Set(1, 29, 1, 29);
+  ASSERT_EQ(m_table.GetRowSchedule(1), m_pMonday);
+  CString strShown;
+  Script script({}, true);
+  script.steps.push_back(OnDialogWith(script, u"Defined times:", [&](CWnd& dialog) {
+    auto* pDialog = dynamic_cast<CZeitenDlg*>(&dialog);
+    ASSERT_NE(pDialog, nullptr);
+    strShown = TextOf(Item(*pDialog, IDC_FPM_TIMES_SCHEDULE));
+    pDialog->GetTable()->SetFocusCell(1, 1);
+    Click(*pDialog, IDC_FPM_TIMES_DELETE);
+    Click(*pDialog, IDOK);
+  }));
+  m_table.SendMessage(WM_COMMAND, CDizLightTable::kCmdDayProperties);
+  EXPECT_EQ(strShown, CString(u"Monday"));
+  // The 07:00 start went; its end is left alone.
+  EXPECT_EQ(m_pMonday->GetTimes()->GetCount(), 1);
+  EXPECT_EQ(dynamic_cast<CGridCellDiz*>(m_table.GetCell(1, 29))->GetCellSwitchingTime(),
+            static_cast<CFPUhrzeit*>(nullptr));
+  EXPECT_TRUE(m_storage.m_bModified);
+}
+
+TEST_F(ScreenDialogs, DeletingSchedulesRemovesThePickedSpecialDatesAndKeepsTheWeekdays) {
+  Script script({}, true);
+  script.steps.push_back(OnDialogWith(script, u"Existing objects:", [&](CWnd& dialog) {
+    EXPECT_EQ(Entries(dialog, IDC_FPM_SEL_EXISTING), (std::vector<CString>{u"24.12.2026", u"Monday"}));
+    SelectEntry(dialog, IDC_FPM_SEL_EXISTING, 0);
+    SelectEntry(dialog, IDC_FPM_SEL_EXISTING, 1);
+    Click(dialog, IDOK);
+  }));
+  m_table.SendMessage(WM_COMMAND, CDizLightTable::kCmdDeleteSchedule);
+  EXPECT_EQ(m_pWeek->GetSubScheduleCount(), 1);
+  EXPECT_EQ(m_pWeek->FindSubSchedule(u"Monday", TRUE), m_pMonday);
+  EXPECT_EQ(m_table.GetRowCount(), 2);
+  EXPECT_TRUE(m_storage.m_bModified);
 }
 
 }  // namespace

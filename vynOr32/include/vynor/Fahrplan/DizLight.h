@@ -129,6 +129,12 @@ class CDizLightTable : public CGridCtrl {
   void SnapSelectionToIntervals();
   // The enabling of the popup's commands by the selection.
   BOOL IsCommandEnabled(UINT nId) const;
+  // The times dialog for the sub-schedule of the selection's first row, when its first column
+  // has a time; TRUE when the operator confirmed it.
+  BOOL EditDayTimes();
+  // The special-date sub-schedules the operator picks are removed and deleted; TRUE when one
+  // went.
+  BOOL DeleteSpecialSchedules();
 
   COLORREF GetIntervalColour(int n) const { return m_colours[n - 1]; }
   const GUID& GetNilId() const { return m_nilId; }
@@ -142,6 +148,9 @@ class CDizLightTable : public CGridCtrl {
   void OnGridSelChanged(NMHDR* pNotify, LRESULT* pResult);
   void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
   void OnDeletePoint() { DeleteSelectedPoints(); }
+  void OnDayProperties() { EditDayTimes(); }
+  void OnGridDoubleClick(NMHDR* pNotify, LRESULT* pResult);
+  void OnDeleteSpecialSchedules() { DeleteSpecialSchedules(); }
   // The dialogs these commands open are not available: they answer Cancel.
   void OnDialogCommand();
   DECLARE_MESSAGE_MAP()

@@ -115,6 +115,7 @@ class CZeitenDlg : public CVynDlg {
 
  private:
   void FillScheduleBox();
+  void CopyBack();
   void CreatePoints(BOOL bOnOff);
   // The switching time of the table's focus cell; none when the focus is on no time cell.
   CFPUhrzeit* FocusedTime() const;

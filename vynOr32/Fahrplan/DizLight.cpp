@@ -39,6 +39,10 @@ constexpr int kPictureWidth = 16;
 constexpr COLORREF kPictureMask = RGB(0, 255, 255);
 constexpr COLORREF kCellBackground = 0x00E0FFFF;
 constexpr BYTE kWeekdays = 7;
+// The variables the period dialog offers: binary ones for on/off, all but binary and strings
+// for numerical points.
+constexpr DWORD kOnOffTypes = 0x04;
+constexpr DWORD kNumericTypes = ~static_cast<DWORD>(0x44);
 
 CString Text(UINT nId) {
   CString strText;
@@ -264,8 +268,8 @@ BEGIN_MESSAGE_MAP(CDizLightTable, CGridCtrl)
   ON_NOTIFY_REFLECT(NM_CLICK, OnGridClick)
   ON_COMMAND(CDizLightTable::kCmdDeletePoint, OnDeletePoint)
   ON_COMMAND(CDizLightTable::kCmdSpecialSchedule, OnDialogCommand)
-  ON_COMMAND(CDizLightTable::kCmdOnOffPoint, OnDialogCommand)
-  ON_COMMAND(CDizLightTable::kCmdNumericPoint, OnDialogCommand)
+  ON_COMMAND(CDizLightTable::kCmdOnOffPoint, OnOnOffPoint)
+  ON_COMMAND(CDizLightTable::kCmdNumericPoint, OnNumericPoint)
   ON_COMMAND(CDizLightTable::kCmdDayProperties, OnDayProperties)
   ON_NOTIFY_REFLECT(NM_DBLCLK, OnGridDoubleClick)
   ON_COMMAND(CDizLightTable::kCmdDeleteSchedule, OnDeleteSpecialSchedules)
@@ -489,6 +493,34 @@ void CDizLightTable::OnGridClick(NMHDR*, LRESULT* pResult) {
   const bool bShift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
   const bool bControl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
   if (bShift || bControl) SnapSelectionToIntervals();
+}
+
+BOOL CDizLightTable::CreatePoints(BOOL bOnOff) {
+  CScreenCloseGuard guard(this);
+  CLTime start;
+  if (m_pFahrplan == nullptr || !GetColumnTime(m_selection.GetMinCol(), start)) return FALSE;
+  CLTime end = start;
+  if (bOnOff && m_selection.GetMaxCol() != -1) GetColumnTime(m_selection.GetMaxCol(), end);
+  CObList schedules;
+  const int nLast = m_selection.GetMaxRow() < 0 ? m_selection.GetMinRow() : m_selection.GetMaxRow();
+  for (int nRow = m_selection.GetMinRow(); nRow >= 1 && nRow <= nLast; ++nRow) {
+    if (CFahrplan* pRow = GetRowSchedule(nRow)) schedules.AddTail(pRow);
+  }
+  CObjektAuswahlDlg selection(this, m_pFahrplan, &schedules, FALSE, FALSE);
+  if (selection.DoModal() != IDOK) return FALSE;
+  CFpmPeriod period;
+  period.start = start;
+  period.end = end;
+  period.dwTypeMask = bOnOff ? kOnOffTypes : kNumericTypes;
+  if (!RunFpmPeriodDialog(this, m_pFahrplan, schedules, period) || period.rows.IsEmpty()) return FALSE;
+  for (POSITION pos = schedules.GetHeadPosition(); pos != nullptr;) {
+    if (auto* pChild = dynamic_cast<CFahrplan*>(schedules.GetNext(pos)))
+      pChild->CreateSwitchingPoints(period.start, bOnOff ? period.end : period.start, period.rows);
+  }
+  Rebuild();
+  MarkGroupChanged();
+  Invalidate();
+  return TRUE;
 }
 
 BOOL CDizLightTable::EditDayTimes() {

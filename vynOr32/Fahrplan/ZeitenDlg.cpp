@@ -392,10 +392,14 @@ CFPUhrzeit* CZeitenDlg::FocusedTime() const {
   return m_pTable->GetCellTime(focus.row, focus.col);
 }
 
-BOOL CZeitenDlg::RunPeriodDialog(CObList&, Period&) {
+BOOL RunFpmPeriodDialog(CWnd*, CFahrplan*, CObList&, CFpmPeriod&) {
   static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CZeitenDlg: the period dialog is not available"); });
+  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"The scheduler's period dialog is not available"); });
   return FALSE;
+}
+
+BOOL CZeitenDlg::RunPeriodDialog(CObList& schedules, Period& period) {
+  return RunFpmPeriodDialog(this, m_pCopy, schedules, period);
 }
 
 BOOL CZeitenDlg::SelectVariables(CPtrList& chosen, DWORD dwTypeMask) {

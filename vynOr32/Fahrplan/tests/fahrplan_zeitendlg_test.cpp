@@ -717,4 +717,41 @@ TEST_F(ScreenDialogs, DeletingSchedulesRemovesThePickedSpecialDatesAndKeepsTheWe
   EXPECT_TRUE(m_storage.m_bModified);
 }
 
+TEST_F(ScreenDialogs, OnOffOffersTheSelectedRowsSubSchedulesAndCancelCreatesNothing) {
+  m_table.Selection().Set(1, 33, 2, 40);
+  ASSERT_TRUE(m_table.IsCommandEnabled(CDizLightTable::kCmdOnOffPoint));
+  std::vector<CString> offered;
+  Script script({}, true);
+  script.steps.push_back(OnDialogWith(script, u"Existing objects:", [&](CWnd& dialog) {
+    offered = Entries(dialog, IDC_FPM_SEL_CHOSEN);
+    Click(dialog, IDCANCEL);
+  }));
+  EXPECT_FALSE(m_table.CreatePoints(TRUE));
+  EXPECT_EQ(offered, (std::vector<CString>{u"24.12.2026", u"Monday"}));
+  EXPECT_EQ(m_pMonday->GetTimes()->GetCount(), 2);
+  EXPECT_EQ(m_pWeek->FindSubSchedule(u"24_12_2026", TRUE)->GetTimes()->GetCount(), 0);
+}
+
+TEST_F(SchedulerDialogs, SwitchingPointsAtATakenTimeOfDayAreRefusedWhole) {
+  CFahrplan* pMonday = Child(*m_pSchedule, u"Monday");
+  AddTime(*pMonday, 8 * 3600);
+  CPtrList rows;
+  rows.AddTail(Line(*pMonday, m_pLamp));
+  const struct {
+    LONGLONG start, end;
+    BOOL bCreated;
+    int nTimes;
+  } cases[] = {{8 * 3600, 9 * 3600, FALSE, 1}, {7 * 3600, 8 * 3600, FALSE, 1}, {10 * 3600, 11 * 3600, TRUE, 3},
+               {12 * 3600, 12 * 3600, TRUE, 4}};
+  for (const auto& fall : cases) {
+    SCOPED_TRACE(fall.start);
+    EXPECT_EQ(pMonday->CreateSwitchingPoints(CLTime(2027, 1, 4, 0, 0, 0) + CTimeSpan(fall.start),
+                                             CLTime(2027, 1, 4, 0, 0, 0) + CTimeSpan(fall.end), rows),
+              fall.bCreated);
+    EXPECT_EQ(pMonday->GetTimes()->GetCount(), fall.nTimes);
+  }
+  CPtrList none;
+  EXPECT_FALSE(pMonday->CreateSwitchingPoints(CLTime(13 * 3600, -1), CLTime(14 * 3600, -1), none));
+}
+
 }  // namespace

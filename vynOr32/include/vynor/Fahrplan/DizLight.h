@@ -129,6 +129,10 @@ class CDizLightTable : public CGridCtrl {
   void SnapSelectionToIntervals();
   // The enabling of the popup's commands by the selection.
   BOOL IsCommandEnabled(UINT nId) const;
+  // The sub-schedules of the selected rows, as the operator confirms them, get switching points
+  // at the times of the selection's first (and for on/off last) column with the rows of the
+  // period dialog; TRUE when points were created.
+  BOOL CreatePoints(BOOL bOnOff);
   // The times dialog for the sub-schedule of the selection's first row, when its first column
   // has a time; TRUE when the operator confirmed it.
   BOOL EditDayTimes();
@@ -148,6 +152,8 @@ class CDizLightTable : public CGridCtrl {
   void OnGridSelChanged(NMHDR* pNotify, LRESULT* pResult);
   void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
   void OnDeletePoint() { DeleteSelectedPoints(); }
+  void OnOnOffPoint() { CreatePoints(TRUE); }
+  void OnNumericPoint() { CreatePoints(FALSE); }
   void OnDayProperties() { EditDayTimes(); }
   void OnGridDoubleClick(NMHDR* pNotify, LRESULT* pResult);
   void OnDeleteSpecialSchedules() { DeleteSpecialSchedules(); }

@@ -29,6 +29,19 @@ inline constexpr UINT IDC_FPM_TIMES_VARIABLES = 1785;
 inline constexpr UINT IDC_FPM_TIMES_FUNCTIONS = 1786;
 inline constexpr UINT IDC_FPM_TIMES_DELETE = 1784;
 
+// A period for new switching points: the times the period dialog opens with and hands back,
+// the type mask of the variables it offers and the rows (CFPZeile pointers) it collected.
+struct CFpmPeriod {
+  CLTime start;
+  CLTime end;
+  DWORD dwTypeMask = 0;
+  CPtrList rows;
+};
+
+// The period dialog on the schedule for the sub-schedules with the period's times and mask;
+// TRUE when the operator confirmed it, its times and rows then in the period.
+BOOL RunFpmPeriodDialog(CWnd* pParent, CFahrplan* pFahrplan, CObList& schedules, CFpmPeriod& period);
+
 class CDizLScheduleTable : public CGridCtrl {
   DECLARE_DYNCREATE(CDizLScheduleTable)
 
@@ -74,13 +87,7 @@ class CDizLScheduleTable : public CGridCtrl {
 
 class CZeitenDlg : public CVynDlg {
  public:
-  // The times that the period dialog opens with and hands back, and the rows it collected.
-  struct Period {
-    CLTime start;
-    CLTime end;
-    DWORD dwTypeMask = 0;
-    CPtrList rows;
-  };
+  using Period = CFpmPeriod;
 
   // The schedule and the sub-schedule to show first are the caller's; the dialog edits a copy.
   CZeitenDlg(CWnd* pParentWnd, CFahrplan* pFahrplan, CFahrplan* pPreselected);
@@ -95,8 +102,7 @@ class CZeitenDlg : public CVynDlg {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
-  // The period dialog for the sub-schedules with the period's times and type mask; TRUE when
-  // the operator confirmed it, its times and rows then in the period.
+  // The period dialog on the working copy (RunFpmPeriodDialog).
   virtual BOOL RunPeriodDialog(CObList& schedules, Period& period);
   // The variable and function selections: the chosen objects are appended to the list.
   virtual BOOL SelectVariables(CPtrList& chosen, DWORD dwTypeMask);

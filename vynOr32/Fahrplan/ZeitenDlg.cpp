@@ -512,13 +512,17 @@ void CZeitenDlg::OnDelete() {
   EnableTimeButtons(nullptr);
 }
 
+// The focus stays among the rows below the heading; without a focus it starts in the first
+// column after the fixed one.
 void CZeitenDlg::MoveFocus(int nStep) {
-  if (m_pTable == nullptr || m_pTable->GetRowCount() == 0) return;
+  if (m_pTable == nullptr) return;
+  const int nFirst = m_pTable->GetFixedRowCount();
   const int nLast = m_pTable->GetRowCount() - 1;
+  if (nLast < nFirst) return;
   const CCellID focus = m_pTable->GetFocusCell();
-  int nRow = nStep < 0 ? 0 : nLast;
-  if (focus.IsValid()) nRow = std::clamp(focus.row + nStep, 0, nLast);
-  const int nCol = focus.IsValid() ? focus.col : 0;
+  int nRow = nStep < 0 ? nFirst : nLast;
+  if (focus.IsValid()) nRow = std::clamp(focus.row + nStep, nFirst, nLast);
+  const int nCol = focus.IsValid() ? focus.col : m_pTable->GetFixedColumnCount();
   m_pTable->SetFocusCell(nRow, nCol);
   m_pTable->SetSelectedRange(nRow, nCol, nRow, nCol, TRUE);
 }

@@ -507,6 +507,27 @@ TEST_F(TimesTable, YesMovesTheEndWithItsNewTimeIntoTheNextDaysSchedule) {
   });
 }
 
+TEST_F(TimesTable, AnUnknownPreselectionShowsTheFirstEntryAndTheArrowsMoveTheFocusBelowTheHeading) {
+  CFahrplan stranger(&m_projekt, u"G.Lamp");
+  stranger.SetName(u"Sunday", FALSE);
+  ScriptedTimesDlg dialog(nullptr, m_pSchedule, &stranger);
+  std::vector<int> rows;
+  Script script({[&] {
+    // Sorted by text: "Monday", "Special - 1.2", "Tuesday".
+    EXPECT_EQ(TextOf(Item(dialog, IDC_FPM_TIMES_SCHEDULE)), CString(u"Monday"));
+    CDizLScheduleTable& table = *dialog.GetTable();
+    for (UINT nButton : {IDC_FPM_TIMES_DOWN, IDC_FPM_TIMES_DOWN, IDC_FPM_TIMES_UP, IDC_FPM_TIMES_UP,
+                         IDC_FPM_TIMES_UP, IDC_FPM_TIMES_UP}) {
+      Click(dialog, nButton);
+      rows.push_back(table.GetFocusCell().row);
+      EXPECT_TRUE(table.IsCellSelected(table.GetFocusCell().row, table.GetFocusCell().col));
+    }
+    Click(dialog, IDCANCEL);
+  }});
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(rows, (std::vector<int>{3, 3, 2, 1, 1, 1}));
+}
+
 TEST_F(TimesTable, TheTimeButtonsFollowTheFocusedCell) {
   Run([&](ScriptedTimesDlg& dialog, CFahrplan&, CDizLScheduleTable&) {
     const struct {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "FpmDialogHelpers.h"
 #include "FpmLog.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/Einstellungen.h"
@@ -28,6 +29,8 @@ IMPLEMENT_DYNCREATE(CDizLightTree, CFPMTreeAuswahl)
 IMPLEMENT_DYNCREATE(CGridCellDiz, CGridCell)
 IMPLEMENT_DYNCREATE(CDizLightTable, CGridCtrl)
 
+using fpm_dialogs::Translated;
+
 namespace {
 
 constexpr DWORD kLightTreeStyle = 0x5000003F;
@@ -48,12 +51,6 @@ CString Text(UINT nId) {
   CString strText;
   strText.LoadString(nId);
   return strText;
-}
-
-// A name as the project shows it: a name with "@" as it is, any other with "@" put in front.
-CString Translated(CProjekt* pProjekt, const CString& strName) {
-  const CString strMarked = strName.Left(1) == u"@" ? strName : u"@" + strName;
-  return pProjekt != nullptr ? pProjekt->Translate(strMarked) : strMarked.Mid(1);
 }
 
 CLTime TodayAt(LONGLONG seconds) {
@@ -330,10 +327,7 @@ CFahrplan* CDizLightTable::GetRowSchedule(int nRow) const {
 }
 
 CString CDizLightTable::DisplayName(const CString& strName) const {
-  CString strShown = strName;
-  strShown.Replace(u"-", u" - ");
-  strShown.Replace(u"_", u".");
-  return Translated(m_pProjekt, strShown);
+  return Translated(m_pProjekt, fpm_dialogs::ScheduleNameText(strName));
 }
 
 CString CDizLightTable::SpecialScheduleName(const CLTime& first, const CLTime& last) {

@@ -2,6 +2,7 @@
 
 #include "platform/afx_wnd.h"
 #include "platform/ui.h"
+#include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 
 namespace fpm_dialogs {
@@ -20,6 +21,11 @@ CString ScheduleNameText(const CString& strName) {
   strText.Replace(u"_", u".");
   strText.Replace(u"-", u" - ");
   return strText;
+}
+
+CString Translated(CProjekt* pProjekt, const CString& strName) {
+  const CString strMarked = strName.Left(1) == u"@" ? strName : u"@" + strName;
+  return pProjekt != nullptr ? pProjekt->Translate(strMarked) : strMarked.Mid(1);
 }
 
 }  // namespace fpm_dialogs

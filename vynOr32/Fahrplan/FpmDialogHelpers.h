@@ -1,5 +1,5 @@
-// What the scheduler's dialogs share: the Help button that only the configuration shows, and
-// a schedule's name as the lists show it.
+// What the scheduler's screen and dialogs share: the Help button that only the configuration
+// shows, and a schedule's name as the lists show it.
 #pragma once
 
 #include "platform/framework.h"
@@ -12,5 +12,7 @@ namespace fpm_dialogs {
 void HideHelpAtRuntime(CWnd& dialog);
 // Every "_" as "." and every "-" as " - ".
 CString ScheduleNameText(const CString& strName);
+// A name as the project shows it: a name with "@" as it is, any other with "@" put in front.
+CString Translated(CProjekt* pProjekt, const CString& strName);
 
 }  // namespace fpm_dialogs

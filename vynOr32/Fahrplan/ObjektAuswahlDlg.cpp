@@ -7,7 +7,6 @@
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
 #include "vynor/Fahrplan/ZeitenTexts.h"
-#include "vynor/Projekt/Projekt.h"
 
 namespace {
 
@@ -46,10 +45,7 @@ void CObjektAuswahlDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 CString CObjektAuswahlDlg::DisplayText(const CString& strName) const {
-  const CString strShown = fpm_dialogs::ScheduleNameText(strName);
-  const CString strMarked = strShown.Left(1) == u"@" ? strShown : u"@" + strShown;
-  CProjekt* pProjekt = GetProjekt();
-  return pProjekt != nullptr ? pProjekt->Translate(strMarked) : strMarked.Mid(1);
+  return fpm_dialogs::Translated(GetProjekt(), fpm_dialogs::ScheduleNameText(strName));
 }
 
 void CObjektAuswahlDlg::InsertEntry(CListCtrl& list, const CString& strText, CObject* pObject) {

@@ -489,6 +489,10 @@ void CDizLightTable::OnGridClick(NMHDR*, LRESULT* pResult) {
   if (bShift || bControl) SnapSelectionToIntervals();
 }
 
+BOOL CDizLightTable::RunPeriodDialog(CObList& schedules, CFpmPeriod& period) {
+  return RunFpmPeriodDialog(this, m_pFahrplan, schedules, period);
+}
+
 BOOL CDizLightTable::CreatePoints(BOOL bOnOff) {
   CScreenCloseGuard guard(this);
   CLTime start;
@@ -506,7 +510,7 @@ BOOL CDizLightTable::CreatePoints(BOOL bOnOff) {
   period.start = start;
   period.end = end;
   period.dwTypeMask = bOnOff ? kOnOffTypes : kNumericTypes;
-  if (!RunFpmPeriodDialog(this, m_pFahrplan, schedules, period) || period.rows.IsEmpty()) return FALSE;
+  if (!RunPeriodDialog(schedules, period) || period.rows.IsEmpty()) return FALSE;
   for (POSITION pos = schedules.GetHeadPosition(); pos != nullptr;) {
     if (auto* pChild = dynamic_cast<CFahrplan*>(schedules.GetNext(pos)))
       pChild->CreateSwitchingPoints(period.start, bOnOff ? period.end : period.start, period.rows);

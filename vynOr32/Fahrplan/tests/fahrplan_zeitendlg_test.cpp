@@ -645,6 +645,24 @@ TEST_F(TimesTable, DeleteTakesTheFocusedTimeAndCancelLeavesTheSchedule) {
 
 // --- The scheduler screen's week table ---
 
+// The week table whose period dialog hands back the rows the test gives.
+class ScriptedLightTable : public CDizLightTable {
+ public:
+  CPtrList periodRows;
+  std::vector<DWORD> masks;
+  CLTime start;
+  CLTime end;
+
+ protected:
+  BOOL RunPeriodDialog(CObList&, CFpmPeriod& period) override {
+    masks.push_back(period.dwTypeMask);
+    start = period.start;
+    end = period.end;
+    period.rows.AddTail(&periodRows);
+    return TRUE;
+  }
+};
+
 // The week table on a frame, showing "Lamp" of the group "Diz_Light" with Monday (a weekday
 // default, on 07:00 to 19:00) and a special-date schedule.
 class ScreenDialogs : public SchedulerDialogs {
@@ -696,7 +714,7 @@ class ScreenDialogs : public SchedulerDialogs {
   }
 
   CWnd m_frame;
-  CDizLightTable m_table;
+  ScriptedLightTable m_table;
   CFahrplan* m_pWeek = nullptr;
   CFahrplan* m_pMonday = nullptr;
 };
@@ -751,6 +769,36 @@ TEST_F(ScreenDialogs, OnOffOffersTheSelectedRowsSubSchedulesAndCancelCreatesNoth
   EXPECT_EQ(offered, (std::vector<CString>{u"24.12.2026", u"Monday"}));
   EXPECT_EQ(m_pMonday->GetTimes()->GetCount(), 2);
   EXPECT_EQ(m_pWeek->FindSubSchedule(u"24_12_2026", TRUE)->GetTimes()->GetCount(), 0);
+}
+
+TEST_F(ScreenDialogs, SwitchingPointsGoToEveryConfirmedSubScheduleAtTheSelectedColumnsTimes) {
+  CFahrplan* pSpecial = m_pWeek->FindSubSchedule(u"24_12_2026", TRUE);
+  m_table.periodRows.AddTail(Line(*m_pWeek, m_pLamp));
+  const struct {
+    UINT nCommand;
+    DWORD dwMask;
+    LONGLONG start, end;
+    int nTimes;  // of the special schedule afterwards
+  } cases[] = {{CDizLightTable::kCmdOnOffPoint, 4, 21 * 3600, 21 * 3600 + 7 * 900, 2},
+               {CDizLightTable::kCmdNumericPoint, 0xFFFFFFBB, 22 * 3600, 22 * 3600, 3}};
+  for (const auto& fall : cases) {
+    SCOPED_TRACE(fall.nCommand);
+    const int nStartColumn = static_cast<int>(fall.start / 900) + 1;
+    m_table.Selection().Set(2, nStartColumn, 2, nStartColumn + 7);
+    Script script({}, true);
+    script.steps.push_back(OnDialogWith(script, u"Existing objects:", [&](CWnd& dialog) {
+      EXPECT_EQ(Entries(dialog, IDC_FPM_SEL_CHOSEN), (std::vector<CString>{u"24.12.2026"}));
+      Click(dialog, IDOK);
+    }));
+    m_table.SendMessage(WM_COMMAND, fall.nCommand);
+    EXPECT_EQ(m_table.masks.back(), fall.dwMask);
+    EXPECT_EQ(m_table.start.GetDayTime(), fall.start);
+    EXPECT_EQ(m_table.end.GetDayTime(), fall.end);
+    EXPECT_EQ(pSpecial->GetTimes()->GetCount(), fall.nTimes);
+    EXPECT_EQ(m_pMonday->GetTimes()->GetCount(), 2);
+    EXPECT_EQ(dynamic_cast<CGridCellDiz*>(m_table.GetCell(2, nStartColumn))->GetCellSchedule(), pSpecial);
+  }
+  EXPECT_TRUE(m_storage.m_bModified);
 }
 
 TEST_F(SchedulerDialogs, SwitchingPointsAtATakenTimeOfDayAreRefusedWhole) {

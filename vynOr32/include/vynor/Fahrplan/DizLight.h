@@ -12,6 +12,7 @@
 
 class CDizLightTable;
 class CFahrplan;
+struct CFpmPeriod;
 class CFPUhrzeit;
 class CTechGroup;
 
@@ -147,6 +148,8 @@ class CDizLightTable : public CGridCtrl {
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The period dialog on the shown schedule (RunFpmPeriodDialog).
+  virtual BOOL RunPeriodDialog(CObList& schedules, CFpmPeriod& period);
   int OnCreate(LPCREATESTRUCT pCreate);
   void OnGridSelChanging(NMHDR* pNotify, LRESULT* pResult);
   void OnGridSelChanged(NMHDR* pNotify, LRESULT* pResult);

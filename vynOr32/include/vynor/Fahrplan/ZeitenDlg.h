@@ -39,7 +39,9 @@ struct CFpmPeriod {
 };
 
 // The period dialog on the schedule for the sub-schedules with the period's times and mask;
-// TRUE when the operator confirmed it, its times and rows then in the period.
+// TRUE when the operator confirmed it, its times and rows then in the period. The rows handed
+// back are the schedule's own lines (the dialog adds the rows it collected to the schedule on
+// OK), so that they outlive the dialog.
 BOOL RunFpmPeriodDialog(CWnd* pParent, CFahrplan* pFahrplan, CObList& schedules, CFpmPeriod& period);
 
 class CDizLScheduleTable : public CGridCtrl {

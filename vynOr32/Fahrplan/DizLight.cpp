@@ -2,9 +2,11 @@
 #include "vynor/Fahrplan/DizLight.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "FpmDialogHelpers.h"
 #include "FpmLog.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/Einstellungen.h"
@@ -13,9 +15,12 @@
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPObjekt.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
+#include "vynor/Fahrplan/FahrplanWnd.h"
 #include "vynor/Fahrplan/FpmTreeItems.h"
 #include "vynor/Fahrplan/FPUhrzeit.h"
 #include "vynor/Fahrplan/FPUhrzeitListe.h"
+#include "vynor/Fahrplan/ObjektAuswahlDlg.h"
+#include "vynor/Fahrplan/ZeitenDlg.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Variablen/VariableBase.h"
@@ -23,6 +28,8 @@
 IMPLEMENT_DYNCREATE(CDizLightTree, CFPMTreeAuswahl)
 IMPLEMENT_DYNCREATE(CGridCellDiz, CGridCell)
 IMPLEMENT_DYNCREATE(CDizLightTable, CGridCtrl)
+
+using fpm_dialogs::Translated;
 
 namespace {
 
@@ -35,17 +42,15 @@ constexpr int kPictureWidth = 16;
 constexpr COLORREF kPictureMask = RGB(0, 255, 255);
 constexpr COLORREF kCellBackground = 0x00E0FFFF;
 constexpr BYTE kWeekdays = 7;
+// The variables the period dialog offers: binary ones for on/off, all but binary and strings
+// for numerical points.
+constexpr DWORD kOnOffTypes = 0x04;
+constexpr DWORD kNumericTypes = ~static_cast<DWORD>(0x44);
 
 CString Text(UINT nId) {
   CString strText;
   strText.LoadString(nId);
   return strText;
-}
-
-// A name as the project shows it: a name with "@" as it is, any other with "@" put in front.
-CString Translated(CProjekt* pProjekt, const CString& strName) {
-  const CString strMarked = strName.Left(1) == u"@" ? strName : u"@" + strName;
-  return pProjekt != nullptr ? pProjekt->Translate(strMarked) : strMarked.Mid(1);
 }
 
 CLTime TodayAt(LONGLONG seconds) {
@@ -260,10 +265,11 @@ BEGIN_MESSAGE_MAP(CDizLightTable, CGridCtrl)
   ON_NOTIFY_REFLECT(NM_CLICK, OnGridClick)
   ON_COMMAND(CDizLightTable::kCmdDeletePoint, OnDeletePoint)
   ON_COMMAND(CDizLightTable::kCmdSpecialSchedule, OnDialogCommand)
-  ON_COMMAND(CDizLightTable::kCmdOnOffPoint, OnDialogCommand)
-  ON_COMMAND(CDizLightTable::kCmdNumericPoint, OnDialogCommand)
-  ON_COMMAND(CDizLightTable::kCmdDayProperties, OnDialogCommand)
-  ON_COMMAND(CDizLightTable::kCmdDeleteSchedule, OnDialogCommand)
+  ON_COMMAND(CDizLightTable::kCmdOnOffPoint, OnOnOffPoint)
+  ON_COMMAND(CDizLightTable::kCmdNumericPoint, OnNumericPoint)
+  ON_COMMAND(CDizLightTable::kCmdDayProperties, OnDayProperties)
+  ON_NOTIFY_REFLECT(NM_DBLCLK, OnGridDoubleClick)
+  ON_COMMAND(CDizLightTable::kCmdDeleteSchedule, OnDeleteSpecialSchedules)
 END_MESSAGE_MAP()
 
 BOOL CDizLightTable::PreCreateWindow(CREATESTRUCT& cs) {
@@ -321,10 +327,7 @@ CFahrplan* CDizLightTable::GetRowSchedule(int nRow) const {
 }
 
 CString CDizLightTable::DisplayName(const CString& strName) const {
-  CString strShown = strName;
-  strShown.Replace(u"-", u" - ");
-  strShown.Replace(u"_", u".");
-  return Translated(m_pProjekt, strShown);
+  return Translated(m_pProjekt, fpm_dialogs::ScheduleNameText(strName));
 }
 
 CString CDizLightTable::SpecialScheduleName(const CLTime& first, const CLTime& last) {
@@ -484,6 +487,85 @@ void CDizLightTable::OnGridClick(NMHDR*, LRESULT* pResult) {
   const bool bShift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
   const bool bControl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
   if (bShift || bControl) SnapSelectionToIntervals();
+}
+
+BOOL CDizLightTable::RunPeriodDialog(CObList& schedules, CFpmPeriod& period) {
+  return RunFpmPeriodDialog(this, m_pFahrplan, schedules, period);
+}
+
+BOOL CDizLightTable::CreatePoints(BOOL bOnOff) {
+  CScreenCloseGuard guard(this);
+  CLTime start;
+  if (m_pFahrplan == nullptr || !GetColumnTime(m_selection.GetMinCol(), start)) return FALSE;
+  CLTime end = start;
+  if (bOnOff && m_selection.GetMaxCol() != -1) GetColumnTime(m_selection.GetMaxCol(), end);
+  CObList schedules;
+  const int nLast = m_selection.GetMaxRow() < 0 ? m_selection.GetMinRow() : m_selection.GetMaxRow();
+  for (int nRow = m_selection.GetMinRow(); nRow >= 1 && nRow <= nLast; ++nRow) {
+    if (CFahrplan* pRow = GetRowSchedule(nRow)) schedules.AddTail(pRow);
+  }
+  CObjektAuswahlDlg selection(this, m_pFahrplan, &schedules, FALSE, FALSE);
+  if (selection.DoModal() != IDOK) return FALSE;
+  CFpmPeriod period;
+  period.start = start;
+  period.end = end;
+  period.dwTypeMask = bOnOff ? kOnOffTypes : kNumericTypes;
+  if (!RunPeriodDialog(schedules, period) || period.rows.IsEmpty()) return FALSE;
+  for (POSITION pos = schedules.GetHeadPosition(); pos != nullptr;) {
+    if (auto* pChild = dynamic_cast<CFahrplan*>(schedules.GetNext(pos)))
+      pChild->CreateSwitchingPoints(period.start, bOnOff ? period.end : period.start, period.rows);
+  }
+  Rebuild();
+  MarkGroupChanged();
+  Invalidate();
+  return TRUE;
+}
+
+BOOL CDizLightTable::EditDayTimes() {
+  CScreenCloseGuard guard(this);
+  SetRedraw(FALSE);
+  CLTime columnTime;
+  CFahrplan* pRow = GetRowSchedule(m_selection.GetMinRow());
+  BOOL bChanged = FALSE;
+  if (m_pFahrplan != nullptr && pRow != nullptr && GetColumnTime(m_selection.GetMinCol(), columnTime)) {
+    CZeitenDlg dialog(this, m_pFahrplan, pRow);
+    bChanged = dialog.DoModal() == IDOK;
+    if (bChanged) {
+      Rebuild();
+      MarkGroupChanged();
+    }
+  }
+  SetRedraw(TRUE);
+  Invalidate();
+  return bChanged;
+}
+
+void CDizLightTable::OnGridDoubleClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  EditDayTimes();
+}
+
+// Weekday and holiday schedules stay; the special days of a removed one are no longer skipped
+// by them.
+BOOL CDizLightTable::DeleteSpecialSchedules() {
+  if (m_pFahrplan == nullptr) return FALSE;
+  CScreenCloseGuard guard(this);
+  CObList chosen;
+  CObjektAuswahlDlg dialog(this, m_pFahrplan, &chosen, TRUE, FALSE);
+  BOOL bDeleted = FALSE;
+  if (dialog.DoModal() == IDOK) {
+    for (POSITION pos = chosen.GetHeadPosition(); pos != nullptr;) {
+      auto* pChild = dynamic_cast<CFahrplan*>(chosen.GetNext(pos));
+      if (pChild == nullptr || pChild->HasDefaultDays()) continue;
+      std::unique_ptr<CFahrplan> pRemoved(m_pFahrplan->RemoveSubSchedule(pChild->GetName()));
+      if (pRemoved == nullptr) continue;
+      m_pFahrplan->ClearSkippedDaysOfDefaultSchedules(pRemoved.get());
+      MarkGroupChanged();
+      bDeleted = TRUE;
+    }
+  }
+  Rebuild();
+  return bDeleted;
 }
 
 void CDizLightTable::OnDialogCommand() {

@@ -12,6 +12,7 @@
 
 class CDizLightTable;
 class CFahrplan;
+struct CFpmPeriod;
 class CFPUhrzeit;
 class CTechGroup;
 
@@ -129,6 +130,16 @@ class CDizLightTable : public CGridCtrl {
   void SnapSelectionToIntervals();
   // The enabling of the popup's commands by the selection.
   BOOL IsCommandEnabled(UINT nId) const;
+  // The sub-schedules of the selected rows, as the operator confirms them, get switching points
+  // at the times of the selection's first (and for on/off last) column with the rows of the
+  // period dialog; TRUE when points were created.
+  BOOL CreatePoints(BOOL bOnOff);
+  // The times dialog for the sub-schedule of the selection's first row, when its first column
+  // has a time; TRUE when the operator confirmed it.
+  BOOL EditDayTimes();
+  // The special-date sub-schedules the operator picks are removed and deleted; TRUE when one
+  // went.
+  BOOL DeleteSpecialSchedules();
 
   COLORREF GetIntervalColour(int n) const { return m_colours[n - 1]; }
   const GUID& GetNilId() const { return m_nilId; }
@@ -137,11 +148,18 @@ class CDizLightTable : public CGridCtrl {
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The period dialog on the shown schedule (RunFpmPeriodDialog).
+  virtual BOOL RunPeriodDialog(CObList& schedules, CFpmPeriod& period);
   int OnCreate(LPCREATESTRUCT pCreate);
   void OnGridSelChanging(NMHDR* pNotify, LRESULT* pResult);
   void OnGridSelChanged(NMHDR* pNotify, LRESULT* pResult);
   void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
   void OnDeletePoint() { DeleteSelectedPoints(); }
+  void OnOnOffPoint() { CreatePoints(TRUE); }
+  void OnNumericPoint() { CreatePoints(FALSE); }
+  void OnDayProperties() { EditDayTimes(); }
+  void OnGridDoubleClick(NMHDR* pNotify, LRESULT* pResult);
+  void OnDeleteSpecialSchedules() { DeleteSpecialSchedules(); }
   // The dialogs these commands open are not available: they answer Cancel.
   void OnDialogCommand();
   DECLARE_MESSAGE_MAP()

@@ -336,6 +336,13 @@ class CFahrplan : public CFPMBaseOb {
   // New own times from start to end every step seconds where no run-time time is; FALSE
   // without a storage or for a step of 0.
   BOOL CreateTimeSeries(const CLTime& start, const CLTime& end, DWORD dwStep, CFPUhrzeitListe& added);
+  // The switching points of a period for the rows (CFPZeile pointers, of this schedule or
+  // another one): one own time at the start's time of day or, when the end's time of day
+  // differs, an on/off pair whose end carries the end flag and whose times name each other as
+  // partners; each gets a value per row, of the line this schedule holds of the row (a copy of
+  // the row when it holds none) with the row's value. FALSE, nothing changed, without rows or
+  // a storage, or when an own time has one of the times of day.
+  BOOL CreateSwitchingPoints(const CLTime& start, const CLTime& end, const CPtrList& rows);
   // FALSE, with the message, when another run-time time has the time.
   BOOL CheckTimeUnique(const CLTime& time, DWORD dwOwnId, CString& strMessage) const;
   // Switching values.

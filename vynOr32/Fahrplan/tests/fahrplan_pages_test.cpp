@@ -19,6 +19,7 @@
 #include "vynor/Fahrplan/FpmPageTexts.h"
 #include "vynor/Fahrplan/FpmPages.h"
 #include "vynor/Fahrplan/FpmRechteDlg.h"
+#include "vynor/Fahrplan/FpmTreeItems.h"
 #include "vynor/Fahrplan/TimeModel.h"
 #include "vynor/vynFunctions/FktDiz.h"
 
@@ -753,6 +754,44 @@ TEST_F(FpmFilterPageTest, ShowFilteredAndFilterSwitchingPointsEnableTheirControl
     EXPECT_EQ(bPeriod, c.bPeriod);
     EXPECT_EQ(bPointsBox, c.bPointsBox);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the object tree's commands ----
+
+TEST_F(FpmPagesTest, TheTreesAuthorizationsCommandEditsTheSelectedFoldersRootRights) {
+  m_users.GetLoggedUser().SetRights({0x0F, 0, 0, 0});
+  m_users.GetLoggedUser().BuildEffectiveRights();
+  m_storage.GetSettings(FALSE)->InitRootRights();
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr));
+  CFPMTreeAuswahl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 380), &frame, 100));
+  ASSERT_TRUE(tree.FillFromStorage(&m_storage));
+  tree.Expand(tree.GetRoot(), TVE_EXPAND);
+  ASSERT_TRUE(tree.SelectItem(tree.GetGroupsFolder()));
+  CBaseRights* pRights = CFPMBaseItem::ItemOf(tree, tree.GetGroupsFolder())->GetRights();
+  ASSERT_NE(pRights, nullptr);
+  pRights->DisplayLevel = 1;
+  m_storage.m_bModified = FALSE;
+  bool bRenameLocked = false;
+  Steps steps({[&] {
+                 HWND hDialog = users_test::WindowTitled(u"Rights");
+                 ASSERT_NE(hDialog, nullptr);
+                 bRenameLocked = !::IsWindowEnabled(ControlOf(hDialog, IDC_FPM_FIELD_4));
+                 ::SetWindowText(ControlOf(hDialog, IDC_FPM_FIELD_1), u"2");
+                 ::PostMessage(hDialog, WM_COMMAND, IDOK, 0);
+               },
+               [] { users_test::CancelEveryDialog(); }});
+  tree.SendMessage(WM_COMMAND, CFPMTreeAuswahl::kCmdAuthorizations, 0);
+  EXPECT_TRUE(bRenameLocked);
+  EXPECT_EQ(pRights->DisplayLevel, 2);
+  EXPECT_TRUE(m_storage.m_bModified);
+  tree.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 }  // namespace

@@ -72,12 +72,32 @@ std::string PickerText(CWnd& page, int nId) {
   return text;
 }
 
-// What one run of a sheet or dialog showed: its result and the text of the message box that
-// its OK raised (empty when none came up).
+// What one run of a sheet or dialog showed: its result and the text and caption of the
+// message box that its OK raised (empty when none came up).
 struct Outcome {
   INT_PTR nResult = 0;
   std::string box;
+  std::string caption;
 };
+
+// The caption of a dialog window of this process other than the given one; empty for none.
+std::string OtherDialogCaption(HWND hOwn) {
+  struct Search {
+    HWND own;
+    std::u16string caption;
+  } search{hOwn, {}};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) {
+        auto* pSearch = reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        if (hwnd == pSearch->own || pid != GetCurrentProcessId() || msgbox_test::ClassOf(hwnd) != WC_DIALOG) return TRUE;
+        pSearch->caption = msgbox_test::Text(hwnd);
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return std::string(CStringA(CString(search.caption.c_str())));
+}
 
 // Runs the modal loop: the step acts on the dialog, then OK; a box that comes up is read and
 // answered; a dialog still open after that is cancelled.
@@ -87,6 +107,7 @@ Outcome RunModal(CWnd& dialog, const std::function<INT_PTR()>& doModal, const st
   Steps steps({[&] { act(); },
                [&] { dialog.PostMessage(WM_COMMAND, IDOK, 0); },
                [&] {
+                 run.caption = OtherDialogCaption(dialog.m_hWnd);
                  const std::u16string texts = AnswerBox(dialog.m_hWnd);
                  run.box = std::string(CStringA(CString(texts.c_str())));
                },
@@ -512,12 +533,13 @@ TEST_F(FpmPagesTest, TheRightsDialogRefusesLevelsNotHeldAndChangesToZero) {
     int nEdit;
     const char16_t* pszValue;
     const char* pszBox;
+    const char* pszCaption;
     INT_PTR nResult;
   } cases[] = {
-      {IDC_FPM_FIELD_2, u"5", "You do not have the required rights", IDCANCEL},
-      {IDC_FPM_FIELD_2, u"3", "", IDOK},
-      {IDC_FPM_FIELD_1, u"0", "You must not change the authorization levels to 0!", IDCANCEL},
-      {IDC_FPM_FIELD_3, u"0", "", IDOK},  // loaded as 0
+      {IDC_FPM_FIELD_2, u"5", "You do not have the required rights", "Create", IDCANCEL},
+      {IDC_FPM_FIELD_2, u"3", "", "", IDOK},
+      {IDC_FPM_FIELD_1, u"0", "You must not change the authorization levels to 0!", "Display", IDCANCEL},
+      {IDC_FPM_FIELD_3, u"0", "", "", IDOK},  // loaded as 0
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszBox);
@@ -534,6 +556,7 @@ TEST_F(FpmPagesTest, TheRightsDialogRefusesLevelsNotHeldAndChangesToZero) {
                              });
     EXPECT_EQ(run.nResult, c.nResult);
     EXPECT_TRUE(Contains(run.box, c.pszBox)) << run.box;
+    EXPECT_EQ(run.caption, c.pszCaption);
     if (c.nEdit == IDC_FPM_FIELD_1) {
       EXPECT_EQ(after, "1");
     }

@@ -785,16 +785,67 @@ namespace {
 
 // ---- the object tree's commands ----
 
-TEST_F(FpmPagesTest, TheTreesAuthorizationsCommandEditsTheSelectedFoldersRootRights) {
-  m_users.GetLoggedUser().SetRights({0x0F, 0, 0, 0});
-  m_users.GetLoggedUser().BuildEffectiveRights();
-  m_storage.GetSettings(FALSE)->InitRootRights();
-  CWnd frame;
-  ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr));
-  CFPMTreeAuswahl tree;
-  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 380), &frame, 100));
-  ASSERT_TRUE(tree.FillFromStorage(&m_storage));
-  tree.Expand(tree.GetRoot(), TVE_EXPAND);
+// The scheduler screen's object tree of the fixture's storage, the operator holding levels 0
+// to 3.
+class FpmTreeCommandsTest : public FpmPagesTest {
+ protected:
+  void SetUp() override {
+    FpmPagesTest::SetUp();
+    m_users.GetLoggedUser().SetRights({0x0F, 0, 0, 0});
+    m_users.GetLoggedUser().BuildEffectiveRights();
+    m_storage.GetSettings(FALSE)->InitRootRights();
+    ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr));
+    ASSERT_TRUE(m_tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 380), &m_frame, 100));
+    ASSERT_TRUE(m_tree.FillFromStorage(&m_storage));
+    m_tree.Expand(m_tree.GetRoot(), TVE_EXPAND);
+  }
+  void TearDown() override {
+    m_tree.DestroyWindow();
+    m_frame.DestroyWindow();
+    FpmPagesTest::TearDown();
+  }
+  // The child of the node with the text, the node expanded first.
+  HTREEITEM Child(HTREEITEM hParent, const char16_t* pszText) {
+    m_tree.Expand(hParent, TVE_EXPAND);
+    for (HTREEITEM h = m_tree.GetChildItem(hParent); h != nullptr; h = m_tree.GetNextSiblingItem(h))
+      if (m_tree.GetItemText(h) == pszText) return h;
+    return nullptr;
+  }
+
+  CWnd m_frame;
+  CFPMTreeAuswahl m_tree;
+};
+
+TEST_F(FpmTreeCommandsTest, PropertiesOpenTheGroupsAndTheSchedulesPagesAndTakeTheirValues) {
+  const HTREEITEM hGroup = Child(m_tree.GetGroupsFolder(), u"G");
+  ASSERT_NE(hGroup, nullptr);
+  const HTREEITEM hSchedule = Child(Child(hGroup, u"Schedules"), u"P");
+  ASSERT_NE(hSchedule, nullptr);
+  const struct {
+    HTREEITEM hNode;
+    const char16_t* pszSheet;
+    const char16_t* pszNewName;
+    const char16_t* pszFound;
+  } cases[] = {{hSchedule, u"Schedule properties", u"Q", u"G.Q"}, {hGroup, u"Properties - time model groups", u"H", u"H"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.pszSheet));
+    ASSERT_TRUE(m_tree.SelectItem(c.hNode));
+    Steps steps({[&] {
+                   HWND hSheet = users_test::WindowTitled(c.pszSheet);
+                   ASSERT_NE(hSheet, nullptr);
+                   ::SetWindowText(ControlOf(hSheet, IDC_FPM_FIELD_1), c.pszNewName);
+                   ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
+                 },
+                 [] { users_test::CancelEveryDialog(); }});
+    m_tree.SendMessage(WM_COMMAND, CFPMTreeAuswahl::kCmdProperties, 0);
+    const bool bFound = c.hNode == hGroup ? m_storage.GetTechGroup(c.pszFound, FALSE) != nullptr
+                                          : m_storage.FindSchedule(c.pszFound, FALSE) != nullptr;
+    EXPECT_TRUE(bFound);
+  }
+}
+
+TEST_F(FpmTreeCommandsTest, TheAuthorizationsCommandEditsTheSelectedFoldersRootRights) {
+  CFPMTreeAuswahl& tree = m_tree;
   ASSERT_TRUE(tree.SelectItem(tree.GetGroupsFolder()));
   CBaseRights* pRights = CFPMBaseItem::ItemOf(tree, tree.GetGroupsFolder())->GetRights();
   ASSERT_NE(pRights, nullptr);
@@ -813,8 +864,6 @@ TEST_F(FpmPagesTest, TheTreesAuthorizationsCommandEditsTheSelectedFoldersRootRig
   EXPECT_TRUE(bRenameLocked);
   EXPECT_EQ(pRights->DisplayLevel, 2);
   EXPECT_TRUE(m_storage.m_bModified);
-  tree.DestroyWindow();
-  frame.DestroyWindow();
 }
 
 }  // namespace

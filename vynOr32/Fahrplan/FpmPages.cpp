@@ -414,11 +414,47 @@ BOOL CFpmFilterPage::OnInitDialog() {
   if (m_bHideRuntimeOption) ShowControl(*this, IDC_FPM_CHECK_1, FALSE);
   // The storage's screen parameters are the filter now, so its tree is the filtered one.
   if (!m_tree.FillFromStorage(m_pStorage)) return TRUE;
+  SelectFilteredObject();
   m_pFilter->ExchangeDialogData(&m_fields, TRUE);
   UpdateData(FALSE);
   ApplyFilterPointsRule();
   ApplyShowFilteredRule();
   return TRUE;
+}
+
+namespace {
+
+// Whether the path is the caption or lies below it.
+bool IsOnPath(const CString& strCaption, const CString& strPath) {
+  return strPath == strCaption || strPath.Left(strCaption.GetLength() + 1) == strCaption + u".";
+}
+
+}  // namespace
+
+void CFpmFilterPage::SelectFilteredObject() {
+  const HTREEITEM hRoot = m_tree.GetRoot();
+  if (hRoot == nullptr || m_pFilter->Titel.IsEmpty()) return;
+  const HTREEITEM hFound = m_tree.GetItemText(hRoot) == m_pFilter->Titel ? hRoot : FindObjectBelow(hRoot);
+  if (hFound != nullptr) m_tree.SelectItem(hFound);
+}
+
+HTREEITEM CFpmFilterPage::FindObjectBelow(HTREEITEM hParent) {
+  m_tree.Expand(hParent, TVE_EXPAND);
+  for (HTREEITEM hChild = m_tree.GetChildItem(hParent); hChild != nullptr; hChild = m_tree.GetNextSiblingItem(hChild)) {
+    CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(m_tree, hChild);
+    if (pItem == nullptr) continue;
+    const BOOL bFixed = pItem->IsCategory();
+    const CString strName = bFixed ? m_tree.GetItemText(hChild) : pItem->GetCaption();
+    if (bFixed == m_pFilter->IsRootItem && pItem->GetKind() == static_cast<WORD>(m_pFilter->ObjType) &&
+        strName == m_pFilter->Titel)
+      return hChild;
+    const CString& strCaption = pItem->GetCaption();
+    const bool bOnPath = bFixed ? strCaption.IsEmpty() || IsOnPath(strCaption, m_pFilter->Titel)
+                                : IsOnPath(strCaption, m_pFilter->Titel);
+    if (!bOnPath) continue;
+    if (const HTREEITEM hFound = FindObjectBelow(hChild)) return hFound;
+  }
+  return nullptr;
 }
 
 void CFpmFilterPage::ApplyShowFilteredRule() {

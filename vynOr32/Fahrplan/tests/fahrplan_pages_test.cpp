@@ -148,6 +148,12 @@ class FpmPagesTest : public testing::Test {
     EXPECT_TRUE(m_storage.AddTechGroup(pGroup));
     return pGroup;
   }
+  // The operator holds levels 0 to 3, and the root rights let him see the tree's folders.
+  void GrantLevelsUpToThree() {
+    m_users.GetLoggedUser().SetRights({0x0F, 0, 0, 0});
+    m_users.GetLoggedUser().BuildEffectiveRights();
+    m_storage.GetSettings(FALSE)->InitRootRights();
+  }
   CFahrplan* Schedule(const char16_t* pszName) {
     auto* pFahrplan = new CFahrplan(&m_projekt, CString(u"G"));
     pFahrplan->SetName(pszName, FALSE);
@@ -527,8 +533,7 @@ TEST(FpmRechteDlgLevels, TheItemKindDisablesItsLevels) {
 }
 
 TEST_F(FpmPagesTest, TheRightsDialogRefusesLevelsNotHeldAndChangesToZero) {
-  m_users.GetLoggedUser().SetRights({0x0F, 0, 0, 0});  // levels 0 to 3
-  m_users.GetLoggedUser().BuildEffectiveRights();
+  GrantLevelsUpToThree();
   const struct {
     int nEdit;
     const char16_t* pszValue;
@@ -698,6 +703,10 @@ TEST_F(FpmPagesTest, TheEventFunctionsSheetListsTheEventsAndTakesTheSelectedOnes
 
 class FpmFilterPageTest : public FpmPagesTest {
  protected:
+  void SetUp() override {
+    FpmPagesTest::SetUp();
+    GrantLevelsUpToThree();
+  }
   // The filter's input on a sheet with the step, ended with the button.
   Outcome Input(CFPMFilter& filter, const std::function<void(CWnd& page)>& act) {
     CvynOrSheet sheet(&m_projekt, u"Filter sheet");
@@ -756,6 +765,29 @@ TEST_F(FpmFilterPageTest, OkWantsASelectedItemAndThenTakesTheFieldsAndTheItem) {
   EXPECT_EQ(Utf8(ScreenSchedulePattern()), "Saved*");
 }
 
+TEST_F(FpmFilterPageTest, ThePageOpensWithTheFiltersObjectSelected) {
+  const struct {
+    const char16_t* pszName;
+    SHORT nKind;
+    BOOL bFixed;
+    const char* pszSelected;  // the selected node's text
+  } cases[] = {{u"G.X", 2, FALSE, "X"}, {u"G", 7, FALSE, "G"}, {u"Scheduler", 1, FALSE, "Scheduler"}, {u"G.Nope", 2, FALSE, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.pszName));
+    CFPMFilter filter(&m_projekt);
+    filter.Titel = c.pszName;
+    filter.ObjType = c.nKind;
+    filter.IsRootItem = c.bFixed;
+    std::string selected;
+    Input(filter, [&](CWnd& page) {
+      auto& tree = static_cast<CFpmFilterPage&>(page).GetTree();
+      if (const HTREEITEM hSelected = tree.GetSelectedItem()) selected = Utf8(tree.GetItemText(hSelected));
+      page.GetParent()->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(selected, c.pszSelected);
+  }
+}
+
 TEST_F(FpmFilterPageTest, ShowFilteredAndFilterSwitchingPointsEnableTheirControls) {
   const struct {
     bool bShowFiltered, bFilterPoints;
@@ -785,15 +817,12 @@ namespace {
 
 // ---- the object tree's commands ----
 
-// The scheduler screen's object tree of the fixture's storage, the operator holding levels 0
-// to 3.
+// The scheduler screen's object tree of the fixture's storage.
 class FpmTreeCommandsTest : public FpmPagesTest {
  protected:
   void SetUp() override {
     FpmPagesTest::SetUp();
-    m_users.GetLoggedUser().SetRights({0x0F, 0, 0, 0});
-    m_users.GetLoggedUser().BuildEffectiveRights();
-    m_storage.GetSettings(FALSE)->InitRootRights();
+    GrantLevelsUpToThree();
     ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr));
     ASSERT_TRUE(m_tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 380), &m_frame, 100));
     ASSERT_TRUE(m_tree.FillFromStorage(&m_storage));

@@ -188,6 +188,10 @@ class CFpmFilterPage : public CvynOrPage {
  private:
   void ApplyShowFilteredRule();
   void ApplyFilterPointsRule();
+  // Selects the node of the filter's object: the root, or below it, expanding only the nodes on
+  // the object's path, the node of its kind whose name (a fixed folder's label) is the filter's.
+  void SelectFilteredObject();
+  HTREEITEM FindObjectBelow(HTREEITEM hParent);
   void RestoreScreenParameters();
   CFPMFilterDlgData& Fields() { return m_fields; }
 

@@ -363,7 +363,7 @@ BOOL CFpmBreakPage::OnKillActive() {
 
 namespace {
 
-// The filter edits 1796 to 1802 in control order, and the fields they show.
+// The filter edits 1796 to 1802 in control order.
 constexpr int kFilterEdits[] = {IDC_FPM_FIELD_1, IDC_FPM_FIELD_2, IDC_FPM_FIELD_3, IDC_FPM_FIELD_4,
                                 IDC_FPM_FIELD_5, IDC_FPM_FIELD_6, IDC_FPM_FIELD_7};
 

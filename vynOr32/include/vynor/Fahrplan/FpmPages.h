@@ -193,7 +193,6 @@ class CFpmFilterPage : public CvynOrPage {
   void SelectFilteredObject();
   HTREEITEM FindObjectBelow(HTREEITEM hParent);
   void RestoreScreenParameters();
-  CFPMFilterDlgData& Fields() { return m_fields; }
 
   CProjekt* m_pProjekt;
   CFPMFilter* m_pFilter;
@@ -215,7 +214,6 @@ class CFpmUserEventPage : public CvynOrPage {
   BOOL OnKillActive() override;
 
   const GUID& GetEventId() const { return m_eventId; }
-  CListCtrl& GetList() { return m_list; }
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

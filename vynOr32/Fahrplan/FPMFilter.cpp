@@ -3,7 +3,9 @@
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_String.h"
+#include "platform/afx_propsheet.h"
 #include "vynor/Fahrplan/FPMBaseOb.h"
+#include "vynor/Fahrplan/FpmPages.h"
 #include "vynor/Prop/PropEntryNode.h"
 #include "vynor/Prop/PropEntryNumber.h"
 #include "vynor/Prop/PropEntryString.h"
@@ -95,6 +97,18 @@ void CFPMFilter::Assign(const CBildFilter* pOther) {
   Titel = pSource->Titel;
   MaxColls = pSource->MaxColls;
   ObjType = pSource->ObjType;
+}
+
+BOOL CFPMFilter::Input(CPropertySheet* pSheet, CFktBild* pFkt) {
+  if (pSheet == nullptr) return FALSE;
+  CFPMFilter working(GetProjekt());
+  working.Assign(this);
+  CFpmFilterPage page(GetProjekt(), &working, FALSE);
+  pSheet->AddPage(&page);
+  const BOOL bOk = CBildFilter::Input(pSheet, pFkt);
+  pSheet->RemovePage(&page);
+  if (bOk) Assign(&working);
+  return bOk;
 }
 
 BOOL CFPMFilter::Parameter(CString& strText, CFktBild* pFkt) {

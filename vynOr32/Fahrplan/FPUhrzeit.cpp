@@ -41,12 +41,13 @@ DATE TimeToDate(const CLTime& time) {
   return static_cast<double>(day - kJulianDayOfDate0) + static_cast<double>(time.GetDayTime()) / 86400.0;
 }
 
-CLTime GetNextQuarterHour() {
-  const CLTime now = CLTime::GetCurrentTime();
-  const LONGLONG minute = now.GetMinute();
+LONGLONG NextQuarterHourSeconds(const CLTime& time) {
+  const LONGLONG minute = time.GetMinute();
   const LONGLONG quarter = minute % 15 == 0 && minute != 0 ? minute : (minute / 15 + 1) * 15;
-  return CLTime((now.GetHour() * 3600LL + quarter * 60) % 86400, -1);
+  return time.GetHour() * 3600LL + quarter * 60;
 }
+
+CLTime GetNextQuarterHour() { return CLTime(NextQuarterHourSeconds(CLTime::GetCurrentTime()) % 86400, -1); }
 
 BOOL CFPUhrzeitBase::SetDate(DATE date) { return DateToTime(date, Time); }
 

@@ -9,6 +9,7 @@
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPScheduleTree.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
+#include "vynor/Fahrplan/FpmRechteDlg.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Fahrplan/TimeModel.h"
 #include "vynor/MainFrame/ConfirmDlg.h"
@@ -229,6 +230,8 @@ BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
   ON_COMMAND(CFPMTreeAuswahl::kCmdRename, OnRename)
   ON_COMMAND(CFPMTreeAuswahl::kCmdSave, OnSave)
   ON_COMMAND(CFPMTreeAuswahl::kCmdUndo, OnUndo)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdProperties, OnProperties)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdAuthorizations, OnAuthorizations)
 END_MESSAGE_MAP()
 
 CFPMTreeAuswahl::CFPMTreeAuswahl() : m_strRootCaption(Text(IDS_FPM_SCHEDULER)), m_nTreeFormat(RegisterClipboardFormat(u"FpmWnd")) {}
@@ -236,6 +239,23 @@ CFPMTreeAuswahl::CFPMTreeAuswahl() : m_strRootCaption(Text(IDS_FPM_SCHEDULER)), 
 BOOL CFPMTreeAuswahl::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style = kObjectTreeStyle;
   return CFpmTreeSelection::PreCreateWindow(cs);
+}
+
+void CFPMTreeAuswahl::OnProperties() {
+  if (IsCommandEnabled(kCmdProperties)) SelectedItem()->EditProperties();
+}
+
+void CFPMTreeAuswahl::OnAuthorizations() {
+  CFPMBaseItem* pItem = SelectedItem();
+  CBaseRights* pRights = pItem != nullptr && IsCommandEnabled(kCmdAuthorizations) ? pItem->GetRights() : nullptr;
+  if (pRights == nullptr) return;
+  CFpmRechteDlg dlg(this, m_pProjekt, pItem->GetKind(), pItem->IsCategory());
+  dlg.ExchangeRights(*pRights, TRUE);
+  if (dlg.DoModal() != IDOK) return;
+  dlg.ExchangeRights(*pRights, FALSE);
+  if (!dlg.IsChanged()) return;
+  if (pItem->IsCategory()) pItem->MarkSettingsModified();
+  else pItem->NotifyModified(kFpmChanged);
 }
 
 CFPMBaseItem* CFPMTreeAuswahl::SelectedItem() const { return CFPMBaseItem::ItemOf(*this, GetSelectedItem()); }

@@ -1,7 +1,6 @@
 // The editing of a schedule by the scheduler's screens: its lines, the look-up, coverage and
 // checks of its switching times, its switching values, and the walks over its lists.
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "FpmLog.h"
@@ -10,6 +9,8 @@
 #include "vynor/Fahrplan/FPUhrzeitView.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/FpmPageTexts.h"
+#include "vynor/Fahrplan/FpmPages.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Variablen/BaseType.h"
@@ -421,10 +422,24 @@ BOOL CFahrplan::CheckRelativeTime(const CFPUhrzeit* pTime, CString& strMessage) 
   return TRUE;
 }
 
-BOOL CFahrplan::EditTimeDialog(DWORD /*dwId*/, CWnd* /*pWnd*/, CString& /*strText*/) {
-  static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CFahrplan: CTimePropertiesPage not available"); });
-  return FALSE;
+BOOL CFahrplan::EditTimeDialog(DWORD dwId, CWnd* pWnd, CString& strText) {
+  CFPUhrzeit* pTime = FindTime(dwId, TRUE);
+  if (pTime == nullptr) return FALSE;
+  CvynOrSheet sheet(m_pProjekt, IDS_FPM_TIME_PROPERTIES, pWnd);
+  CFpmTimePage page(m_pProjekt, TRUE);
+  // The picker shows the time of day on today's date.
+  CLTime shown = CLTime::GetCurrentTime();
+  shown.SetDayTime(pTime->Time.GetDayTime(), -1);
+  page.Time = shown.GetCTime();
+  page.Level = static_cast<SHORT>(pTime->Level);
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  const CLTime chosen(page.Time);
+  pTime->Time.SetDayTime(chosen.GetDayTime(), -1);
+  pTime->Level = static_cast<WORD>(page.Level);
+  strText.Format(u"%02u:%02u:%02u", static_cast<UINT>(chosen.GetHour()), static_cast<UINT>(chosen.GetMinute()),
+                 static_cast<UINT>(chosen.GetSecond()));
+  return TRUE;
 }
 
 // Switching values.

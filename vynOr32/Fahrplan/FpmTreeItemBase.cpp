@@ -1,6 +1,4 @@
 // The base of the scheduler tree's items and the schedule item.
-#include <mutex>
-
 #include "FpmLog.h"
 #include "platform/afx_menu.h"
 #include "platform/ui.h"
@@ -9,6 +7,8 @@
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
 #include "vynor/Fahrplan/FPMStorage.h"
+#include "vynor/Fahrplan/FpmPageTexts.h"
+#include "vynor/Fahrplan/FpmPages.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
 #include "vynor/Fahrplan/FpmTreeItems.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
@@ -364,9 +364,18 @@ BOOL CFahrplanItem::EditProperties() {
 }
 
 BOOL CFahrplanItem::ShowPropertySheet() {
-  static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CFahrplanItem: schedule properties page not available"); });
-  return FALSE;
+  CProjekt* pProjekt = m_pFahrplan->GetProjekt();
+  CvynOrSheet sheet(pProjekt, IDS_FPM_SCHEDULE_PROPERTIES, m_pTree);
+  CFpmSchedulePage page(pProjekt, m_pFahrplan->GetParentName());
+  CFahrplanDlgData data;
+  m_pFahrplan->ExchangeDialogData(&data, FALSE);
+  page.SetData(data);
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  data = page.GetData();
+  m_pFahrplan->ExchangeDialogData(&data, TRUE);
+  NotifyModified(kFpmChanged);
+  return TRUE;
 }
 
 BOOL CFahrplanItem::SetStateImage(HTREEITEM hNode, int nPicture) {

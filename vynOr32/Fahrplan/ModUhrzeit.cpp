@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include <mutex>
-
 #include "FpmLog.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/FpmPageTexts.h"
+#include "vynor/Fahrplan/FpmPages.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FpmSync.h"
 #include "vynor/Fahrplan/ModUhrzeitSpans.h"
@@ -124,10 +124,25 @@ BOOL CMODUhrzeit::SetRemark(const CString& strRemark) {
   return TRUE;
 }
 
-BOOL CMODUhrzeit::Edit(CWnd*, int) {
-  static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CMODUhrzeit: CBreakPage not available"); });
-  return FALSE;
+const QV_VbaObList* CMODUhrzeit::GetSiblings() const {
+  const auto* pShift = dynamic_cast<const CSchicht*>(m_pOwner);
+  return pShift != nullptr ? pShift->GetBreaks() : nullptr;
+}
+
+BOOL CMODUhrzeit::Edit(CWnd* pParent, int) {
+  CvynOrSheet sheet(m_pProjekt, IDS_FPM_BREAK_DEFINITION, pParent);
+  CFpmBreakPage page(m_pProjekt, GetSiblings(), this);
+  CMODUhrzeitDlgData data;
+  Exchange(data, TRUE);
+  page.SetData(data);
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  data = page.GetData();
+  return Exchange(data, FALSE);
+}
+
+BOOL CMODUhrzeit::Overlaps(const CLTime& on, const CLTime& off) const {
+  return on.GetTime() < m_end.GetTime() && Time.GetTime() < off.GetTime();
 }
 
 void CMODUhrzeit::ReplaceTemporaryId(CFpmBaseStorage& source) {
@@ -362,3 +377,5 @@ CMODUhrzeit* CSchicht::CreateBreak() {
   if (!AddBreak(pBreak.get())) return nullptr;
   return pBreak.release();
 }
+
+const QV_VbaObList* CSchicht::GetSiblings() const { return m_pTimeModel != nullptr ? m_pTimeModel->GetShifts() : nullptr; }

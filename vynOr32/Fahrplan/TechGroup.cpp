@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include <mutex>
-
 #include "FpmLog.h"
 #include "qvtools/QV_Uuid.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/FpmPageTexts.h"
+#include "vynor/Fahrplan/FpmPages.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 
 IMPLEMENT_SERIAL(CTechGroup, CFPMBaseOb, 0)
@@ -337,10 +337,16 @@ BOOL CTechGroup::ExchangeProperties(CTechGroupDlgData& data, BOOL bToPage) {
   return TRUE;
 }
 
-BOOL CTechGroup::EditProperties(CWnd*) {
-  static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CTechGroup: CTechGroupPage not available"); });
-  return FALSE;
+BOOL CTechGroup::EditProperties(CWnd* pParent) {
+  CvynOrSheet sheet(m_pProjekt, IDS_FPM_GROUP_PROPERTIES, pParent);
+  CFpmTechGroupPage page(m_pProjekt);
+  CTechGroupDlgData data;
+  ExchangeProperties(data, TRUE);
+  page.SetData(data);
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  data = page.GetData();
+  return ExchangeProperties(data, FALSE);
 }
 
 CFahrplan* CTechGroup::DetachFahrplan(const CString& strPath) {

@@ -1,13 +1,12 @@
 #include "vynor/vynFunctions/FktDiz.h"
 
-#include <mutex>
-
-
 #include "../Fahrplan/FpmLog.h"
 #include "qvtools/QV_Version.h"
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/FpmPageTexts.h"
+#include "vynor/Fahrplan/FpmPages.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Prop/PropEntryNode.h"
@@ -55,10 +54,14 @@ BOOL CFktDizEreigniss::Execute(HWND, FKT_QUEUE_ENTRY*) {
   return TRUE;
 }
 
-BOOL CFktDizEreigniss::RuntimeInput(HWND, LPARAM) {
-  static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CFktDizEreigniss: CUserEventPage not available"); });
-  return FALSE;
+BOOL CFktDizEreigniss::RuntimeInput(HWND hParent, LPARAM) {
+  CvynOrSheet sheet(GetProjekt(), IDS_FPM_RAISE_EVENT, hParent != nullptr ? CWnd::FromHandle(hParent) : nullptr);
+  CFpmUserEventPage page(GetProjekt(), m_Filter.GetGuid());
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  m_Filter.SetGuid(page.GetEventId());
+  InvalidateParamText();
+  return TRUE;
 }
 
 BOOL CFktDizEreigniss::GetParamText(CString& strText) {

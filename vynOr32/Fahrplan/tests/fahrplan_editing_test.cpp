@@ -329,7 +329,7 @@ TEST_F(Editing, InheritedTimesAreFoundButNotAsOwnOnes) {
   EXPECT_TRUE(pChild->IsInheritedTime(pTime->Id));
   EXPECT_EQ(pChild->FindTimeByGuid(pTime->Guid), pTime);
   CString text;
-  EXPECT_FALSE(m_fahrplan.EditTimeDialog(pTime->Id, nullptr, text));
+  EXPECT_FALSE(m_fahrplan.EditTimeDialog(pTime->Id + 1000, nullptr, text));  // no time of that id
 }
 
 }  // namespace

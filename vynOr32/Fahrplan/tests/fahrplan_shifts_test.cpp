@@ -302,7 +302,6 @@ TEST_F(Shifts, TheDialogExchangesNameTimesAndRemarkAndCopiesTakeThem) {
   EXPECT_EQ(m_pSecond->GetName(), CString(u"Lunch"));
   EXPECT_EQ(m_pSecond->GetStart(), m_pFirst->GetStart());
   EXPECT_EQ(m_pSecond->GetEnd().GetTime(), 11 * h);
-  EXPECT_FALSE(m_pSecond->Edit(nullptr, 0));  // the page is not available
 
   CSchicht other(&m_projekt);
   EXPECT_FALSE(other.CopyTimes(nullptr));

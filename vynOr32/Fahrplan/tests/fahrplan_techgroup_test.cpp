@@ -335,7 +335,6 @@ TEST(FpmTechGroup, ThePropertiesPageShowsTheCycleOnOneDayAndTakesItBack) {
   CLTime cycleEnd;
   group.GetCycleEnd(cycleEnd);
   EXPECT_EQ(cycleEnd.GetTime(), 0);
-  EXPECT_FALSE(group.EditProperties(nullptr));
   projekt.SetScheduler(nullptr);
 }
 

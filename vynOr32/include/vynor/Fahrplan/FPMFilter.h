@@ -34,6 +34,8 @@ class CFPMFilter : public CBildFilter {
   void Serialize(CArchive& ar) override;
   // Everything but the project name; null or itself change nothing.
   void Assign(const CBildFilter* pOther) override;
+  // The filter page on a working copy, which the filter takes on OK; TRUE on OK.
+  BOOL Input(CPropertySheet* pSheet, CFktBild* pFkt) override;
   // " - " and the title, then the base's part.
   BOOL Parameter(CString& strText, CFktBild* pFkt) override;
   BOOL IsInputRT() override { return IsRTFilter == 1; }

@@ -18,6 +18,10 @@ class CWnd;
 // that is not a number or lies outside 1 January 100 to 31 December 9999.
 BOOL DateToTime(DATE date, CLTime& time);
 DATE TimeToDate(const CLTime& time);
+// The time's time of day rounded up to a quarter hour as seconds from its midnight (86,400
+// from 23:46 on): minutes below 15 to 15, 16 to 29 to 30, 31 to 44 to 45, above 45 to the next
+// hour; 15, 30 and 45 stay; no seconds.
+LONGLONG NextQuarterHourSeconds(const CLTime& time);
 // The current time of day rounded up to a quarter hour (minutes below 15 to 15, 16 to 29 to
 // 30, 31 to 44 to 45, above 45 to the next hour; 15, 30 and 45 stay) as a time on the
 // reference day, without seconds.

@@ -311,7 +311,9 @@ class CFahrplan : public CFPMBaseOb {
   // FALSE, with the message, for a relative time without event or one whose event and offset
   // another relative time has.
   BOOL CheckRelativeTime(const CFPUhrzeit* pTime, CString& strMessage) const;
-  // The time properties page is not available here: FALSE.
+  // The own switching time's time and level on the time page in fixed-time form; on OK they
+  // become the time's time of day and level, and the text its time "hh:mm:ss". FALSE on
+  // Cancel or for no such time.
   BOOL EditTimeDialog(DWORD dwId, CWnd* pWnd, CString& strText);
   // Takes the time as an own one with a new identifier and appends it to the run-time times
   // of this schedule and its sub-schedules; FALSE when it is held already, or for an absolute

@@ -163,6 +163,11 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   void OnRename();
   void OnSave() { Save(); }
   void OnUndo() { Undo(); }
+  // The selected item's properties, when the command is enabled.
+  void OnProperties();
+  // The rights dialog on the selected item's rights; a change marks the item's object (a fixed
+  // folder's: the settings) modified.
+  void OnAuthorizations();
   DECLARE_MESSAGE_MAP()
 
  protected:

@@ -48,8 +48,14 @@ class CMODUhrzeit : public CFPUhrzeitBase {
   virtual BOOL SetStartTime(DATE date, DWORD dwCycleStart);
   virtual BOOL SetEndTime(DATE date, DWORD dwCycleStart);
   virtual BOOL SetRemark(const CString& strRemark);
-  // The break page is not available here: FALSE.
+  // The break page in a sheet titled "Break definition", checked against the other spans of
+  // the list the span belongs to (its shift's breaks, its time model's shifts); takes the
+  // page's values on OK. TRUE on OK.
   virtual BOOL Edit(CWnd* pParent, int nPage);
+  // Whether the period from on to off shares time with this span (touching ends do not).
+  BOOL Overlaps(const CLTime& on, const CLTime& off) const;
+  // The list whose other spans the page checks against: the owning shift's breaks.
+  virtual const QV_VbaObList* GetSiblings() const;
   // A temporary identifier (32,768 and above) is replaced by a new one of the source.
   void ReplaceTemporaryId(CFpmBaseStorage& source);
   const CString& GetName() const { return m_strName; }
@@ -145,6 +151,8 @@ class CSchicht : public CMODUhrzeit {
   // Makes this shift the owner of every break.
   void SetTimeModel(CTimeModel* pModel);
   CTimeModel* GetTimeModel() const { return m_pTimeModel; }
+  // The time model's shifts.
+  const QV_VbaObList* GetSiblings() const override;
 
   LONG Reserve = 0;
 

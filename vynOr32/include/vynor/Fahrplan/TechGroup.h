@@ -51,7 +51,7 @@ class CTechGroup : public CFPMBaseOb {
   // Towards the page with the flag, else back from it (an end before the start lies on the
   // following day); TRUE.
   BOOL ExchangeProperties(CTechGroupDlgData& data, BOOL bToPage);
-  // The properties dialog is not available here: FALSE.
+  // The group's page in a sheet titled 3982; takes the page's values on OK. TRUE on OK.
   BOOL EditProperties(CWnd* pParent);
   CFahrplan* FindFahrplan(const CString& strPath) const;
   CTimeModel* FindTimeModel(const CString& strName) const;

@@ -452,6 +452,41 @@ void CFpmBaseStorage::DropFunctionRows(DWORD) {}
 
 void CFpmBaseStorage::DropVariableRows(const CProjektVariable&) {}
 
+template <class Drop>
+void CFpmStorage::DropRowsInVisibleGroups(Drop drop) {
+  {
+    CFpmDataLockScope treeLock;
+    CObList items;
+    QueryGroupNames(items, nullptr, TRUE);
+    while (!items.IsEmpty()) {
+      std::unique_ptr<CObject> pItem(items.RemoveHead());
+      const auto* pName = dynamic_cast<const QV_CDizTreeItem*>(pItem.get());
+      CTechGroup* pGroup = pName != nullptr ? GetTechGroup(pName->GetName(), TRUE) : nullptr;
+      if (pGroup != nullptr && drop(*pGroup)) MarkTechGroupChanged(pGroup);
+    }
+  }
+  if (GetOwnerWindow() != nullptr) GetOwnerWindow()->SendMessage(kDataReplacedMessage, 0, 0);
+}
+
+void CFpmStorage::DropFunctionRows(DWORD dwFktNr) {
+  DropRowsInVisibleGroups([dwFktNr](CTechGroup& group) { return group.RemoveFunctionReferences(dwFktNr); });
+}
+
+void CFpmStorage::DropVariableRows(const CProjektVariable& link) {
+  DropRowsInVisibleGroups([&link](CTechGroup& group) { return group.RemoveVariableReferences(link); });
+}
+
+BOOL CFpmBaseStorage::CopySchedule(const CString& strPath, const CString& strNewName) {
+  CFpmDataLockScope treeLock;
+  CString strRest;
+  CTechGroup* pGroup = GetTechGroup(SplitGroupStrict(strPath, strRest), TRUE);
+  if (pGroup == nullptr || !pGroup->CopyFahrplan(strPath, strNewName)) return FALSE;
+  std::map<WORD, CFPUserEvent*> events;
+  const CString strCopy = strPath.Left(strPath.ReverseFind(u'.')) + u"." + strNewName;
+  if (FindUserEventsLinkedTo(strPath, events)) AddLinkToUserEvents(strCopy, events);
+  return TRUE;
+}
+
 // --- Name lists ---
 
 BOOL CFpmBaseStorage::FilterByRights(CObList& items, BOOL bForChange, const CFPMFilter* pFilter, BOOL bRights) {

@@ -300,9 +300,10 @@ class CFahrplan : public CFPMBaseOb {
   // Kind 33 by function number, kind 48 by identifier; variable lines are found by their link.
   CFPZeile* FindLine(LONG lKind, DWORD dwKey) const;
   CFPZeile* FindLineByGuid(const GUID& guid) const;
-  // The line of the function (variable) and its values go, here and in every sub-schedule.
-  void RemoveFunctionReferences(DWORD dwFktNr);
-  void RemoveVariableReferences(const CProjektVariable& link);
+  // Drops the row of the function (of a variable the link accepts) with its values, here and
+  // in every sub-schedule; TRUE when any schedule dropped one.
+  BOOL RemoveFunctionReferences(DWORD dwFktNr);
+  BOOL RemoveVariableReferences(const CProjektVariable& link);
   void GetLines(CPtrList& out) const;
   BOOL HasVariableLines() const;
   BOOL HasFunctionLines() const;
@@ -446,6 +447,9 @@ class CFahrplan : public CFPMBaseOb {
   void DropRuntimeTime(CFPUhrzeit* pTime);
   // Every schedule below this one deletes its values of the time.
   void DeleteSubScheduleValuesOfTime(DWORD dwUhrzeitId);
+  // The line the finder gives for each schedule, here and below, goes with its values.
+  template <class Find>
+  BOOL DropLineHereAndBelow(Find find);
   template <class Test>
   BOOL CollectValues(CPtrList& out, Test test) const;
   // The first value that passes the test; none when no value does.

@@ -6,6 +6,7 @@
 #include "qvtools/QV_MessageBox.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/FahrplanWnd.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPScheduleTree.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
@@ -217,6 +218,7 @@ bool MayDelete(WORD wKind) { return wKind != kFpmItemRoot && wKind != kFpmItemCa
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
+  ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
   ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, OnBeginLabelEdit)
   ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, OnEndLabelEdit)
   ON_WM_KEYDOWN()
@@ -277,6 +279,25 @@ BOOL CFPMTreeAuswahl::IsCommandEnabled(UINT nId) {
     case kCmdCut: return FALSE;
     default: return TRUE;
   }
+}
+
+// A reload reported while no edit of the tree runs turns the selection into a refresh of the
+// storage's views; else the item hears of it and the splitter and the screen learn its kind.
+void CFPMTreeAuswahl::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {
+  *pResult = 0;
+  if (m_pStorage != nullptr && m_pStorage->EditMarker == 0 && m_pStorage->ReloadNotice != 0 && m_pStorage->ReportReload()) {
+    m_pStorage->DiscardChanges();
+    return;
+  }
+  CFpmTreeSelection::OnSelChanged(pNotify, pResult);
+  const CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, reinterpret_cast<const NMTREEVIEW*>(pNotify)->itemNew.hItem);
+  auto* pSplitter = dynamic_cast<QV_CSplitterWnd*>(GetParent());
+  if (pItem == nullptr || pSplitter == nullptr) return;
+  pSplitter->SendMessage(kMsgSelectionToSplitter, pItem->GetKind(), 0);
+  CWnd* pWnd = pSplitter->GetParent();
+  if (CWnd* pScreen = pWnd != nullptr ? pWnd->GetParent() : nullptr)
+    pScreen->SendMessage(CFahrplanView::kMsgSelectionKind, pItem->GetKind(), pItem->IsCategory());
+  SetFocus();
 }
 
 UINT CFPMTreeAuswahl::CheckLabel(const CString& strLabel) {

@@ -115,6 +115,8 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   static constexpr UINT kCmdReplace = 4848;
   static constexpr UINT kCmdCopy = 57634;
   static constexpr UINT kCmdCut = 57635;
+  // The selected item's kind, to the splitter the tree is a pane of.
+  static constexpr UINT kMsgSelectionToSplitter = WM_USER + 266;
   // The answers of the delete confirmation besides Yes.
   static constexpr int kYesAll = 2494;
   static constexpr int kNoAll = 2493;
@@ -151,6 +153,7 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   // The operator's answer to deleting the item (IDYES, kYesAll, kNoAll or another).
   virtual int ConfirmDelete(CFPMBaseItem& item, int nCount);
+  void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
   void OnBeginLabelEdit(NMHDR* pNotify, LRESULT* pResult);
   void OnEndLabelEdit(NMHDR* pNotify, LRESULT* pResult);
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);

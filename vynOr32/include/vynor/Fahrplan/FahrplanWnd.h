@@ -113,6 +113,9 @@ class CFahrplanView : public CBildView {
   LRESULT OnTokenChanged(WPARAM wParam, LPARAM lParam);
   void OnElementCommand(UINT nId);
   void OnDestroy();
+  // The standby timer applies the standby storage's queued changes while the runtime is idle.
+  void OnTimer(UINT_PTR nIDEvent);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:

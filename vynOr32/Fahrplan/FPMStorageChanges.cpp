@@ -9,6 +9,7 @@
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Fahrplan/DizTreeItem.h"
 #include "vynor/Fahrplan/FPMStorage.h"
+#include "vynor/Fahrplan/FahrplanWnd.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/TechGroup.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr int kMaxCopies = 999;
-// The message that tells the owner window that the storage's data were replaced or rejected.
+// The message that tells the owner window that the storage's data were rejected.
 constexpr UINT kDataReplacedMessage = WM_USER + 273;
 
 // Split A: without a "." the whole text names the group and the rest is empty.
@@ -207,10 +208,14 @@ void CFpmBaseStorage::DiscardChanges() {
     DropNameCaches();
     if (m_pChangeSet && !m_bDirect) m_pChangeSet->DeleteContents();
     if (m_pCalendarData) m_pCalendarData->ClearCache();
-    if (m_pOwnerWindow != nullptr) m_pOwnerWindow->SendMessage(kDataReplacedMessage, 0, 0);
+    RefreshOwnerWindow();
   } while (g_bDiscardAgain);
   --g_nDiscardDepth;
   if (g_nDiscardDepth != 0) g_bDiscardAgain = true;
+}
+
+void CFpmBaseStorage::RefreshOwnerWindow() {
+  if (auto* pWnd = dynamic_cast<CFahrplanWnd*>(m_pOwnerWindow)) pWnd->RefreshFromStorage();
 }
 
 void CFpmBaseStorage::ClearAll() {
@@ -465,7 +470,7 @@ void CFpmStorage::DropRowsInVisibleGroups(Drop drop) {
       if (pGroup != nullptr && drop(*pGroup)) MarkTechGroupChanged(pGroup);
     }
   }
-  if (GetOwnerWindow() != nullptr) GetOwnerWindow()->SendMessage(kDataReplacedMessage, 0, 0);
+  RefreshOwnerWindow();
 }
 
 void CFpmStorage::DropFunctionRows(DWORD dwFktNr) {

@@ -1,6 +1,8 @@
 // The scheduler's tree control: root, fixed folders and the notifications it hands to the items.
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
 
+#include "FpmLog.h"
+
 #include "platform/afx_menu.h"
 #include "platform/ui.h"
 #include "qvtools/QV_MessageBox.h"
@@ -219,6 +221,7 @@ bool MayDelete(WORD wKind) { return wKind != kFpmItemRoot && wKind != kFpmItemCa
 
 BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
   ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+  ON_MESSAGE(CFahrplanWnd::kMsgDataReplaced, OnReloadReport)
   ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, OnBeginLabelEdit)
   ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, OnEndLabelEdit)
   ON_WM_KEYDOWN()
@@ -298,6 +301,21 @@ void CFPMTreeAuswahl::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {
   if (CWnd* pScreen = pWnd != nullptr ? pWnd->GetParent() : nullptr)
     pScreen->SendMessage(CFahrplanView::kMsgSelectionKind, pItem->GetKind(), pItem->IsCategory());
   SetFocus();
+}
+
+// Denied (wParam 0), reloaded (lParam 0) or rejected: logged and entered as a system event;
+// but for a denial the pending changes go and the storage's views show its data anew.
+LRESULT CFPMTreeAuswahl::OnReloadReport(WPARAM wParam, LPARAM lParam) {
+  if (m_pStorage == nullptr) return 0;
+  const UINT nText = wParam == 0 ? IDS_FPM_RELOAD_DENIED : lParam == 0 ? IDS_FPM_DATA_RELOADED : IDS_FPM_DATA_REJECTED;
+  if (wParam != 0) {
+    m_pStorage->DiscardChanges();
+    m_pStorage->ReloadNotice = 0;
+  }
+  const CString strText = fpm_log::Text(nText);
+  fpm_log::Write(m_pProjekt, 0x40, strText);
+  m_pStorage->PostEventEntry(strText);
+  return 1;
 }
 
 UINT CFPMTreeAuswahl::CheckLabel(const CString& strLabel) {

@@ -213,8 +213,8 @@ LRESULT CFahrplanWnd::OnProjectLoaded(WPARAM, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CFahrplanWnd::OnDataReplaced(WPARAM, LPARAM) {
-  RefreshFromStorage();
+LRESULT CFahrplanWnd::OnDataReplaced(WPARAM wParam, LPARAM lParam) {
+  m_splitter.SendChildrenMsg(kMsgDataReplaced, wParam, lParam);
   return 0;
 }
 

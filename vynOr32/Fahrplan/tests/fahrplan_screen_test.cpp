@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "vynor/Fahrplan/DizLight.h"
 #include "vynor/Fahrplan/Einstellungen.h"
+#include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanWnd.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FpmTreeItems.h"
@@ -166,6 +167,30 @@ TEST_F(SchedulerWnd, ASelectedNodeTellsTheScreenItsKindUnlessAReloadTurnsItIntoA
   pTree->SelectItem(hRoot);
   EXPECT_TRUE(m_frame.reported.empty());
   EXPECT_EQ(m_storage.ReloadNotice, 0);
+}
+
+TEST_F(SchedulerWnd, ADiscardShowsTheStorageAnewAndOnlyAReloadReportThatIsNoDenialTakesTheNotice) {
+  CFPMTreeAuswahl* pTree = m_pWnd->GetTreePane();
+  pTree->Expand(pTree->GetRootItem(), TVE_EXPAND);
+  auto* pExtra = new CFahrplan(&m_projekt, u"Diz_Light");
+  pExtra->SetName(u"Extra", FALSE);
+  ASSERT_TRUE(m_storage.GetTechGroup(u"Diz_Light", TRUE)->AddFahrplan(pExtra, CString()));
+  m_storage.DiscardChanges();
+  const HTREEITEM hFirst = pTree->GetChildItem(pTree->GetRootItem());
+  ASSERT_NE(hFirst, nullptr);
+  EXPECT_EQ(pTree->GetItemText(hFirst), CString(u"Extra"));
+
+  const struct {
+    WPARAM wParam;
+    LPARAM lParam;
+    BYTE byNoticeAfter;
+  } cases[] = {{0, 0, 1}, {1, 0, 0}, {1, 1, 0}};
+  for (const auto& c : cases) {
+    m_storage.ReloadNotice = 1;
+    m_pWnd->SendMessage(CFahrplanWnd::kMsgDataReplaced, c.wParam, c.lParam);
+    EXPECT_EQ(m_storage.ReloadNotice, c.byNoticeAfter) << c.wParam << " " << c.lParam;
+  }
+  EXPECT_EQ(pTree->GetItemText(pTree->GetChildItem(pTree->GetRootItem())), CString(u"Extra"));
 }
 
 }  // namespace

@@ -329,6 +329,8 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   BOOL Compile(BOOL bStore) override;
   // Fresh, empty collections with the settings' default root rights.
   void ResetToEmpty();
+  // The owner window, when it is a scheduler window, shows the storage anew.
+  void RefreshOwnerWindow();
   // An in-memory storage edits its live data: it has no change set to apply.
   BOOL IsDirect() const { return m_bDirect; }
   // Client and standby draw their change and query numbers from 0x8001 on.

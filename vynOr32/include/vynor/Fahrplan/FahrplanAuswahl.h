@@ -154,6 +154,7 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   // The operator's answer to deleting the item (IDYES, kYesAll, kNoAll or another).
   virtual int ConfirmDelete(CFPMBaseItem& item, int nCount);
   void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
+  LRESULT OnReloadReport(WPARAM wParam, LPARAM lParam);
   void OnBeginLabelEdit(NMHDR* pNotify, LRESULT* pResult);
   void OnEndLabelEdit(NMHDR* pNotify, LRESULT* pResult);
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);

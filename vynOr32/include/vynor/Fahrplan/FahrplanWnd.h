@@ -41,6 +41,7 @@ class CFahrplanWnd : public CFrameWnd {
  public:
   static constexpr UINT kMsgDelegateCommand = WM_USER + 265;
   static constexpr UINT kMsgProjectLoaded = WM_USER + 235;
+  // A reload report (the storage posts it after rejecting its changes); it goes to every pane.
   static constexpr UINT kMsgDataReplaced = WM_USER + 273;
 
   explicit CFahrplanWnd(CProjekt* pProjekt = nullptr) : m_pProjekt(pProjekt) {}

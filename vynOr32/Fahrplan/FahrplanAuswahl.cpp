@@ -86,17 +86,64 @@ BOOL CFpmTreeSelection::FilterHasCriteria() const {
 }
 
 BOOL CFpmTreeSelection::FillFromStorage(CFpmBaseStorage* pStorage) {
+  return FillRoot(pStorage, pStorage != nullptr && pStorage->GetDefaultFilter().IsFiltering());
+}
+
+BOOL CFpmTreeSelection::FillFromFilter(CFPMFilter* pFilter) {
+  CProjekt* pProjekt = pFilter != nullptr ? pFilter->GetProjekt() : nullptr;
+  if (pProjekt == nullptr) return FALSE;
+  return FillRoot(FpmStorageOf(pProjekt), pFilter->IsFiltering());
+}
+
+BOOL CFpmTreeSelection::FillRoot(CFpmBaseStorage* pStorage, BOOL bFiltered) {
   m_hGroups = m_hCalendar = m_hEvents = nullptr;
   if (pStorage == nullptr) return FALSE;
   SetStorage(pStorage);
   DeleteAllItems();
   const CString strRoot = Text(IDS_FPM_SCHEDULER);
-  const int nPicture = FilterHasCriteria() ? kPictureRootFiltered : kPictureRoot;
+  const int nPicture = bFiltered ? kPictureRootFiltered : kPictureRoot;
   m_hRoot = InsertItem(strRoot, nPicture, nPicture, TVI_ROOT, TVI_LAST);
   if (m_hRoot == nullptr) return TRUE;
   SetItemData(m_hRoot, reinterpret_cast<DWORD_PTR>(new CFPMBaseItem(kFpmItemRoot, strRoot, this, TRUE)));
   InsertItem(CFPMBaseItem::kPlaceholder, kFpmPicturePlaceholder, kFpmPicturePlaceholder, m_hRoot, TVI_LAST);
   return TRUE;
+}
+
+BOOL CFpmTreeSelection::InitTree(CFpmBaseStorage* pStorage, WORD wKindMask) {
+  DeleteAllItems();
+  if (pStorage == nullptr) return FALSE;
+  m_wKindMask = wKindMask;
+  FillRoot(pStorage, FALSE);
+  if (m_hRoot == nullptr) return FALSE;
+  Expand(m_hRoot, TVE_EXPAND);
+  if (m_hGroups != nullptr) {
+    SelectItem(m_hGroups);
+    Expand(m_hGroups, TVE_EXPAND);
+  }
+  return TRUE;
+}
+
+BOOL CFpmTreeSelection::SelectByName(const CString& strPath) {
+  for (HTREEITEM hNode = GetRootItem(); hNode != nullptr; hNode = GetNextSiblingItem(hNode)) {
+    if (CFPMBaseItem::ItemOf(*this, hNode) == nullptr) continue;
+    Expand(hNode, TVE_EXPAND);
+    if (SelectByNameBelow(strPath, hNode)) return TRUE;
+  }
+  return FALSE;
+}
+
+// A child whose name is part of the path, or a fixed folder, is opened and searched in turn.
+BOOL CFpmTreeSelection::SelectByNameBelow(const CString& strPath, HTREEITEM hParent) {
+  for (HTREEITEM hChild = GetChildItem(hParent); hChild != nullptr; hChild = GetNextSiblingItem(hChild)) {
+    const CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, hChild);
+    if (pItem == nullptr) continue;
+    const CString strName = pItem->GetCaption().IsEmpty() ? GetItemText(hChild) : pItem->GetCaption();
+    if (strPath.Compare(strName) == 0) return SelectItem(hChild);
+    if (strPath.Find(strName) < 0 && !pItem->IsCategory()) continue;
+    Expand(hChild, TVE_EXPAND);
+    if (SelectByNameBelow(strPath, hChild)) return TRUE;
+  }
+  return FALSE;
 }
 
 HTREEITEM CFpmTreeSelection::InsertFolder(const CString& strText, int nPicture, CFPMBaseItem* pItem, BOOL bExpand) {

@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
+#include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
 #include "vynor/Fahrplan/FpmTreeItems.h"
@@ -231,6 +232,42 @@ TEST_F(ObjectTree, ASaveThatDoesNotGoThroughKeepsTheModifiedFlag) {
   m_storage.m_bModified = TRUE;
   EXPECT_FALSE(m_tree.Save());
   EXPECT_TRUE(m_storage.m_bModified);
+}
+
+TEST_F(ObjectTree, SelectingByNameOpensTheNodesOnTheWayToTheObject) {
+  auto* pChild = new CFahrplan(&m_projekt, u"G.S");
+  pChild->SetName(u"Mon", FALSE);
+  ASSERT_TRUE(m_pGroup->FindFahrplan(u"S")->AddSubSchedule(pChild));
+  ASSERT_TRUE(m_tree.FillFromStorage(&m_storage));  // all closed again
+  const struct {
+    const char16_t* path;
+    const char16_t* selected;  // the node's label; null: not found
+  } cases[] = {{u"G", u"G"}, {u"G.S", u"S"}, {u"G.S.Mon", u"Mon"}, {u"G.X", nullptr}, {u"H", nullptr}};
+  for (const auto& c : cases) {
+    m_tree.SelectItem(m_tree.GetRoot());
+    const BOOL bFound = m_tree.SelectByName(c.path);
+    EXPECT_EQ(bFound != FALSE, c.selected != nullptr) << Utf8(c.path);
+    if (c.selected != nullptr) {
+      EXPECT_EQ(m_tree.GetItemText(m_tree.GetSelectedItem()), CString(c.selected)) << Utf8(c.path);
+    }
+  }
+}
+
+TEST_F(ObjectTree, ADialogsTreeOpensWithItsGroupsFolderSelectedAndTheKindMasksFolders) {
+  ASSERT_TRUE(m_tree.InitTree(&m_storage, 0x1));
+  EXPECT_EQ(m_tree.GetSelectedItem(), m_tree.GetGroupsFolder());
+  EXPECT_TRUE(m_tree.GetItemState(m_tree.GetGroupsFolder(), TVIS_EXPANDED) & TVIS_EXPANDED);
+  EXPECT_NE(Child(m_tree.GetGroupsFolder(), u"G"), nullptr);
+  EXPECT_EQ(m_tree.GetEventsFolder(), nullptr);
+  EXPECT_EQ(m_tree.GetCalendarFolder(), nullptr);
+  EXPECT_FALSE(m_tree.InitTree(nullptr, CFpmTreeSelection::kMaskAll));
+  EXPECT_EQ(m_tree.GetCount(), 0u);
+
+  CFPMFilter filter(&m_projekt);
+  ASSERT_TRUE(m_tree.FillFromFilter(&filter));
+  EXPECT_EQ(m_tree.GetStorage(), &m_storage);
+  CFPMFilter orphan;
+  EXPECT_FALSE(m_tree.FillFromFilter(&orphan));
 }
 
 }  // namespace

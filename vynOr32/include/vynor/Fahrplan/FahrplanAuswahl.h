@@ -12,6 +12,7 @@
 class CFpmBaseStorage;
 class CFpmViewRecord;
 class CFPMBaseItem;
+class CFPMFilter;
 class CProjekt;
 class CTechGroup;
 class CTreeViewState;
@@ -42,6 +43,16 @@ class CFpmTreeSelection : public CTreeCtrl {
   // Empties the tree and inserts the root with its placeholder, not expanded; FALSE without
   // storage.
   virtual BOOL FillFromStorage(CFpmBaseStorage* pStorage);
+  // The same for the project of a screen filter, the root's picture by that filter; FALSE
+  // without project.
+  virtual BOOL FillFromFilter(CFPMFilter* pFilter);
+  // The tree of a dialog: the root expanded with the folders the kind mask allows, the groups
+  // folder selected and expanded; FALSE, the tree empty, without storage.
+  virtual BOOL InitTree(CFpmBaseStorage* pStorage, WORD wKindMask);
+  // Selects the node of the object path (group, group.schedule, ...), opening the nodes on the
+  // way; FALSE when none has it.
+  virtual BOOL SelectByName(const CString& strPath);
+  virtual BOOL SelectByNameBelow(const CString& strPath, HTREEITEM hParent);
   // The fixed folders below the root; each is inserted with a placeholder and, when asked,
   // expanded. FALSE when the kind mask refuses the folder or the insert fails.
   virtual BOOL InsertTimeModelGroupsFolder(BOOL bExpand);
@@ -72,6 +83,8 @@ class CFpmTreeSelection : public CTreeCtrl {
   DECLARE_MESSAGE_MAP()
 
  protected:
+  // Empties the tree and inserts the root of the storage with its placeholder.
+  BOOL FillRoot(CFpmBaseStorage* pStorage, BOOL bFiltered);
   // Inserts a fixed folder under the root with its item and placeholder.
   HTREEITEM InsertFolder(const CString& strText, int nPicture, CFPMBaseItem* pItem, BOOL bExpand);
   // The child of the parent whose text is the name, the first in tree order.

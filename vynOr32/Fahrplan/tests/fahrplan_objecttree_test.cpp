@@ -270,4 +270,20 @@ TEST_F(ObjectTree, ADialogsTreeOpensWithItsGroupsFolderSelectedAndTheKindMasksFo
   EXPECT_FALSE(m_tree.FillFromFilter(&orphan));
 }
 
+TEST_F(ObjectTree, TheInsertKeyCreatesInTheSelectedFolderOnly) {
+  const auto insertOn = [this](HTREEITEM hNode) {
+    ASSERT_NE(hNode, nullptr);
+    m_tree.SelectItem(hNode);
+    m_tree.SendMessage(WM_KEYDOWN, VK_INSERT, 0);
+  };
+  insertOn(Folder(u"Time models"));
+  EXPECT_NE(m_pGroup->FindTimeModel(u"Time model 0"), nullptr);
+  insertOn(m_tree.GetEventsFolder());
+  EXPECT_NE(m_storage.GetUserEventByName(u"User event 0", TRUE), nullptr);
+  insertOn(Child(Folder(u"Time models"), u"Time model 0"));  // a model is no folder
+  EXPECT_EQ(m_pGroup->FindTimeModel(u"Time model 1"), nullptr);
+  insertOn(Child(m_tree.GetEventsFolder(), u"User event 0"));
+  EXPECT_EQ(m_storage.GetUserEventByName(u"User event 1", TRUE), nullptr);
+}
+
 }  // namespace

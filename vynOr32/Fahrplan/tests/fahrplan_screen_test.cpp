@@ -193,4 +193,19 @@ TEST_F(SchedulerWnd, ADiscardShowsTheStorageAnewAndOnlyAReloadReportThatIsNoDeni
   EXPECT_EQ(pTree->GetItemText(pTree->GetChildItem(pTree->GetRootItem())), CString(u"Extra"));
 }
 
+TEST_F(SchedulerWnd, TheInsertKeyOnAScheduleCreatesANewScheduleAndOnTheRootWithoutRightsNothing) {
+  CFPMTreeAuswahl* pTree = m_pWnd->GetTreePane();
+  const CTechGroup* pGroup = m_storage.GetTechGroup(u"Diz_Light", TRUE);
+  ASSERT_NE(pGroup, nullptr);
+  pTree->SelectItem(pTree->GetRootItem());
+  pTree->SendMessage(WM_KEYDOWN, VK_INSERT, 0);
+  EXPECT_EQ(pGroup->GetFahrplanCount(), 0);
+  m_pWnd->SendMessage(CFahrplanWnd::kMsgDelegateCommand, CDizLightTree::kCmdCreate, 0);
+  pTree->SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+  pTree->SelectItem(pTree->GetChildItem(pTree->GetRootItem()));
+  pTree->SendMessage(WM_KEYDOWN, VK_INSERT, 0);
+  pTree->SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+  EXPECT_NE(pGroup->FindFahrplan(u"New schedule2"), nullptr);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
 
 #include "FpmLog.h"
+#include "FpmMenuUpdate.h"
 
 #include "platform/afx_menu.h"
 #include "platform/ui.h"
@@ -273,6 +274,7 @@ BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
   ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, OnEndLabelEdit)
   ON_WM_KEYDOWN()
   ON_WM_RBUTTONUP()
+  ON_WM_INITMENUPOPUP()
   ON_COMMAND(CFPMTreeAuswahl::kCmdDelete, OnDeleteCommand)
   ON_COMMAND(CFPMTreeAuswahl::kCmdCreateTimeModel, OnCreateTimeModel)
   ON_COMMAND(CFPMTreeAuswahl::kCmdCreateEvent, OnCreateEvent)
@@ -363,6 +365,10 @@ LRESULT CFPMTreeAuswahl::OnReloadReport(WPARAM wParam, LPARAM lParam) {
   fpm_log::Write(m_pProjekt, 0x40, strText);
   m_pStorage->PostEventEntry(strText);
   return 1;
+}
+
+void CFPMTreeAuswahl::OnInitMenuPopup(CMenu* pPopup, UINT, BOOL bSysMenu) {
+  if (pPopup != nullptr && !bSysMenu) fpm_menu::UpdatePopup(*pPopup, [this](UINT nId) { return IsCommandEnabled(nId); });
 }
 
 UINT CFPMTreeAuswahl::CheckLabel(const CString& strLabel) {

@@ -13,6 +13,7 @@ class CFpmBaseStorage;
 class CFpmViewRecord;
 class CFPMBaseItem;
 class CFPMFilter;
+class CMenu;
 class CProjekt;
 class CTechGroup;
 class CTreeViewState;
@@ -172,6 +173,8 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   void OnEndLabelEdit(NMHDR* pNotify, LRESULT* pResult);
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnRButtonUp(UINT nFlags, CPoint point);
+  // The popup's commands enabled by IsCommandEnabled.
+  void OnInitMenuPopup(CMenu* pPopup, UINT nIndex, BOOL bSysMenu);
   void OnDeleteCommand() { DeleteSelected(); }
   void OnCreateTimeModel() { CreateTimeModel(); }
   void OnCreateEvent() { CreateUserEvent(); }

@@ -7,6 +7,7 @@
 
 #include "MsgBoxTesting.h"
 #include "ProjektTesting.h"
+#include "platform/afx_menu.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
@@ -284,6 +285,22 @@ TEST_F(ObjectTree, TheInsertKeyCreatesInTheSelectedFolderOnly) {
   EXPECT_EQ(m_pGroup->FindTimeModel(u"Time model 1"), nullptr);
   insertOn(Child(m_tree.GetEventsFolder(), u"User event 0"));
   EXPECT_EQ(m_storage.GetUserEventByName(u"User event 1", TRUE), nullptr);
+}
+
+TEST_F(ObjectTree, AGroupsPopupGreysWhatTheGroupDoesNotAllow) {
+  m_tree.SelectItem(GroupNode());
+  m_pGroup->GetRights().DeleteLevel = 5;  // the active user holds level 0 only
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(u"IDR_POPUP_FAHRPLAN"));
+  CMenu* pPopup = menu.GetSubMenu(24);  // a time model group
+  ASSERT_NE(pPopup, nullptr);
+  m_tree.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(pPopup->GetSafeHmenu()), 24);
+  const auto greyed = [pPopup](UINT nId) { return (pPopup->GetMenuState(nId, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+  EXPECT_TRUE(greyed(CFPMTreeAuswahl::kCmdCopy));
+  EXPECT_TRUE(greyed(CFPMTreeAuswahl::kCmdDelete));
+  EXPECT_FALSE(greyed(CFPMTreeAuswahl::kCmdRename));
+  EXPECT_FALSE(greyed(CFPMTreeAuswahl::kCmdProperties));
+  menu.DestroyMenu();
 }
 
 }  // namespace

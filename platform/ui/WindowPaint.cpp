@@ -14,10 +14,18 @@ namespace vyn {
 
 namespace {
 
-// Adds the parts of r that are not covered yet by the set.
+bool Contains(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// Adds the parts of r that are not covered yet by the set. Rectangles of the set that r covers
+// go first, so that repeated invalidations of a whole window keep the set at one rectangle.
 void AddRect(std::vector<RECT>& set, RECT r) {
+  set.erase(std::remove_if(set.begin(), set.end(), [&r](const RECT& have) { return Contains(r, have); }), set.end());
   std::vector<RECT> pieces{r};
   for (const RECT& have : set) {
+    if (pieces.empty()) return;
     std::vector<RECT> rest;
     for (const RECT& p : pieces) {
       RECT cut;

@@ -8,6 +8,7 @@
 
 #include "FpmDialogHelpers.h"
 #include "FpmLog.h"
+#include "FpmMenuUpdate.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/Fahrplan.h"
@@ -263,6 +264,10 @@ BEGIN_MESSAGE_MAP(CDizLightTable, CGridCtrl)
   ON_NOTIFY_REFLECT(GVN_SELCHANGING, OnGridSelChanging)
   ON_NOTIFY_REFLECT(GVN_SELCHANGED, OnGridSelChanged)
   ON_NOTIFY_REFLECT(NM_CLICK, OnGridClick)
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_CHAR()
+  ON_WM_INITMENUPOPUP()
   ON_COMMAND(CDizLightTable::kCmdDeletePoint, OnDeletePoint)
   ON_COMMAND(CDizLightTable::kCmdSpecialSchedule, OnDialogCommand)
   ON_COMMAND(CDizLightTable::kCmdOnOffPoint, OnOnOffPoint)
@@ -566,6 +571,57 @@ BOOL CDizLightTable::DeleteSpecialSchedules() {
   }
   Rebuild();
   return bDeleted;
+}
+
+// A right click outside the selection selects the cell under it alone.
+void CDizLightTable::OnRButtonDown(UINT nFlags, POINT point) {
+  const CCellID cell = GetCellFromPt(point);
+  if (cell.IsValid() && !GetSelectedCellRange().InRange(cell)) {
+    SetSelectedRange(cell.row, cell.col, cell.row, cell.col);
+    m_selection.Set(cell.row, cell.col, cell.row, cell.col);
+  }
+  CGridCtrl::OnRButtonDown(nFlags, point);
+}
+
+void CDizLightTable::OnRButtonUp(UINT nFlags, POINT point) {
+  CGridCtrl::OnRButtonUp(nFlags, point);
+  CRect client;
+  GetClientRect(&client);
+  if (m_pFahrplan == nullptr || !client.PtInRect(point)) return;
+  CMenu menu;
+  if (!menu.LoadMenu(u"IDR_POPUP_FAHRPLAN")) return;
+  if (CMenu* pPopup = menu.GetSubMenu(kTablePopup)) {
+    ClientToScreen(&point);
+    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+  }
+  menu.DestroyMenu();
+}
+
+// Escape drops the selection.
+void CDizLightTable::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  CGridCtrl::OnChar(nChar, nRepCnt, nFlags);
+  if (nChar != VK_ESCAPE || !GetSelectedCellRange().IsValid()) return;
+  ResetSelectedRange();
+  m_selection = CCellRange();
+  Invalidate();
+}
+
+void CDizLightTable::OnInitMenuPopup(CMenu* pPopup, UINT, BOOL bSysMenu) {
+  if (pPopup != nullptr && !bSysMenu) fpm_menu::UpdatePopup(*pPopup, [this](UINT nId) { return IsCommandEnabled(nId); });
+}
+
+// A selection of more than one cell is outlined from its first cell to its last.
+void CDizLightTable::OnDraw(CDC* pDC) {
+  CGridCtrl::OnDraw(pDC);
+  const CCellRange range = GetSelectedCellRange();
+  CRect first;
+  CRect last;
+  if (range.Count() <= 1 || !GetCellRect(range.GetMinRow(), range.GetMinCol(), &first) ||
+      !GetCellRect(range.GetMaxRow(), range.GetMaxCol(), &last)) {
+    return;
+  }
+  CBrush frame(kSelectionFrameColour);
+  pDC->FrameRect(CRect(first.left, first.top, last.right, last.bottom), &frame);
 }
 
 void CDizLightTable::OnDialogCommand() {

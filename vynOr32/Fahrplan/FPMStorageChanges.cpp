@@ -9,6 +9,7 @@
 #include "vynor/Alarme/CelSystem.h"
 #include "vynor/Fahrplan/DizTreeItem.h"
 #include "vynor/Fahrplan/FPMStorage.h"
+#include "vynor/Fahrplan/FahrplanWnd.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/TechGroup.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr int kMaxCopies = 999;
-// The message that tells the owner window that the storage's data were replaced or rejected.
+// The message that tells the owner window that the storage's data were rejected.
 constexpr UINT kDataReplacedMessage = WM_USER + 273;
 
 // Split A: without a "." the whole text names the group and the rest is empty.
@@ -207,10 +208,14 @@ void CFpmBaseStorage::DiscardChanges() {
     DropNameCaches();
     if (m_pChangeSet && !m_bDirect) m_pChangeSet->DeleteContents();
     if (m_pCalendarData) m_pCalendarData->ClearCache();
-    if (m_pOwnerWindow != nullptr) m_pOwnerWindow->SendMessage(kDataReplacedMessage, 0, 0);
+    RefreshOwnerWindow();
   } while (g_bDiscardAgain);
   --g_nDiscardDepth;
   if (g_nDiscardDepth != 0) g_bDiscardAgain = true;
+}
+
+void CFpmBaseStorage::RefreshOwnerWindow() {
+  if (auto* pWnd = dynamic_cast<CFahrplanWnd*>(m_pOwnerWindow)) pWnd->RefreshFromStorage();
 }
 
 void CFpmBaseStorage::ClearAll() {
@@ -451,6 +456,41 @@ BOOL CFpmBaseStorage::ExecuteUserEventNow(WORD) { return FALSE; }
 void CFpmBaseStorage::DropFunctionRows(DWORD) {}
 
 void CFpmBaseStorage::DropVariableRows(const CProjektVariable&) {}
+
+template <class Drop>
+void CFpmStorage::DropRowsInVisibleGroups(Drop drop) {
+  {
+    CFpmDataLockScope treeLock;
+    CObList items;
+    QueryGroupNames(items, nullptr, TRUE);
+    while (!items.IsEmpty()) {
+      std::unique_ptr<CObject> pItem(items.RemoveHead());
+      const auto* pName = dynamic_cast<const QV_CDizTreeItem*>(pItem.get());
+      CTechGroup* pGroup = pName != nullptr ? GetTechGroup(pName->GetName(), TRUE) : nullptr;
+      if (pGroup != nullptr && drop(*pGroup)) MarkTechGroupChanged(pGroup);
+    }
+  }
+  RefreshOwnerWindow();
+}
+
+void CFpmStorage::DropFunctionRows(DWORD dwFktNr) {
+  DropRowsInVisibleGroups([dwFktNr](CTechGroup& group) { return group.RemoveFunctionReferences(dwFktNr); });
+}
+
+void CFpmStorage::DropVariableRows(const CProjektVariable& link) {
+  DropRowsInVisibleGroups([&link](CTechGroup& group) { return group.RemoveVariableReferences(link); });
+}
+
+BOOL CFpmBaseStorage::CopySchedule(const CString& strPath, const CString& strNewName) {
+  CFpmDataLockScope treeLock;
+  CString strRest;
+  CTechGroup* pGroup = GetTechGroup(SplitGroupStrict(strPath, strRest), TRUE);
+  if (pGroup == nullptr || !pGroup->CopyFahrplan(strPath, strNewName)) return FALSE;
+  std::map<WORD, CFPUserEvent*> events;
+  const CString strCopy = strPath.Left(strPath.ReverseFind(u'.')) + u"." + strNewName;
+  if (FindUserEventsLinkedTo(strPath, events)) AddLinkToUserEvents(strCopy, events);
+  return TRUE;
+}
 
 // --- Name lists ---
 

@@ -24,6 +24,8 @@
 IMPLEMENT_SERIAL(CFahrplanListe, CCmdTarget, 0)
 IMPLEMENT_SERIAL(CFahrplan, CFPMBaseOb, 0)
 
+std::atomic<DWORD> CFahrplan::s_nNameChanges{0};
+
 CFahrplanListe::CFahrplanListe(CProjekt* pProjekt) : m_pProjekt(pProjekt) { SetElementClass(RUNTIME_CLASS(CFahrplan)); }
 
 void CFahrplanListe::Serialize(CArchive& ar) {
@@ -36,11 +38,42 @@ void CFahrplanListe::Serialize(CArchive& ar) {
 
 CFahrplan* CFahrplanListe::GetNextFahrplan(POSITION& pos) const { return static_cast<CFahrplan*>(GetNext(pos)); }
 
+POSITION CFahrplanListe::AddTail(CObject* pObject) {
+  std::lock_guard<std::mutex> guard(m_indexLock);
+  const bool bHeld = IndexHolds();
+  const DWORD dwBefore = GetChangeCount();
+  const POSITION pos = QV_VbaObList::AddTail(pObject);
+  if (bHeld && GetChangeCount() == dwBefore + 1) {
+    m_byName.emplace(static_cast<CFahrplan*>(pObject)->GetName(), static_cast<CFahrplan*>(pObject));
+    m_dwIndexedChanges = dwBefore + 1;
+  }
+  return pos;
+}
+
+bool CFahrplanListe::IndexHolds() const {
+  return m_bIndexed && m_dwIndexedChanges == GetChangeCount() && m_dwIndexedNames == CFahrplan::GetNameChangeCount();
+}
+
+void CFahrplanListe::RefreshIndex() const {
+  if (IndexHolds()) return;
+  m_dwIndexedChanges = GetChangeCount();
+  m_dwIndexedNames = CFahrplan::GetNameChangeCount();
+  m_byName.clear();
+  ForEach([this](CFahrplan& fahrplan) { m_byName.emplace(fahrplan.GetName(), &fahrplan); });
+  m_bIndexed = true;
+}
+
 CFahrplan* CFahrplanListe::FindByName(const CString& strName, BOOL bExact) const {
+  if (bExact) {
+    std::lock_guard<std::mutex> guard(m_indexLock);
+    RefreshIndex();
+    const auto it = m_byName.find(strName);
+    return it != m_byName.end() ? it->second : nullptr;
+  }
   for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
     CFahrplan* pFahrplan = GetNextFahrplan(pos);
     const CString& strOwn = pFahrplan->GetName();
-    if (bExact ? strOwn == strName : strOwn.Find(strName) >= 0) return pFahrplan;
+    if (strOwn.Find(strName) >= 0) return pFahrplan;
   }
   return nullptr;
 }
@@ -177,6 +210,7 @@ void CFahrplan::Serialize(CArchive& ar) {
     CFPMBaseOb::Serialize(ar);
   }
   if (wVersion < 5) ReplaceDotsIn(m_strName);
+  ++s_nNameChanges;
   ar >> Active >> Level;
   if (wVersion < 5) {
     m_rights.ChangeLevel = Level;
@@ -215,6 +249,7 @@ void CFahrplan::Serialize(CArchive& ar) {
   m_pRuntimeTimes->ReduceToReferenceDay();
   m_pTimes->ReduceToReferenceDay();
   ReplaceDotsIn(m_strName);
+  ++s_nNameChanges;
   if (wVersion > 4) m_pValues->Serialize(ar);
 }
 
@@ -268,6 +303,7 @@ void CFahrplan::LoadDays(CArchive& ar, WORD wVersion) {
 void CFahrplan::Assign(const CFahrplan& other, CFPUhrzeitListe* pParentTimes) {
   if (&other == this) return;
   CFPMBaseOb::Assign(other);
+  ++s_nNameChanges;
   m_strParentName = other.m_strParentName;
   Active = other.Active;
   Structure = other.Structure;
@@ -306,6 +342,7 @@ BOOL CFahrplan::SetName(const CString& strName, BOOL bNotify) {
   const CString strOld = GetFullName();
   if (strName == m_strName) return TRUE;
   m_strName = strName;
+  ++s_nNameChanges;
   CFpmBaseStorage* pStorage = Storage();
   if (pStorage == nullptr) return FALSE;
   const CString strNew = GetFullName();

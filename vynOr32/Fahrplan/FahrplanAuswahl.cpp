@@ -1,11 +1,15 @@
 // The scheduler's tree control: root, fixed folders and the notifications it hands to the items.
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
 
+#include "FpmLog.h"
+#include "FpmMenuUpdate.h"
+
 #include "platform/afx_menu.h"
 #include "platform/ui.h"
 #include "qvtools/QV_MessageBox.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/FahrplanWnd.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPScheduleTree.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
@@ -84,17 +88,64 @@ BOOL CFpmTreeSelection::FilterHasCriteria() const {
 }
 
 BOOL CFpmTreeSelection::FillFromStorage(CFpmBaseStorage* pStorage) {
+  return FillRoot(pStorage, pStorage != nullptr && pStorage->GetDefaultFilter().IsFiltering());
+}
+
+BOOL CFpmTreeSelection::FillFromFilter(CFPMFilter* pFilter) {
+  CProjekt* pProjekt = pFilter != nullptr ? pFilter->GetProjekt() : nullptr;
+  if (pProjekt == nullptr) return FALSE;
+  return FillRoot(FpmStorageOf(pProjekt), pFilter->IsFiltering());
+}
+
+BOOL CFpmTreeSelection::FillRoot(CFpmBaseStorage* pStorage, BOOL bFiltered) {
   m_hGroups = m_hCalendar = m_hEvents = nullptr;
   if (pStorage == nullptr) return FALSE;
   SetStorage(pStorage);
   DeleteAllItems();
   const CString strRoot = Text(IDS_FPM_SCHEDULER);
-  const int nPicture = FilterHasCriteria() ? kPictureRootFiltered : kPictureRoot;
+  const int nPicture = bFiltered ? kPictureRootFiltered : kPictureRoot;
   m_hRoot = InsertItem(strRoot, nPicture, nPicture, TVI_ROOT, TVI_LAST);
   if (m_hRoot == nullptr) return TRUE;
   SetItemData(m_hRoot, reinterpret_cast<DWORD_PTR>(new CFPMBaseItem(kFpmItemRoot, strRoot, this, TRUE)));
   InsertItem(CFPMBaseItem::kPlaceholder, kFpmPicturePlaceholder, kFpmPicturePlaceholder, m_hRoot, TVI_LAST);
   return TRUE;
+}
+
+BOOL CFpmTreeSelection::InitTree(CFpmBaseStorage* pStorage, WORD wKindMask) {
+  DeleteAllItems();
+  if (pStorage == nullptr) return FALSE;
+  m_wKindMask = wKindMask;
+  FillRoot(pStorage, FALSE);
+  if (m_hRoot == nullptr) return FALSE;
+  Expand(m_hRoot, TVE_EXPAND);
+  if (m_hGroups != nullptr) {
+    SelectItem(m_hGroups);
+    Expand(m_hGroups, TVE_EXPAND);
+  }
+  return TRUE;
+}
+
+BOOL CFpmTreeSelection::SelectByName(const CString& strPath) {
+  for (HTREEITEM hNode = GetRootItem(); hNode != nullptr; hNode = GetNextSiblingItem(hNode)) {
+    if (CFPMBaseItem::ItemOf(*this, hNode) == nullptr) continue;
+    Expand(hNode, TVE_EXPAND);
+    if (SelectByNameBelow(strPath, hNode)) return TRUE;
+  }
+  return FALSE;
+}
+
+// A child whose name is part of the path, or a fixed folder, is opened and searched in turn.
+BOOL CFpmTreeSelection::SelectByNameBelow(const CString& strPath, HTREEITEM hParent) {
+  for (HTREEITEM hChild = GetChildItem(hParent); hChild != nullptr; hChild = GetNextSiblingItem(hChild)) {
+    const CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, hChild);
+    if (pItem == nullptr) continue;
+    const CString strName = pItem->GetCaption().IsEmpty() ? GetItemText(hChild) : pItem->GetCaption();
+    if (strPath.Compare(strName) == 0) return SelectItem(hChild);
+    if (strPath.Find(strName) < 0 && !pItem->IsCategory()) continue;
+    Expand(hChild, TVE_EXPAND);
+    if (SelectByNameBelow(strPath, hChild)) return TRUE;
+  }
+  return FALSE;
 }
 
 HTREEITEM CFpmTreeSelection::InsertFolder(const CString& strText, int nPicture, CFPMBaseItem* pItem, BOOL bExpand) {
@@ -218,10 +269,13 @@ bool MayDelete(WORD wKind) { return wKind != kFpmItemRoot && wKind != kFpmItemCa
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
+  ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+  ON_MESSAGE(CFahrplanWnd::kMsgDataReplaced, OnReloadReport)
   ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, OnBeginLabelEdit)
   ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, OnEndLabelEdit)
   ON_WM_KEYDOWN()
   ON_WM_RBUTTONUP()
+  ON_WM_INITMENUPOPUP()
   ON_COMMAND(CFPMTreeAuswahl::kCmdDelete, OnDeleteCommand)
   ON_COMMAND(CFPMTreeAuswahl::kCmdCreateTimeModel, OnCreateTimeModel)
   ON_COMMAND(CFPMTreeAuswahl::kCmdCreateEvent, OnCreateEvent)
@@ -297,6 +351,44 @@ BOOL CFPMTreeAuswahl::IsCommandEnabled(UINT nId) {
     case kCmdCut: return FALSE;
     default: return TRUE;
   }
+}
+
+// A reload reported while no edit of the tree runs turns the selection into a refresh of the
+// storage's views; else the item hears of it and the splitter and the screen learn its kind.
+void CFPMTreeAuswahl::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {
+  *pResult = 0;
+  if (m_pStorage != nullptr && m_pStorage->EditMarker == 0 && m_pStorage->ReloadNotice != 0 && m_pStorage->ReportReload()) {
+    m_pStorage->DiscardChanges();
+    return;
+  }
+  CFpmTreeSelection::OnSelChanged(pNotify, pResult);
+  const CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, reinterpret_cast<const NMTREEVIEW*>(pNotify)->itemNew.hItem);
+  auto* pSplitter = dynamic_cast<QV_CSplitterWnd*>(GetParent());
+  if (pItem == nullptr || pSplitter == nullptr) return;
+  pSplitter->SendMessage(kMsgSelectionToSplitter, pItem->GetKind(), 0);
+  CWnd* pWnd = pSplitter->GetParent();
+  if (CWnd* pScreen = pWnd != nullptr ? pWnd->GetParent() : nullptr)
+    pScreen->SendMessage(CFahrplanView::kMsgSelectionKind, pItem->GetKind(), pItem->IsCategory());
+  SetFocus();
+}
+
+// Denied (wParam 0), reloaded (lParam 0) or rejected: logged and entered as a system event;
+// but for a denial the pending changes go and the storage's views show its data anew.
+LRESULT CFPMTreeAuswahl::OnReloadReport(WPARAM wParam, LPARAM lParam) {
+  if (m_pStorage == nullptr) return 0;
+  const UINT nText = wParam == 0 ? IDS_FPM_RELOAD_DENIED : lParam == 0 ? IDS_FPM_DATA_RELOADED : IDS_FPM_DATA_REJECTED;
+  if (wParam != 0) {
+    m_pStorage->DiscardChanges();
+    m_pStorage->ReloadNotice = 0;
+  }
+  const CString strText = fpm_log::Text(nText);
+  fpm_log::Write(m_pProjekt, 0x40, strText);
+  m_pStorage->PostEventEntry(strText);
+  return 1;
+}
+
+void CFPMTreeAuswahl::OnInitMenuPopup(CMenu* pPopup, UINT, BOOL bSysMenu) {
+  if (pPopup != nullptr && !bSysMenu) fpm_menu::UpdatePopup(*pPopup, [this](UINT nId) { return IsCommandEnabled(nId); });
 }
 
 UINT CFPMTreeAuswahl::CheckLabel(const CString& strLabel) {

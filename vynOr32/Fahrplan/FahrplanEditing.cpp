@@ -223,20 +223,24 @@ CFPZeile* CFahrplan::FindLineByGuid(const GUID& guid) const {
   return nullptr;
 }
 
-void CFahrplan::RemoveFunctionReferences(DWORD dwFktNr) {
-  if (CFPZeile* pLine = m_pLines->FindFunctionLine(dwFktNr)) {
+template <class Find>
+BOOL CFahrplan::DropLineHereAndBelow(Find find) {
+  BOOL bDropped = FALSE;
+  if (CFPZeile* pLine = find(*this)) {
     m_pValues->DeleteValuesOfLine(pLine->GetZeilenId());
     m_pLines->RemoveLine(pLine);
+    bDropped = TRUE;
   }
-  m_pSubSchedules->ForEach([dwFktNr](CFahrplan& child) { child.RemoveFunctionReferences(dwFktNr); });
+  m_pSubSchedules->ForEach([&](CFahrplan& child) { bDropped |= child.DropLineHereAndBelow(find); });
+  return bDropped;
 }
 
-void CFahrplan::RemoveVariableReferences(const CProjektVariable& link) {
-  if (CFPZeile* pLine = m_pLines->FindVariableLine(link)) {
-    m_pValues->DeleteValuesOfLine(pLine->GetZeilenId());
-    m_pLines->RemoveLine(pLine);
-  }
-  m_pSubSchedules->ForEach([&link](CFahrplan& child) { child.RemoveVariableReferences(link); });
+BOOL CFahrplan::RemoveFunctionReferences(DWORD dwFktNr) {
+  return DropLineHereAndBelow([dwFktNr](CFahrplan& fahrplan) { return fahrplan.m_pLines->FindFunctionLine(dwFktNr); });
+}
+
+BOOL CFahrplan::RemoveVariableReferences(const CProjektVariable& link) {
+  return DropLineHereAndBelow([&link](CFahrplan& fahrplan) { return fahrplan.m_pLines->FindVariableLine(link); });
 }
 
 void CFahrplan::GetLines(CPtrList& out) const {

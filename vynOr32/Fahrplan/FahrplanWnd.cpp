@@ -10,6 +10,7 @@
 #include "vynor/Fahrplan/DizLight.h"
 #include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FPMStorage.h"
+#include "vynor/Fahrplan/FpmNetStorage.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
 #include "vynor/Fahrplan/FPScheduleTree.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -25,6 +26,9 @@ constexpr UINT kIdSave = 0xD103;
 constexpr UINT kCmdSave = 57603;
 constexpr UINT kTextSaveChanges = 4704;
 constexpr int kTreeWidth = 140;
+// A standby storage's screen applies the changes forwarded to it each second.
+constexpr UINT_PTR kStandbyTimer = 1374;
+constexpr UINT kStandbyPeriodMs = 1000;
 
 // Every scheduler window shares it: a refill does not start while another runs.
 int g_nRefilling = 0;
@@ -209,8 +213,8 @@ LRESULT CFahrplanWnd::OnProjectLoaded(WPARAM, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CFahrplanWnd::OnDataReplaced(WPARAM, LPARAM) {
-  RefreshFromStorage();
+LRESULT CFahrplanWnd::OnDataReplaced(WPARAM wParam, LPARAM lParam) {
+  m_splitter.SendChildrenMsg(kMsgDataReplaced, wParam, lParam);
   return 0;
 }
 
@@ -266,6 +270,7 @@ BEGIN_MESSAGE_MAP(CFahrplanView, CBildView)
   ON_MESSAGE(WM_BILD_SET_FILTER, OnSetFilter)
   ON_MESSAGE(CFahrplanView::kMsgSelectionKind, OnSelectionKind)
   ON_MESSAGE(CFahrplanView::kMsgTokenChanged, OnTokenChanged)
+  ON_WM_TIMER()
   ON_COMMAND_RANGE(CFahrplanView::kFirstElement, CFahrplanView::kLastElement, OnElementCommand)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -358,6 +363,7 @@ LRESULT CFahrplanView::OnSetFilter(WPARAM, LPARAM lParam) {
   delete m_pFilter;
   m_pFilter = new CFPMFilter(GetProjekt());
   if (auto* pGiven = dynamic_cast<CFPMFilter*>(reinterpret_cast<CObject*>(lParam))) m_pFilter->Assign(pGiven);
+  if (dynamic_cast<CFpmSbStorage*>(m_pStorage) != nullptr) SetTimer(kStandbyTimer, kStandbyPeriodMs, nullptr);
   if (m_pWnd != nullptr && m_pWnd->GetSafeHwnd() != nullptr) {
     m_pWnd->SendMessage(CFahrplanWnd::kMsgProjectLoaded, 0, reinterpret_cast<LPARAM>(GetProjekt()));
     m_pWnd->ApplyFilter(m_pFilter);
@@ -396,7 +402,24 @@ void CFahrplanView::OnDestroy() {
       SendToWnd(CFahrplanWnd::kMsgProjectLoaded, 0, reinterpret_cast<LPARAM>(GetProjekt()));
     }
   }
+  if (dynamic_cast<CFpmSbStorage*>(m_pStorage) != nullptr) KillTimer(kStandbyTimer);
   if (m_pWnd != nullptr && m_pWnd->GetSafeHwnd() != nullptr) m_pWnd->DestroyWindow();
   m_pWnd = nullptr;
   CBildView::OnDestroy();
+}
+
+void CFahrplanView::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kStandbyTimer) {
+    CBildView::OnTimer(nIDEvent);
+    return;
+  }
+  auto* pStandby = dynamic_cast<CFpmSbStorage*>(m_pStorage);
+  if (pStandby != nullptr && !QV_CGlobalLockCounter::IsLocked()) pStandby->ApplyQueuedUpdates();
+}
+
+// The scheduler window hears of a language switch, also of the one a unit switch brings.
+LRESULT CFahrplanView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_BILD_LANGUAGE || message == WM_BILD_UNITS) SendToWnd(WM_BILD_LANGUAGE, wParam, lParam);
+  if (message == WM_BILD_UNITS) CBildView::WindowProc(WM_BILD_LANGUAGE, wParam, lParam);
+  return CBildView::WindowProc(message, wParam, lParam);
 }

@@ -409,6 +409,12 @@ BOOL CFahrplanItem::OnItemExpanding(const NMTREEVIEW& notify) {
   return TRUE;
 }
 
+void CFPMBaseItem::SendTreeCommand(UINT nId) const {
+  if (dynamic_cast<CFPMTreeAuswahl*>(m_pTree) != nullptr) m_pTree->SendMessage(WM_COMMAND, nId, 0);
+}
+
+void CFahrplanItem::CreateChild() { SendTreeCommand(CFPMTreeAuswahl::kCmdCreateSchedule); }
+
 BOOL CFahrplanItem::OnSelected(HTREEITEM hNode) {
   if (!CFPMBaseItem::OnSelected(hNode)) return FALSE;
   const WORD wMode = GetViewMode();

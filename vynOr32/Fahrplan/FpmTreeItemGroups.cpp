@@ -155,6 +155,10 @@ BOOL CScheduleGroups::LoadObject() {
   return m_bObjectLoaded;
 }
 
+void CScheduleGroups::CreateChild() {
+  if (m_bCategory) SendTreeCommand(CFPMTreeAuswahl::kCmdCreateGroup);
+}
+
 BOOL CScheduleGroups::OnSelected(HTREEITEM hNode) {
   if (!CFPMBaseItem::OnSelected(hNode) || m_pViewRecord != nullptr) return FALSE;
   SetViewRecord(new CFpmViewRecord(static_cast<CObject*>(nullptr), 1));
@@ -253,6 +257,10 @@ BOOL CTimeModelItem::LoadObject() {
   m_pModel = m_pStorage != nullptr ? m_pStorage->FindTimeModel(m_strCaption, TRUE) : nullptr;
   m_bObjectLoaded = m_pModel != nullptr;
   return m_bObjectLoaded;
+}
+
+void CTimeModelItem::CreateChild() {
+  if (m_bCategory) SendTreeCommand(CFPMTreeAuswahl::kCmdCreateTimeModel);
 }
 
 BOOL CTimeModelItem::OnSelected(HTREEITEM hNode) {
@@ -376,6 +384,10 @@ BOOL CFpmEventItem::LoadObject() {
   return TRUE;
 }
 
+void CFpmEventItem::CreateChild() {
+  if (m_bCategory) SendTreeCommand(CFPMTreeAuswahl::kCmdCreateEvent);
+}
+
 BOOL CFpmEventItem::OnSelected(HTREEITEM hNode) {
   if (!CFPMBaseItem::OnSelected(hNode)) return FALSE;
   SetViewRecord(new CFpmViewRecord(static_cast<CObject*>(nullptr), 1));
@@ -414,6 +426,8 @@ CDizLightRoot::CDizLightRoot(CFpmTreeSelection* pTree) : CFPMBaseItem(kFpmItemRo
   m_nClipboardFormat = ClipboardFormatOf(kFpmItemSchedule);
   if (m_pStorage != nullptr) m_pGroup = m_pStorage->GetTechGroup(kGroupName, TRUE);
 }
+
+void CDizLightRoot::CreateChild() { SendTreeCommand(CFPMTreeAuswahl::kCmdCreateSchedule); }
 
 BOOL CDizLightRoot::FillChildren(HTREEITEM hNode) {
   if (m_pGroup == nullptr || m_bChildrenFilled) return FALSE;

@@ -382,6 +382,20 @@ BOOL CTechGroup::RenameFahrplan(const CString& strFullPath, const CString& strNe
   return pTop->SetName(strNewName, TRUE);
 }
 
+BOOL CTechGroup::CopyFahrplan(const CString& strFullPath, const CString& strNewName) {
+  const int nDot = strFullPath.Find(u'.');
+  const CString strInner = nDot < 0 ? CString() : strFullPath.Mid(nDot + 1);
+  const CFahrplan* pSource = FindFahrplan(strInner);
+  if (pSource == nullptr || strNewName.IsEmpty()) return FALSE;
+  CString strParent, strLeaf;
+  SplitAtLastDot(strInner, strParent, strLeaf);
+  auto pCopy = std::make_unique<CFahrplan>(*pSource, strParent.IsEmpty() ? nullptr : FindFahrplan(strParent));
+  pCopy->SetName(strNewName, FALSE);
+  if (!AddFahrplan(pCopy.get(), strParent)) return FALSE;
+  pCopy.release()->RegisterDayLinks();
+  return TRUE;
+}
+
 BOOL CTechGroup::MakeUniqueFahrplanName(const CString& strSourcePath, CString& strName) const {
   CString strParent, strLeaf;
   SplitAtLastDot(strSourcePath, strParent, strLeaf);
@@ -412,13 +426,15 @@ BOOL CTechGroup::RemoveUserEventTimes(WORD wUserEventId, const CString& strPath)
 }
 
 BOOL CTechGroup::RemoveVariableReferences(const CProjektVariable& link) {
-  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { fahrplan.RemoveVariableReferences(link); });
-  return TRUE;
+  BOOL bDropped = FALSE;
+  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { bDropped |= fahrplan.RemoveVariableReferences(link); });
+  return bDropped;
 }
 
 BOOL CTechGroup::RemoveFunctionReferences(DWORD dwFktNr) {
-  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { fahrplan.RemoveFunctionReferences(dwFktNr); });
-  return TRUE;
+  BOOL bDropped = FALSE;
+  m_pSchedules->ForEach([&](CFahrplan& fahrplan) { bDropped |= fahrplan.RemoveFunctionReferences(dwFktNr); });
+  return bDropped;
 }
 
 void CTechGroup::ReplaceTemporaryIdsOfChildren(CFpmBaseStorage& source) {

@@ -13,6 +13,8 @@
 #include "vynor/App/VynorApp.h"
 #include "vynor/Fahrplan/DizLight.h"
 #include "vynor/Fahrplan/FahrplanWnd.h"
+#include "vynor/Screens/BildDoc.h"
+#include "vynor/Dynele32/EleObj.h"
 #include "vynor/Screens/MonitorRT.h"
 
 namespace {
@@ -40,7 +42,14 @@ TEST_F(SchedulerScreenRun, SchedulesOpensTheScreenAndLampShowsItsWeek) {
     const CFahrplanView* pView = Find<CFahrplanView>(DEMO_SCHEDULER_SCREEN);
     return pView != nullptr && pView->GetSchedulerWnd() != nullptr && pView->GetSchedulerWnd()->GetTreePane() != nullptr;
   })) << "the scheduler screen opens with its tree";
-  CFahrplanWnd* pWnd = Find<CFahrplanView>(DEMO_SCHEDULER_SCREEN)->GetSchedulerWnd();
+  CFahrplanView* pView = Find<CFahrplanView>(DEMO_SCHEDULER_SCREEN);
+  CFahrplanWnd* pWnd = pView->GetSchedulerWnd();
+  // The screen's Delete button follows the tree's selection.
+  const auto deleteUnlocked = [pView] {
+    const CEleObj* pButton = pView->GetDoc()->FindElementById(0xD117);
+    return pButton != nullptr && pButton->m_bSecondEnabled;
+  };
+  EXPECT_FALSE(deleteUnlocked());
   CFPMTreeAuswahl& tree = *pWnd->GetTreePane();
   const HTREEITEM hRoot = tree.GetRootItem();
   tree.Expand(hRoot, TVE_EXPAND);
@@ -49,6 +58,7 @@ TEST_F(SchedulerScreenRun, SchedulesOpensTheScreenAndLampShowsItsWeek) {
   EXPECT_EQ(tree.GetItemText(hLamp), CString(u"Lamp"));
   tree.SelectItem(hLamp);
   app_test::Pump();
+  EXPECT_TRUE(deleteUnlocked()) << "a schedule may be deleted";
   CDizLightTable& table = *pWnd->GetTablePane();
   ASSERT_EQ(table.GetRowCount(), 9);  // the heading and the seven days and the special day
   EXPECT_EQ(table.GetItemText(1, 0), CString(u"Monday"));
@@ -57,6 +67,9 @@ TEST_F(SchedulerScreenRun, SchedulesOpensTheScreenAndLampShowsItsWeek) {
     ASSERT_NE(pCell, nullptr);
     EXPECT_EQ(pCell->GetCellSwitchingTime() != nullptr, nCol >= 29 && nCol <= 77) << nCol;
   }
+  tree.SelectItem(hRoot);
+  EXPECT_FALSE(deleteUnlocked()) << "the root may not";
+  tree.SelectItem(hLamp);
   // VYN_SCHEDULER_SHOT=<file> keeps a picture of the screen, as the demo shows it.
   if (const char* pszShot = std::getenv("VYN_SCHEDULER_SHOT")) {
     app_test::Pump();

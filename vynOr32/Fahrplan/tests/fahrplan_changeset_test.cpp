@@ -11,9 +11,11 @@
 #include "vynor/Fahrplan/FPUhrzeitListe.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
+#include "vynor/Fahrplan/FPZeile.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Fahrplan/TimeModel.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Users/UserListe.h"
 
 namespace {
 
@@ -292,6 +294,69 @@ TEST_F(FpmChangeSetTest, TheCommitDeletesMarkedObjectsAndRenumbersTheGroupsOfANe
   EXPECT_FALSE(m_pLiveEvent->IsScheduleLinked(u"Line.Lamp"));
   EXPECT_TRUE(HasEventTime(*pPump, 0x8004));
   EXPECT_FALSE(HasEventTime(*pPump, wDrawn));
+}
+
+TEST_F(FpmChangeSetTest, ACopiedScheduleStandsBesideItsSourceWithNewIdentitiesAndItsUserEvents) {
+  CFahrplan* pLamp = m_storage.FindSchedule(u"Line.Lamp", TRUE);
+  ASSERT_NE(pLamp, nullptr);
+  AddEventTime(*pLamp, m_wGo);
+  auto* pMonday = new CFahrplan(&m_projekt, u"Line.Lamp");
+  pMonday->SetName(u"Mon", FALSE);
+  ASSERT_TRUE(pLamp->AddSubSchedule(pMonday));
+
+  ASSERT_TRUE(m_storage.CopySchedule(u"Line.Lamp", u"Lamp2"));
+  const CFahrplan* pCopy = m_storage.FindSchedule(u"Line.Lamp2", TRUE);
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_NE(pCopy->GetGuid(), pLamp->GetGuid());
+  EXPECT_TRUE(HasEventTime(*pCopy, m_wGo));
+  EXPECT_NE(pCopy->GetTimes()->GetHead(), pLamp->GetTimes()->GetHead());
+  EXPECT_NE(m_storage.FindSchedule(u"Line.Lamp2.Mon", TRUE), nullptr);
+  EXPECT_TRUE(m_storage.GetUserEventById(m_wGo, TRUE)->IsScheduleLinked(u"Line.Lamp2"));
+  EXPECT_EQ(m_pLive->GetFahrplanCount(), 1);  // the live group is not touched
+
+  ASSERT_TRUE(m_storage.CopySchedule(u"Line.Lamp.Mon", u"Tue"));
+  EXPECT_NE(m_storage.FindSchedule(u"Line.Lamp.Tue", TRUE), nullptr);
+
+  struct Refusal {
+    const char16_t* path;
+    const char16_t* newName;
+  };
+  for (const Refusal& r : {Refusal{u"Line.Lamp", u"Lamp2"}, Refusal{u"Line.Lamp.Mon", u"Tue"}, Refusal{u"Line.None", u"X"},
+                           Refusal{u"Nope.Lamp", u"X"}, Refusal{u"Lamp", u"X"}, Refusal{u"Line.Lamp", u""}}) {
+    EXPECT_FALSE(m_storage.CopySchedule(r.path, r.newName)) << CStringA(r.path) << " " << CStringA(r.newName);
+  }
+  EXPECT_EQ(m_storage.GetTechGroup(u"Line", TRUE)->GetFahrplanCount(), 2);
+}
+
+TEST_F(FpmChangeSetTest, DroppedFunctionRowsLeaveEveryScheduleOfTheVisibleGroupsAndMarkOnlyThoseThatHadOne) {
+  struct ActiveUsers {  // the groups the active user may see
+    explicit ActiveUsers(CProjektRT& p) : projekt(p) { projekt.SetUserListe(&users); }
+    ~ActiveUsers() { projekt.SetUserListe(nullptr); }
+    CProjektRT& projekt;
+    CUserListe users{&projekt};
+  } active(m_projekt);
+  auto* pOther = new CTechGroup(&m_projekt);
+  pOther->SetName(u"Press");
+  m_storage.GetTechGroups()->AddTail(pOther);
+  CFahrplan* pLamp = m_pLive->FindFahrplan(u"Lamp");
+  auto* pMonday = new CFahrplan(&m_projekt, u"Line.Lamp");
+  pMonday->SetName(u"Mon", FALSE);
+  ASSERT_TRUE(pLamp->AddSubSchedule(pMonday));
+  for (CFahrplan* pFahrplan : {pLamp, pMonday}) {
+    for (DWORD dwFktNr : {5u, 6u}) pFahrplan->GetLines()->Append(new CFPZeileFkt(&m_projekt, pFahrplan, dwFktNr));
+  }
+
+  m_storage.DropFunctionRows(5);
+  const CFahrplan* pLampCopy = m_storage.FindSchedule(u"Line.Lamp", TRUE);
+  ASSERT_NE(pLampCopy, nullptr);
+  for (const CFahrplan* pFahrplan : {pLampCopy, static_cast<const CFahrplan*>(m_storage.FindSchedule(u"Line.Lamp.Mon", TRUE))}) {
+    ASSERT_NE(pFahrplan, nullptr);
+    EXPECT_EQ(pFahrplan->GetLines()->FindFunctionLine(5), nullptr);
+    EXPECT_NE(pFahrplan->GetLines()->FindFunctionLine(6), nullptr);
+  }
+  EXPECT_TRUE(m_storage.GetTechGroup(u"Line", TRUE)->IsModified());
+  EXPECT_FALSE(m_storage.GetTechGroup(u"Press", TRUE)->IsModified());
+  EXPECT_NE(pLamp->GetLines()->FindFunctionLine(5), nullptr);  // live data wait for the commit
 }
 
 }  // namespace

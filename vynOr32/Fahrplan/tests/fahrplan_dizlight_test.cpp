@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProjektTesting.h"
+#include "platform/afx_menu.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/DizLight.h"
 #include "vynor/Fahrplan/Einstellungen.h"
@@ -230,6 +231,55 @@ TEST_F(DizLight, DeletingTakesOnePointPerSelectedRowWithItsPartner) {
   EXPECT_TRUE(Covered(1).empty());
   EXPECT_EQ(Covered(2), (std::vector<int>{81}));
   EXPECT_TRUE(m_storage.m_bModified);
+}
+
+TEST_F(DizLight, ARightClickOutsideTheSelectionSelectsItsCellAndEscapeDropsTheSelection) {
+  CFahrplan* pWeek = Week({u"A", u"B"});
+  ASSERT_TRUE(m_table.ShowSchedule(pWeek, kFpmItemSchedule, 1));
+  m_table.SetSelectedRange(1, 10, 2, 12);
+  m_table.Selection().Set(1, 10, 2, 12);
+  CRect cell;
+  ASSERT_TRUE(m_table.GetCellRect(2, 11, &cell));
+  m_table.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y));
+  EXPECT_EQ(m_table.GetSelectedCellRange().Count(), 6);  // inside: kept
+  ASSERT_TRUE(m_table.GetCellRect(1, 40, &cell));
+  m_table.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y));
+  const CCellRange range = m_table.GetSelectedCellRange();
+  EXPECT_EQ(range.Count(), 1);
+  EXPECT_EQ(range.GetMinCol(), 40);
+  EXPECT_FALSE(m_table.IsCommandEnabled(CDizLightTable::kCmdOnOffPoint));  // one column
+
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(u"IDR_POPUP_FAHRPLAN"));
+  CMenu* pPopup = menu.GetSubMenu(CDizLightTable::kTablePopup);
+  ASSERT_NE(pPopup, nullptr);
+  m_table.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(pPopup->GetSafeHmenu()), CDizLightTable::kTablePopup);
+  EXPECT_TRUE(pPopup->GetMenuState(CDizLightTable::kCmdOnOffPoint, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(pPopup->GetMenuState(CDizLightTable::kCmdNumericPoint, MF_BYCOMMAND) & MF_GRAYED);
+  menu.DestroyMenu();
+
+  m_table.SendMessage(WM_CHAR, VK_ESCAPE, 0);
+  EXPECT_FALSE(m_table.GetSelectedCellRange().IsValid());
+  EXPECT_FALSE(m_table.IsCommandEnabled(CDizLightTable::kCmdDeletePoint));
+}
+
+TEST_F(DizLight, ASelectionOfMoreThanOneCellIsFramedFromItsFirstCellToItsLast) {
+  CFahrplan* pWeek = Week({u"A", u"B"});
+  ASSERT_TRUE(m_table.ShowSchedule(pWeek, kFpmItemSchedule, 1));
+  const auto framed = [this](int nRow, int nCol, bool bLeftTop) {
+    m_table.Invalidate();
+    m_table.UpdateWindow();
+    CRect cell;
+    EXPECT_TRUE(m_table.GetCellRect(nRow, nCol, &cell));
+    CPoint corner = bLeftTop ? cell.TopLeft() : CPoint(cell.right - 1, cell.bottom - 1);
+    m_table.ClientToScreen(&corner);
+    return vyn::FramePixel(corner.x, corner.y) == CDizLightTable::kSelectionFrameColour;
+  };
+  m_table.SetSelectedRange(1, 10, 2, 12);
+  EXPECT_TRUE(framed(1, 10, true));
+  EXPECT_TRUE(framed(2, 12, false));
+  m_table.SetSelectedRange(1, 10, 1, 10);
+  EXPECT_FALSE(framed(1, 10, true));
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include "MsgBoxTesting.h"
 #include "ProjektTesting.h"
+#include "platform/afx_menu.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
+#include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
 #include "vynor/Fahrplan/FpmTreeItems.h"
@@ -231,6 +233,74 @@ TEST_F(ObjectTree, ASaveThatDoesNotGoThroughKeepsTheModifiedFlag) {
   m_storage.m_bModified = TRUE;
   EXPECT_FALSE(m_tree.Save());
   EXPECT_TRUE(m_storage.m_bModified);
+}
+
+TEST_F(ObjectTree, SelectingByNameOpensTheNodesOnTheWayToTheObject) {
+  auto* pChild = new CFahrplan(&m_projekt, u"G.S");
+  pChild->SetName(u"Mon", FALSE);
+  ASSERT_TRUE(m_pGroup->FindFahrplan(u"S")->AddSubSchedule(pChild));
+  ASSERT_TRUE(m_tree.FillFromStorage(&m_storage));  // all closed again
+  const struct {
+    const char16_t* path;
+    const char16_t* selected;  // the node's label; null: not found
+  } cases[] = {{u"G", u"G"}, {u"G.S", u"S"}, {u"G.S.Mon", u"Mon"}, {u"G.X", nullptr}, {u"H", nullptr}};
+  for (const auto& c : cases) {
+    m_tree.SelectItem(m_tree.GetRoot());
+    const BOOL bFound = m_tree.SelectByName(c.path);
+    EXPECT_EQ(bFound != FALSE, c.selected != nullptr) << Utf8(c.path);
+    if (c.selected != nullptr) {
+      EXPECT_EQ(m_tree.GetItemText(m_tree.GetSelectedItem()), CString(c.selected)) << Utf8(c.path);
+    }
+  }
+}
+
+TEST_F(ObjectTree, ADialogsTreeOpensWithItsGroupsFolderSelectedAndTheKindMasksFolders) {
+  ASSERT_TRUE(m_tree.InitTree(&m_storage, 0x1));
+  EXPECT_EQ(m_tree.GetSelectedItem(), m_tree.GetGroupsFolder());
+  EXPECT_TRUE(m_tree.GetItemState(m_tree.GetGroupsFolder(), TVIS_EXPANDED) & TVIS_EXPANDED);
+  EXPECT_NE(Child(m_tree.GetGroupsFolder(), u"G"), nullptr);
+  EXPECT_EQ(m_tree.GetEventsFolder(), nullptr);
+  EXPECT_EQ(m_tree.GetCalendarFolder(), nullptr);
+  EXPECT_FALSE(m_tree.InitTree(nullptr, CFpmTreeSelection::kMaskAll));
+  EXPECT_EQ(m_tree.GetCount(), 0u);
+
+  CFPMFilter filter(&m_projekt);
+  ASSERT_TRUE(m_tree.FillFromFilter(&filter));
+  EXPECT_EQ(m_tree.GetStorage(), &m_storage);
+  CFPMFilter orphan;
+  EXPECT_FALSE(m_tree.FillFromFilter(&orphan));
+}
+
+TEST_F(ObjectTree, TheInsertKeyCreatesInTheSelectedFolderOnly) {
+  const auto insertOn = [this](HTREEITEM hNode) {
+    ASSERT_NE(hNode, nullptr);
+    m_tree.SelectItem(hNode);
+    m_tree.SendMessage(WM_KEYDOWN, VK_INSERT, 0);
+  };
+  insertOn(Folder(u"Time models"));
+  EXPECT_NE(m_pGroup->FindTimeModel(u"Time model 0"), nullptr);
+  insertOn(m_tree.GetEventsFolder());
+  EXPECT_NE(m_storage.GetUserEventByName(u"User event 0", TRUE), nullptr);
+  insertOn(Child(Folder(u"Time models"), u"Time model 0"));  // a model is no folder
+  EXPECT_EQ(m_pGroup->FindTimeModel(u"Time model 1"), nullptr);
+  insertOn(Child(m_tree.GetEventsFolder(), u"User event 0"));
+  EXPECT_EQ(m_storage.GetUserEventByName(u"User event 1", TRUE), nullptr);
+}
+
+TEST_F(ObjectTree, AGroupsPopupGreysWhatTheGroupDoesNotAllow) {
+  m_tree.SelectItem(GroupNode());
+  m_pGroup->GetRights().DeleteLevel = 5;  // the active user holds level 0 only
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(u"IDR_POPUP_FAHRPLAN"));
+  CMenu* pPopup = menu.GetSubMenu(24);  // a time model group
+  ASSERT_NE(pPopup, nullptr);
+  m_tree.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(pPopup->GetSafeHmenu()), 24);
+  const auto greyed = [pPopup](UINT nId) { return (pPopup->GetMenuState(nId, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+  EXPECT_TRUE(greyed(CFPMTreeAuswahl::kCmdCopy));
+  EXPECT_TRUE(greyed(CFPMTreeAuswahl::kCmdDelete));
+  EXPECT_FALSE(greyed(CFPMTreeAuswahl::kCmdRename));
+  EXPECT_FALSE(greyed(CFPMTreeAuswahl::kCmdProperties));
+  menu.DestroyMenu();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // byte by byte at the current and older versions, copies, the tree and its names.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "FahrplanTesting.h"
@@ -346,6 +347,75 @@ TEST(FpmScheduleList, NameSearchIsExactOrBySubstringAndCopiesAreDeep) {
   ASSERT_EQ(copy.GetCount(), 2);
   EXPECT_NE(copy.GetHead(), list.GetHead());
   EXPECT_EQ(copy.FindByName(u"Pump", TRUE)->GetValues()->GetCount(), 2);
+}
+
+// The exact search goes through the list's index by name; each change below comes after a
+// search has built it, and the search after the change must see the change.
+TEST(FpmScheduleList, TheExactSearchFollowsEveryChangeOfTheListAndOfTheNames) {
+  struct Case {
+    const char* what;
+    std::function<void(CFahrplanListe&)> change;
+    const char16_t* search;
+    const char16_t* foundParent;  // tells two schedules of one name apart; null: none found
+  };
+  const auto takeOut = [](CFahrplanListe& list, const CString& strName) {
+    const POSITION pos = list.FindPosByName(strName);
+    delete list.GetAt(pos);
+    list.RemoveAt(pos);
+  };
+  const Case cases[] = {
+      {"appended", [](CFahrplanListe& l) { l.AddTail(NewSchedule(u"D", u"G").release()); }, u"D", u"G"},
+      {"appended twin stays behind the first", [](CFahrplanListe& l) { l.AddTail(NewSchedule(u"A", u"H").release()); },
+       u"A", u"G"},
+      {"prepended twin comes first", [](CFahrplanListe& l) { l.AddHead(NewSchedule(u"A", u"H").release()); }, u"A",
+       u"H"},
+      {"inserted twin before the first",
+       [](CFahrplanListe& l) { l.InsertBefore(l.GetHeadPosition(), NewSchedule(u"A", u"H").release()); }, u"A", u"H"},
+      {"renamed: the old name is gone", [](CFahrplanListe& l) { l.FindByName(u"B", TRUE)->SetName(u"X", FALSE); }, u"B",
+       nullptr},
+      {"renamed: the new name is found",
+       [](CFahrplanListe& l) { l.FindByName(u"B", TRUE)->SetName(u"X", FALSE); }, u"X", u"G"},
+      {"assigned another's name",
+       [](CFahrplanListe& l) { l.FindByName(u"B", TRUE)->Assign(*NewSchedule(u"Z", u"G"), nullptr); }, u"Z", u"G"},
+      {"removed", [&](CFahrplanListe& l) { takeOut(l, u"B"); }, u"B", nullptr},
+      {"the first twin removed",
+       [](CFahrplanListe& l) {
+         l.AddTail(NewSchedule(u"A", u"H").release());
+         delete l.RemoveHead();
+       },
+       u"A", u"H"},
+      {"replaced in place",
+       [](CFahrplanListe& l) {
+         delete l.GetHead();
+         l.SetAt(l.GetHeadPosition(), NewSchedule(u"E", u"G").release());
+       },
+       u"A", nullptr},
+      {"twins sorted the other way",
+       [](CFahrplanListe& l) {
+         l.AddTail(NewSchedule(u"A", u"H").release());
+         l.Sort([](const CObject* a, const CObject* b) {
+           const auto parentOf = [](const CObject* p) { return static_cast<const CFahrplan*>(p)->GetParentName(); };
+           return parentOf(b).Compare(parentOf(a));
+         });
+       },
+       u"A", u"H"},
+      {"emptied", [](CFahrplanListe& l) { l.DeleteAll(); }, u"C", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFahrplanListe list;
+    for (const char16_t* pszName : {u"A", u"B", u"C"}) list.AddTail(NewSchedule(pszName, u"G").release());
+    ASSERT_NE(list.FindByName(u"C", TRUE), nullptr);
+    c.change(list);
+    const CFahrplan* pFound = list.FindByName(c.search, TRUE);
+    if (c.foundParent == nullptr) {
+      EXPECT_EQ(pFound, nullptr);
+      continue;
+    }
+    ASSERT_NE(pFound, nullptr);
+    EXPECT_EQ(pFound->GetName(), CString(c.search));
+    EXPECT_EQ(pFound->GetParentName(), CString(c.foundParent));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ProjektTesting.h"
@@ -9,8 +10,10 @@
 #include "platform/ui.h"
 #include "vynor/Fahrplan/DizLight.h"
 #include "vynor/Fahrplan/Einstellungen.h"
+#include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanWnd.h"
 #include "vynor/Fahrplan/FPMStorage.h"
+#include "vynor/Fahrplan/FpmTreeItems.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Users/UserListe.h"
@@ -60,6 +63,16 @@ TEST(SchedulerScreen, TheSelectionUnlocksTheButtonsOfItsKind) {
   }
 }
 
+// Stands in for the screen: records the selection kinds the tree reports.
+class CSelectionScreen : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == CFahrplanView::kMsgSelectionKind) reported.emplace_back(wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<WPARAM, LPARAM>> reported;
+};
+
 class SchedulerWnd : public testing::Test {
  protected:
   void SetUp() override {
@@ -81,7 +94,7 @@ class SchedulerWnd : public testing::Test {
   CProjektRT m_projekt{u"P1", u"\\P1\\", FALSE};
   CUserListe m_users{&m_projekt};
   CFpmBaseStorage m_storage{&m_projekt};
-  CWnd m_frame;
+  CSelectionScreen m_frame;
   CFahrplanWnd* m_pWnd = nullptr;
 };
 
@@ -134,6 +147,65 @@ TEST_F(SchedulerWnd, ThePopupMenuHasItsFortyTwoSubmenusAndTheTreeItsPictures) {
 TEST_F(SchedulerWnd, ACloseGuardOutsideAScreenHoldsNothing) {
   const CScreenCloseGuard guard(m_pWnd);
   EXPECT_EQ(guard.GetScreen(), nullptr);
+}
+
+TEST_F(SchedulerWnd, ASelectedNodeTellsTheScreenItsKindUnlessAReloadTurnsItIntoARefresh) {
+  CFPMTreeAuswahl* pTree = m_pWnd->GetTreePane();
+  m_pWnd->SendMessage(CFahrplanWnd::kMsgDelegateCommand, CDizLightTree::kCmdCreate, 0);
+  pTree->SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+  const HTREEITEM hRoot = pTree->GetRootItem();
+  const HTREEITEM hSchedule = pTree->GetChildItem(hRoot);
+  ASSERT_NE(hSchedule, nullptr);
+  m_frame.reported.clear();
+  pTree->SelectItem(hRoot);
+  pTree->SelectItem(hSchedule);
+  using Report = std::pair<WPARAM, LPARAM>;
+  EXPECT_EQ(m_frame.reported, (std::vector<Report>{{kFpmItemRoot, TRUE}, {kFpmItemSchedule, FALSE}}));
+
+  m_frame.reported.clear();
+  m_storage.ReloadNotice = 1;
+  pTree->SelectItem(hRoot);
+  EXPECT_TRUE(m_frame.reported.empty());
+  EXPECT_EQ(m_storage.ReloadNotice, 0);
+}
+
+TEST_F(SchedulerWnd, ADiscardShowsTheStorageAnewAndOnlyAReloadReportThatIsNoDenialTakesTheNotice) {
+  CFPMTreeAuswahl* pTree = m_pWnd->GetTreePane();
+  pTree->Expand(pTree->GetRootItem(), TVE_EXPAND);
+  auto* pExtra = new CFahrplan(&m_projekt, u"Diz_Light");
+  pExtra->SetName(u"Extra", FALSE);
+  ASSERT_TRUE(m_storage.GetTechGroup(u"Diz_Light", TRUE)->AddFahrplan(pExtra, CString()));
+  m_storage.DiscardChanges();
+  const HTREEITEM hFirst = pTree->GetChildItem(pTree->GetRootItem());
+  ASSERT_NE(hFirst, nullptr);
+  EXPECT_EQ(pTree->GetItemText(hFirst), CString(u"Extra"));
+
+  const struct {
+    WPARAM wParam;
+    LPARAM lParam;
+    BYTE byNoticeAfter;
+  } cases[] = {{0, 0, 1}, {1, 0, 0}, {1, 1, 0}};
+  for (const auto& c : cases) {
+    m_storage.ReloadNotice = 1;
+    m_pWnd->SendMessage(CFahrplanWnd::kMsgDataReplaced, c.wParam, c.lParam);
+    EXPECT_EQ(m_storage.ReloadNotice, c.byNoticeAfter) << c.wParam << " " << c.lParam;
+  }
+  EXPECT_EQ(pTree->GetItemText(pTree->GetChildItem(pTree->GetRootItem())), CString(u"Extra"));
+}
+
+TEST_F(SchedulerWnd, TheInsertKeyOnAScheduleCreatesANewScheduleAndOnTheRootWithoutRightsNothing) {
+  CFPMTreeAuswahl* pTree = m_pWnd->GetTreePane();
+  const CTechGroup* pGroup = m_storage.GetTechGroup(u"Diz_Light", TRUE);
+  ASSERT_NE(pGroup, nullptr);
+  pTree->SelectItem(pTree->GetRootItem());
+  pTree->SendMessage(WM_KEYDOWN, VK_INSERT, 0);
+  EXPECT_EQ(pGroup->GetFahrplanCount(), 0);
+  m_pWnd->SendMessage(CFahrplanWnd::kMsgDelegateCommand, CDizLightTree::kCmdCreate, 0);
+  pTree->SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+  pTree->SelectItem(pTree->GetChildItem(pTree->GetRootItem()));
+  pTree->SendMessage(WM_KEYDOWN, VK_INSERT, 0);
+  pTree->SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+  EXPECT_NE(pGroup->FindFahrplan(u"New schedule2"), nullptr);
 }
 
 }  // namespace

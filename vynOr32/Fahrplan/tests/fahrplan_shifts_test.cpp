@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FPMStorage.h"
@@ -335,6 +336,91 @@ TEST_F(Shifts, AModelTellsHowADateIsLinkedWithIt) {
   for (const Fall& fall : faelle) EXPECT_EQ(m_pModel->IsOnDay(fall.date), fall.wLink) << fall.date;
   CTimeModel alone(nullptr, u"Line1");
   EXPECT_EQ(alone.IsOnDay(kMarch5), CFahrplan::kLinkUnused);
+}
+
+// Tuesday 5 March runs the model Night: "Shift 1" 06:00-14:00, a second shift 14:05-22:00 and a
+// night shift 22:05-05:00 past midnight; Thursday runs no model.
+TEST_F(Shifts, TheShiftIndexNumbersTheShiftsOfTheModelsThatApplyOnTheDay) {
+  m_pGroup->SetWeekdayModel(3, u"Night");
+  const auto addShift = [this](LONGLONG start, LONGLONG end) {
+    CSchicht* pShift = m_pModel->CreateShift();
+    ASSERT_NE(pShift, nullptr);
+    pShift->SetTime(CLTime(start, -1));
+    pShift->SetEnd(CLTime(end, -1));
+  };
+  addShift(14 * h + 300, 22 * h);
+  addShift(22 * h + 300, 29 * h);
+  struct Fall {
+    const char* pszCase;
+    CLTime time;
+    int nIndex;  // -1: left as it was
+  };
+  const Fall faelle[] = {
+      {"before the first shift, after the night shift", CLTime(2024, 3, 5, 5, 59, 59), -1},
+      {"at the first shift's start", CLTime(2024, 3, 5, 6, 0, 0), 1},
+      {"at the first shift's end", CLTime(2024, 3, 5, 14, 0, 0), 1},
+      {"between two shifts", CLTime(2024, 3, 5, 14, 2, 0), -1},
+      {"in the second", CLTime(2024, 3, 5, 15, 0, 0), 2},
+      {"in the night shift before midnight", CLTime(2024, 3, 5, 23, 0, 0), 3},
+      {"in the night shift after midnight", CLTime(2024, 3, 5, 2, 0, 0), 3},
+      {"on a day without model", CLTime(2024, 3, 7, 8, 0, 0), -1},
+  };
+  for (const Fall& fall : faelle) {
+    int nIndex = -1;
+    m_storage.FindShiftIndex(fall.time, nIndex);
+    EXPECT_EQ(nIndex, fall.nIndex) << fall.pszCase;
+  }
+}
+
+TEST_F(Shifts, ABreakComesOffTheDurationOnlyWhereItLiesInTheSpanAndNeverBelowZero) {
+  const auto pause = [](LONGLONG start, LONGLONG end) {
+    auto pBreak = std::make_unique<CMODUhrzeit>();
+    pBreak->SetTime(CLTime(start, -1));
+    pBreak->SetEnd(CLTime(end, -1));
+    return pBreak;
+  };
+  const auto coffee = pause(10 * h, 10 * h + 300);
+  const auto night = pause(23 * h, 25 * h);  // 23:00-01:00
+  struct Fall {
+    const char* pszCase;
+    const CMODUhrzeit* pBreak;
+    LONGLONG from, till;  // times of day
+    LONG lBefore, lAfter;
+  };
+  const Fall faelle[] = {
+      {"whole break inside", coffee.get(), 9 * h, 11 * h, 7200, 6900},
+      {"span begins in the break", coffee.get(), 10 * h + 120, 11 * h, 3480, 3300},
+      {"span ends in the break", coffee.get(), 9 * h, 10 * h + 60, 3660, 3600},
+      {"break covers the span", coffee.get(), 10 * h + 60, 10 * h + 240, 180, 0},
+      {"break outside", coffee.get(), 11 * h, 12 * h, 3600, 3600},
+      {"more break than duration", coffee.get(), 9 * h, 11 * h, 100, 0},
+      {"break past midnight, span after it", night.get(), 0 * h + 1800, 2 * h, 5400, 3600},
+      {"span past midnight", night.get(), 22 * h, 0 * h + 1800, 9000, 3600},
+  };
+  for (const Fall& fall : faelle) {
+    CFpmShiftSpan span;
+    span.Duration = fall.lBefore;
+    m_storage.SubtractBreak(*fall.pBreak, CLTime(2024, 3, 5, 0, 0, 0) + CTimeSpan(fall.from),
+                            CLTime(2024, 3, 5, 0, 0, 0) + CTimeSpan(fall.till), span);
+    EXPECT_EQ(span.Duration, fall.lAfter) << fall.pszCase;
+  }
+}
+
+TEST_F(Shifts, TheShiftAndItsBreaksGiveTheIndexAndTheDurationLessTheBreaks) {
+  m_pGroup->SetWeekdayModel(3, u"Night");
+  CFpmShiftSpan span;
+  span.End = CLTime(2024, 3, 5, 12, 0, 0);
+  span.Duration = 4 * 3600;
+  m_storage.FindShiftAndBreaks(CLTime(2024, 3, 5, 8, 0, 0), span);
+  EXPECT_EQ(span.Index, 1);
+  EXPECT_EQ(span.Duration, 4 * 3600 - 2 * 300);
+
+  CFpmShiftSpan thursday;
+  thursday.End = CLTime(2024, 3, 7, 12, 0, 0);
+  thursday.Duration = 4 * 3600;
+  m_storage.FindShiftAndBreaks(CLTime(2024, 3, 7, 8, 0, 0), thursday);
+  EXPECT_EQ(thursday.Index, 0);
+  EXPECT_EQ(thursday.Duration, 4 * 3600);
 }
 
 }  // namespace

@@ -100,6 +100,9 @@ class CDizLightTable : public CGridCtrl {
   static constexpr UINT kCmdDayProperties = 4856;
   static constexpr UINT kCmdDeletePoint = 5168;
   static constexpr UINT kCmdDeleteSchedule = 5153;
+  // The table's submenu of "IDR_POPUP_FAHRPLAN".
+  static constexpr int kTablePopup = 41;
+  static constexpr COLORREF kSelectionFrameColour = RGB(128, 0, 0);
 
   CDizLightTable() = default;
   ~CDizLightTable() override = default;
@@ -154,6 +157,13 @@ class CDizLightTable : public CGridCtrl {
   void OnGridSelChanging(NMHDR* pNotify, LRESULT* pResult);
   void OnGridSelChanged(NMHDR* pNotify, LRESULT* pResult);
   void OnGridClick(NMHDR* pNotify, LRESULT* pResult);
+  void OnRButtonDown(UINT nFlags, POINT point);
+  // The table's popup at the point while a schedule is shown.
+  void OnRButtonUp(UINT nFlags, POINT point);
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  // The popup's commands enabled by IsCommandEnabled.
+  void OnInitMenuPopup(CMenu* pPopup, UINT nIndex, BOOL bSysMenu);
+  void OnDraw(CDC* pDC) override;
   void OnDeletePoint() { DeleteSelectedPoints(); }
   void OnOnOffPoint() { CreatePoints(TRUE); }
   void OnNumericPoint() { CreatePoints(FALSE); }

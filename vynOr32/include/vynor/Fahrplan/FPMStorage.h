@@ -37,12 +37,22 @@ class CTimeModel;
 class CFPUserEvent;
 class CFPFeiertag;
 class CFPMBaseOb;
+class CMODUhrzeit;
+class CSchicht;
 class CFpmNet;
 class CFpmTriggerKeeper;
 class CReloadContext;
 class CFpmNetAnswer;
 class CProjektVariable;
 class CWnd;
+
+// What the shift queries answer: the shift's number, the end of the span asked about and the
+// span's duration in seconds less its breaks.
+struct CFpmShiftSpan {
+  int Index = 0;
+  CLTime End;
+  LONG Duration = 0;
+};
 
 class CFpmBaseStorage : public CObject, public CDateiCompile {
   DECLARE_DYNAMIC(CFpmBaseStorage)
@@ -120,6 +130,22 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   // The working copies of the visible groups drop every row of the function or variable.
   virtual void DropFunctionRows(DWORD dwFktNr);
   virtual void DropVariableRows(const CProjektVariable& link);
+  // A copy of the schedule of the path (group name first) beside it under the new name, with
+  // new identities, linked to the user events the schedule is linked to; FALSE when there is
+  // no such schedule or the name is taken.
+  virtual BOOL CopySchedule(const CString& strPath, const CString& strNewName);
+
+  // --- Shifts and breaks of all live groups' time models at a time of day ---
+
+  // The number (from 1, in the model's order) of the last shift holding the time's time of day
+  // among the models of every group that apply on the time's date; unchanged when none does.
+  virtual void FindShiftIndex(const CLTime& time, int& nIndex);
+  // The same walk into the span's shift number; besides, every break of every shift walked is
+  // taken off the span's duration (SubtractBreak from the time to the span's end).
+  virtual void FindShiftAndBreaks(const CLTime& time, CFpmShiftSpan& span);
+  // Takes the part of the break that lies between the times of day a and b off the span's
+  // duration (all of it when the break covers both); never below 0.
+  virtual void SubtractBreak(const CMODUhrzeit& pause, const CLTime& a, const CLTime& b, CFpmShiftSpan& span);
 
   // --- The change set ---
 
@@ -303,6 +329,8 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   BOOL Compile(BOOL bStore) override;
   // Fresh, empty collections with the settings' default root rights.
   void ResetToEmpty();
+  // The owner window, when it is a scheduler window, shows the storage anew.
+  void RefreshOwnerWindow();
   // An in-memory storage edits its live data: it has no change set to apply.
   BOOL IsDirect() const { return m_bDirect; }
   // Client and standby draw their change and query numbers from 0x8001 on.
@@ -324,6 +352,10 @@ class CFpmBaseStorage : public CObject, public CDateiCompile {
   CFPMapUserEvent& ChangeEvents();
   // Before version 5: one group made from the schedule list, which gets the profiles.
   void MakeGroupFromSchedules();
+  // Every shift, numbered from 1 in its model, of the live groups' models that apply on the
+  // time's date.
+  template <class Visit>
+  void ForEachShiftOnDay(const CLTime& time, Visit visit);
 
   CProjektRT* m_pProjekt;
   DWORD m_dwChangeNumber = 0;
@@ -417,6 +449,10 @@ class CFpmStorage : public CFpmBaseStorage {
   BOOL DeleteUserEventById(WORD wId);
   BOOL HasUserEvent(WORD wId) override;
   BOOL ExecuteUserEventNow(WORD wId) override { return ExecuteUserEvent(wId, CLTime::GetCurrentTime()); }
+  // The working copies of the groups the user may see drop the rows, those that dropped one are
+  // marked changed, and the owner window shows the storage anew.
+  void DropFunctionRows(DWORD dwFktNr) override;
+  void DropVariableRows(const CProjektVariable& link) override;
 
   // Loads (FALSE) or saves (TRUE) "fpm.cmp" in the project's system folder; a save applies the
   // change set first. TRUE when the file was read or written. The active server forwards a copy
@@ -458,6 +494,9 @@ class CFpmStorage : public CFpmBaseStorage {
   BOOL PostCompile(BOOL bStore) override;
 
  private:
+  // The drop (TRUE when it dropped a row) on the working copy of every group the user may see.
+  template <class Drop>
+  void DropRowsInVisibleGroups(Drop drop);
   static UINT CycleThread(LPVOID pThread);
   // A standby at its start takes the server's user events and last step time.
   void AlignWithServer();

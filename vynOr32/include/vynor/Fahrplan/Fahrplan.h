@@ -5,7 +5,10 @@
 // CFahrplanListe is the owning list of schedules of a group or of a parent schedule.
 #pragma once
 
+#include <atomic>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "vynor/Fahrplan/FPMBaseOb.h"
 #include "vynor/Fahrplan/FPSwUhrzeit.h"
@@ -40,7 +43,10 @@ class CFahrplanListe : public QV_VbaObList {
 
   void Serialize(CArchive& ar) override;
   CFahrplan* GetNextFahrplan(POSITION& pos) const;
-  // The first schedule whose name equals the text (exact, case-sensitive) or contains it.
+  // Appends, keeping the index by name current.
+  POSITION AddTail(CObject* pObject) override;
+  // The first schedule whose name equals the text (exact, case-sensitive: through the index by
+  // name) or contains it.
   CFahrplan* FindByName(const CString& strName, BOOL bExact) const;
   POSITION FindPosByName(const CString& strName) const;
   // New schedules of this list's project, each assigned from the other's with the given parent
@@ -57,8 +63,19 @@ class CFahrplanListe : public QV_VbaObList {
   CProjekt* GetProjekt() const { return m_pProjekt; }
 
  private:
+  // The index holds while neither the list nor any schedule's name changed since it was built.
+  bool IndexHolds() const;
+  // Builds the index anew unless it holds; the caller holds m_indexLock.
+  void RefreshIndex() const;
+
   CProjekt* m_pProjekt;
   CCriticalSection m_lock;
+  // The first schedule of each name, for the exact lookups of the tree and the storage.
+  mutable std::mutex m_indexLock;
+  mutable std::unordered_map<CString, CFahrplan*> m_byName;
+  mutable bool m_bIndexed = false;
+  mutable DWORD m_dwIndexedChanges = 0;
+  mutable DWORD m_dwIndexedNames = 0;
 };
 
 // What the schedule's property dialog shows and changes.
@@ -110,6 +127,9 @@ class CFahrplan : public CFPMBaseOb {
   CString GetDiagText() const;
   BOOL SetName(const CString& strName) override { return SetName(strName, TRUE); }
   BOOL SetName(const CString& strName, BOOL bNotify);
+  // Grows whenever any schedule's name may have changed (renamed, assigned or read); the lists'
+  // indexes by name hold only while it stays.
+  static DWORD GetNameChangeCount() { return s_nNameChanges.load(); }
   BOOL MoveTo(const CString& strParent, const CString& strName, BOOL bFlag) override;
   BOOL OnRemove() override;
   BOOL HasParentName() const override { return !m_strParentName.IsEmpty(); }
@@ -280,9 +300,10 @@ class CFahrplan : public CFPMBaseOb {
   // Kind 33 by function number, kind 48 by identifier; variable lines are found by their link.
   CFPZeile* FindLine(LONG lKind, DWORD dwKey) const;
   CFPZeile* FindLineByGuid(const GUID& guid) const;
-  // The line of the function (variable) and its values go, here and in every sub-schedule.
-  void RemoveFunctionReferences(DWORD dwFktNr);
-  void RemoveVariableReferences(const CProjektVariable& link);
+  // Drops the row of the function (of a variable the link accepts) with its values, here and
+  // in every sub-schedule; TRUE when any schedule dropped one.
+  BOOL RemoveFunctionReferences(DWORD dwFktNr);
+  BOOL RemoveVariableReferences(const CProjektVariable& link);
   void GetLines(CPtrList& out) const;
   BOOL HasVariableLines() const;
   BOOL HasFunctionLines() const;
@@ -435,6 +456,9 @@ class CFahrplan : public CFPMBaseOb {
   void DropRuntimeTime(CFPUhrzeit* pTime);
   // Every schedule below this one deletes its values of the time.
   void DeleteSubScheduleValuesOfTime(DWORD dwUhrzeitId);
+  // The line the finder gives for each schedule, here and below, goes with its values.
+  template <class Find>
+  BOOL DropLineHereAndBelow(Find find);
   template <class Test>
   BOOL CollectValues(CPtrList& out, Test test) const;
   // The first value that passes the test; none when no value does.
@@ -455,4 +479,6 @@ class CFahrplan : public CFPMBaseOb {
   CFPSwUhrzeitList* m_pResolved = nullptr;
   CSyncMapDWORD2CLTime* m_pExecutionDays = nullptr;
   CSyncMapDWORD2CLTime* m_pSkippedDays = nullptr;
+
+  static std::atomic<DWORD> s_nNameChanges;
 };

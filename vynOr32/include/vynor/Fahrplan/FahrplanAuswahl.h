@@ -12,6 +12,8 @@
 class CFpmBaseStorage;
 class CFpmViewRecord;
 class CFPMBaseItem;
+class CFPMFilter;
+class CMenu;
 class CProjekt;
 class CTechGroup;
 class CTreeViewState;
@@ -42,6 +44,16 @@ class CFpmTreeSelection : public CTreeCtrl {
   // Empties the tree and inserts the root with its placeholder, not expanded; FALSE without
   // storage.
   virtual BOOL FillFromStorage(CFpmBaseStorage* pStorage);
+  // The same for the project of a screen filter, the root's picture by that filter; FALSE
+  // without project.
+  virtual BOOL FillFromFilter(CFPMFilter* pFilter);
+  // The tree of a dialog: the root expanded with the folders the kind mask allows, the groups
+  // folder selected and expanded; FALSE, the tree empty, without storage.
+  virtual BOOL InitTree(CFpmBaseStorage* pStorage, WORD wKindMask);
+  // Selects the node of the object path (group, group.schedule, ...), opening the nodes on the
+  // way; FALSE when none has it.
+  virtual BOOL SelectByName(const CString& strPath);
+  virtual BOOL SelectByNameBelow(const CString& strPath, HTREEITEM hParent);
   // The fixed folders below the root; each is inserted with a placeholder and, when asked,
   // expanded. FALSE when the kind mask refuses the folder or the insert fails.
   virtual BOOL InsertTimeModelGroupsFolder(BOOL bExpand);
@@ -72,6 +84,8 @@ class CFpmTreeSelection : public CTreeCtrl {
   DECLARE_MESSAGE_MAP()
 
  protected:
+  // Empties the tree and inserts the root of the storage with its placeholder.
+  BOOL FillRoot(CFpmBaseStorage* pStorage, BOOL bFiltered);
   // Inserts a fixed folder under the root with its item and placeholder.
   HTREEITEM InsertFolder(const CString& strText, int nPicture, CFPMBaseItem* pItem, BOOL bExpand);
   // The child of the parent whose text is the name, the first in tree order.
@@ -115,6 +129,8 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   static constexpr UINT kCmdReplace = 4848;
   static constexpr UINT kCmdCopy = 57634;
   static constexpr UINT kCmdCut = 57635;
+  // The selected item's kind, to the splitter the tree is a pane of.
+  static constexpr UINT kMsgSelectionToSplitter = WM_USER + 266;
   // The answers of the delete confirmation besides Yes.
   static constexpr int kYesAll = 2494;
   static constexpr int kNoAll = 2493;
@@ -151,10 +167,14 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   // The operator's answer to deleting the item (IDYES, kYesAll, kNoAll or another).
   virtual int ConfirmDelete(CFPMBaseItem& item, int nCount);
+  void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
+  LRESULT OnReloadReport(WPARAM wParam, LPARAM lParam);
   void OnBeginLabelEdit(NMHDR* pNotify, LRESULT* pResult);
   void OnEndLabelEdit(NMHDR* pNotify, LRESULT* pResult);
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnRButtonUp(UINT nFlags, CPoint point);
+  // The popup's commands enabled by IsCommandEnabled.
+  void OnInitMenuPopup(CMenu* pPopup, UINT nIndex, BOOL bSysMenu);
   void OnDeleteCommand() { DeleteSelected(); }
   void OnCreateTimeModel() { CreateTimeModel(); }
   void OnCreateEvent() { CreateUserEvent(); }

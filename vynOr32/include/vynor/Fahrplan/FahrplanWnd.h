@@ -41,6 +41,7 @@ class CFahrplanWnd : public CFrameWnd {
  public:
   static constexpr UINT kMsgDelegateCommand = WM_USER + 265;
   static constexpr UINT kMsgProjectLoaded = WM_USER + 235;
+  // A reload report (the storage posts it after rejecting its changes); it goes to every pane.
   static constexpr UINT kMsgDataReplaced = WM_USER + 273;
 
   explicit CFahrplanWnd(CProjekt* pProjekt = nullptr) : m_pProjekt(pProjekt) {}
@@ -113,6 +114,9 @@ class CFahrplanView : public CBildView {
   LRESULT OnTokenChanged(WPARAM wParam, LPARAM lParam);
   void OnElementCommand(UINT nId);
   void OnDestroy();
+  // The standby timer applies the standby storage's queued changes while the runtime is idle.
+  void OnTimer(UINT_PTR nIDEvent);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -151,6 +151,9 @@ class CFPMBaseItem : public CObject {
   static void Beep();
   // Shows "An object with this caption already exists!".
   void ShowNameClash() const;
+  // Sends the command to the tree when it is the scheduler's object tree (the Insert key's
+  // creations run there).
+  void SendTreeCommand(UINT nId) const;
 
   CDeleteWatch m_deleteWatch;
   CProjekt* m_pProjekt = nullptr;
@@ -190,6 +193,8 @@ class CFahrplanItem : public CFPMBaseItem {
   BOOL LoadObject() override;
   BOOL OnItemExpanding(const NMTREEVIEWW& notify) override;
   BOOL OnSelected(HTREEITEM hNode) override;
+  // Insert: a new schedule through the object tree.
+  void CreateChild() override;
   void NotifyModified(WORD wReason) override;
   // Succeeds only when the storage removed the schedule.
   BOOL Delete() override;
@@ -316,6 +321,8 @@ class CScheduleGroups : public CFPMBaseItem {
   BOOL Refresh(HTREEITEM hNode) override;
   BOOL LoadObject() override;
   BOOL OnSelected(HTREEITEM hNode) override;
+  // Insert on the groups folder: a new group through the object tree.
+  void CreateChild() override;
   void NotifyModified(WORD wReason) override;
   // Succeeds only when the storage removed the group.
   BOOL Delete() override;
@@ -348,6 +355,8 @@ class CTimeModelItem : public CFPMBaseItem {
   BOOL Refresh(HTREEITEM hNode) override;
   BOOL LoadObject() override;
   BOOL OnSelected(HTREEITEM hNode) override;
+  // Insert on a time models folder: a new time model through the object tree.
+  void CreateChild() override;
   void NotifyModified(WORD wReason) override;
   // Succeeds only when the storage removed the time model.
   BOOL Delete() override;
@@ -390,6 +399,8 @@ class CFpmEventItem : public CFPMBaseItem {
   BOOL Refresh(HTREEITEM hNode) override;
   BOOL LoadObject() override;
   BOOL OnSelected(HTREEITEM hNode) override;
+  // Insert on the events folder: a new user event through the object tree.
+  void CreateChild() override;
   void NotifyModified(WORD wReason) override;
   BOOL Delete() override;
   CObject* GetObject() override;
@@ -414,6 +425,8 @@ class CDizLightRoot : public CFPMBaseItem {
 
   BOOL FillChildren(HTREEITEM hNode) override;
   BOOL ShowContextMenu(CPoint point, CMenu* pMenu) override { return TrackPopup(pMenu, 39, point, TRUE); }
+  // Insert: a new schedule of "Diz_Light" through the light tree.
+  void CreateChild() override;
 
   CTechGroup* GetGroup() const { return m_pGroup; }
 

@@ -84,11 +84,15 @@ class CTechGroup : public CFPMBaseOb {
   // The schedule of the full path (group name first) renames itself unless its list holds the
   // new name.
   BOOL RenameFahrplan(const CString& strFullPath, const CString& strNewName);
+  // A copy of the schedule of the full path, with new identities and its sub-schedules, under
+  // the new name beside it; FALSE when there is no such schedule or its list holds the name.
+  BOOL CopyFahrplan(const CString& strFullPath, const CString& strNewName);
   // "Copy n of <leaf>" with the first n up to 999 that the schedule's parent (the group) does
   // not hold; FALSE when all are taken.
   BOOL MakeUniqueFahrplanName(const CString& strSourcePath, CString& strName) const;
   BOOL MakeUniqueTimeModelName(const CString& strSource, CString& strName) const;
   BOOL RemoveUserEventTimes(WORD wUserEventId, const CString& strPath);
+  // TRUE when a schedule dropped a row.
   BOOL RemoveVariableReferences(const CProjektVariable& link);
   BOOL RemoveFunctionReferences(DWORD dwFktNr);
   void ReplaceTemporaryIdsOfChildren(CFpmBaseStorage& source);

@@ -6,6 +6,7 @@
 // Loading takes the project from the archive's serialization context.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -53,13 +54,22 @@ class QV_VbaObList : public QV_VBABaseCmdTarget {
   }
   virtual CObject* GetAt(const POSITION& pos) const { return m_pList->GetAt(pos); }
   virtual CObject*& GetAt(const POSITION& pos) { return m_pList->GetAt(pos); }
-  virtual void SetAt(const POSITION& pos, CObject* pObject) { m_pList->SetAt(pos, pObject); }
+  virtual void SetAt(const POSITION& pos, CObject* pObject) {
+    m_pList->SetAt(pos, pObject);
+    ++m_nChanges;
+  }
   virtual INT_PTR GetCount() const { return m_pList->GetCount(); }
   virtual BOOL IsEmpty() const { return m_pList->IsEmpty(); }
 
   // For an owner: deletes every object and empties the list.
   void DeleteAll();
-  void Sort(int (*pfnCompare)(const CObject*, const CObject*)) { m_pList->Sort(pfnCompare); }
+  void Sort(int (*pfnCompare)(const CObject*, const CObject*)) {
+    m_pList->Sort(pfnCompare);
+    ++m_nChanges;
+  }
+  // Grows with every change of the list's content or order, so that a derived list can tell
+  // whether an index it keeps still holds.
+  DWORD GetChangeCount() const { return m_nChanges.load(); }
   // Loading builds only objects of this class or one derived from it.
   void SetElementClass(const CRuntimeClass* pClass) { m_pList->SetElementClass(pClass); }
   CProjekt* GetProjekt() const { return m_pProjekt; }
@@ -72,4 +82,5 @@ class QV_VbaObList : public QV_VBABaseCmdTarget {
   CProjekt* m_pProjekt;
   std::unique_ptr<CSortableObList> m_pList;
   std::mutex m_lock;
+  std::atomic<DWORD> m_nChanges{0};
 };

@@ -204,8 +204,8 @@ void CBildDoc::DetachAutomation(BOOL bFireClose) {
   pPicture->ExternalRelease();
 }
 
-void CBildDoc::FireAutomationEvent(DISPID dispId) const {
-  if (m_pAutoScreen != nullptr) m_pAutoScreen->FireEvent(dispId, {});
+void CBildDoc::FireAutomationEvent(DISPID dispId, std::initializer_list<VARIANT> args) const {
+  if (m_pAutoScreen != nullptr) m_pAutoScreen->FireEvent(dispId, args);
 }
 
 void CBildDoc::ApplySwitchParams(const QV_CBildumschaltung* pParams) {

@@ -18,6 +18,9 @@
 #include "vynor/RiDira32/VBDynPictures.h"
 #include "vynor/RiDira32/VBProject.h"
 
+struct DDynPictureEvents : public IDispatch {};
+VYN_INTERFACE_IID(DDynPictureEvents, IDispatch, DIID_DDynPictureEvents)
+
 namespace {
 
 using treiber_test::CallByName;
@@ -58,6 +61,49 @@ QV_CVariant Bool(bool b) { return QV_CVariant(static_cast<SHORT>(b ? VARIANT_TRU
 IDispatch* DispatchOf(CCmdTarget* pTarget) { return pTarget != nullptr ? pTarget->GetIDispatch(FALSE) : nullptr; }
 
 constexpr COLORREF kBox = dynele_test::kRed;
+
+// Records the events of a picture object, and the arguments of the last Draw.
+class PictureSink : public vyn::ComObject<PictureSink, vyn::DispatchImpl<PictureSink, DDynPictureEvents>> {
+ public:
+  static const vyn::DispInterface& DispatchTable() {
+    static const vyn::DispInterface table(DIID_DDynPictureEvents, u"DDynPictureEvents",
+                                          {Event(DISPID_DYNPICTUREEVENT_OPEN, u"Open", {}),
+                                           Event(DISPID_DYNPICTUREEVENT_CLOSE, u"Close", {}),
+                                           Event(DISPID_DYNPICTUREEVENT_DRAW, u"Draw",
+                                                 {{u"hdc", VT_I4}, {u"Left", VT_I4}, {u"Top", VT_I4},
+                                                  {u"Right", VT_I4}, {u"Bottom", VT_I4}}),
+                                           Event(DISPID_DYNPICTUREEVENT_TIMER, u"Timer", {})});
+    return table;
+  }
+  std::vector<DISPID> calls;
+  std::vector<LONG> drawn;
+
+ private:
+  static vyn::DispMember Event(DISPID dispid, const char16_t* pszName, std::vector<vyn::DispParam> params) {
+    const size_t nParams = params.size();
+    return {dispid, pszName, DISPATCH_METHOD, VT_EMPTY, std::move(params),
+            [dispid, nParams](void* pObject, vyn::DispCall& call) {
+              auto* pSink = static_cast<PictureSink*>(pObject);
+              pSink->calls.push_back(dispid);
+              if (nParams > 0) pSink->drawn.clear();
+              for (size_t i = 0; i < nParams; ++i) pSink->drawn.push_back(call.Arg(static_cast<UINT>(i)).lVal);
+              return S_OK;
+            }};
+  }
+};
+
+DWORD Advise(IDispatch* pObject, IUnknown* pSink) {
+  IConnectionPointContainer* pContainer = nullptr;
+  if (FAILED(pObject->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&pContainer)))) return 0;
+  IConnectionPoint* pPoint = nullptr;
+  DWORD dwCookie = 0;
+  if (SUCCEEDED(pContainer->FindConnectionPoint(DIID_DDynPictureEvents, &pPoint))) {
+    pPoint->Advise(pSink, &dwCookie);
+    pPoint->Release();
+  }
+  pContainer->Release();
+  return dwCookie;
+}
 
 // The demo project "P1" loaded as the application loads it (its screens "B1" "Overview" and
 // "DIALOGKBD" "Keyboard"), and a frame in which its screen B1 opens with the elements "Box"
@@ -300,6 +346,23 @@ TEST_F(ScreenObjects, AnElementThatWentAnswersNeutralValues) {
   Answer(pBox, u"Move", {QV_CVariant(1), QV_CVariant(1), QV_CVariant(2), QV_CVariant(2)});
   Answer(pBox, u"LeftClickDown");
   pBox->Release();
+}
+
+TEST_F(ScreenObjects, TheScreenRaisesDrawWithItsContextAndClipTimerAtTheBlinkAndCloseWhenItGoes) {
+  auto* pSink = new PictureSink;
+  ASSERT_NE(Advise(Overview(), pSink), 0u);
+  Open();
+  dynele_test::Picture picture(60, 60);
+  const CRect clip(5, 6, 40, 30);
+  m_pView->GetDoc()->DrawAll(nullptr, picture.dc(), &clip);
+  ASSERT_EQ(pSink->calls, std::vector<DISPID>{DISPID_DYNPICTUREEVENT_DRAW});
+  EXPECT_EQ(pSink->drawn, (std::vector<LONG>{static_cast<LONG>(HandleToULong(picture.dc()->GetSafeHdc())), 5, 6, 40, 30}));
+  m_pView->GetDoc()->OnBlinkPhase(nullptr);
+  EXPECT_EQ(pSink->calls.back(), DISPID_DYNPICTUREEVENT_TIMER);
+  Close();
+  EXPECT_EQ(pSink->calls.back(), DISPID_DYNPICTUREEVENT_CLOSE);
+  EXPECT_FALSE(Flag(Overview(), u"Online"));
+  pSink->Release();
 }
 
 TEST(ScreenObjectBases, OnTheirOwnTheyAnswerNeutralValues) {

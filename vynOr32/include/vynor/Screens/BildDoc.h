@@ -6,6 +6,7 @@
 // LoadBild reads it, CompileDatei writes or reads it for the compiled-file mechanism.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <utility>
@@ -143,8 +144,9 @@ class CBildDoc : public CDocument, public CDateiCompile {
   // asked and hands it back its document.
   CVB_CDynPictureRT* GetAutomationObject() const { return m_pAutoScreen; }
   void DetachAutomation(BOOL bFireClose);
-  // Fires the event (of "DDynPictureEvents", without arguments) on the picture object.
-  void FireAutomationEvent(DISPID dispId) const;
+  // Fires the event of "DDynPictureEvents" on the picture object; an event of the drawing
+  // thread reaches the sinks on the main thread.
+  void FireAutomationEvent(DISPID dispId, std::initializer_list<VARIANT> args = {}) const;
   // Lets the screen-switch parameters substitute the open and close functions and the screen
   // variable, and keeps a copy for the elements' own substitutions; none given changes nothing.
   void ApplySwitchParams(const QV_CBildumschaltung* pParams);

@@ -17,6 +17,7 @@
 #include "vynor/RiDira32/VBDynElements.h"
 #include "vynor/RiDira32/VBDynPictures.h"
 #include "vynor/RiDira32/VBProject.h"
+#include "vynor/Screens/BildFilter.h"
 
 struct DDynPictureEvents : public IDispatch {};
 VYN_INTERFACE_IID(DDynPictureEvents, IDispatch, DIID_DDynPictureEvents)
@@ -105,6 +106,14 @@ DWORD Advise(IDispatch* pObject, IUnknown* pSink) {
   return dwCookie;
 }
 
+// A screen window whose screen shows under a filter.
+class FilteredView : public screens_test::TestView {
+ public:
+  using TestView::TestView;
+  CObject* GetFilter() override { return &m_filter; }
+  CBildFilter m_filter;
+};
+
 // The demo project "P1" loaded as the application loads it (its screens "B1" "Overview" and
 // "DIALOGKBD" "Keyboard"), and a frame in which its screen B1 opens with the elements "Box"
 // and "Shape".
@@ -125,8 +134,10 @@ class ScreenObjects : public ::testing::Test {
   IDispatch* Overview() const { return Object(Pictures(), u"Item", {Words(u"Overview")}); }
 
   // Opens B1 with its elements, as the screen window does after loading the file.
-  void Open() {
-    m_pView = new screens_test::TestView(m_frame, m_bDeleted, CRect(0, 0, 300, 200), m_pProjekt.get());
+  void Open(bool bFiltered = false) {
+    const CRect rect(0, 0, 300, 200);
+    m_pView = bFiltered ? new FilteredView(m_frame, m_bDeleted, rect, m_pProjekt.get())
+                        : new screens_test::TestView(m_frame, m_bDeleted, rect, m_pProjekt.get());
     CBildDoc& doc = *m_pView->GetDoc();
     std::copy_n(u"B1", 3, doc.m_ScreenRecord.szName);
     std::copy_n(u"_Main", 6, doc.m_ScreenRecord.szFourthName);
@@ -363,6 +374,23 @@ TEST_F(ScreenObjects, TheScreenRaisesDrawWithItsContextAndClipTimerAtTheBlinkAnd
   EXPECT_EQ(pSink->calls.back(), DISPID_DYNPICTUREEVENT_CLOSE);
   EXPECT_FALSE(Flag(Overview(), u"Online"));
   pSink->Release();
+}
+
+TEST_F(ScreenObjects, PictureFilterHandsTheCallerItsOwnCopyOfTheScreensFilter) {
+  Open();
+  EXPECT_EQ(Object(Overview(), u"PictureFilter"), nullptr) << "a screen without filter";
+  Close();
+  Open(true);
+  const QV_CVariant first = Answer(Overview(), u"PictureFilter");
+  ASSERT_EQ(first.vt, VT_DISPATCH);
+  ASSERT_NE(first.pdispVal, nullptr);
+  ridira_test::ExpectDispatchInterface(first.pdispVal, IID_IPictureFilter, "IPictureFilter");
+  EXPECT_EQ(Answer(first.pdispVal, u"DynProperties", {Words(u"Dummy")}).vt, VT_UI4) << "the filter's property";
+  const QV_CVariant second = Answer(Overview(), u"PictureFilter");
+  EXPECT_NE(second.pdispVal, first.pdispVal) << "each call copies anew";
+  // The answered variants hold the objects' only references: they go with them.
+  first.pdispVal->AddRef();
+  EXPECT_EQ(first.pdispVal->Release(), 1u);
 }
 
 TEST(ScreenObjectBases, OnTheirOwnTheyAnswerNeutralValues) {

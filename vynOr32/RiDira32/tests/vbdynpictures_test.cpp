@@ -4,6 +4,7 @@
 // objects answer while the screen is open, after it closed and after an element went.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <vector>
 
 #include "../../Dynele32/tests/PictureTesting.h"
@@ -76,8 +77,14 @@ class PictureSink : public vyn::ComObject<PictureSink, vyn::DispatchImpl<Picture
                                            Event(DISPID_DYNPICTUREEVENT_TIMER, u"Timer", {})});
     return table;
   }
+  // The drawing thread's events arrive on that thread.
+  std::vector<DISPID> Calls() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return calls;
+  }
   std::vector<DISPID> calls;
   std::vector<LONG> drawn;
+  std::mutex m_mutex;
 
  private:
   static vyn::DispMember Event(DISPID dispid, const char16_t* pszName, std::vector<vyn::DispParam> params) {
@@ -85,6 +92,7 @@ class PictureSink : public vyn::ComObject<PictureSink, vyn::DispatchImpl<Picture
     return {dispid, pszName, DISPATCH_METHOD, VT_EMPTY, std::move(params),
             [dispid, nParams](void* pObject, vyn::DispCall& call) {
               auto* pSink = static_cast<PictureSink*>(pObject);
+              std::lock_guard<std::mutex> lock(pSink->m_mutex);
               pSink->calls.push_back(dispid);
               if (nParams > 0) pSink->drawn.clear();
               for (size_t i = 0; i < nParams; ++i) pSink->drawn.push_back(call.Arg(static_cast<UINT>(i)).lVal);
@@ -373,6 +381,23 @@ TEST_F(ScreenObjects, TheScreenRaisesDrawWithItsContextAndClipTimerAtTheBlinkAnd
   Close();
   EXPECT_EQ(pSink->calls.back(), DISPID_DYNPICTUREEVENT_CLOSE);
   EXPECT_FALSE(Flag(Overview(), u"Online"));
+  pSink->Release();
+}
+
+TEST_F(ScreenObjects, OpeningTheScreenFromItsFileAttachesItsPictureObjectAndRaisesOpen) {
+  auto* pSink = new PictureSink;
+  ASSERT_NE(Advise(Overview(), pSink), 0u);
+  CBildDoc header(m_pProjekt.get(), nullptr, nullptr);
+  header.SetFileName(u"B1.ZPP");
+  ASSERT_TRUE(header.LoadBild(TRUE));
+  auto* pView = new CBildView(m_pProjekt.get());
+  ASSERT_TRUE(pView->CreateBild(&m_frame, header.m_ScreenRecord, nullptr));
+  EXPECT_TRUE(Flag(Overview(), u"Online"));
+  ASSERT_FALSE(pSink->Calls().empty());
+  EXPECT_EQ(pSink->Calls().front(), DISPID_DYNPICTUREEVENT_OPEN);
+  pView->DestroyWindow();
+  EXPECT_FALSE(Flag(Overview(), u"Online"));
+  EXPECT_EQ(pSink->Calls().back(), DISPID_DYNPICTUREEVENT_CLOSE);
   pSink->Release();
 }
 

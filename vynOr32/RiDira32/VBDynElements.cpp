@@ -1,8 +1,8 @@
 #include "vynor/RiDira32/VBDynElements.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "VbaCollectionIndex.h"
 #include "platform/afx_gdi.h"
 #include "platform/ui_input.h"
 #include "qvtools/QV_Variant.h"
@@ -72,20 +72,6 @@ END_DISPATCH_MAP_IID()
 namespace {
 
 LPDISPATCH DispatchOf(CCmdTarget* pTarget) { return pTarget != nullptr ? pTarget->GetIDispatch(TRUE) : nullptr; }
-
-// A collection's index: a text (or a reference to one) gives its name, anything else a 0-based
-// position (-1 when it is none).
-bool IsName(const VARIANT& index) { return (index.vt & ~VT_BYREF) == VT_BSTR; }
-
-CString NameOf(const VARIANT& index) {
-  const BSTR bstrName = (index.vt & VT_BYREF) ? *index.pbstrVal : index.bstrVal;
-  return bstrName != nullptr ? CString(bstrName) : CString();
-}
-
-INT_PTR PositionOf(const VARIANT& index, INT_PTR nCount) {
-  const double dPosition = std::trunc(c_funktionVariantToDouble(&index));
-  return dPosition >= 0 && dPosition < static_cast<double>(nCount) ? static_cast<INT_PTR>(dPosition) : -1;
-}
 
 }  // namespace
 
@@ -205,11 +191,11 @@ LPDISPATCH CVB_CDynElementRT::ItemVariable(const VARIANT& index) {
   auto* pDyn = dynamic_cast<CEleDyn*>(m_pElement);
   if (pDyn == nullptr) return nullptr;
   const INT_PTR nCount = pDyn->GetLinks().GetSize();
-  if (!IsName(index)) {
-    const INT_PTR nPosition = PositionOf(index, nCount);
+  if (!IsNameIndex(index)) {
+    const INT_PTR nPosition = PositionOfIndex(index, nCount);
     return nPosition >= 0 ? DispatchOf(pDyn->GetVariable(static_cast<int>(nPosition))) : nullptr;
   }
-  const CString strName = NameOf(index);
+  const CString strName = NameOfIndex(index);
   for (INT_PTR i = 0; i < nCount; ++i) {
     CVariableRT* pVariable = pDyn->GetVariable(static_cast<int>(i));
     if (pVariable != nullptr && pVariable->GetName() == strName) return DispatchOf(pVariable);
@@ -315,11 +301,11 @@ LPDISPATCH CVB_CDynElementsRT::Item(const VARIANT& index) {
   CBildDoc* pDoc = OpenDocument();
   if (pDoc == nullptr) return nullptr;
   const CEleList& list = ListOf(*pDoc);
-  const CString strName = IsName(index) ? NameOf(index) : CString();
-  INT_PTR nPosition = IsName(index) ? -1 : PositionOf(index, list.GetCount());
+  const CString strName = IsNameIndex(index) ? NameOfIndex(index) : CString();
+  INT_PTR nPosition = IsNameIndex(index) ? -1 : PositionOfIndex(index, list.GetCount());
   for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
     CEleObj* pElement = list.GetNext(pos);
-    const bool bChosen = IsName(index) ? pElement->m_strName == strName : nPosition-- == 0;
+    const bool bChosen = IsNameIndex(index) ? pElement->m_strName == strName : nPosition-- == 0;
     if (bChosen) return DispatchOf(pElement->GetAutomationObject());
   }
   return nullptr;

@@ -1,8 +1,6 @@
 #include "vynor/RiDira32/VBDynPictures.h"
 
-#include <cmath>
-
-#include "qvtools/QV_Variant.h"
+#include "VbaCollectionIndex.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/Projekt/PictureInfo.h"
 #include "vynor/Projekt/ProjektRT.h"
@@ -136,18 +134,17 @@ LPDISPATCH CVB_CDynPicturesRT::Item(const VARIANT& index) {
   const CPictureInfosRT* pInfos = GetProjekt() != nullptr ? GetProjekt()->GetPictureInfos() : nullptr;
   if (pInfos == nullptr) return nullptr;
   CString strFirstName;
-  if ((index.vt & ~VT_BYREF) == VT_BSTR) {
-    const BSTR bstrName = (index.vt & VT_BYREF) ? *index.pbstrVal : index.bstrVal;
-    if (!pInfos->GetFirstNameOf(bstrName != nullptr ? bstrName : u"", strFirstName)) return nullptr;
+  if (IsNameIndex(index)) {
+    if (!pInfos->GetFirstNameOf(NameOfIndex(index), strFirstName)) return nullptr;
     return DispatchOf(GetPicture(strFirstName));
   }
   const CPictureInfoMap& byName = pInfos->GetInfosByDisplayName();
-  const double dPosition = std::trunc(c_funktionVariantToDouble(&index));
-  if (!(dPosition >= 0) || dPosition >= static_cast<double>(byName.GetCount())) return nullptr;
+  const INT_PTR nPosition = PositionOfIndex(index, byName.GetCount());
+  if (nPosition < 0) return nullptr;
   POSITION pos = byName.GetStartPosition();
   CString strKey;
   CPictureInfo* pInfo = nullptr;
-  for (auto n = static_cast<INT_PTR>(dPosition); n >= 0; --n) byName.GetNextAssoc(pos, strKey, pInfo);
+  for (INT_PTR n = nPosition; n >= 0; --n) byName.GetNextAssoc(pos, strKey, pInfo);
   return pInfo != nullptr ? DispatchOf(GetPicture(pInfo->GetName())) : nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "qvtools/QV_Version.h"
 #include "vynor/Dynele32/ElePlaceholder.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/RiDira32/VBDynElements.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 
@@ -233,7 +234,8 @@ void CEleAktivX::AttachAutomation() {
     return;
   m_dispatch.SetControl(pDispatch);
   pDispatch->Release();
-  // The element has no automation object here, so "vynOrInit" has nothing to hand over.
+  // The control gets the element's automation object; its answer is not looked at.
+  if (GetAutomationObject() != nullptr) m_dispatch.VynOrInit(GetAutomationObject()->GetIDispatch(FALSE));
   const DISPID dispid = m_dispatch.FindMethod("vynOrDrawFocus");
   m_focusDispId = dispid != DISPID_UNKNOWN && m_dispatch.VynOrDrawFocus(dispid, HasFocusMark()) ? dispid : 0;
 }

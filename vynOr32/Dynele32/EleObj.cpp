@@ -12,6 +12,7 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Prop/PropServices.h"
+#include "vynor/RiDira32/VBDynElements.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/ScreenSubstitution.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -100,9 +101,11 @@ const COLORREF* SymbolColorUnchanged() {
 
 CDynamicList::CDynamicList() : QV_CObList(10) { SetElementClass(RUNTIME_CLASS(CDynamic)); }
 
-CEleObj::CEleObj() = default;
+CEleObj::CEleObj() : m_pAutomation(new CVB_CDynElementRT(this)) {}
 
 CEleObj::~CEleObj() {
+  m_pAutomation->Detach();
+  m_pAutomation->ExternalRelease();
   if (CProjektListe::Get().GetApplicationKind() != APPLICATION_KIND_RUNTIME) return;
   ForEachDynamic([this](CDynamic& dynamic) {
     if (!dynamic.IsActive()) return;

@@ -14,6 +14,7 @@
 #include "vynor/RiDira32/ScriptManager.h"
 #include "vynor/RiDira32/VBANetSend.h"
 #include "vynor/RiDira32/VBDraw.h"
+#include "vynor/RiDira32/VBDynPictures.h"
 #include "vynor/RiDira32/VBOnlineVariables.h"
 #include "vynor/Screens/TemplateList.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -127,6 +128,7 @@ CVB_CProject::CVB_CProject(CCmdTarget* pParent, CProjektRT* pProjekt)
   if (m_pParent != nullptr) m_pParent->ExternalAddRef();
   m_pOnlineVariables = new CVB_COnlineVariables(this);
   m_pDraw = new CVB_CDraw(this);
+  if (!IsConfigurationSide()) m_pDynPictures = new CVB_CDynPicturesRT(m_pProjekt, this);
   if (CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr) pVerw->SetAutomationParent(this);
   if (m_pProjekt != nullptr && m_pProjekt->HasNetwork() &&
       CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_RUNTIME) {
@@ -143,12 +145,14 @@ CVB_CProject::~CVB_CProject() {
   m_pTasks->ExternalRelease();
   DetachProjekt();
   m_pOnlineVariables->ExternalRelease();
+  if (m_pDynPictures != nullptr) m_pDynPictures->ExternalRelease();
   m_pDraw->ExternalRelease();
   if (m_pParent != nullptr) m_pParent->ExternalRelease();
 }
 
 void CVB_CProject::DetachProjekt() {
   m_pOnlineVariables->DetachProjekt();
+  if (m_pDynPictures != nullptr) m_pDynPictures->DetachProjekt();
   if (m_bNetModule && m_pProjekt != nullptr) m_pProjekt->UnregisterNetModule(NETMODULE_SCRIPTS);
   m_bNetModule = FALSE;
   CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr;
@@ -312,10 +316,7 @@ BOOL CVB_CProject::NetSend(LONG nKind, LPCTSTR pszComputer, LONG nId, const VARI
 
 LPDISPATCH CVB_CProject::GetOnlineVariables() { return m_pOnlineVariables->GetIDispatch(TRUE); }
 
-LPDISPATCH CVB_CProject::GetDynPictures() {
-  if (IsConfigurationSide()) return nullptr;
-  NotAvailable();
-}
+LPDISPATCH CVB_CProject::GetDynPictures() { return DispatchOf(m_pDynPictures); }
 
 CString CVB_CProject::String(LPCTSTR pszText) {
   return m_pProjekt != nullptr ? m_pProjekt->Translate(pszText != nullptr ? pszText : u"") : CString();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/ui_display.h"
 #include "qvtools/QV_ErrorLog.h"
@@ -19,6 +20,9 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/RiDira32/VBDynElements.h"
+#include "vynor/RiDira32/VBDynPictures.h"
+#include "vynor/RiDira32/VBProject.h"
 #include "vynor/Screens/BildView.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Screens/ScreenSubstitution.h"
@@ -163,6 +167,7 @@ CBildDoc::CBildDoc(CProjekt* pProjekt, CBildView* pView, CFktBase* pFunction)
 }
 
 CBildDoc::~CBildDoc() {
+  DetachAutomation(m_pView != nullptr);
   CloseStatusWindow();
   DeleteContents();
   if (m_pBackImage != nullptr)
@@ -178,6 +183,29 @@ CBildDoc::~CBildDoc() {
     }
   }
   m_TempObjects.Freigeben();
+}
+
+void CBildDoc::AttachAutomation() {
+  DetachAutomation(FALSE);
+  auto* pProject = GetProjekt() != nullptr ? dynamic_cast<CVB_CProject*>(GetProjekt()->GetScriptProject()) : nullptr;
+  CVB_CDynPicturesRT* pPictures = pProject != nullptr ? pProject->GetDynPicturesObject() : nullptr;
+  m_pAutoScreen = pPictures != nullptr ? pPictures->GetPicture(GetBildName()) : nullptr;
+  if (m_pAutoScreen == nullptr) return;
+  m_pAutoScreen->ExternalAddRef();
+  m_pAutoScreen->SetDocument(this);
+}
+
+void CBildDoc::DetachAutomation(BOOL bFireClose) {
+  CVB_CDynPictureRT* pPicture = std::exchange(m_pAutoScreen, nullptr);
+  if (pPicture == nullptr) return;
+  if (bFireClose) pPicture->FireEvent(DISPID_DYNPICTUREEVENT_CLOSE, {});
+  // The same screen open once more keeps the object.
+  if (pPicture->GetDocument() == this) pPicture->SetDocument(nullptr);
+  pPicture->ExternalRelease();
+}
+
+void CBildDoc::FireAutomationEvent(DISPID dispId, std::initializer_list<VARIANT> args) const {
+  if (m_pAutoScreen != nullptr) m_pAutoScreen->FireEvent(dispId, args);
 }
 
 void CBildDoc::ApplySwitchParams(const QV_CBildumschaltung* pParams) {
@@ -454,6 +482,7 @@ class CSwitchParamsSubstitution : public CScreenSubstitution {
 
 void CBildDoc::InitAfterCreate() {
   m_bBusy = TRUE;
+  AttachAutomation();
   // Rules set by the caller win; otherwise the screen switch's own rules apply.
   std::unique_ptr<CSwitchParamsSubstitution> pSwitchRules;
   if (m_pSubstitution == nullptr && m_pSwitchParams != nullptr && m_pSwitchParams->HasSubstitution()) {
@@ -474,6 +503,7 @@ void CBildDoc::InitAfterCreate() {
   for (POSITION pos = m_EleList.GetHeadPosition(); pos != nullptr;) {
     const POSITION at = pos;
     CEleObj* pElement = m_EleList.GetNext(pos);
+    if (m_pAutoScreen != nullptr) pElement->GetAutomationObject()->SetParent(m_pAutoScreen->GetElements());
     if (!pElement->ConnectVariables()) {
       m_EleList.RemoveAt(at);
       const WORD wSymbol = pElement->GetSymbolId();

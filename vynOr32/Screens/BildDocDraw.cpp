@@ -6,10 +6,12 @@
 
 #include "platform/ui.h"
 #include "qvtools/QV_Thread.h"
+#include "qvtools/QV_Variant.h"
 #include "vynor/Bilder/GrafikCache.h"
 #include "vynor/Bilder/QV_Image.h"
 #include "vynor/Dynele32/EleObj.h"
 #include "vynor/Prop/PropServices.h"
+#include "vynor/RiDira32/VBDynPictures.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/BildView.h"
 
@@ -77,6 +79,10 @@ void CBildDoc::DrawAll(QV_CThread* pThread, CDC* pDC, const CRect* pRect) {
     if (brush.CreateSolidBrush(GetRGBValue(GetProjekt(), m_ScreenRecord.backgroundColor))) pDC->FillRect(&clip, &brush);
     DrawBackgroundPicture(pDC);
   }
+  // Scripts draw on the background, below the elements.
+  FireAutomationEvent(DISPID_DYNPICTUREEVENT_DRAW,
+                      {QV_CVariant(static_cast<int>(HandleToULong(pDC->GetSafeHdc()))), QV_CVariant(clip.left),
+                       QV_CVariant(clip.top), QV_CVariant(clip.right), QV_CVariant(clip.bottom)});
   if (ShouldStop(pThread)) return;
   BusyPass busy(m_bBusy);
   for (POSITION pos = m_EleList.GetHeadPosition(); pos != nullptr;) {
@@ -266,6 +272,7 @@ void CBildDoc::OnBlinkPhase(QV_CThread*) {
     CEleObj* pElement = m_EleList.GetNext(pos);
     if (pElement->IsVisible()) pElement->OnBlinkPhase();
   }
+  FireAutomationEvent(DISPID_DYNPICTUREEVENT_TIMER);
 }
 
 void CBildDoc::OnCycle() {

@@ -12,6 +12,7 @@
 #include "vynor/Projekt/ProjektListe.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Projekt/ProjektReload.h"
+#include "vynor/RiDira32/VBDynPictures.h"
 #include "vynor/Screens/BildBinaer.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Screens/MonitorRT.h"
@@ -123,6 +124,7 @@ BOOL CBildView::CreateBild(CWnd* pFrameWnd, const TemplateRecord& header, CFktBa
   m_bThreadRunning = m_GdiThread.BeginThread(&CBildView::GdiThreadProc, 1, this) != FALSE;
   if (m_pDoc->m_pConnection != nullptr) m_pDoc->m_pConnection->Advise(nullptr, TRUE);
   m_bInModal = FALSE;
+  m_pDoc->FireAutomationEvent(DISPID_DYNPICTUREEVENT_OPEN);
   RecordBackFrame();
   return TRUE;
 }
@@ -487,7 +489,7 @@ BOOL CBildView::DestroyWindow() {
 }
 
 void CBildView::DetachAutomation() {
-  // Screens carry no automation object in this build: nothing to tell or release.
+  if (m_pDoc != nullptr) m_pDoc->DetachAutomation(TRUE);
 }
 
 void CBildView::OnDestroy() {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <thread>
 
+#include "../../Treiber/tests/DispTesting.h"
 #include "PictureTesting.h"
 #include "ProcessTesting.h"
 #include "ProjektTesting.h"
@@ -19,6 +20,7 @@
 #include "platform/kernel_paths.h"
 #include "platform/kernel_registry.h"
 #include "platform/ui_display.h"
+#include "vynor/RiDira32/VBDynElements.h"
 #include "vynor/Screens/BildView.h"
 
 using namespace dynele_test;
@@ -385,6 +387,23 @@ TEST_F(EleAktivXHostTest, AWindowedControlShowsInItsWindowTakesKeyClicksAndKeeps
   element.OnVisibleChanged();
   EXPECT_TRUE(::IsWindowVisible(ControlWindow(element)));
   EXPECT_EQ(StoreRecord(element, 6500), record);
+}
+
+TEST_F(EleAktivXHostTest, TheControlGetsTheElementsAutomationObjectThroughWhichScriptsReachTheControl) {
+  CEleAktivX& element = ElementFrom(ElementRecord(kWindowlessId, StateHolding(1234)));
+  ASSERT_TRUE(element.ConnectVariables());
+  ASSERT_NE(element.GetControlUnknown(), nullptr);
+  IDispatch* pControl = nullptr;
+  ASSERT_EQ(element.GetControlUnknown()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pControl)), S_OK);
+  treiber_test::DispResult handed;
+  treiber_test::CallByName(pControl, u"Element", DISPATCH_PROPERTYGET, {}, handed);
+  EXPECT_EQ(handed.Dispatch(), element.GetAutomationObject()->GetIDispatch(FALSE)) << "vynOrInit's argument";
+  treiber_test::DispResult reached, value;
+  treiber_test::CallByName(handed.Dispatch(), u"AktiveX", DISPATCH_METHOD, {}, reached);
+  ASSERT_EQ(reached.Dispatch(), pControl);
+  treiber_test::CallByName(reached.Dispatch(), u"Value", DISPATCH_PROPERTYGET, {}, value);
+  EXPECT_EQ(value.value.lVal, 1234);
+  pControl->Release();
 }
 
 TEST_F(EleAktivXHostTest, AWindowlessControlDrawsThroughTheScreenWindowAndGetsItsClicksThroughTheSite) {

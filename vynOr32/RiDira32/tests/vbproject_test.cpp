@@ -173,7 +173,7 @@ TEST_F(ProjectObject, MembersWithoutObjectAnswerNoneAndThoseOfModulesNotHereAreN
   for (const char16_t* pszName : {u"Recipegroups", u"Archives", u"ArchivesED", u"FileManager", u"Fpm", u"SapFunctions",
                                   u"Interlockings"})
     EXPECT_EQ(Object(Dispatch(), pszName), nullptr) << vyn::Utf16ToUtf8(pszName);
-  for (const char16_t* pszName : {u"DynPictures", u"ALCEngine"}) {
+  for (const char16_t* pszName : {u"ALCEngine"}) {
     DispResult result;
     Get(Dispatch(), pszName, result);
     EXPECT_EQ(result.hr, DISP_E_EXCEPTION) << vyn::Utf16ToUtf8(pszName);

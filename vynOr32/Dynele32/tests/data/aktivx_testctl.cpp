@@ -4,7 +4,8 @@
 // as the property "Value", count the left clicks they get ("Clicks", the last one's packed point
 // in "LastClick"), the key presses ("Keys") and the focus-mark calls ("FocusCalls"), and answer
 // "vynOrDrawFocus" and "vynOrExit". A click on the windowless one takes the focus through its
-// site ("HasFocus").
+// site ("HasFocus"). The object that "vynOrInit" hands them is kept until "vynOrExit" and
+// answered as "Element".
 #include <atomic>
 #include <string>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum : DISPID { kValue = 1, kClicks, kLastClick, kKeys, kHasFocus, kFocusCalls, kDrawFocus, kExit };
+enum : DISPID { kValue = 1, kClicks, kLastClick, kKeys, kHasFocus, kFocusCalls, kDrawFocus, kExit, kInit, kElement };
 
 struct Member {
   const char16_t* name;
@@ -31,7 +32,9 @@ constexpr Member kMembers[] = {{u"Value", kValue},
                                {u"HasFocus", kHasFocus},
                                {u"FocusCalls", kFocusCalls},
                                {u"vynOrDrawFocus", kDrawFocus},
-                               {u"vynOrExit", kExit}};
+                               {u"vynOrExit", kExit},
+                               {u"vynOrInit", kInit},
+                               {u"Element", kElement}};
 
 constexpr char16_t kWindowClass[] = u"VynTestControl";
 
@@ -42,7 +45,10 @@ class CTestControl : public vyn::ComObject<CTestControl<kWindowless>, IOleObject
                                            IViewObject, IPersistStreamInit, IDispatch> {
  public:
   CTestControl() = default;
-  ~CTestControl() { SetClientSite(nullptr); }
+  ~CTestControl() {
+    SetClientSite(nullptr);
+    KeepElement(nullptr);
+  }
 
   // IOleObject
   STDMETHODIMP SetClientSite(IOleClientSite* pClientSite) override {
@@ -217,7 +223,20 @@ class CTestControl : public vyn::ComObject<CTestControl<kWindowless>, IOleObject
         ++m_nFocusCalls;
         return AnswerTrue(pVarResult);
       case kExit:
+        KeepElement(nullptr);
         return AnswerTrue(pVarResult);
+      case kInit:
+        if (pDispParams == nullptr || pDispParams->cArgs != 1 || pDispParams->rgvarg[0].vt != VT_DISPATCH)
+          return DISP_E_TYPEMISMATCH;
+        KeepElement(pDispParams->rgvarg[0].pdispVal);
+        return AnswerTrue(pVarResult);
+      case kElement:
+        if (pVarResult != nullptr) {
+          pVarResult->vt = VT_DISPATCH;
+          pVarResult->pdispVal = m_pElement;
+          if (m_pElement != nullptr) m_pElement->AddRef();
+        }
+        return S_OK;
       default:
         return DISP_E_MEMBERNOTFOUND;
     }
@@ -325,6 +344,11 @@ class CTestControl : public vyn::ComObject<CTestControl<kWindowless>, IOleObject
     m_nValue = value.lVal;
     return S_OK;
   }
+  void KeepElement(IDispatch* pElement) {
+    if (pElement != nullptr) pElement->AddRef();
+    if (m_pElement != nullptr) m_pElement->Release();
+    m_pElement = pElement;
+  }
   static HRESULT Answer(VARIANT* pVarResult, LONG nValue) {
     if (pVarResult != nullptr) {
       pVarResult->vt = VT_I4;
@@ -342,6 +366,7 @@ class CTestControl : public vyn::ComObject<CTestControl<kWindowless>, IOleObject
 
   IOleClientSite* m_pClientSite = nullptr;
   IOleInPlaceSite* m_pSite = nullptr;
+  IDispatch* m_pElement = nullptr;
   HWND m_hWnd = nullptr;
   RECT m_rect{};
   SIZEL m_extent{};

@@ -136,7 +136,8 @@ class CEleAktivX : public CEleDyn {
   BOOL IsWindowShown() const { return m_bWindowShown; }
 
  private:
-  // Couples the control's IDispatch and asks it once to draw the focus mark.
+  // Couples the control's IDispatch, hands it the element's automation object ("vynOrInit")
+  // and asks it once to draw the focus mark.
   void AttachAutomation();
   BOOL SendClick(UINT message);
 

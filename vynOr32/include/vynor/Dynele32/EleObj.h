@@ -18,6 +18,7 @@ class CDynamicBlinking;
 class CDynEleVar;
 class CProjekt;
 class CVariableRT;
+class CVB_CDynElementRT;
 
 // The element's dynamic properties, in file order; owned. Reading refuses an entry that is not
 // a dynamic property.
@@ -54,9 +55,13 @@ class CEleObj : public CObject {
   DECLARE_SERIAL(CEleObj)
 
  public:
+  // The element's automation object comes with it.
   CEleObj();
-  // In the runtime every active dynamic property's variable forgets the element.
+  // The automation object forgets the element and is released (a script may hold it longer);
+  // in the runtime every active dynamic property's variable forgets the element.
   ~CEleObj() override;
+  CEleObj(const CEleObj&) = delete;
+  CEleObj& operator=(const CEleObj&) = delete;
 
   // The common element record.
   void Serialize(CArchive& ar) override;
@@ -210,6 +215,9 @@ class CEleObj : public CObject {
   BOOL GetProjectEffectsFlags() const;
 
   CBildDoc* GetDocument() const { return m_pDoc; }
+  // The object through which scripts reach the element ("IElement"); the element holds one
+  // reference.
+  CVB_CDynElementRT* GetAutomationObject() const { return m_pAutomation; }
   void SetDocument(CBildDoc* pDoc) { m_pDoc = pDoc; }
   CEleObj* GetParentElement() const { return m_pParent; }
   const CRect& GetRectField() const { return m_rect; }
@@ -274,6 +282,7 @@ class CEleObj : public CObject {
   CDynamicList m_dynamics;
   CEleObj* m_pParent = nullptr;
   CBildDoc* m_pDoc = nullptr;
+  CVB_CDynElementRT* m_pAutomation;
 };
 
 // The rectangle-based element; its record is the common record.

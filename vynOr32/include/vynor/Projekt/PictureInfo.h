@@ -60,6 +60,8 @@ class CPictureInfosRT : public CObject {
 
   CProjekt* GetProjekt() const { return m_projekt.GetProjekt(); }
   const CPictureInfoMap& GetInfos() const { return m_infos; }
+  // The same infos under their display names: the list's count and order for automation.
+  const CPictureInfoMap& GetInfosByDisplayName() const { return m_byDisplayName; }
   // Takes the info over under its internal name, replacing one of the same name.
   void AddInfo(CPictureInfo* pInfo);
 

@@ -12,10 +12,10 @@
 // Its "Tasks" are the project's script tasks (QV_CScriptManager), loaded when the project starts
 // and let go when it stops; its "Scripts" the project's script list. It owns the project's
 // online variable containers ("OnlineVariables"), sends values to the project's scripts on
-// other computers (NetSend) and raises OnNetReceive for those that arrive. The interlockings,
-// which have no automation object yet, answer none; a member whose module has no automation
-// object in this runtime (the screens at run time, the line colouring) raises the automation
-// error E_NOTIMPL: it is not available.
+// other computers (NetSend) and raises OnNetReceive for those that arrive. At run time it owns
+// the project's screens collection ("DynPictures"). The interlockings, which have no automation
+// object yet, answer none; a member whose module has no automation object in this runtime (the
+// line colouring) raises the automation error E_NOTIMPL: it is not available.
 #pragma once
 
 #include "platform/framework.h"
@@ -26,6 +26,7 @@
 class CProjektRT;
 class QV_CScriptManager;
 class CVB_CDraw;
+class CVB_CDynPicturesRT;
 class CVB_COnlineVariables;
 
 // The members of "IProject" by dispatch id.
@@ -104,6 +105,8 @@ class CVB_CProject : public CMvbMfcProjectBase {
 
   // The project's drawing object, which the screen and element objects hand out.
   CVB_CDraw* GetDraw() const { return m_pDraw; }
+  // The project's screens collection; none on the configuration side.
+  CVB_CDynPicturesRT* GetDynPicturesObject() const { return m_pDynPictures; }
   // The project's macro assignment table.
   CVB_CDVbaMacroManager& GetMacroManager() { return m_macroManager; }
   // The project's script tasks.
@@ -161,7 +164,7 @@ class CVB_CProject : public CMvbMfcProjectBase {
   // Recipegroups, Archives, ArchivesED, FileManager, Fpm, SapFunctions and Interlockings: none.
   LPDISPATCH GetNone() { return nullptr; }
   LPDISPATCH GetNotAvailable() { NotAvailable(); }
-  // The screens object exists only at run time; on the configuration side: none.
+  // The screens collection; none on the configuration side.
   LPDISPATCH GetDynPictures();
 
   CString String(LPCTSTR pszText);
@@ -179,6 +182,7 @@ class CVB_CProject : public CMvbMfcProjectBase {
   QV_CScriptManager* m_pTasks;
   CVB_COnlineVariables* m_pOnlineVariables;
   CVB_CDraw* m_pDraw;
+  CVB_CDynPicturesRT* m_pDynPictures = nullptr;
   BOOL m_bNetModule = FALSE;
   QV_VBAConnectionPoints m_xEreignisse{this, DIID_DProjectEvents};
 };

@@ -6,6 +6,7 @@
 // LoadBild reads it, CompileDatei writes or reads it for the compiled-file mechanism.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <utility>
@@ -32,6 +33,7 @@ class QV_CThread;
 class CVerbindung;
 class CScreenSubstitution;
 class CVerrieg;
+class CVB_CDynPictureRT;
 class QV_CImage;
 class QV_CBildumschaltung;
 
@@ -134,8 +136,17 @@ class CBildDoc : public CDocument, public CDateiCompile {
   BOOL LoadBild(BOOL bHeaderOnly);
 
   CBildView* GetView() const { return m_pView; }
-  // Connects the loaded screen's elements; elements that fail are dropped.
+  // Connects the loaded screen's elements; elements that fail are dropped. The screen's
+  // picture object of the project's screens collection gets the document first, and the
+  // elements' automation objects its element collection as their parent.
   void InitAfterCreate();
+  // The picture object while the screen is open, or none. Detaching fires its Close event when
+  // asked and hands it back its document.
+  CVB_CDynPictureRT* GetAutomationObject() const { return m_pAutoScreen; }
+  void DetachAutomation(BOOL bFireClose);
+  // Fires the event of "DDynPictureEvents" on the picture object; an event of the drawing
+  // thread reaches the sinks on the main thread.
+  void FireAutomationEvent(DISPID dispId, std::initializer_list<VARIANT> args = {}) const;
   // Lets the screen-switch parameters substitute the open and close functions and the screen
   // variable, and keeps a copy for the elements' own substitutions; none given changes nothing.
   void ApplySwitchParams(const QV_CBildumschaltung* pParams);
@@ -289,6 +300,8 @@ class CBildDoc : public CDocument, public CDateiCompile {
   TemplateRecord m_ScreenRecord{};
   CVerbindung* m_pConnection = nullptr;
   CScreenSubstitution* m_pSubstitution = nullptr;
+  // One reference while attached.
+  CVB_CDynPictureRT* m_pAutoScreen = nullptr;
   // The screen's copies of interlockings by project and id; null: the project's own serves.
   std::map<std::pair<CProjekt*, DWORD>, std::unique_ptr<CVerrieg>> m_lockCopies;
   CMapPtrToPtr m_ChangedEle{10};
@@ -300,6 +313,7 @@ class CBildDoc : public CDocument, public CDateiCompile {
   BYTE m_bMemberRotation = FALSE;
 
  private:
+  void AttachAutomation();
   // The screen window's child control of that id, or null.
   CWnd* ChildControl(DWORD dwId) const;
   // The changed path's steps: the changed elements alone (FALSE when the thread stops), then

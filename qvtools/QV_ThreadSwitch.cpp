@@ -1,16 +1,44 @@
 #include "qvtools/QV_ThreadSwitch.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
 #include "qvtools/QV_ErrorLog.h"
 
+// A waiting caller's state, which the user-interface thread sets and signals.
+struct QV_CThreadSwitch::Waiter {
+  std::mutex lock;
+  std::condition_variable changed;
+  int state = kPending;
+
+  void Set(int nState) {
+    {
+      std::lock_guard guard(lock);
+      state = nState;
+    }
+    changed.notify_all();
+  }
+  int Get() {
+    std::lock_guard guard(lock);
+    return state;
+  }
+};
+
 struct QV_CThreadSwitch::Request {
   void* pArg[4];
   ThreadSwitchFunc pfn;
-  std::atomic<int>* pState;  // the waiting caller's state; null when nobody waits
+  Waiter* pWaiter;  // null when nobody waits
   BOOL bCancelled;
 };
+
+namespace {
+
+// How often a waiting caller asks whether it still waits, while no answer arrives.
+constexpr auto kWaitCheck = std::chrono::milliseconds(10);
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(QV_CThreadSwitch, CWnd)
 
@@ -42,15 +70,15 @@ void QV_CThreadSwitch::FreeQueued() {
     std::unique_ptr<Request> pRequest = TakeRequest(msg.lParam);
     if (!pRequest) continue;
     CSingleLock lock(&m_cHandOver, TRUE);
-    if (pRequest->pState && !pRequest->bCancelled) pRequest->pState->store(kFailed);
+    if (pRequest->pWaiter && !pRequest->bCancelled) pRequest->pWaiter->Set(kFailed);
   }
 }
 
 template <class StillWaiting>
 BOOL QV_CThreadSwitch::Call(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void* pArg3, void* pArg4, int bWait,
                             StillWaiting stillWaiting) {
-  std::atomic<int> state{kPending};
-  auto* pRequest = new Request{{pArg1, pArg2, pArg3, pArg4}, pfn, bWait ? &state : nullptr, FALSE};
+  Waiter waiter;
+  auto* pRequest = new Request{{pArg1, pArg2, pArg3, pArg4}, pfn, bWait ? &waiter : nullptr, FALSE};
   {
     std::lock_guard lock(m_postedLock);
     m_posted.insert(pRequest);
@@ -60,13 +88,18 @@ BOOL QV_CThreadSwitch::Call(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void
     return FALSE;
   }
   if (!bWait) return TRUE;
-  while (state.load() == kPending && stillWaiting()) Sleep(1);
+  {
+    std::unique_lock guard(waiter.lock);
+    while (waiter.state == kPending && stillWaiting()) waiter.changed.wait_for(guard, kWaitCheck);
+  }
+  // The handler signals under the hand-over lock: once the caller has it, the handler is done
+  // with the waiter.
   CSingleLock lock(&m_cHandOver, TRUE);
-  if (state.load() == kPending) {
+  if (waiter.Get() == kPending) {
     pRequest->bCancelled = TRUE;  // the handler frees it without a call
     return FALSE;
   }
-  return state.load() == kDone;
+  return waiter.Get() == kDone;
 }
 
 BOOL QV_CThreadSwitch::CallThreadSwitch(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void* pArg3, void* pArg4,
@@ -103,9 +136,9 @@ bool CallGuarded(QV_CThreadSwitch::ThreadSwitchFunc pfn, void* const* pArg) {
 LRESULT QV_CThreadSwitch::OnThreadSwitch(WPARAM, LPARAM lParam) {
   std::unique_ptr<Request> pRequest = TakeRequest(lParam);
   if (!pRequest) return 0;
-  if (pRequest->pState) {
+  if (pRequest->pWaiter) {
     CSingleLock lock(&m_cHandOver, TRUE);
-    if (!pRequest->bCancelled) pRequest->pState->store(CallGuarded(pRequest->pfn, pRequest->pArg) ? kDone : kFailed);
+    if (!pRequest->bCancelled) pRequest->pWaiter->Set(CallGuarded(pRequest->pfn, pRequest->pArg) ? kDone : kFailed);
   } else if (!pRequest->bCancelled) {
     CallGuarded(pRequest->pfn, pRequest->pArg);
   }

@@ -31,3 +31,9 @@ void CVynorScriptApp::ExitScripting() {
   }
   m_pMacroHost.reset();
 }
+
+HRESULT CVynorScriptApp::OpenMacroProject() {
+  return m_pMacroHost != nullptr ? m_pMacroHost->OpenMacroProject() : E_FAIL;
+}
+
+void CVynorScriptApp::SwitchToApplicationED() { CVB_CApplicationFactory::Get().UseApplicationED(TRUE); }

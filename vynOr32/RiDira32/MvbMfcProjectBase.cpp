@@ -12,6 +12,7 @@ CMvbMfcProjectBase::CMvbMfcProjectBase() {
 CMvbMfcProjectBase::~CMvbMfcProjectBase() {
   CMvbMfcAppHost* pHost = CMvbMfcAppHost::GetAppHost();
   if (pHost != nullptr && pHost->GetCurrentObject() == this) pHost->SetCurrentObject(nullptr);
+  if (m_pStorage != nullptr) m_pStorage->Release();
 }
 
 BOOL CMvbMfcProjectBase::SaveProject(LPCTSTR, DWORD) { return FALSE; }

@@ -46,6 +46,9 @@ CVB_CApplication* g_pApplication = nullptr;
 // The class factory, entered into the framework's list of factories at static initialisation.
 CVB_CApplicationFactory g_factory;
 
+constexpr QV_VBAEventMapEntry kApplicationEvents[] = {{0, DISPID_APPLICATIONEVENT_CLOSE, u"Close", VTS_NONE}};
+constexpr QV_VBAEventMap kApplicationEventMap = {nullptr, kApplicationEvents, 1};
+
 CString ProgramPath() {
   char16_t szModule[MAX_PATH] = {};
   GetModuleFileName(nullptr, szModule, MAX_PATH);
@@ -143,10 +146,21 @@ CString CVB_CApplication::GetVynPaths(LONG nIndex) {
   }
 }
 
+const QV_VBAEventMap* CVB_CApplication::GetEventMap() const { return &kApplicationEventMap; }
+
 // ---- CVB_CApplicationFactory ----
 
 CVB_CApplicationFactory::CVB_CApplicationFactory()
     : COleObjectFactory(CLSID_Application, RUNTIME_CLASS(CVB_CApplication), FALSE, u"vynOr.Application") {}
+
+CVB_CApplicationFactory& CVB_CApplicationFactory::Get() { return g_factory; }
+
+void CVB_CApplicationFactory::UseApplicationED(BOOL bApplicationED) {
+  if (bApplicationED)
+    SetIdentity(CLSID_ApplicationED, u"vynOr.ApplicationED");
+  else
+    SetIdentity(CLSID_Application, u"vynOr.Application");
+}
 
 BOOL CVB_CApplicationFactory::UpdateRegistry(BOOL bRegister) {
   if (bRegister) CAF_MvbRegisterApp().MvbRegisterApp(GetClassID(), GetProgID(), ProgramPath());

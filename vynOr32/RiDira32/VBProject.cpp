@@ -3,7 +3,9 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Alarme/DlgAllg.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/App/Schrift.h"
+#include "vynor/Energy/ALCEngine.h"
 #include "vynor/MainFrame/QV_Palettes.h"
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektListe.h"
@@ -82,7 +84,7 @@ BEGIN_DISPATCH_MAP_IID(CVB_CProject, CMvbMfcProjectBase, IID_IProject)
                       VT_DISPATCH)
   DISP_FUNCTION_ID(CVB_CProject, "Build", DISPID_PROJECT_BUILD, Build, VT_BOOL, VTS_I4)
   DISP_FUNCTION_ID(CVB_CProject, "Decompile", DISPID_PROJECT_DECOMPILE, Decompile, VT_EMPTY, VTS_BOOL)
-  DISP_PROPERTY_EX_ID(CVB_CProject, "ALCEngine", DISPID_PROJECT_ALCENGINE, GetNotAvailable, SetNotSupported,
+  DISP_PROPERTY_EX_ID(CVB_CProject, "ALCEngine", DISPID_PROJECT_ALCENGINE, GetALCEngine, SetNotSupported,
                       VT_DISPATCH)
   DISP_FUNCTION_ID(CVB_CProject, "NetSend", DISPID_PROJECT_NETSEND, NetSend, VT_BOOL,
                    VTS_I4 VTS_BSTR VTS_I4 VTS_VARIANT)
@@ -124,7 +126,8 @@ CVB_CProject::CVB_CProject(CCmdTarget* pParent, CProjektRT* pProjekt)
       m_pProjekt(pProjekt),
       m_macroManager(pProjekt),
       m_pTasks(new QV_CScriptManager(pProjekt, this)) {
-  InitAutomation(0, nullptr);
+  CVynor* pApp = CVynor::Get();
+  InitAutomation(0, pApp != nullptr ? pApp->GetThreadSwitch() : nullptr);
   if (m_pParent != nullptr) m_pParent->ExternalAddRef();
   m_pOnlineVariables = new CVB_COnlineVariables(this);
   m_pDraw = new CVB_CDraw(this);
@@ -185,8 +188,6 @@ void CVB_CProject::StopProject() const {
 void CVB_CProject::FirePreReload() const { FireEvent(DISPID_PROJECTEVENT_PRERELOAD, {}); }
 
 void CVB_CProject::FirePostReload() const { FireEvent(DISPID_PROJECTEVENT_POSTRELOAD, {}); }
-
-void CVB_CProject::NotAvailable() { AfxThrowOleException(E_NOTIMPL); }
 
 LPDISPATCH CVB_CProject::GetParent() { return DispatchOf(m_pParent); }
 
@@ -312,6 +313,10 @@ void CVB_CProject::FireNetReceive(const CString& sender, LONG nId, const VARIANT
 
 BOOL CVB_CProject::NetSend(LONG nKind, LPCTSTR pszComputer, LONG nId, const VARIANT& value) {
   return NetSendValue(m_pProjekt, nKind, pszComputer, nId, value);
+}
+
+LPDISPATCH CVB_CProject::GetALCEngine() {
+  return DispatchOf(m_pProjekt != nullptr ? m_pProjekt->GetALCEngine() : nullptr);
 }
 
 LPDISPATCH CVB_CProject::GetOnlineVariables() { return m_pOnlineVariables->GetIDispatch(TRUE); }

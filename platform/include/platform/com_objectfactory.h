@@ -45,6 +45,12 @@ class COleObjectFactory : public CCmdTarget {
  protected:
   DECLARE_INTERFACE_MAP()
 
+  // The factory stands for another class from now on (lpszProgID may be null).
+  void SetIdentity(REFCLSID clsid, LPCTSTR lpszProgID) {
+    m_clsid = clsid;
+    m_strProgID = lpszProgID != nullptr ? lpszProgID : u"";
+  }
+
   // CreateInstance: CLASS_E_NOAGGREGATION with an outer object, E_OUTOFMEMORY when
   // OnCreateObject gives none, else the object's answer to riid (the factory's reference
   // released). LockServer counts on the factory.

@@ -1,11 +1,11 @@
 // Hands a function call from a worker thread to the user-interface thread: a hidden window on
 // that thread takes requests (a function and four pointers) posted to it and makes the calls.
 // A caller may go on at once or wait until the call has been made, for a time or for as long
-// as its own worker thread is meant to run. A caller on the user-interface thread itself must
+// as its own worker thread is meant to run; a waiting caller sleeps until the user-interface
+// thread signals it the call's end. A caller on the user-interface thread itself must
 // call directly (the request could only run after its wait).
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -46,6 +46,7 @@ class QV_CThreadSwitch : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  struct Waiter;
   struct Request;
   template <class StillWaiting>
   BOOL Call(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void* pArg3, void* pArg4, int bWait,

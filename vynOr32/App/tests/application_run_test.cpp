@@ -4,6 +4,8 @@
 // from another thread posts the main window's close instead of waiting for it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -17,6 +19,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
 #include "vynor/RiDira32/VBApplication.h"
+#include "vynor/RiDira32/VBProject.h"
 #include "vynor/RiDira32/VBOnlineVariables.h"
 
 struct DOnlineVariableEvents : public IDispatch {};
@@ -95,6 +98,32 @@ TEST_F(ApplicationRun, TheStartMakesTheApplicationObjectAndRegistersItsClass) {
   HKEY hKey = nullptr;
   ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, u"vynOr.Application\\CLSID", 0, KEY_READ, &hKey), ERROR_SUCCESS);
   RegCloseKey(hKey);
+}
+
+TEST_F(ApplicationRun, TheScriptingLayersMacroSlotsAnswerAsWithoutEngine) {
+  EXPECT_EQ(m_app.ScriptLayerQuery1(), 0);
+  EXPECT_EQ(m_app.ScriptLayerQuery2(), 0);
+  m_app.MacroHostNotify1();
+  m_app.MacroHostNotify2();
+  EXPECT_EQ(m_app.OpenMacroProject(), E_FAIL) << "no engine makes a project";
+  m_app.SwitchToApplicationED();
+  EXPECT_EQ(CVB_CApplicationFactory::Get().GetClassID(), CLSID_ApplicationED);
+  EXPECT_EQ(std::u16string(CVB_CApplicationFactory::Get().GetProgID()), u"vynOr.ApplicationED");
+  CVB_CApplicationFactory::Get().UseApplicationED(FALSE);
+}
+
+TEST_F(ApplicationRun, WithMacrosOnAProjectFileWithoutItsWorkingCopyCountsAsModified) {
+  auto& object = static_cast<CVB_CProject&>(*m_app.GetMainMember()->GetScriptProject());
+  EXPECT_FALSE(object.IsModified());
+  CString projectFile;
+  m_app.GetMainMember()->MakeFilePath(projectFile, ProjektDir::System, u"Project.vba");
+  const std::filesystem::path file = vyn::MapPath(projectFile.GetString());
+  std::ofstream(file) << "macros";
+  EXPECT_TRUE(object.IsModified());
+  ASSERT_TRUE(object.PrepareModuleFile());
+  EXPECT_FALSE(object.IsModified()) << "the copy has the file's time";
+  std::filesystem::remove(file);
+  std::filesystem::remove(file.parent_path() / "Project_m.vba");
 }
 
 TEST_F(ApplicationRun, AScriptGoesFromTheApplicationToTheStartedProjectAndBack) {

@@ -11,6 +11,7 @@
 #include "qvtools/QV_Thread.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
+#include "vynor/RiDira32/VBProject.h"
 
 namespace {
 
@@ -113,4 +114,11 @@ TEST_F(VBABaseThreads, ACallThatCannotBeHandedOverRunsNothingAndFails) {
   EXPECT_EQ(call.hr, RPC_E_CALL_REJECTED);
   qvui_test::Drain();
   EXPECT_EQ(m_object.m_nCalls.load(), 0);
+}
+
+TEST_F(VBABaseThreads, AProjectObjectFiresItsEventsThroughTheApplicationsThreadSwitch) {
+  auto* pObject = new CVB_CProject(nullptr, nullptr);
+  EXPECT_NE(m_app.GetThreadSwitch(), nullptr);
+  EXPECT_EQ(pObject->GetThreadSwitch(), m_app.GetThreadSwitch());
+  pObject->ExternalRelease();
 }

@@ -101,6 +101,15 @@ TEST_F(ApplicationObject, ItsEventPointIsDApplicationEvents) {
   pContainer->Release();
 }
 
+TEST_F(ApplicationObject, ItsEventTableHoldsCloseAlone) {
+  const QV_VBAEventMap* pMap = CVB_CApplication::Get()->GetEventMap();
+  ASSERT_NE(pMap, nullptr);
+  EXPECT_EQ(pMap->pBaseMap, nullptr);
+  ASSERT_EQ(pMap->wCount, 1);
+  EXPECT_EQ(pMap->pEntries[0].dispId, DISPID_APPLICATIONEVENT_CLOSE);
+  EXPECT_EQ(std::u16string(pMap->pEntries[0].pszName), u"Close");
+}
+
 TEST_F(ApplicationObject, TheClassFactoryHandsOutTheOneObjectWithAReferenceEach) {
   IClassFactory* pFactory = ApplicationFactory();
   ASSERT_NE(pFactory, nullptr);
@@ -126,4 +135,16 @@ TEST(ApplicationFactory, WithoutTheApplicationObjectItCreatesNone) {
   EXPECT_EQ(pFactory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&pObject)), E_OUTOFMEMORY);
   EXPECT_EQ(pObject, nullptr);
   pFactory->Release();
+}
+
+TEST(ApplicationFactory, SwitchedToApplicationEDItStandsForThatClass) {
+  CVB_CApplicationFactory& factory = CVB_CApplicationFactory::Get();
+  EXPECT_EQ(factory.GetClassID(), CLSID_Application);
+  EXPECT_EQ(std::u16string(factory.GetProgID()), u"vynOr.Application");
+  factory.UseApplicationED(TRUE);
+  EXPECT_EQ(factory.GetClassID(), CLSID_ApplicationED);
+  EXPECT_EQ(std::u16string(factory.GetProgID()), u"vynOr.ApplicationED");
+  factory.UseApplicationED(FALSE);
+  EXPECT_EQ(factory.GetClassID(), CLSID_Application);
+  EXPECT_EQ(std::u16string(factory.GetProgID()), u"vynOr.Application");
 }

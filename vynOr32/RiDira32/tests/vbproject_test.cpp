@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "qvtools/QV_FileSystem.h"
 #include "vynor/Alarme/DlgAllg.h"
 #include "vynor/App/Schrift.h"
+#include "vynor/Energy/ALCEngine.h"
 #include "vynor/MainFrame/QV_Palettes.h"
 #include "vynor/ReaMa/ReaMap.h"
 #include "vynor/RGM/ObRezepturenBase.h"
@@ -155,6 +158,7 @@ TEST_F(ProjectObject, ItsModuleMembersAnswerTheModulesOwnObjects) {
       {u"Recipes", m_pProjekt->GetRezepturVerw()},
       {u"FontLists", m_pProjekt->GetSchriftlisten()},
       {u"ColorPalettes", m_pProjekt->GetPalettes()},
+      {u"ALCEngine", m_pProjekt->GetALCEngine()},
   };
   for (const auto& c : cases) {
     ASSERT_NE(c.pModule, nullptr) << vyn::Utf16ToUtf8(c.pszName);
@@ -169,16 +173,10 @@ TEST_F(ProjectObject, ItsModuleMembersAnswerTheModulesOwnObjects) {
   EXPECT_EQ(Object(DispatchOf(&pVerw->GetTypeCollection()), u"Parent"), Dispatch());
 }
 
-TEST_F(ProjectObject, MembersWithoutObjectAnswerNoneAndThoseOfModulesNotHereAreNotAvailable) {
+TEST_F(ProjectObject, MembersWithoutObjectAnswerNone) {
   for (const char16_t* pszName : {u"Recipegroups", u"Archives", u"ArchivesED", u"FileManager", u"Fpm", u"SapFunctions",
                                   u"Interlockings"})
     EXPECT_EQ(Object(Dispatch(), pszName), nullptr) << vyn::Utf16ToUtf8(pszName);
-  for (const char16_t* pszName : {u"ALCEngine"}) {
-    DispResult result;
-    Get(Dispatch(), pszName, result);
-    EXPECT_EQ(result.hr, DISP_E_EXCEPTION) << vyn::Utf16ToUtf8(pszName);
-    EXPECT_EQ(result.info.scode, E_NOTIMPL) << vyn::Utf16ToUtf8(pszName);
-  }
   // Without network nothing is sent.
   EXPECT_EQ(Answer(Dispatch(), u"NetSend", {Number(1), Words(u"PC2"), Number(7), Number(3)}).boolVal, VARIANT_FALSE);
   // Names the object does not serve are unknown.
@@ -215,6 +213,61 @@ TEST_F(ProjectObject, ModulePathAnswersTheFoldersByIndexAndStoresOnlyConfiguredO
   EXPECT_EQ(stored, QV_FileSystem::GetRelativPath(m_pProjekt->GetPath(), below));
   EXPECT_EQ(stored.Find(u":"), -1);
   EXPECT_NE(stored, below) << "stored relative to the project folder";
+}
+
+// The project's macro files, in its system folder on the host's disk.
+class ProjectMacroFiles : public ProjectObject {
+ protected:
+  CVB_CProject& Object() const { return static_cast<CVB_CProject&>(*m_pProjekt->GetScriptProject()); }
+  std::filesystem::path File(const char* pszName) const {
+    return m_root.File(projekt_test::RTRoot::Demo(), pszName);
+  }
+  void Write(const char* pszName, const std::string& content) const { std::ofstream(File(pszName)) << content; }
+  std::string Read(const char* pszName) const {
+    std::ifstream in(File(pszName));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // A module file that cannot be deleted: a folder with a file in it.
+  void Undeletable(const char* pszName) const {
+    std::filesystem::create_directory(File(pszName));
+    std::ofstream(File(pszName) / "held");
+  }
+};
+
+TEST_F(ProjectMacroFiles, TheModuleFileIsACopyOfTheProjectFileUnderTheFirstNameThatIsFreeOrFreed) {
+  EXPECT_EQ(Object().GetModuleFileName(), u"Project_m.vba");
+  EXPECT_FALSE(Object().PrepareModuleFile()) << "no Project.vba";
+  EXPECT_FALSE(Object().RestoreProjectFile()) << "no module file";
+
+  Write("Project.vba", "macros 1");
+  Write("Project_m.vba", "old copy");  // deleted and written anew
+  EXPECT_TRUE(Object().PrepareModuleFile());
+  EXPECT_EQ(Object().GetModuleFileName(), u"Project_m.vba");
+  EXPECT_EQ(Read("Project_m.vba"), "macros 1");
+
+  std::filesystem::remove(File("Project_m.vba"));
+  Undeletable("Project_m.vba");
+  Undeletable("Project_m1.vba");
+  EXPECT_TRUE(Object().PrepareModuleFile());
+  EXPECT_EQ(Object().GetModuleFileName(), u"Project_m2.vba");
+  EXPECT_EQ(Read("Project_m2.vba"), "macros 1");
+
+  Write("Project_m2.vba", "macros 2");
+  EXPECT_TRUE(Object().RestoreProjectFile());
+  EXPECT_EQ(Read("Project.vba"), "macros 2");
+}
+
+TEST_F(ProjectMacroFiles, WithoutEngineProjectASaveWritesNothingAndTheLoadKeepsTheBasesAnswer) {
+  Write("Project.vba", "macros");
+  EXPECT_FALSE(Object().SaveProject(nullptr, 0));
+  EXPECT_FALSE(Object().SaveToFile());
+  EXPECT_TRUE(Object().SaveIfModified());
+  EXPECT_FALSE(std::filesystem::exists(File("VBA_TMP.vba")));
+  EXPECT_FALSE(std::filesystem::exists(File("Project_m.vba")));
+  EXPECT_TRUE(Object().Reserved33());
+  EXPECT_EQ(Object().Reserved37(), 0u);
+  // Macros are off without the application: the files never count as changed.
+  EXPECT_FALSE(Object().IsModified());
 }
 
 TEST_F(ProjectObject, StartStopAndTheReloadRaiseTheProjectsEventsInAdvisedSinks) {

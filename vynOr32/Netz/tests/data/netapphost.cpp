@@ -33,6 +33,8 @@
 // - with "bench": "advise bench" advises the bench variables with one connection of the host;
 //   "feed <value>" delivers that value to every bench variable in one list, as a driver's
 //   delivery, and answers "fed <steady clock in ns at the start> <at the end>";
+// - "sink", "netsend …", "received": the project object's NetSend and OnNetReceive
+//   (netapphost_netsend.h);
 // - "quit".
 // Arguments: the service library, server 1 and server 2 ("-" for none), then any of "token"
 // ([TOKEN] ACTIVE 1), "nomodulefiles" (the project's module files are removed before the
@@ -54,6 +56,7 @@
 #include <vector>
 
 #include "demo/DemoProject.h"
+#include "netapphost_netsend.h"
 #include "demo/ProjectFolderWriter.h"
 #include "diagclient/LogField.h"
 #include "diagclient/LogRec.h"
@@ -475,6 +478,7 @@ void Run(CProjektRT& projekt, const std::string& line) {
   std::string command, name, value;
   in >> command >> name >> value;
   if (RunNetCommand(projekt, command, name) || RunBenchCommand(projekt, command, name)) return;
+  if (RunNetSendCommand(projekt, line)) return;
   if (command == "online") {
     Say(std::string("online ") + (projekt.IsNetStateReady() && !projekt.IsServerReloading() ? "1" : "0"));
     return;

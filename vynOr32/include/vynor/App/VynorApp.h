@@ -29,6 +29,17 @@ class CVynorScriptApp : public CVynor {
   // The exit step, after the projects are unloaded: releases the automation object and
   // deletes the macro host.
   virtual void ExitScripting();
+  virtual LONG ScriptLayerQuery1() { return 0; }
+  virtual LONG ScriptLayerQuery2() { return 0; }
+  // The macro host's two notifications, which do nothing without an engine.
+  virtual void MacroHostNotify1() {}
+  virtual void MacroHostNotify2() {}
+  // The macro host's open-project sequence; E_FAIL without host and, as no engine creates a
+  // project, with one.
+  virtual HRESULT OpenMacroProject();
+  // The application's class factory stands for "vynOr.ApplicationED" from now on; the runtime
+  // never calls it.
+  virtual void SwitchToApplicationED();
 
   BOOL IsMacroEnabled() const { return m_bMacroEnabled; }
   BOOL IsScriptHostEnabled() const { return m_bScriptHostEnabled; }

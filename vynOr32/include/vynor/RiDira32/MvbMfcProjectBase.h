@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "platform/objidl.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class IVbaEngineProject;
@@ -54,9 +55,13 @@ class CMvbMfcProjectBase : public QV_VBABaseCmdTarget {
   const CString& GetProjectFilePath() const { return m_strProjectFile; }
   void SetProjectFilePath(const CString& strPath) { m_strProjectFile = strPath; }
   const CString& GetMacroProjectName() const { return m_strName; }
+  // The compound storage of the macro project, where the engine project keeps its root storage;
+  // released when the object goes.
+  IStorage** GetStorageField() { return &m_pStorage; }
 
  private:
   BOOL m_bSaveCode = TRUE;
+  IStorage* m_pStorage = nullptr;
   CString m_strProjectFile;
   CString m_strName;
   BOOL m_bSecondFlag = TRUE;

@@ -16,6 +16,9 @@
 
 class CVB_CProjects;
 
+// The events of "DApplicationEvents".
+enum : DISPID { DISPID_APPLICATIONEVENT_CLOSE = 1 };
+
 // The members of "IApplication" by dispatch id.
 enum : DISPID {
   DISPID_APPLICATION_HIDE = 1,
@@ -55,6 +58,8 @@ class CVB_CApplication : public QV_VBABaseCmdTarget {
   CVB_CProjects* GetProjects() const { return m_pProjects; }
   // The registration of the running object, which this runtime does not make: TRUE.
   BOOL RegisterActiveObject() { return TRUE; }
+  // "Close" (OnClose of DApplicationEvents), which the runtime never fires.
+  const QV_VBAEventMap* GetEventMap() const override;
 
  protected:
   DECLARE_INTERFACE_MAP()
@@ -103,4 +108,8 @@ class CVB_CApplicationFactory : public COleObjectFactory {
   // server; the outcome is not checked. Unregistering does nothing.
   BOOL UpdateRegistry(BOOL bRegister) override;
   CCmdTarget* OnCreateObject() override;
+
+  // The one factory; it stands for "vynOr.Application" unless switched to "vynOr.ApplicationED".
+  static CVB_CApplicationFactory& Get();
+  void UseApplicationED(BOOL bApplicationED);
 };

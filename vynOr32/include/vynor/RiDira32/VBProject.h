@@ -14,8 +14,13 @@
 // online variable containers ("OnlineVariables"), sends values to the project's scripts on
 // other computers (NetSend) and raises OnNetReceive for those that arrive. At run time it owns
 // the project's screens collection ("DynPictures"). The interlockings, which have no automation
-// object yet, answer none; a member whose module has no automation object in this runtime (the
-// line colouring) raises the automation error E_NOTIMPL: it is not available.
+// object yet, answer none. Its events reach the user-interface thread through the application's
+// thread switch.
+//
+// The files of the project's VBA macro project lie in the project's system folder: "Project.vba",
+// its working copy (the module file "Project_m.vba", or "Project_m<n>.vba" while an older copy
+// cannot be deleted) and "VBA_TMP.vba", the first target of a save. Without an engine project,
+// which this runtime never attaches, a save answers FALSE and writes nothing.
 #pragma once
 
 #include "platform/framework.h"
@@ -114,6 +119,27 @@ class CVB_CProject : public CMvbMfcProjectBase {
   // A version (2), from version 2 on the macro manager's table, then the base's record.
   void Serialize(CArchive& ar) override;
 
+  // Saves the engine project to "VBA_TMP.vba" and the module file, then copies the module file
+  // to "Project.vba": FALSE at the first step that fails (macros off, no engine project).
+  BOOL SaveProject(LPCTSTR pszPath, DWORD dwFlags) override;
+  // The base's answer, after renaming the engine project's modules "ModulElement" and
+  // "Scheduler" to "ModuleElement" and "ModuleScheduler".
+  BOOL Reserved33() override;
+  virtual DWORD Reserved37() { return 0; }
+  // Stops the script tasks and gives up the caller's reference.
+  virtual void Close();
+  // TRUE without engine project; otherwise the save to the project file.
+  virtual BOOL SaveIfModified();
+  // Copies "Project.vba" to the module file, first moving to "Project_m<n>.vba" (n = 1, 2, …)
+  // while the module file exists and cannot be deleted. FALSE without "Project.vba".
+  BOOL PrepareModuleFile();
+  // Copies the module file over "Project.vba"; FALSE without module file.
+  BOOL RestoreProjectFile();
+  // TRUE when the macro files differ (macros on, "Project.vba" there and the module file missing
+  // or of another modification time) or the script tasks changed.
+  BOOL IsModified();
+  const CString& GetModuleFileName() const { return m_strModuleFile; }
+
   // The project loader's and the reload's events, raised through the event connection point.
   void StartProject() const;
   void StopProject() const;
@@ -125,9 +151,6 @@ class CVB_CProject : public CMvbMfcProjectBase {
  protected:
   DECLARE_INTERFACE_MAP()
   DECLARE_DISPATCH_MAP()
-
-  // A member whose module this runtime does not have: E_NOTIMPL.
-  [[noreturn]] static void NotAvailable();
 
   LPDISPATCH GetParent();
   CString GetName();
@@ -163,9 +186,9 @@ class CVB_CProject : public CMvbMfcProjectBase {
   LPDISPATCH GetOnlineVariables();
   // Recipegroups, Archives, ArchivesED, FileManager, Fpm, SapFunctions and Interlockings: none.
   LPDISPATCH GetNone() { return nullptr; }
-  LPDISPATCH GetNotAvailable() { NotAvailable(); }
   // The screens collection; none on the configuration side.
   LPDISPATCH GetDynPictures();
+  LPDISPATCH GetALCEngine();
 
   CString String(LPCTSTR pszText);
   void Reload(BOOL bAll);
@@ -175,6 +198,10 @@ class CVB_CProject : public CMvbMfcProjectBase {
   BOOL UserPropertyStrings(LPCTSTR, const VARIANT&) { return FALSE; }
 
  private:
+  // The full path of a macro file in the project's system folder.
+  CString MacroFilePath(LPCWSTR pszFile) const;
+  static BOOL AreMacrosEnabled();
+
   CCmdTarget* m_pParent;
   CProjektRT* m_pProjekt;
   CVB_CDVbaMacroManager m_macroManager;
@@ -184,5 +211,6 @@ class CVB_CProject : public CMvbMfcProjectBase {
   CVB_CDraw* m_pDraw;
   CVB_CDynPicturesRT* m_pDynPictures = nullptr;
   BOOL m_bNetModule = FALSE;
+  CString m_strModuleFile = u"Project_m.vba";
   QV_VBAConnectionPoints m_xEreignisse{this, DIID_DProjectEvents};
 };

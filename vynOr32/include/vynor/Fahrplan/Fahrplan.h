@@ -269,6 +269,8 @@ class CFahrplan : public CFPMBaseOb {
   // Copies of the lines whose GUID this schedule lacks, here and in every sub-schedule.
   void AddLineCopies(const CFPZeilenListe& lines);
   void AddLinesOf(const CFahrplan& other);
+  // Copies of the lines (CFPZeile pointers) whose GUID this schedule lacks, here alone.
+  void AddRows(const CPtrList& rows);
   // The sub-schedules first, so that the line is still whole when they read it.
   BOOL RemoveLineEverywhere(CFPZeile* pLine, BOOL bDelete);
   // The lines' variables (functions); with the flag the out list is emptied first. TRUE when
@@ -424,6 +426,8 @@ class CFahrplan : public CFPMBaseOb {
   void NotifyLineChanged(CWnd* pWnd, const CProjektVariable& link) const;
   // Takes the time out of the run-time times here and below without touching values.
   void DropRuntimeTime(CFPUhrzeit* pTime);
+  // A copy of the line unless this schedule holds its GUID.
+  void AddLineCopy(const CFPZeile& line);
   // Every schedule below this one deletes its values of the time.
   void DeleteSubScheduleValuesOfTime(DWORD dwUhrzeitId);
   template <class Test>

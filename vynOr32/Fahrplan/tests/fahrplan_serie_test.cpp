@@ -1,17 +1,27 @@
 // The series of days: the pattern panels' proposed ends and dates, the series dialog on its
-// template, and "Create special schedule" with its overlap refusal and its registrations.
+// template, and "Create special schedule" with its overlap refusal and its registrations, also
+// from the scheduler screen's week table.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "../../Sollwert/tests/DialogScript.h"
+#include "ProjektTesting.h"
+#include "FpmDialogTesting.h"
 #include "ScheduleGroupFixture.h"
 #include "platform/ui.h"
+#include "vynor/Fahrplan/DizLight.h"
+#include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/FpmSerie.h"
 #include "vynor/Fahrplan/FpmSync.h"
+#include "vynor/Fahrplan/FpmTreeItems.h"
+#include "vynor/Users/UserListe.h"
 
+using fahrplan_test::AnswerBox;
 using fahrplan_test::ScheduleGroupTest;
+using fahrplan_test::Shown;
+using fahrplan_test::TopWindowWith;
 using sollwert_test::Script;
 
 namespace {
@@ -40,24 +50,6 @@ void SetDate(CWnd& dialog, int nId, int nYear, int nMonth, int nDay) {
   st.wHour = 10;
   DateTime_SetSystemtime(::GetDlgItem(dialog.m_hWnd, nId), GDT_VALID, &st);
 }
-
-// The texts of the message box up now (the active window, when it is not the dialog), joined
-// by "|"; the box is answered with OK.
-std::u16string AnswerBox(CWnd& dialog) {
-  HWND hBox = ::GetActiveWindow();
-  if (hBox == nullptr || hBox == dialog.m_hWnd) return {};
-  std::u16string texts;
-  for (HWND hChild = ::GetWindow(hBox, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-    char16_t szText[256] = {};
-    ::GetWindowText(hChild, szText, 256);
-    texts += std::u16string(szText) + u"|";
-  }
-  ::SendMessage(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  return texts;
-}
-
-// Whether the window has the visible style (its dialog shows itself only when its loop idles).
-bool Shown(HWND hWnd) { return (::GetWindowLong(hWnd, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 bool Contains(const std::u16string& texts, const char16_t* pszPart) { return texts.find(pszPart) != std::u16string::npos; }
 
@@ -211,7 +203,7 @@ class SpecialScheduleTest : public ScheduleGroupTest {
                      SetDate(dialog, IDC_FPMSER_END_DATE, 2023, 1, nLastDay);
                      dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                    },
-                   [&] { box = AnswerBox(dialog); },
+                   [&] { box = AnswerBox(dialog.m_hWnd); },
                    [&] {
                      if (::IsWindow(dialog.m_hWnd)) dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                    }});
@@ -269,4 +261,78 @@ TEST_F(SpecialScheduleTest, RefusalsRegisterNothing) {
     EXPECT_EQ(special.GetExecutionDayCount(), 0);
     EXPECT_EQ(SkippedDays(), 0);
   }
+}
+
+namespace {
+
+// The week table of the scheduler screen on a new light schedule (seven weekdays and the
+// special day).
+class SpecialScheduleTableTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_projekt.SetScheduler(&m_storage);
+    m_projekt.SetUserListe(&m_users);
+    m_storage.GetSettings(FALSE)->InitRootRights();
+    ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    ASSERT_TRUE(m_tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 580), &m_frame, 100));
+    ASSERT_TRUE(m_table.Create(CRect(200, 0, 790, 580), &m_frame, 101));
+    m_tree.SetTable(&m_table);
+    ASSERT_TRUE(m_tree.FillFromStorage(&m_storage));
+    m_pWeek = m_tree.CreateLightSchedule();
+    ASSERT_NE(m_pWeek, nullptr);
+    ASSERT_TRUE(m_table.ShowSchedule(m_pWeek, kFpmItemSchedule, 1));
+  }
+  void TearDown() override {
+    m_table.DestroyWindow();
+    m_tree.DestroyWindow();
+    m_frame.DestroyWindow();
+    m_projekt.SetUserListe(nullptr);
+    m_projekt.SetScheduler(nullptr);
+  }
+
+  // Runs the command; the special schedule dialog gets the dates of December 2009 and the
+  // button. A refusal's box is answered and the dialog cancelled; its texts are the result.
+  std::u16string CreateSpecial(int nFirstDay, int nLastDay, int nButton) {
+    HWND hDialog = nullptr;
+    std::u16string box;
+    Script script({[&] {
+                     hDialog = TopWindowWith(IDC_FPMSER_START_DATE);
+                     ASSERT_NE(hDialog, nullptr);
+                     CWnd& dialog = *CWnd::FromHandle(hDialog);
+                     SetDate(dialog, IDC_FPMSER_START_DATE, 2009, 12, nFirstDay);
+                     SetDate(dialog, IDC_FPMSER_END_DATE, 2009, 12, nLastDay);
+                     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+                   },
+                   [&] { box = AnswerBox(hDialog); },
+                   [&] { ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }});
+    m_table.SendMessage(WM_COMMAND, MAKEWPARAM(CDizLightTable::kCmdSpecialSchedule, 0), 0);
+    return box;
+  }
+
+  projekt_test::Display m_display;
+  CProjektRT m_projekt{u"P1", u"\\P1\\", FALSE};
+  CUserListe m_users{&m_projekt};
+  CFpmBaseStorage m_storage{&m_projekt};
+  CWnd m_frame;
+  CDizLightTree m_tree;
+  CDizLightTable m_table;
+  CFahrplan* m_pWeek = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SpecialScheduleTableTest, OkAddsTheSpecialScheduleNamedByItsDatesAndCancelAddsNothing) {
+  const int nRows = m_table.GetRowCount();
+  EXPECT_EQ(CreateSpecial(24, 24, IDCANCEL), u"");
+  EXPECT_EQ(m_pWeek->GetSubScheduleCount(), 8);
+  EXPECT_EQ(CreateSpecial(24, 26, IDOK), u"");
+  const CFahrplan* pSpecial = m_pWeek->FindSubSchedule(u"24_12_2009-26_12_2009", TRUE);
+  ASSERT_NE(pSpecial, nullptr);
+  EXPECT_EQ(pSpecial->GetExecutionDayCount(), 3);
+  EXPECT_EQ(m_pWeek->FindSubSchedule(u"Monday", TRUE)->GetSkippedDayCount(), 3);
+  EXPECT_EQ(m_table.GetRowCount(), nRows + 1);
+  // 24 December is the new schedule's already.
+  EXPECT_TRUE(Contains(CreateSpecial(24, 24, IDOK), u"overlaps with already existing"));
+  EXPECT_EQ(m_pWeek->FindSubSchedule(u"24_12_2009", TRUE), nullptr);
+  EXPECT_EQ(m_pWeek->GetSubScheduleCount(), 9);
 }

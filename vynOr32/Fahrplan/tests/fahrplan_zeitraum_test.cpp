@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../../Sollwert/tests/DialogScript.h"
+#include "FpmDialogTesting.h"
 #include "ScheduleGroupFixture.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/FPZeile.h"
@@ -15,33 +16,16 @@
 #include "vynor/Variablen/SelectionDlg.h"
 #include "vynor/Variablen/VariableRT.h"
 
+using fahrplan_test::AnswerBox;
 using fahrplan_test::ScheduleGroupTest;
+using fahrplan_test::Shown;
+using fahrplan_test::TopWindowWith;
 using sollwert_test::Script;
 
 namespace {
 
 void Command(CWnd& window, int nId) {
   window.SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window.m_hWnd, nId)));
-}
-
-// The top-level window of this process, other than the one given, that has the control.
-HWND TopWindowWith(int nId, HWND hExcept) {
-  struct Search {
-    int nId;
-    HWND hExcept;
-    HWND found = nullptr;
-  } search{nId, hExcept};
-  ::EnumWindows(
-      [](HWND hWnd, LPARAM param) {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(hWnd, &pid);
-        if (pid != ::GetCurrentProcessId() || hWnd == s->hExcept || ::GetDlgItem(hWnd, s->nId) == nullptr) return TRUE;
-        s->found = hWnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 // In the variable selection up now: the first line chosen and OK.
@@ -62,22 +46,6 @@ void SelectOnly(CSchaltpunktListeDlg& panel, int nItem) {
 }
 
 BOOL Enabled(CWnd& panel, int nId) { return ::IsWindowEnabled(::GetDlgItem(panel.m_hWnd, nId)); }
-
-bool Shown(HWND hWnd) { return (::GetWindowLong(hWnd, GWL_STYLE) & WS_VISIBLE) != 0; }
-
-// The texts of the message box up now, joined by "|"; the box is answered with OK.
-std::u16string AnswerBox(HWND hPeriod) {
-  HWND hBox = ::GetActiveWindow();
-  if (hBox == nullptr || hBox == hPeriod) return {};
-  std::u16string texts;
-  for (HWND hChild = ::GetWindow(hBox, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-    char16_t szText[256] = {};
-    ::GetWindowText(hChild, szText, 256);
-    texts += std::u16string(szText) + u"|";
-  }
-  ::SendMessage(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  return texts;
-}
 
 const CTime kStart(2024, 6, 17, 7, 0, 0);
 const CTime kEnd(2024, 6, 17, 19, 0, 0);

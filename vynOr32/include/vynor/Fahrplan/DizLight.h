@@ -144,6 +144,9 @@ class CDizLightTable : public CGridCtrl {
   void OnDeletePoint() { DeleteSelectedPoints(); }
   // The dialogs these commands open are not available: they answer Cancel.
   void OnDialogCommand();
+  // "Create special schedule": on OK a sub-schedule named by its first and last date runs on
+  // the dates of the dialog, unless one of that name exists.
+  void OnSpecialSchedule();
   DECLARE_MESSAGE_MAP()
 
  private:

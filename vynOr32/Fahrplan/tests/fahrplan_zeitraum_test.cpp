@@ -1,14 +1,19 @@
 // The period dialog on its templates: variables picked in the start panel, the end panel's
 // mirror of the binary ones, duplicates, the single panel of equal times, the end time check
-// and the rows handed to the schedule on OK only.
+// and the rows handed to the schedule on OK only; the switching points the rows make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../../Sollwert/tests/DialogScript.h"
 #include "FpmDialogTesting.h"
 #include "ScheduleGroupFixture.h"
 #include "platform/ui.h"
+#include "vynor/Fahrplan/FPObjekt.h"
+#include "vynor/Fahrplan/FPUhrzeit.h"
 #include "vynor/Fahrplan/FPZeile.h"
 #include "vynor/Fahrplan/Zeitraum.h"
 #include "vynor/Treiber/VarVerw.h"
@@ -182,4 +187,86 @@ TEST_F(PeriodTest, AnEndNotAfterTheStartIsRefusedAndTheScheduleKeepsItsRows) {
   EXPECT_NE(box.find(u"End time must not be earlier than start time!"), std::u16string::npos);
   EXPECT_TRUE(bStillOpen);
   EXPECT_EQ(m_pParent->GetLineCount(), 0);
+}
+
+namespace {
+
+// The period's rows as the dialog's working copy makes them: Lamp (binary) and Level at 42.
+class SwitchingPointsTest : public PeriodTest {
+ protected:
+  void SetUp() override {
+    PeriodTest::SetUp();
+    CPtrList variables;
+    variables.AddTail(m_projekt.GetVarVerw()->FindVariableRT(1));
+    variables.AddTail(m_projekt.GetVarVerw()->FindVariableRT(2));
+    ASSERT_TRUE(m_work.AddVariableLines(&variables, m_rows));
+    static_cast<CFPZeile*>(m_rows.GetTail())->SetDefaultValue(42.0);
+  }
+
+  // "hh:mm=value" of each value of the day's own times, by time.
+  std::vector<std::string> Values(const CFahrplan& day) const {
+    std::vector<std::string> texts;
+    for (POSITION pos = day.GetFirstTimePosition(); pos != nullptr;) {
+      const CFPUhrzeit* pTime = day.GetNextTime(pos);
+      CPtrList values;
+      day.GetValuesOfTime(pTime->Guid, values);
+      for (POSITION v = values.GetHeadPosition(); v != nullptr;) {
+        const auto* pValue = static_cast<const CFPObjekt*>(values.GetNext(v));
+        const CFPZeile* pLine = day.FindLineById(pValue->GetZeilenId());
+        texts.push_back(vyn::Utf16ToUtf8(pTime->GetTime().Format(u"%H:%M").GetString()) + " " +
+                        vyn::Utf16ToUtf8(pLine->GetVariable()->GetName().GetString()) + "=" +
+                        std::to_string(static_cast<int>(pValue->GetRawValue().dblVal)));
+      }
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  }
+
+  CFahrplan m_work{&m_projekt, u"G"};
+  CPtrList m_rows;
+};
+
+}  // namespace
+
+TEST_F(SwitchingPointsTest, APairNamesItsPartnersAndSwitchesTheBinaryOnAndOff) {
+  ASSERT_TRUE(m_pParent->CreateSwitchingPoints(CLTime(2024, 6, 17, 7, 0, 0), CLTime(2024, 6, 17, 19, 0, 0), m_rows));
+  ASSERT_EQ(m_pParent->GetRuntimeTimeCount(), 2);
+  POSITION pos = m_pParent->GetFirstTimePosition();
+  const CFPUhrzeit* pOn = m_pParent->GetNextTime(pos);
+  const CFPUhrzeit* pOff = m_pParent->GetNextTime(pos);
+  if (pOn->PairEnd != 0) std::swap(pOn, pOff);
+  EXPECT_EQ(pOn->PartnerGuid, pOff->Guid);
+  EXPECT_EQ(pOff->PartnerGuid, pOn->Guid);
+  EXPECT_EQ(pOn->PairEnd, 0);
+  EXPECT_EQ(pOff->PairEnd, 1);
+  EXPECT_EQ(Values(*m_pParent), (std::vector<std::string>{"07:00 Lamp=1", "07:00 Level=42", "19:00 Lamp=0"}));
+  EXPECT_EQ(m_pParent->GetLineCount(), 2);
+}
+
+TEST_F(SwitchingPointsTest, OneTimeTakesTheRowsValuesAndReusesTheLinesItHas) {
+  struct Case {
+    const char* pszName;
+    CLTime time;
+    BOOL bCreated;
+    std::vector<std::string> values;
+  };
+  const std::vector<Case> cases = {
+      {"a numeric point", CLTime(2024, 6, 17, 8, 0, 0), TRUE, {"08:00 Lamp=0", "08:00 Level=42"}},
+      {"a second one on the same lines", CLTime(2024, 6, 18, 9, 30, 0), TRUE,
+       {"08:00 Lamp=0", "08:00 Level=42", "09:30 Lamp=0", "09:30 Level=42"}},
+      {"a time of day that is taken", CLTime(2024, 6, 19, 8, 0, 0), FALSE,
+       {"08:00 Lamp=0", "08:00 Level=42", "09:30 Lamp=0", "09:30 Level=42"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    EXPECT_EQ(m_pParent->CreateSwitchingPoints(c.time, c.time, m_rows), c.bCreated);
+    EXPECT_EQ(Values(*m_pParent), c.values);
+    EXPECT_EQ(m_pParent->GetLineCount(), 2);
+  }
+}
+
+TEST_F(SwitchingPointsTest, APairWhoseEndIsTakenMakesNothing) {
+  ASSERT_TRUE(m_pParent->CreateSwitchingPoints(CLTime(2024, 6, 17, 19, 0, 0), CLTime(2024, 6, 17, 19, 0, 0), m_rows));
+  EXPECT_FALSE(m_pParent->CreateSwitchingPoints(CLTime(2024, 6, 17, 7, 0, 0), CLTime(2024, 6, 17, 19, 0, 0), m_rows));
+  EXPECT_EQ(m_pParent->GetRuntimeTimeCount(), 1);
 }

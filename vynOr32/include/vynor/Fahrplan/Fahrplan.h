@@ -340,6 +340,13 @@ class CFahrplan : public CFPMBaseOb {
   BOOL CreateTimeSeries(const CLTime& start, const CLTime& end, DWORD dwStep, CFPUhrzeitListe& added);
   // FALSE, with the message, when another run-time time has the time.
   BOOL CheckTimeUnique(const CLTime& time, DWORD dwOwnId, CString& strMessage) const;
+  // The switching points of a period for the rows (lines of any schedule, each with its value
+  // as default value): an own absolute time at the start's time of day and, when the end's
+  // differs, one at the end's that names the start as its partner (and the start it). Each row
+  // gets an equal line here (made as a copy when there is none) and a value: its own at the
+  // start, 1 and 0 for a binary variable of a pair, and a function at the start or the end by
+  // its start selector. FALSE, with nothing changed, when a time of the period is taken.
+  BOOL CreateSwitchingPoints(const CLTime& start, const CLTime& end, const CPtrList& rows);
   // Switching values.
   // A new value of the line at the time, inserted into the value list; none when refused.
   CFPObjekt* CreateValue(const CFPUhrzeit& time, const CFPZeile& line);
@@ -428,6 +435,11 @@ class CFahrplan : public CFPMBaseOb {
   void DropRuntimeTime(CFPUhrzeit* pTime);
   // A copy of the line unless this schedule holds its GUID.
   void AddLineCopy(const CFPZeile& line);
+  // This schedule's line of the row's variable or function, added as a copy when there is none;
+  // none without a storage.
+  CFPZeile* LineFor(const CFPZeile& row);
+  // The period's value of the row at the time.
+  void CreatePeriodValue(const CFPUhrzeit& time, const CFPZeile& row, CFPZeile& line);
   // Every schedule below this one deletes its values of the time.
   void DeleteSubScheduleValuesOfTime(DWORD dwUhrzeitId);
   template <class Test>

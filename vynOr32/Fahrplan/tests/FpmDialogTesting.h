@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/afx_wnd.h"
 #include "platform/kernel_threads.h"
 #include "platform/ui.h"
 
@@ -27,6 +28,20 @@ inline HWND TopWindowWith(int nId, HWND hExcept = nullptr) {
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// The dialog of the class among the top-level windows of this process; null when none is up.
+template <class Dialog>
+Dialog* OpenDialog() {
+  Dialog* pFound = nullptr;
+  ::EnumWindows(
+      [](HWND hWnd, LPARAM param) -> BOOL {
+        auto* ppFound = reinterpret_cast<Dialog**>(param);
+        *ppFound = dynamic_cast<Dialog*>(CWnd::FromHandlePermanent(hWnd));
+        return *ppFound == nullptr;
+      },
+      reinterpret_cast<LPARAM>(&pFound));
+  return pFound;
 }
 
 // Whether the window has the visible style (a modal dialog shows itself only when its loop

@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "../../Sollwert/tests/DialogScript.h"
-#include "ProjektTesting.h"
 #include "FpmDialogTesting.h"
 #include "ScheduleGroupFixture.h"
+#include "WeekTableFixture.h"
 #include "platform/ui.h"
-#include "vynor/Fahrplan/DizLight.h"
-#include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/FpmSerie.h"
 #include "vynor/Fahrplan/FpmSync.h"
-#include "vynor/Fahrplan/FpmTreeItems.h"
-#include "vynor/Users/UserListe.h"
 
 using fahrplan_test::AnswerBox;
 using fahrplan_test::ScheduleGroupTest;
@@ -265,31 +261,8 @@ TEST_F(SpecialScheduleTest, RefusalsRegisterNothing) {
 
 namespace {
 
-// The week table of the scheduler screen on a new light schedule (seven weekdays and the
-// special day).
-class SpecialScheduleTableTest : public testing::Test {
+class SpecialScheduleTableTest : public fahrplan_test::WeekTableTest {
  protected:
-  void SetUp() override {
-    m_projekt.SetScheduler(&m_storage);
-    m_projekt.SetUserListe(&m_users);
-    m_storage.GetSettings(FALSE)->InitRootRights();
-    ASSERT_TRUE(m_frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
-    ASSERT_TRUE(m_tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 580), &m_frame, 100));
-    ASSERT_TRUE(m_table.Create(CRect(200, 0, 790, 580), &m_frame, 101));
-    m_tree.SetTable(&m_table);
-    ASSERT_TRUE(m_tree.FillFromStorage(&m_storage));
-    m_pWeek = m_tree.CreateLightSchedule();
-    ASSERT_NE(m_pWeek, nullptr);
-    ASSERT_TRUE(m_table.ShowSchedule(m_pWeek, kFpmItemSchedule, 1));
-  }
-  void TearDown() override {
-    m_table.DestroyWindow();
-    m_tree.DestroyWindow();
-    m_frame.DestroyWindow();
-    m_projekt.SetUserListe(nullptr);
-    m_projekt.SetScheduler(nullptr);
-  }
-
   // Runs the command; the special schedule dialog gets the dates of December 2009 and the
   // button. A refusal's box is answered and the dialog cancelled; its texts are the result.
   std::u16string CreateSpecial(int nFirstDay, int nLastDay, int nButton) {
@@ -308,15 +281,6 @@ class SpecialScheduleTableTest : public testing::Test {
     m_table.SendMessage(WM_COMMAND, MAKEWPARAM(CDizLightTable::kCmdSpecialSchedule, 0), 0);
     return box;
   }
-
-  projekt_test::Display m_display;
-  CProjektRT m_projekt{u"P1", u"\\P1\\", FALSE};
-  CUserListe m_users{&m_projekt};
-  CFpmBaseStorage m_storage{&m_projekt};
-  CWnd m_frame;
-  CDizLightTree m_tree;
-  CDizLightTable m_table;
-  CFahrplan* m_pWeek = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The period dialog on its templates: variables picked in the start panel, the end panel's
 // mirror of the binary ones, duplicates, the single panel of equal times, the end time check
-// and the rows handed to the schedule on OK only; the switching points the rows make.
+// and the rows handed to the schedule on OK only; the switching points the rows make, also
+// through the scheduler screen's week table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "../../Sollwert/tests/DialogScript.h"
 #include "FpmDialogTesting.h"
 #include "ScheduleGroupFixture.h"
+#include "WeekTableFixture.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/FPObjekt.h"
 #include "vynor/Fahrplan/FPUhrzeit.h"
@@ -269,4 +271,46 @@ TEST_F(SwitchingPointsTest, APairWhoseEndIsTakenMakesNothing) {
   ASSERT_TRUE(m_pParent->CreateSwitchingPoints(CLTime(2024, 6, 17, 19, 0, 0), CLTime(2024, 6, 17, 19, 0, 0), m_rows));
   EXPECT_FALSE(m_pParent->CreateSwitchingPoints(CLTime(2024, 6, 17, 7, 0, 0), CLTime(2024, 6, 17, 19, 0, 0), m_rows));
   EXPECT_EQ(m_pParent->GetRuntimeTimeCount(), 1);
+}
+
+namespace {
+
+class PointCommandTest : public fahrplan_test::WeekTableTest {
+ protected:
+  // Selects the row's columns, runs the command and, in the period dialog, adds the first
+  // variable of the selection in the start panel and ends with the button.
+  void CreatePoints(int nRow, int nFirstCol, int nLastCol, UINT nCommand, int nButton) {
+    m_table.Selection() = CCellRange(nRow, nFirstCol, nRow, nLastCol);
+    HWND hPeriod = nullptr;
+    Script script({[&] {
+                     auto* pDialog = fahrplan_test::OpenDialog<CZeitraumDlg>();
+                     ASSERT_NE(pDialog, nullptr);
+                     hPeriod = pDialog->m_hWnd;
+                     Command(pDialog->GetStartPanel(), IDC_FPMSER_ADD_VARIABLE);
+                   },
+                   [&] { ChooseFirstVariable(hPeriod); },
+                   [&] { ::SendMessage(hPeriod, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0); }});
+    m_table.SendMessage(WM_COMMAND, MAKEWPARAM(nCommand, 0), 0);
+  }
+};
+
+}  // namespace
+
+TEST_F(PointCommandTest, TheSelectedDaysGetThePeriodsPointsOnOkOnly) {
+  CFahrplan* pMonday = m_pWeek->FindSubSchedule(u"Monday", TRUE);
+  ASSERT_NE(pMonday, nullptr);
+  int nRow = 1;
+  while (m_table.GetRowSchedule(nRow) != pMonday) ASSERT_LE(++nRow, m_table.GetRowCount());
+  // Columns 29 and 77: 07:00 and 19:00.
+  CreatePoints(nRow, 29, 77, CDizLightTable::kCmdOnOffPoint, IDCANCEL);
+  EXPECT_EQ(pMonday->GetTimes()->GetCount(), 0);
+  CreatePoints(nRow, 29, 77, CDizLightTable::kCmdOnOffPoint, IDOK);
+  ASSERT_EQ(pMonday->GetTimes()->GetCount(), 2);
+  EXPECT_NE(pMonday->GetTimes()->FindByTime(CLTime(7 * 3600, -1)), nullptr);
+  EXPECT_NE(pMonday->GetTimes()->FindByTime(CLTime(19 * 3600, -1)), nullptr);
+  EXPECT_EQ(pMonday->GetValueCount(), 2);
+  EXPECT_EQ(m_pWeek->FindSubSchedule(u"Tuesday", TRUE)->GetTimes()->GetCount(), 0);
+  CreatePoints(nRow, 45, -1, CDizLightTable::kCmdNumericPoint, IDOK);  // 11:00, Level
+  EXPECT_NE(pMonday->GetTimes()->FindByTime(CLTime(11 * 3600, -1)), nullptr);
+  EXPECT_EQ(pMonday->GetValueCount(), 3);
 }

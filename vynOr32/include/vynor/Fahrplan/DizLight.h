@@ -147,6 +147,11 @@ class CDizLightTable : public CGridCtrl {
   // "Create special schedule": on OK a sub-schedule named by its first and last date runs on
   // the dates of the dialog, unless one of that name exists.
   void OnSpecialSchedule();
+  // "Create switching point (on/off)" from the selection's first to its last column, and
+  // "(numerical)" at its first column: the period dialog on the shown schedule, and on OK the
+  // selected rows' sub-schedules create the switching points of its rows.
+  void OnOnOffPoint() { CreateSwitchingPoints(TRUE); }
+  void OnNumericPoint() { CreateSwitchingPoints(FALSE); }
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -155,6 +160,9 @@ class CDizLightTable : public CGridCtrl {
   // The last column an interval from the start column covers, within the row.
   int IntervalEndColumn(int nStartColumn, const CFPUhrzeit& start, const CFPUhrzeit* pPartner) const;
   void MarkGroupChanged();
+  void CreateSwitchingPoints(BOOL bOnOff);
+  // The sub-schedules of the selected rows, in row order.
+  void CollectSelectedSchedules(CObList& schedules) const;
 
   CProjekt* m_pProjekt = nullptr;
   GUID m_nilId{};

@@ -172,6 +172,25 @@ TEST_F(SeriesTest, TheDialogOnItsTemplateSpansADayAndItsWeeklySeriesIsOneWeek) {
                                                       "2023-01-26 00:00"}));
 }
 
+TEST_F(SeriesTest, WithoutAnEditablePatternOnlyTheDatesAndButtonsCanBeUsed) {
+  CFpmSerieDlg dialog(nullptr, &m_projekt, IDD_FPMSER_SPECIAL_SCHEDULE, FALSE);
+  std::vector<int> enabled;
+  Script script({[&] {
+                   for (int nId : {IDC_FPMSER_PATTERN_DAILY, IDC_FPMSER_PATTERN_WEEKLY, IDC_FPMSER_PATTERN_MONTHLY,
+                                   IDC_FPMSER_PATTERN_YEARLY, IDC_FPMSER_START_DATE, IDC_FPMSER_END_DATE, IDOK}) {
+                     enabled.push_back(::IsWindowEnabled(::GetDlgItem(dialog.m_hWnd, nId)) ? 1 : 0);
+                   }
+                   for (int nId : {IDC_FPMSER_PATTERN_DAILY, IDC_FPMSER_DAY, IDC_FPMSER_DAYS_TEXT}) {
+                     enabled.push_back(::IsWindowEnabled(::GetDlgItem(dialog.GetDailyPanel().m_hWnd, nId)) ? 1 : 0);
+                   }
+                   enabled.push_back(::IsWindowEnabled(dialog.GetYearlyPanel().m_hWnd) ? 1 : 0);
+                 },
+                 [&] { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }});
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(enabled, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(dialog.Pattern, CFpmSerieDlg::kDaily);
+}
+
 namespace {
 
 // The regular schedule "G.P" with a part per weekday, a holiday part and the special schedule

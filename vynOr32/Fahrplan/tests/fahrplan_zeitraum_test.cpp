@@ -21,7 +21,10 @@
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
 #include "vynor/Variablen/SelectionDlg.h"
+#include "vynor/Variablen/VarAuswahlDlg.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktScript.h"
 
 using fahrplan_test::AnswerBox;
 using fahrplan_test::ScheduleGroupTest;
@@ -35,8 +38,8 @@ void Command(CWnd& window, int nId) {
   window.SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window.m_hWnd, nId)));
 }
 
-// In the variable selection up now: the first line chosen and OK.
-void ChooseFirstVariable(HWND hPeriod) {
+// In the variable or function selection up now: the first line chosen and OK.
+void ChooseFirstLine(HWND hPeriod) {
   HWND hSelection = TopWindowWith(IDC_SELECTION_LIST, hPeriod);
   ASSERT_NE(hSelection, nullptr);
   ::SendMessage(::GetDlgItem(hSelection, IDC_SELECTION_LIST), LB_SETSEL, TRUE, 0);
@@ -67,9 +70,14 @@ class PeriodTest : public ScheduleGroupTest {
     m_projekt.SetVarVerw(&m_verw);
     Variable(1, u"Lamp", QV_TYPE_BOOL);
     Variable(2, u"Level", QV_TYPE_REAL);
+    auto* pFunction = new CFktScript(&m_projekt, FKT_TYPE_SCRIPT_EXECUTE);
+    pFunction->SetFktNr(5);
+    m_functions.AddFkt(5, pFunction);
+    m_projekt.SetFktListe(&m_functions);
     m_schedules.AddTail(m_pParent);
   }
   void TearDown() override {
+    m_projekt.SetFktListe(nullptr);
     m_projekt.SetVarVerw(nullptr);
     ScheduleGroupTest::TearDown();
   }
@@ -82,6 +90,7 @@ class PeriodTest : public ScheduleGroupTest {
   }
 
   CVarVerw m_verw{&m_projekt};
+  CFktListe m_functions{&m_projekt};
   CObList m_schedules;
 };
 
@@ -97,7 +106,7 @@ TEST_F(PeriodTest, ABinaryVariableOfTheStartShowsTrueThereAndWrongAtTheEndAndGoe
   BOOL bEndCanRemove = TRUE, bStartCanRemove = FALSE, bStartCanSetValue = TRUE, bEndCanAdd = TRUE;
   int nAfterRemoval = -1, nEndAfterRemoval = -1, nAddedBefore = 0, nAddedAfter = -1;
   Script script({[&] { Command(start, IDC_FPMSER_ADD_VARIABLE); },
-                 [&] { ChooseFirstVariable(dialog.m_hWnd); },
+                 [&] { ChooseFirstLine(dialog.m_hWnd); },
                  [&] {
                    startAction = Cell(start, 0, 1);
                    endName = Cell(end, 0, 0);
@@ -130,6 +139,75 @@ TEST_F(PeriodTest, ABinaryVariableOfTheStartShowsTrueThereAndWrongAtTheEndAndGoe
   EXPECT_EQ(m_pParent->GetLineCount(), 0);
 }
 
+TEST_F(PeriodTest, AFunctionRunsAtTheTimeOfItsPanelAndTheEndPanelRemovesItsOwn) {
+  CZeitraumDlg dialog(nullptr, m_pParent, &m_schedules, CSchaltpunktListeDlg::kBinaryTypes);
+  dialog.SetStartTime(kStart);
+  dialog.SetEndTime(kEnd);
+  CSchaltpunktListeDlg& start = dialog.GetStartPanel();
+  CSchaltpunktListeDlg& end = dialog.GetEndPanel();
+  std::vector<int> selectors;
+  std::u16string action = u"?";
+  BOOL bCanSetValue = TRUE, bCanRemove = FALSE;
+  int nEndAfter = -1, nStartAfter = -1, nAddedAfter = -1;
+  Script script({[&] { Command(start, IDC_FPMSER_ADD_FUNCTION); },
+                 [&] { ChooseFirstLine(dialog.m_hWnd); },
+                 [&] { Command(end, IDC_FPMSER_ADD_FUNCTION); },
+                 [&] { ChooseFirstLine(dialog.m_hWnd); },
+                 [&] {
+                   for (POSITION pos = dialog.GetAddedObjects().GetHeadPosition(); pos != nullptr;) {
+                     selectors.push_back(static_cast<CFPZeile*>(dialog.GetAddedObjects().GetNext(pos))->StartSelector);
+                   }
+                   action = Cell(end, 0, 1);
+                   SelectOnly(end, 0);
+                   bCanSetValue = Enabled(end, IDC_FPMSER_SET_VALUE);
+                   bCanRemove = Enabled(end, IDC_FPMSER_REMOVE);
+                   Command(end, IDC_FPMSER_REMOVE);
+                   nEndAfter = end.GetList().GetItemCount();
+                   nStartAfter = start.GetList().GetItemCount();
+                   nAddedAfter = static_cast<int>(dialog.GetAddedObjects().GetCount());
+                 },
+                 [&] { Command(dialog, IDCANCEL); }});
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(selectors, (std::vector<int>{1, 0}));
+  EXPECT_EQ(action, u"");
+  EXPECT_FALSE(bCanSetValue);
+  EXPECT_TRUE(bCanRemove);
+  EXPECT_EQ(nEndAfter, 0);
+  EXPECT_EQ(nStartAfter, 1);
+  EXPECT_EQ(nAddedAfter, 1);
+  EXPECT_EQ(m_pParent->GetLineCount(), 0);
+}
+
+TEST_F(PeriodTest, UpAndDownMoveTheSelectionWithinTheList) {
+  CZeitraumDlg dialog(nullptr, m_pParent, &m_schedules, VARSEL_ALL);
+  dialog.SetStartTime(kStart);
+  dialog.SetEndTime(kEnd);
+  CSchaltpunktListeDlg& start = dialog.GetStartPanel();
+  std::vector<int> selected;
+  auto record = [&] { selected.push_back(start.GetList().GetNextItem(-1, LVNI_SELECTED)); };
+  Script script({[&] { Command(start, IDC_FPMSER_ADD_VARIABLE); },
+                 [&] {
+                   HWND hSelection = TopWindowWith(IDC_SELECTION_LIST, dialog.m_hWnd);
+                   ASSERT_NE(hSelection, nullptr);
+                   ::SendMessage(::GetDlgItem(hSelection, IDC_SELECTION_LIST), LB_SETSEL, TRUE, -1);
+                   ::SendMessage(hSelection, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                 },
+                 [&] {
+                   record();  // the first entry after adding
+                   Command(start, IDC_FPMSER_DOWN);
+                   record();
+                   Command(start, IDC_FPMSER_DOWN);
+                   record();
+                   Command(start, IDC_FPMSER_UP);
+                   record();
+                   Command(start, IDC_FPMSER_UP);
+                   record();
+                 },
+                 [&] { Command(dialog, IDCANCEL); }});
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(selected, (std::vector<int>{0, 1, 1, 0, 0}));
+}
+
 TEST_F(PeriodTest, EqualTimesShowTheStartAloneAVariableIsListedOnceAndOkHandsItsRowToTheSchedule) {
   CZeitraumDlg dialog(nullptr, m_pParent, &m_schedules, CSchaltpunktListeDlg::kNumericTypes);
   dialog.SetStartTime(kStart);
@@ -142,9 +220,9 @@ TEST_F(PeriodTest, EqualTimesShowTheStartAloneAVariableIsListedOnceAndOkHandsIts
                    bEndShown = Shown(dialog.GetEndPanel().m_hWnd);
                    Command(start, IDC_FPMSER_ADD_VARIABLE);
                  },
-                 [&] { ChooseFirstVariable(dialog.m_hWnd); },
+                 [&] { ChooseFirstLine(dialog.m_hWnd); },
                  [&] { Command(start, IDC_FPMSER_ADD_VARIABLE); },
-                 [&] { ChooseFirstVariable(dialog.m_hWnd); },
+                 [&] { ChooseFirstLine(dialog.m_hWnd); },
                  [&] {
                    nEntries = start.GetList().GetItemCount();
                    name = Cell(start, 0, 0);
@@ -173,7 +251,7 @@ TEST_F(PeriodTest, AnEndNotAfterTheStartIsRefusedAndTheScheduleKeepsItsRows) {
   std::u16string box;
   bool bStillOpen = false;
   Script script({[&] { Command(dialog.GetStartPanel(), IDC_FPMSER_ADD_VARIABLE); },
-                 [&] { ChooseFirstVariable(dialog.m_hWnd); },
+                 [&] { ChooseFirstLine(dialog.m_hWnd); },
                  [&] {
                    SYSTEMTIME st{};
                    kStart.GetAsSystemTime(st);
@@ -288,7 +366,7 @@ class PointCommandTest : public fahrplan_test::WeekTableTest {
                      hPeriod = pDialog->m_hWnd;
                      Command(pDialog->GetStartPanel(), IDC_FPMSER_ADD_VARIABLE);
                    },
-                   [&] { ChooseFirstVariable(hPeriod); },
+                   [&] { ChooseFirstLine(hPeriod); },
                    [&] { ::SendMessage(hPeriod, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0); }});
     m_table.SendMessage(WM_COMMAND, MAKEWPARAM(nCommand, 0), 0);
   }

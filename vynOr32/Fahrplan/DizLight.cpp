@@ -269,7 +269,7 @@ BEGIN_MESSAGE_MAP(CDizLightTable, CGridCtrl)
   ON_WM_CHAR()
   ON_WM_INITMENUPOPUP()
   ON_COMMAND(CDizLightTable::kCmdDeletePoint, OnDeletePoint)
-  ON_COMMAND(CDizLightTable::kCmdSpecialSchedule, OnDialogCommand)
+  ON_COMMAND(CDizLightTable::kCmdSpecialSchedule, OnSpecialSchedule)
   ON_COMMAND(CDizLightTable::kCmdOnOffPoint, OnOnOffPoint)
   ON_COMMAND(CDizLightTable::kCmdNumericPoint, OnNumericPoint)
   ON_COMMAND(CDizLightTable::kCmdDayProperties, OnDayProperties)
@@ -505,10 +505,7 @@ BOOL CDizLightTable::CreatePoints(BOOL bOnOff) {
   CLTime end = start;
   if (bOnOff && m_selection.GetMaxCol() != -1) GetColumnTime(m_selection.GetMaxCol(), end);
   CObList schedules;
-  const int nLast = m_selection.GetMaxRow() < 0 ? m_selection.GetMinRow() : m_selection.GetMaxRow();
-  for (int nRow = m_selection.GetMinRow(); nRow >= 1 && nRow <= nLast; ++nRow) {
-    if (CFahrplan* pRow = GetRowSchedule(nRow)) schedules.AddTail(pRow);
-  }
+  CollectSelectedSchedules(schedules);
   CObjektAuswahlDlg selection(this, m_pFahrplan, &schedules, FALSE, FALSE);
   if (selection.DoModal() != IDOK) return FALSE;
   CFpmPeriod period;

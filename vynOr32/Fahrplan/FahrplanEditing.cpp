@@ -165,17 +165,23 @@ BOOL CFahrplan::PurgeVariableLines() {
   return !gone.empty();
 }
 
+void CFahrplan::AddLineCopy(const CFPZeile& line) {
+  if (FindLineByGuid(line.GetGuid()) != nullptr) return;
+  if (CFPZeile* pCopy = CFPZeilenListe::NewCopy(line)) {
+    pCopy->SetFahrplan(this);
+    m_pLines->Append(pCopy);
+  }
+}
+
 void CFahrplan::AddLineCopies(const CFPZeilenListe& lines) {
   CFpmDataLockScope treeLock;
-  for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
-    const CFPZeile* pLine = lines.GetNextLine(pos);
-    if (FindLineByGuid(pLine->GetGuid()) != nullptr) continue;
-    if (CFPZeile* pCopy = CFPZeilenListe::NewCopy(*pLine)) {
-      pCopy->SetFahrplan(this);
-      m_pLines->Append(pCopy);
-    }
-  }
+  for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) AddLineCopy(*lines.GetNextLine(pos));
   m_pSubSchedules->ForEach([&lines](CFahrplan& child) { child.AddLineCopies(lines); });
+}
+
+void CFahrplan::AddRows(const CPtrList& rows) {
+  CFpmDataLockScope treeLock;
+  for (POSITION pos = rows.GetHeadPosition(); pos != nullptr;) AddLineCopy(*static_cast<const CFPZeile*>(rows.GetNext(pos)));
 }
 
 void CFahrplan::AddLinesOf(const CFahrplan& other) { AddLineCopies(*other.m_pLines); }

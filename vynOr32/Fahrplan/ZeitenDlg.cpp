@@ -15,6 +15,7 @@
 #include "vynor/Fahrplan/FPUhrzeit.h"
 #include "vynor/Fahrplan/FPZeile.h"
 #include "vynor/Fahrplan/ZeitenTexts.h"
+#include "vynor/Fahrplan/Zeitraum.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Variablen/FktAuswahlDlg.h"
 #include "vynor/Variablen/VarAuswahlDlg.h"
@@ -392,10 +393,23 @@ CFPUhrzeit* CZeitenDlg::FocusedTime() const {
   return m_pTable->GetCellTime(focus.row, focus.col);
 }
 
-BOOL RunFpmPeriodDialog(CWnd*, CFahrplan*, CObList&, CFpmPeriod&) {
-  static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"The scheduler's period dialog is not available"); });
-  return FALSE;
+BOOL RunFpmPeriodDialog(CWnd* pParent, CFahrplan* pFahrplan, CObList& schedules, CFpmPeriod& period) {
+  if (pFahrplan == nullptr) return FALSE;
+  CZeitraumDlg dialog(pParent, pFahrplan, &schedules, period.dwTypeMask);
+  dialog.SetStartTime(period.start.GetCTime());
+  dialog.SetEndTime(period.end.GetCTime());
+  if (dialog.DoModal() != IDOK) return FALSE;
+  period.start = CLTime(dialog.GetStartTime());
+  period.end = CLTime(dialog.GetEndTime());
+  // The collected rows belong to the dialog's working copy; on OK the schedule took copies of
+  // them under the same identities, which outlive the dialog.
+  period.rows.RemoveAll();
+  const CPtrList& added = dialog.GetAddedObjects();
+  for (POSITION pos = added.GetHeadPosition(); pos != nullptr;) {
+    if (CFPZeile* pLine = pFahrplan->FindLineByGuid(static_cast<const CFPZeile*>(added.GetNext(pos))->GetGuid()))
+      period.rows.AddTail(pLine);
+  }
+  return TRUE;
 }
 
 BOOL CZeitenDlg::RunPeriodDialog(CObList& schedules, Period& period) {

@@ -172,6 +172,9 @@ class CDizLightTable : public CGridCtrl {
   void OnDeleteSpecialSchedules() { DeleteSpecialSchedules(); }
   // The dialogs these commands open are not available: they answer Cancel.
   void OnDialogCommand();
+  // "Create special schedule": on OK a sub-schedule named by its first and last date runs on
+  // the dates of the dialog, unless one of that name exists.
+  void OnSpecialSchedule();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -180,6 +183,8 @@ class CDizLightTable : public CGridCtrl {
   // The last column an interval from the start column covers, within the row.
   int IntervalEndColumn(int nStartColumn, const CFPUhrzeit& start, const CFPUhrzeit* pPartner) const;
   void MarkGroupChanged();
+  // The sub-schedules of the selected rows, in row order.
+  void CollectSelectedSchedules(CObList& schedules) const;
 
   CProjekt* m_pProjekt = nullptr;
   GUID m_nilId{};

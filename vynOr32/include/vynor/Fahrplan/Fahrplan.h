@@ -289,6 +289,8 @@ class CFahrplan : public CFPMBaseOb {
   // Copies of the lines whose GUID this schedule lacks, here and in every sub-schedule.
   void AddLineCopies(const CFPZeilenListe& lines);
   void AddLinesOf(const CFahrplan& other);
+  // Copies of the lines (CFPZeile pointers) whose GUID this schedule lacks, here alone.
+  void AddRows(const CPtrList& rows);
   // The sub-schedules first, so that the line is still whole when they read it.
   BOOL RemoveLineEverywhere(CFPZeile* pLine, BOOL bDelete);
   // The lines' variables (functions); with the flag the out list is emptied first. TRUE when
@@ -359,15 +361,16 @@ class CFahrplan : public CFPMBaseOb {
   // New own times from start to end every step seconds where no run-time time is; FALSE
   // without a storage or for a step of 0.
   BOOL CreateTimeSeries(const CLTime& start, const CLTime& end, DWORD dwStep, CFPUhrzeitListe& added);
-  // The switching points of a period for the rows (CFPZeile pointers, of this schedule or
-  // another one): one own time at the start's time of day or, when the end's time of day
-  // differs, an on/off pair whose end carries the end flag and whose times name each other as
-  // partners; each gets a value per row, of the line this schedule holds of the row (a copy of
-  // the row when it holds none) with the row's value. FALSE, nothing changed, without rows or
-  // a storage, or when an own time has one of the times of day.
-  BOOL CreateSwitchingPoints(const CLTime& start, const CLTime& end, const CPtrList& rows);
   // FALSE, with the message, when another run-time time has the time.
   BOOL CheckTimeUnique(const CLTime& time, DWORD dwOwnId, CString& strMessage) const;
+  // The switching points of a period for the rows (lines of any schedule, each with its value
+  // as default value): an own absolute time at the start's time of day and, when the end's
+  // differs, one at the end's that names the start as its partner (and the start it). Each row
+  // gets an equal line here (made as a copy when there is none) and a value: its own at the
+  // start, 1 and 0 for a binary variable of a pair, and a function at the start or the end by
+  // its start selector. FALSE, with nothing changed, without rows or when a time of the period
+  // is taken.
+  BOOL CreateSwitchingPoints(const CLTime& start, const CLTime& end, const CPtrList& rows);
   // Switching values.
   // A new value of the line at the time, inserted into the value list; none when refused.
   CFPObjekt* CreateValue(const CFPUhrzeit& time, const CFPZeile& line);
@@ -454,6 +457,13 @@ class CFahrplan : public CFPMBaseOb {
   void NotifyLineChanged(CWnd* pWnd, const CProjektVariable& link) const;
   // Takes the time out of the run-time times here and below without touching values.
   void DropRuntimeTime(CFPUhrzeit* pTime);
+  // A copy of the line unless this schedule holds its GUID.
+  void AddLineCopy(const CFPZeile& line);
+  // This schedule's line of the row's variable or function, added as a copy when there is none;
+  // none without a storage.
+  CFPZeile* LineFor(const CFPZeile& row);
+  // The period's value of the row at the time.
+  void CreatePeriodValue(const CFPUhrzeit& time, const CFPZeile& row, CFPZeile& line);
   // Every schedule below this one deletes its values of the time.
   void DeleteSubScheduleValuesOfTime(DWORD dwUhrzeitId);
   // The line the finder gives for each schedule, here and below, goes with its values.

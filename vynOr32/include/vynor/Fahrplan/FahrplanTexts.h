@@ -83,3 +83,6 @@
 #define IDS_FPM_DATA_REJECTED 3800
 // The sub-schedule of the holidays, as the scheduler screen names it.
 #define IDS_FPM_SPECIAL_DAY 3665
+// The headings of the switching-point tables' action and link columns.
+#define IDS_FPM_ACTION 3656
+#define IDS_FPM_LINKS 4691

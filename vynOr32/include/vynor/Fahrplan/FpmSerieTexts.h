@@ -1,0 +1,41 @@
+// Numbers of the templates, controls and texts of the scheduler's series, special schedule and
+// period dialogs in the language library.
+#pragma once
+
+#define IDD_FPMSER_SPECIAL_SCHEDULE 131
+#define IDD_FPMSER_PERIOD 159
+#define IDD_FPMSER_SERIES_WEEKLY 399
+#define IDD_FPMSER_SERIES_MONTHLY 400
+#define IDD_FPMSER_SERIES_YEARLY 401
+#define IDD_FPMSER_POINT_LIST 403
+#define IDD_FPMSER_SERIES_DAILY 420
+
+#define IDC_FPMSER_UP 1298
+#define IDC_FPMSER_DOWN 1300
+#define IDC_FPMSER_PLACEHOLDER 1553
+#define IDC_FPMSER_PLACEHOLDER2 1554
+#define IDC_FPMSER_MONTH 1649
+#define IDC_FPMSER_DAY_SPIN 1740
+// The pattern radio group: Daily, Weekly, Monthly, Yearly (the daily panel's two modes use the
+// first two ids too).
+#define IDC_FPMSER_PATTERN_DAILY 1754
+#define IDC_FPMSER_PATTERN_WEEKLY 1755
+#define IDC_FPMSER_PATTERN_MONTHLY 1756
+#define IDC_FPMSER_PATTERN_YEARLY 1757
+#define IDC_FPMSER_ADD_VARIABLE 1783
+#define IDC_FPMSER_ADD_FUNCTION 1784
+#define IDC_FPMSER_REMOVE 1785
+#define IDC_FPMSER_SET_VALUE 1789
+#define IDC_FPMSER_POINT_LIST 1793
+#define IDC_FPMSER_DAYS_TEXT 1555
+#define IDC_FPMSER_DAY 1796
+#define IDC_FPMSER_INTERVAL 1798
+// Sunday to Saturday.
+#define IDC_FPMSER_SUNDAY 1831
+#define IDC_FPMSER_START_DATE 1871
+#define IDC_FPMSER_END_DATE 1872
+
+#define IDS_FPM_SPECIAL_OVERLAP 6098
+#define IDS_FPM_END_NOT_AFTER_START 6153
+#define IDS_FPM_ACTION_TRUE 6171
+#define IDS_FPM_ACTION_WRONG 6172

@@ -1,14 +1,31 @@
 #include "qvtools/QV_ThreadSwitch.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
 #include "qvtools/QV_ErrorLog.h"
 
+// The caller waiting for its call: the state the user-interface thread sets, and the wake-up it
+// gives, so that the caller goes on as soon as the call was made.
+struct QV_CThreadSwitch::Waiter {
+  std::atomic<int> state{kPending};
+  std::mutex lock;
+  std::condition_variable answered;
+
+  // Called under the switch's hand-over lock, which the caller takes before it leaves.
+  void Answer(int nState) {
+    state.store(nState);
+    std::lock_guard guard(lock);
+    answered.notify_one();
+  }
+};
+
 struct QV_CThreadSwitch::Request {
   void* pArg[4];
   ThreadSwitchFunc pfn;
-  std::atomic<int>* pState;  // the waiting caller's state; null when nobody waits
+  Waiter* pWaiter;  // null when nobody waits
   BOOL bCancelled;
 };
 
@@ -42,15 +59,15 @@ void QV_CThreadSwitch::FreeQueued() {
     std::unique_ptr<Request> pRequest = TakeRequest(msg.lParam);
     if (!pRequest) continue;
     CSingleLock lock(&m_cHandOver, TRUE);
-    if (pRequest->pState && !pRequest->bCancelled) pRequest->pState->store(kFailed);
+    if (pRequest->pWaiter && !pRequest->bCancelled) pRequest->pWaiter->Answer(kFailed);
   }
 }
 
 template <class StillWaiting>
 BOOL QV_CThreadSwitch::Call(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void* pArg3, void* pArg4, int bWait,
                             StillWaiting stillWaiting) {
-  std::atomic<int> state{kPending};
-  auto* pRequest = new Request{{pArg1, pArg2, pArg3, pArg4}, pfn, bWait ? &state : nullptr, FALSE};
+  Waiter waiter;
+  auto* pRequest = new Request{{pArg1, pArg2, pArg3, pArg4}, pfn, bWait ? &waiter : nullptr, FALSE};
   {
     std::lock_guard lock(m_postedLock);
     m_posted.insert(pRequest);
@@ -60,13 +77,19 @@ BOOL QV_CThreadSwitch::Call(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void
     return FALSE;
   }
   if (!bWait) return TRUE;
-  while (state.load() == kPending && stillWaiting()) Sleep(1);
+  {
+    // The answer wakes the caller at once; the time-out or the worker's end is looked at every
+    // millisecond.
+    std::unique_lock wait(waiter.lock);
+    while (waiter.state.load() == kPending && stillWaiting())
+      waiter.answered.wait_for(wait, std::chrono::milliseconds(1));
+  }
   CSingleLock lock(&m_cHandOver, TRUE);
-  if (state.load() == kPending) {
+  if (waiter.state.load() == kPending) {
     pRequest->bCancelled = TRUE;  // the handler frees it without a call
     return FALSE;
   }
-  return state.load() == kDone;
+  return waiter.state.load() == kDone;
 }
 
 BOOL QV_CThreadSwitch::CallThreadSwitch(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void* pArg3, void* pArg4,
@@ -103,9 +126,9 @@ bool CallGuarded(QV_CThreadSwitch::ThreadSwitchFunc pfn, void* const* pArg) {
 LRESULT QV_CThreadSwitch::OnThreadSwitch(WPARAM, LPARAM lParam) {
   std::unique_ptr<Request> pRequest = TakeRequest(lParam);
   if (!pRequest) return 0;
-  if (pRequest->pState) {
+  if (pRequest->pWaiter) {
     CSingleLock lock(&m_cHandOver, TRUE);
-    if (!pRequest->bCancelled) pRequest->pState->store(CallGuarded(pRequest->pfn, pRequest->pArg) ? kDone : kFailed);
+    if (!pRequest->bCancelled) pRequest->pWaiter->Answer(CallGuarded(pRequest->pfn, pRequest->pArg) ? kDone : kFailed);
   } else if (!pRequest->bCancelled) {
     CallGuarded(pRequest->pfn, pRequest->pArg);
   }

@@ -46,6 +46,7 @@ class QV_CThreadSwitch : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  struct Waiter;
   struct Request;
   template <class StillWaiting>
   BOOL Call(ThreadSwitchFunc pfn, void* pArg1, void* pArg2, void* pArg3, void* pArg4, int bWait,

@@ -7,8 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "diagclient/LogTransfer.h"
-#include "vynor/App/VynorApp.h"
+#include "BenchApp.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 namespace {
@@ -44,25 +43,6 @@ void Drain() {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
-
-// While it lives, log sinks have no transport: they neither wait for a log server nor start one.
-class CNoLogServer {
- public:
-  CNoLogServer() : m_previous(CLogTransfer::SetTransportFactory({})) {}
-  ~CNoLogServer() { CLogTransfer::SetTransportFactory(m_previous); }
-  CNoLogServer(const CNoLogServer&) = delete;
-  CNoLogServer& operator=(const CNoLogServer&) = delete;
-
- private:
-  LogTransportFactory m_previous;
-};
-
-// An application whose start-up made its thread switch on this thread, the main thread.
-class CBenchApp : public CVynorApp {
- public:
-  CBenchApp() { StartupRoutine(); }
-  ~CBenchApp() override { ReleaseStartupObjects(); }
-};
 
 void BM_DirectRead(benchmark::State& state) {
   CBenchObject object;

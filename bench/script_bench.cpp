@@ -1,15 +1,22 @@
 // Calls per second from a script loop into a named item's IDispatch, for each engine, beside
 // direct C++ Invoke calls of the same member of the same object in the same run: the counters
-// give both rates and the ratio script time / C++ time per call.
+// give both rates and the ratio script time / C++ time per call. The third case runs the script
+// on a thread of its own, as a thread-mode task runs on its "Script Thread", and calls a
+// runtime object (an automation base-class object), whose calls the application's thread
+// switch hands to the main thread while the script waits.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
+#include "BenchApp.h"
 #include "BenchRoot.h"
 #include "platform/activscp.h"
 #include "platform/com_dispatch.h"
 #include "platform/com_object.h"
 #include "platform/objbase.h"
+#include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 namespace {
 
@@ -80,6 +87,44 @@ double DirectSeconds(IDispatch* item, benchmark::IterationCount n) {
   return elapsed.count();
 }
 
+// An engine with the item "Item" and the script, connected; FALSE when it does not start. The
+// caller releases what was made.
+bool StartEngine(const CLSID& clsid, IActiveScriptSite* site, LPCOLESTR script, IActiveScript*& engine,
+                 IActiveScriptParse*& parse) {
+  return SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript,
+                                    reinterpret_cast<void**>(&engine))) &&
+         SUCCEEDED(engine->QueryInterface(IID_IActiveScriptParse, reinterpret_cast<void**>(&parse))) &&
+         SUCCEEDED(engine->SetScriptSite(site)) && SUCCEEDED(parse->InitNew()) &&
+         SUCCEEDED(engine->AddNamedItem(u"Item", SCRIPTITEM_ISVISIBLE)) &&
+         SUCCEEDED(parse->ParseScriptText(script, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr)) &&
+         SUCCEEDED(engine->SetScriptState(SCRIPTSTATE_CONNECTED));
+}
+
+void StopEngine(IActiveScript* engine, IActiveScriptParse* parse) {
+  if (parse != nullptr) parse->Release();
+  if (engine == nullptr) return;
+  engine->Close();
+  engine->Release();
+}
+
+// One RunCalls(1000); false when it fails or its result is wrong.
+bool RunBatch(IActiveScriptParse* parse) {
+  VARIANT result;
+  VariantInit(&result);
+  bool ok = SUCCEEDED(parse->ParseScriptText(u"RunCalls(1000)", nullptr, nullptr, nullptr, 0, 0,
+                                             SCRIPTTEXT_ISEXPRESSION, &result, nullptr));
+  ok = ok && VariantChangeType(&result, &result, 0, VT_I4) == S_OK && result.lVal == kCallsPerRun + 1;
+  VariantClear(&result);
+  return ok;
+}
+
+void SetCounters(benchmark::State& state, double scripted, double direct) {
+  const auto calls = static_cast<double>(state.iterations() * kCallsPerRun);
+  state.counters["script_calls_per_s"] = calls / scripted;
+  state.counters["cpp_calls_per_s"] = calls / direct;
+  state.counters["ratio"] = scripted / direct;
+}
+
 // Runs the script's RunCalls(n), which calls Item.Add n times, as often as the library asks.
 void ScriptCalls(benchmark::State& state, const CLSID& clsid, LPCOLESTR script) {
   BenchRoot root("vyn-script-bench");
@@ -88,48 +133,123 @@ void ScriptCalls(benchmark::State& state, const CLSID& clsid, LPCOLESTR script) 
   auto* site = new BenchSite(item->GetUnknown());
   IActiveScript* engine = nullptr;
   IActiveScriptParse* parse = nullptr;
-  if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IActiveScript,
-                              reinterpret_cast<void**>(&engine))) ||
-      FAILED(engine->QueryInterface(IID_IActiveScriptParse, reinterpret_cast<void**>(&parse))) ||
-      FAILED(engine->SetScriptSite(site)) || FAILED(parse->InitNew()) ||
-      FAILED(engine->AddNamedItem(u"Item", SCRIPTITEM_ISVISIBLE)) ||
-      FAILED(parse->ParseScriptText(script, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr)) ||
-      FAILED(engine->SetScriptState(SCRIPTSTATE_CONNECTED))) {
+  if (!StartEngine(clsid, site, script, engine, parse)) {
     state.SkipWithError("the engine does not start");
   } else {
     bool failed = false;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-      VARIANT result;
-      VariantInit(&result);
-      failed |= FAILED(parse->ParseScriptText(u"RunCalls(1000)", nullptr, nullptr, nullptr, 0, 0, SCRIPTTEXT_ISEXPRESSION,
-                                             &result, nullptr));
-      failed |= VariantChangeType(&result, &result, 0, VT_I4) != S_OK || result.lVal != kCallsPerRun + 1;
-      VariantClear(&result);
-    }
+    for (auto _ : state) failed |= !RunBatch(parse);
     const std::chrono::duration<double> scripted = std::chrono::steady_clock::now() - start;
     if (failed) state.SkipWithError("the script's result is wrong");
-    const benchmark::IterationCount calls = state.iterations() * kCallsPerRun;
-    const double direct = DirectSeconds(item, calls);
-    state.counters["script_calls_per_s"] = static_cast<double>(calls) / scripted.count();
-    state.counters["cpp_calls_per_s"] = static_cast<double>(calls) / direct;
-    state.counters["ratio"] = scripted.count() / direct;
+    SetCounters(state, scripted.count(), DirectSeconds(item, state.iterations() * kCallsPerRun));
   }
-  if (parse != nullptr) parse->Release();
-  if (engine != nullptr) {
-    engine->Close();
-    engine->Release();
-  }
+  StopEngine(engine, parse);
   site->Release();
   item->Release();
   CoFreeUnusedLibraries();
   CoUninitialize();
 }
 
-void BM_JScriptCalls(benchmark::State& state) {
-  ScriptCalls(state, CLSID_JScript,
-              u"function RunCalls(n) { var s = 0; for (var i = 1; i <= n; i++) s = Item.Add(i, 1); return s; }");
+// The runtime object's Add(a, b) → a + b.
+class CBenchTarget : public QV_VBABaseCmdTarget {
+ public:
+  CBenchTarget() { InitAutomation(0, nullptr); }
+
+ protected:
+  DECLARE_DISPATCH_MAP()
+  LONG Add(LONG a, LONG b) { return a + b; }
+};
+
+BEGIN_DISPATCH_MAP(CBenchTarget, QV_VBABaseCmdTarget)
+DISP_FUNCTION_ID(CBenchTarget, "Add", kAdd, Add, VT_I4, VTS_I4 VTS_I4)
+END_DISPATCH_MAP()
+
+// The script's engine on a thread of its own, which runs one RunCalls(1000) per request while
+// the main thread serves the calls handed to it.
+class CScriptThread {
+ public:
+  CScriptThread(const CLSID& clsid, IActiveScriptSite* site, LPCOLESTR script)
+      : m_thread([this, clsid, site, script] { Run(clsid, site, script); }) {
+    while (m_state == kStarting) std::this_thread::yield();
+  }
+  ~CScriptThread() {
+    m_stop = true;
+    m_thread.join();
+  }
+  CScriptThread(const CScriptThread&) = delete;
+  CScriptThread& operator=(const CScriptThread&) = delete;
+
+  bool Started() const { return m_state == kRunning; }
+  // One batch, the main thread dispatching its messages until it is done.
+  bool RunBatch() {
+    const int nDone = m_done;
+    ++m_requested;
+    for (MSG msg; m_done == nDone;)
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    return m_ok;
+  }
+
+ private:
+  enum State { kStarting, kRunning, kFailed };
+  void Run(const CLSID& clsid, IActiveScriptSite* site, LPCOLESTR script) {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    IActiveScript* engine = nullptr;
+    IActiveScriptParse* parse = nullptr;
+    m_state = StartEngine(clsid, site, script, engine, parse) ? kRunning : kFailed;
+    for (int nServed = 0; m_state == kRunning && !m_stop;) {
+      if (m_requested == nServed) {
+        std::this_thread::yield();
+        continue;
+      }
+      ++nServed;
+      m_ok = m_ok && ::RunBatch(parse);
+      ++m_done;
+    }
+    StopEngine(engine, parse);
+    CoUninitialize();
+  }
+
+  std::atomic<State> m_state{kStarting};
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_ok{true};
+  std::atomic<int> m_requested{0};
+  std::atomic<int> m_done{0};
+  std::thread m_thread;
+};
+
+// The script on its thread calls the runtime object; the direct C++ Invoke of the same object
+// runs on the main thread.
+void ThreadTaskCalls(benchmark::State& state, const CLSID& clsid, LPCOLESTR script) {
+  BenchRoot root("vyn-script-bench");
+  CNoLogServer noLogServer;
+  CBenchApp app;
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  CBenchTarget target;
+  auto* site = new BenchSite(target.GetIDispatch(FALSE));
+  if (app.GetThreadSwitch() == nullptr) {
+    state.SkipWithError("no thread switch");
+  } else {
+    CScriptThread thread(clsid, site, script);
+    if (!thread.Started()) {
+      state.SkipWithError("the engine does not start");
+    } else {
+      bool failed = false;
+      const auto start = std::chrono::steady_clock::now();
+      for (auto _ : state) failed |= !thread.RunBatch();
+      const std::chrono::duration<double> scripted = std::chrono::steady_clock::now() - start;
+      if (failed) state.SkipWithError("the script's result is wrong");
+      SetCounters(state, scripted.count(), DirectSeconds(target.GetIDispatch(FALSE), state.iterations() * kCallsPerRun));
+    }
+  }
+  site->Release();
+  CoFreeUnusedLibraries();
+  CoUninitialize();
 }
+
+constexpr char16_t kJScriptRunCalls[] =
+    u"function RunCalls(n) { var s = 0; for (var i = 1; i <= n; i++) s = Item.Add(i, 1); return s; }";
+
+void BM_JScriptCalls(benchmark::State& state) { ScriptCalls(state, CLSID_JScript, kJScriptRunCalls); }
 
 void BM_VBScriptCalls(benchmark::State& state) {
   ScriptCalls(state, CLSID_VBScript,
@@ -137,7 +257,11 @@ void BM_VBScriptCalls(benchmark::State& state) {
               u"  RunCalls = s\nEnd Function");
 }
 
+// A thread-mode JScript task calling a runtime object.
+void BM_JScriptThreadTaskCalls(benchmark::State& state) { ThreadTaskCalls(state, CLSID_JScript, kJScriptRunCalls); }
+
 }  // namespace
 
 BENCHMARK(BM_JScriptCalls);
 BENCHMARK(BM_VBScriptCalls);
+BENCHMARK(BM_JScriptThreadTaskCalls)->UseRealTime();

@@ -745,6 +745,10 @@ CDemoProject MakeDemoProject(const CString& directory) {
                                   DEMO_SCRIPT_COUNTER_OFFSET, 0, kHarddisk),
                 SimVariable(DEMO_SCRIPT_TOGGLE_VARIABLE_ID, u"ScriptToggle", pBit.get(), DEMO_SCRIPT_TOGGLE_OFFSET,
                             0, kHarddisk));
+  AddProjectScriptDemo(demo, SimVariable(DEMO_SCRIPT_STEP_A_VARIABLE_ID, u"ScriptStepA", pWord.get(),
+                                         DEMO_SCRIPT_STEP_A_OFFSET, 0, kHarddisk),
+                       SimVariable(DEMO_SCRIPT_STEP_B_VARIABLE_ID, u"ScriptStepB", pWord.get(),
+                                   DEMO_SCRIPT_STEP_B_OFFSET, 0, kHarddisk));
   return demo;
 }
 

@@ -45,6 +45,7 @@
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/Verrieg/VerriegVerw.h"
 #include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/Script.h"
 #include "vynor/VynMenus/VynMenuStorage.h"
 #include "vynor/Rezeptur/RezepturVerw.h"
 #include "vynor/ZeitFkt/ZeitFkt.h"
@@ -767,6 +768,8 @@ BOOL WriteProjectFolder(const CDemoProject& project) {
     if (CString(pszFile) == u"remas.cmp") content = [&project](CArchive& ar) { WriteRemasContent(project, ar); };
     if (CString(pszFile) == u"functions.cmp" && project.functions)
       content = [&project](CArchive& ar) { WriteFunctionsContent(project, ar); };
+    if (CString(pszFile) == u"scripts.cmp" && project.scripts)
+      content = [&project](CArchive& ar) { WriteProjectListContent<CScriptList>(project, project.scripts, ar); };
     if (CString(pszFile) == u"zuweisung.cmp" && project.allocations)
       content = [&project](CArchive& ar) { WriteProjectListContent<CZuweisListe>(project, project.allocations, ar); };
     if (CString(pszFile) == u"amlcel.cmp" && (project.alarmClasses || project.alarmGroups || project.alarmAreas))

@@ -2,15 +2,21 @@
 
 #include <string_view>
 
+#include "demo/DemoButtons.h"
+#include "demo/DemoFunctions.h"
+
 #include "qvtools/QV_FileSystem.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Dynele32/EleBut.h"
 #include "vynor/Dynele32/EleZahl.h"
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/RiDira32/ScriptTaskStore.h"
 #include "vynor/Screens/BildDoc.h"
 #include "vynor/Variablen/VarPar.h"
 #include "vynor/Variablen/VariableBase.h"
+#include "vynor/vynFunctions/FktScript.h"
+#include "vynor/vynFunctions/Script.h"
 
 namespace {
 
@@ -92,6 +98,23 @@ void AddValueElement(CBildDoc& doc, const CRect& rect, DWORD dwVariable) {
   doc.m_EleList.AddTail(pElement);
 }
 
+void AddDemoScriptFunctions(CFktListe& list) {
+  AddDemoDirectSetValue(list, DEMO_FKT_SCRIPT_STEP_A, u"ScriptStepA", DEMO_SCRIPT_STEP_A_VARIABLE_ID,
+                        DEMO_SCRIPT_STEP_A_VALUE);
+  AddDemoDirectSetValue(list, DEMO_FKT_SCRIPT_STEP_B, u"ScriptStepB", DEMO_SCRIPT_STEP_B_VARIABLE_ID,
+                        DEMO_SCRIPT_STEP_B_VALUE);
+  if (auto* pRun = AddDemoFunction<CFktScript>(list, FKT_TYPE_SCRIPT_EXECUTE, DEMO_FKT_RUN_DEMO_SCRIPT,
+                                               u"RunDemoScript"))
+    pRun->SetScript(DEMO_SCRIPT_NAME);
+}
+
+void AddDemoScript(CScriptList& list) {
+  auto* pScript = new CScript(list.GetProjekt(), DEMO_SCRIPT_NAME);
+  for (DWORD dwFktNr : {DEMO_FKT_SCRIPT_STEP_A, DEMO_FKT_SCRIPT_STEP_B})
+    pScript->AppendLink(new CProjektFunktion(list.GetProjekt(), dwFktNr, nullptr));
+  list.AddScript(pScript);
+}
+
 }  // namespace
 
 void AddScriptDemo(CDemoProject& demo, const std::shared_ptr<CVariableBase>& pCounter,
@@ -110,5 +133,27 @@ void AddScriptDemo(CDemoProject& demo, const std::shared_ptr<CVariableBase>& pCo
     if (content) content(doc);
     AddValueElement(doc, DEMO_SCRIPT_COUNTER_RECT, DEMO_SCRIPT_COUNTER_VARIABLE_ID);
     AddValueElement(doc, DEMO_SCRIPT_TOGGLE_RECT, DEMO_SCRIPT_TOGGLE_VARIABLE_ID);
+  };
+}
+
+void AddProjectScriptDemo(CDemoProject& demo, const std::shared_ptr<CVariableBase>& pStepA,
+                          const std::shared_ptr<CVariableBase>& pStepB) {
+  for (const auto& pVariable : {pStepA, pStepB}) {
+    pVariable->SetFlag(VARPAR_IN_OUT, TRUE);
+    demo.variables.push_back(pVariable);
+  }
+  demo.functions = [functions = demo.functions](CFktListe& list) {
+    if (functions) functions(list);
+    AddDemoScriptFunctions(list);
+  };
+  demo.scripts = [scripts = demo.scripts](CScriptList& list) {
+    if (scripts) scripts(list);
+    AddDemoScript(list);
+  };
+  demo.screens.front().content = [content = demo.screens.front().content](CBildDoc& doc) {
+    if (content) content(doc);
+    AddDemoButton<CEleBut>(doc, DEMO_SCRIPT_BUTTON_RECT, u"DemoScript", DEMO_FKT_RUN_DEMO_SCRIPT);
+    AddValueElement(doc, DEMO_SCRIPT_STEP_A_RECT, DEMO_SCRIPT_STEP_A_VARIABLE_ID);
+    AddValueElement(doc, DEMO_SCRIPT_STEP_B_RECT, DEMO_SCRIPT_STEP_B_VARIABLE_ID);
   };
 }

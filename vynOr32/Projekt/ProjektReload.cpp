@@ -188,6 +188,10 @@ void CProjektOrders::FindChangedFiles(CProjektRT& p, CReloadContext& context) {
   if (p.m_pALCEngine != nullptr && alc.pfnIsFileChanged && alc.pfnIsFileChanged(*p.m_pALCEngine))
     context.AddChangedFile(u"alc.cmp");
   if (changed(p.m_pVerriegelung)) context.AddChangedFile(u"verriegel.cmp");
+  // The script tasks are taken over when the reload stops and starts the script project.
+  const CScriptProjectEntry& scripts = M().scriptProject;
+  if (p.m_pScriptProject != nullptr && scripts.pfnIsModified && scripts.pfnIsModified(*p.m_pScriptProject))
+    context.AddChangedFile(u"Project.pce");
 }
 
 void CProjektOrders::BeforeReload(CProjektRT& p, CReloadContext& context) {

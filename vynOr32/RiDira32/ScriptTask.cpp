@@ -144,7 +144,7 @@ void QV_CScriptTask::DetachManager() {
 
 void QV_CScriptTask::Run() {
   if (m_nCyclicTimer != 0 || m_pRecord == nullptr) return;
-  m_nCyclicTimer = m_pTimer->StartTimer(1, m_pRecord->m_dwCycleTime, m_pRecord->m_nPriority);
+  m_nCyclicTimer = m_pTimer->StartTimer(1, m_pRecord->LoadCycleTime(), m_pRecord->m_nPriority);
 }
 
 void QV_CScriptTask::StopCyclic() {
@@ -334,8 +334,9 @@ BOOL QV_CScriptTask::ReportMessage(BOOL bError, const CString& strText, LONG nNu
 }
 
 BOOL QV_CScriptTask::ReportCycleTime() {
+  const DWORD dwActual = m_dwActualCycleTime;
   if (m_nStatus == tpRunTask && m_pRecord != nullptr)
-    CScriptHost::Get().OnTaskCycle(m_pProjekt, m_pRecord->m_strName, m_dwActualCycleTime == 0 ? 1 : m_dwActualCycleTime);
+    CScriptHost::Get().OnTaskCycle(m_pProjekt, m_pRecord->m_strName, dwActual == 0 ? 1 : dwActual);
   return TRUE;
 }
 
@@ -364,10 +365,10 @@ LPDISPATCH QV_CScriptTask::GetParent() { return m_pManager != nullptr ? m_pManag
 
 CString QV_CScriptTask::GetName() { return m_pRecord != nullptr ? m_pRecord->m_strName : CString(); }
 
-LONG QV_CScriptTask::GetCycleTime() { return m_pRecord != nullptr ? static_cast<LONG>(m_pRecord->m_dwCycleTime) : 0; }
+LONG QV_CScriptTask::GetCycleTime() { return m_pRecord != nullptr ? static_cast<LONG>(m_pRecord->LoadCycleTime()) : 0; }
 
 void QV_CScriptTask::SetCycleTime(LONG nTime) {
-  if (m_pRecord != nullptr) m_pRecord->m_dwCycleTime = static_cast<DWORD>(nTime);
+  if (m_pRecord != nullptr) m_pRecord->StoreCycleTime(static_cast<DWORD>(nTime));
 }
 
 LONG QV_CScriptTask::GetType() { return m_pRecord != nullptr ? m_pRecord->m_nType : 0; }

@@ -180,8 +180,8 @@ BOOL QV_CScriptTimer::ProcessTimers(DWORD& dwNextWait) {
   }
   const DWORD dwActual = GetTickCount() - dwStart;
   m_pTask->SetActualCycleTime(dwActual);
-  const QV_CScriptTaskStore* pRecord = m_pTask->GetRecord();
-  const DWORD dwCycle = pRecord != nullptr ? pRecord->m_dwCycleTime : 0;
+  QV_CScriptTaskStore* pRecord = m_pTask->GetRecord();
+  const DWORD dwCycle = pRecord != nullptr ? pRecord->LoadCycleTime() : 0;
   if (dwActual < dwCycle) {
     DWORD dwRest = dwCycle - dwActual;
     if (dwRest > 30) dwRest -= 20;

@@ -110,13 +110,8 @@ bool IsConfigurationSide() {
   return CProjektListe::Get().GetApplicationKind() == APPLICATION_KIND_CONFIGURATION;
 }
 
-// Module 12's standby status: the ends of a take-over in either direction; always 1.
-int OnScriptNetStatus(void*, QV_CNetStatus& status) {
-  if (status.GetStatus() == Status_SbToServer_End)
-    c_toolsLogNetError(u"SysMod Script Start!");
-  else if (status.GetStatus() == Status_ServerToSb_Beginn)
-    c_toolsLogNetError(u"SysMod Script Stop!");
-  return 1;
+int OnScriptNetStatus(void* pOwner, QV_CNetStatus& status) {
+  return static_cast<CVB_CProject*>(pOwner)->OnNetStatus(status);
 }
 
 }  // namespace
@@ -184,6 +179,19 @@ void CVB_CProject::StopProject() const {
   m_pTasks->UnloadTasks(nullptr);
   FireEvent(DISPID_PROJECTEVENT_INACTIVE, {});
 }
+
+int CVB_CProject::OnNetStatus(const QV_CNetStatus& status) const {
+  if (status.GetStatus() == Status_SbToServer_End) {
+    c_toolsLogNetError(u"SysMod Script Start!");
+    m_pTasks->LoadTasks(nullptr, TRUE);
+  } else if (status.GetStatus() == Status_ServerToSb_Beginn) {
+    c_toolsLogNetError(u"SysMod Script Stop!");
+    m_pTasks->UnloadTasks(nullptr);
+  }
+  return 1;
+}
+
+BOOL CVB_CProject::IsModified() const { return m_pTasks->HasChanges(); }
 
 void CVB_CProject::FirePreReload() const { FireEvent(DISPID_PROJECTEVENT_PRERELOAD, {}); }
 

@@ -27,6 +27,7 @@ const CProjektModuleRegistrar kRegistrar([](CProjektModules& modules) {
   entry.pfnStop = [](CProjektRT&, CMvbMfcProjectBase& project) { ProjectObject(project).StopProject(); };
   entry.pfnPreReload = [](CProjektRT&, CMvbMfcProjectBase& project) { ProjectObject(project).FirePreReload(); };
   entry.pfnPostReload = [](CProjektRT&, CMvbMfcProjectBase& project) { ProjectObject(project).FirePostReload(); };
+  entry.pfnIsModified = [](CMvbMfcProjectBase& project) { return ProjectObject(project).IsModified(); };
 });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "vynor/Projekt/Projekt.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Prop/PropEntryString.h"
+#include "vynor/vynFunctions/ScriptAuswahlDlg.h"
 
 IMPLEMENT_SERIAL(CFktScript, CFktBase, 0)
 
@@ -45,6 +46,14 @@ BOOL CFktScript::Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) {
   const CScriptsEntry& scripts = GetProjektModules().scripts;
   if (pProjekt == nullptr || pProjekt->GetScriptList() == nullptr || scripts.pfnQueueScript == nullptr) return FALSE;
   return scripts.pfnQueueScript(*pProjekt->GetScriptList(), *pProjekt, m_strScript.GetString(), pEntry);
+}
+
+BOOL CFktScript::RuntimeInput(HWND hParent, LPARAM) {
+  CScriptAuswahlDlg dlg(GetProjekt(), m_strScript, CWnd::FromHandle(hParent));
+  if (dlg.DoModal() != IDOK) return FALSE;
+  m_strScript = dlg.GetScript();
+  InvalidateParamText();
+  return TRUE;
 }
 
 BOOL CFktScript::GetParamText(CString& strText) {

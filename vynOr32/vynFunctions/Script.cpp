@@ -97,6 +97,7 @@ CScript::CScript(CProjekt* pProjekt, LPCTSTR pszName) : m_pProjekt(pProjekt) {
   m_links.SetElementClass(RUNTIME_CLASS(CProjektFunktion));
   if (pszName != nullptr) SetNameText(pszName);
   InitAutomation(0, nullptr);
+  SetPropHolder(this);
 }
 
 void CScript::Serialize(CArchive& ar) {
@@ -127,6 +128,35 @@ void CScript::Serialize(CArchive& ar) {
   if (version.IstVersion(6500, 3)) m_groups.Serialize(ar);
 }
 
+void CScript::Assign(const CScript& other) {
+  if (&other == this) return;
+  m_pProjekt = other.m_pProjekt;
+  m_strName = other.m_strName;
+  for (POSITION pos = other.GetFirstLink(); pos != nullptr;) AppendLink(new CProjektFunktion(*other.GetNextLink(pos)));
+  m_groups.CopyFrom(other.m_groups);
+}
+
+void CScript::Describe(CString& strText) const {
+  strText.Format(u"\tName: %s", m_strName.GetString());
+  for (POSITION pos = GetFirstLink(); pos != nullptr;)
+    if (GetNextLink(pos)->GetFunction() != nullptr) strText += u"\t\t\n";
+}
+
+CString CScript::GetClassText(BOOL bPlural) {
+  CString text;
+  text.LoadString(bPlural ? IDS_SCRIPTS : IDS_SCRIPT);
+  return text;
+}
+
+BOOL CScript::RemoveFromList() {
+  CScriptList* pList = m_pProjekt != nullptr ? m_pProjekt->GetScriptList() : nullptr;
+  return pList != nullptr && pList->RemoveScript(m_strName);
+}
+
+CProjektFunktion* CScript::GetNextLink(POSITION& pos) const {
+  return pos != nullptr ? static_cast<CProjektFunktion*>(m_links.GetNext(pos)) : nullptr;
+}
+
 void CScript::AppendLink(CProjektFunktion* pLink) { m_links.AddTail(pLink); }
 
 BOOL CScript::AddFunction(CFktBase* pFunction) {
@@ -138,6 +168,51 @@ BOOL CScript::AddFunction(CFktBase* pFunction) {
 CProjektFunktion* CScript::GetLinkAt(INT_PTR nIndex) const {
   POSITION pos = nIndex >= 0 ? m_links.FindIndex(nIndex) : nullptr;
   return pos != nullptr ? static_cast<CProjektFunktion*>(m_links.GetAt(pos)) : nullptr;
+}
+
+POSITION CScript::FindLink(const CProjektFunktion& link) const {
+  for (POSITION pos = GetFirstLink(); pos != nullptr; m_links.GetNext(pos))
+    if (static_cast<const CProjektFunktion*>(m_links.GetAt(pos))->IsEqual(&link)) return pos;
+  return nullptr;
+}
+
+BOOL CScript::RemoveLink(const CProjektFunktion& link) {
+  const POSITION pos = FindLink(link);
+  if (pos == nullptr) return FALSE;
+  delete m_links.GetAt(pos);
+  m_links.RemoveAt(pos);
+  return TRUE;
+}
+
+BOOL CScript::MoveLinks(POSITION pos, CLinkPositions& positions, BOOL bAfter) {
+  if (pos == nullptr) return FALSE;
+  // The links go in beside the anchor first and leave their old places afterwards, so that
+  // the anchor may be one of them.
+  CLinkPositions moved;
+  POSITION anchor = pos;
+  for (POSITION at = positions.GetHeadPosition(); at != nullptr;) {
+    CObject* pLink = m_links.GetAt(positions.GetNext(at));
+    anchor = bAfter ? m_links.InsertAfter(anchor, pLink) : m_links.InsertBefore(pos, pLink);
+    moved.AddTail(anchor);
+  }
+  for (POSITION at = positions.GetHeadPosition(); at != nullptr;) m_links.RemoveAt(positions.GetNext(at));
+  positions.RemoveAll();
+  positions.AddTail(&moved);
+  return TRUE;
+}
+
+BOOL CScript::InsertLinks(POSITION pos, const CList<CProjektFunktion*, CProjektFunktion*>& links, BOOL bAfter,
+                          CLinkPositions* pNewPositions) {
+  POSITION anchor = pos;
+  for (POSITION at = links.GetHeadPosition(); at != nullptr;) {
+    auto* pCopy = new CProjektFunktion(*links.GetNext(at));
+    if (pos == nullptr)
+      anchor = m_links.AddTail(pCopy);
+    else
+      anchor = bAfter ? m_links.InsertAfter(anchor, pCopy) : m_links.InsertBefore(pos, pCopy);
+    if (pNewPositions != nullptr) pNewPositions->AddTail(anchor);
+  }
+  return TRUE;
 }
 
 BOOL CScript::ExecuteDirect(HWND hWnd, CProjekt* pCaller) {
@@ -190,16 +265,7 @@ BOOL CScript::Add(LONG nFktNr) {
 }
 
 BOOL CScript::Remove(LONG nFktNr) {
-  const CProjektFunktion wanted(m_pProjekt, static_cast<DWORD>(nFktNr), nullptr);
-  for (POSITION pos = m_links.GetHeadPosition(); pos != nullptr;) {
-    const POSITION current = pos;
-    auto* pLink = static_cast<CProjektFunktion*>(m_links.GetNext(pos));
-    if (!pLink->IsEqual(&wanted)) continue;
-    m_links.RemoveAt(current);
-    delete pLink;
-    return TRUE;
-  }
-  return FALSE;
+  return RemoveLink(CProjektFunktion(m_pProjekt, static_cast<DWORD>(nFktNr), nullptr));
 }
 
 LPDISPATCH CScript::Item(const VARIANT& index) {
@@ -211,6 +277,7 @@ LPDISPATCH CScript::Item(const VARIANT& index) {
 
 CScriptList::CScriptList(CProjekt* pProjekt) : CDateiCompile(pProjekt, u"scripts.cmp", 0, 1) {
   InitAutomation(0, nullptr);
+  SetPropHolder(this);
 }
 
 CScriptList::~CScriptList() { RemoveAll(); }
@@ -220,6 +287,28 @@ void CScriptList::RemoveAll() {
   ForEachAssoc(m_names, [](const CString&, CScript* pScript) { pScript->ExternalRelease(); });
   m_scripts.RemoveAll();
   m_names.RemoveAll();
+}
+
+void CScriptList::Assign(const CScriptList& other) {
+  if (&other == this) return;
+  SetProjekt(other.GetProjekt());
+  RemoveAll();
+  ForEachAssoc(other.m_names, [this](const CString& name, CScript* pScript) {
+    auto* pCopy = new CScript;
+    pCopy->Assign(*pScript);
+    m_scripts.Add(pCopy);
+    m_names.SetAt(name, pCopy);
+  });
+}
+
+BOOL CScriptList::CheckAll(LPARAM lArg) const {
+  BOOL bAll = TRUE;
+  ForEachAssoc(m_names, [&](const CString&, CScript* pScript) { bAll = bAll && pScript->Check(lArg); });
+  return bAll;
+}
+
+void CScriptList::Describe(CString& strText) const {
+  ForEachAssoc(m_names, [&](const CString&, CScript* pScript) { pScript->Describe(strText); });
 }
 
 BOOL CScriptList::Compile(BOOL bStore) {
@@ -262,8 +351,16 @@ CScript* CScriptList::FindScript(LPCTSTR pszName) const {
   return pszName != nullptr && m_names.Lookup(pszName, pScript) ? pScript : nullptr;
 }
 
+CScript* CScriptList::GetNextScript(POSITION& pos) const {
+  CString name;
+  CScript* pScript = nullptr;
+  m_names.GetNextAssoc(pos, name, pScript);
+  return pScript;
+}
+
 BOOL CScriptList::AddScript(CScript* pScript) {
   if (FindScript(pScript->GetName()) != nullptr) return FALSE;
+  CPropBase::SetModified(true);
   m_names.SetAt(pScript->GetName(), pScript);
   m_scripts.Add(pScript);
   return TRUE;
@@ -280,6 +377,24 @@ CScript* CScriptList::NewScript() {
   auto* pScript = new CScript(GetProjekt(), name);
   AddScript(pScript);
   return pScript;
+}
+
+BOOL CScriptList::RemoveScript(const CString& strName) {
+  CScript* pScript = FindScript(strName);
+  if (pScript == nullptr) return FALSE;
+  for (INT_PTR i = 0; i < m_scripts.GetSize(); ++i) {
+    if (m_scripts[i] != pScript) continue;
+    m_scripts.RemoveAt(i);
+    return m_names.RemoveKey(strName);
+  }
+  return FALSE;
+}
+
+BOOL CScriptList::RenameScript(const CString& strOld, const CString& strNew) {
+  CScript* pScript = FindScript(strOld);
+  if (pScript == nullptr || FindScript(strNew) != nullptr || !m_names.RemoveKey(strOld)) return FALSE;
+  m_names.SetAt(strNew, pScript);
+  return TRUE;
 }
 
 LPDISPATCH CScriptList::GetParent() {

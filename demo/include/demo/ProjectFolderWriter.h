@@ -35,6 +35,7 @@ class CVariableBase;
 class CGruppenListe;
 class CBaProjektBilder;
 class CReaMap;
+class CScriptList;
 class CBereichListe;
 struct CUserListeContent;
 
@@ -154,6 +155,9 @@ struct CDemoProject {
   // "functions.cmp": puts the project's functions into the list, which belongs to a project of
   // the folder's name, directory and version; without it the list of a new project.
   std::function<void(CFktListe& list)> functions;
+  // "scripts.cmp": puts the project's scripts into the list (a project made as for the
+  // functions); without it the list of a new project.
+  std::function<void(CScriptList& list)> scripts;
   // "remas.cmp": puts the project's shared reaction matrices into the manager, which belongs to
   // no project; without it the empty manager of a new project.
   std::function<void(CReaMap& map)> matrices;

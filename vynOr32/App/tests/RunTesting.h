@@ -115,6 +115,17 @@ inline CBildView* FindScreenView(const CString& strName) {
   return nullptr;
 }
 
+// The number of the screen's elements whose rectangles meet the rectangle.
+inline int ElementsMeeting(CBildView& view, const CRect& rect) {
+  int nMeeting = 0;
+  for (POSITION pos = view.GetDoc()->m_EleList.GetHeadPosition(); pos != nullptr;) {
+    CRect element, common;
+    view.GetDoc()->m_EleList.GetNext(pos)->GetRect(element, FALSE, TRUE, TRUE);
+    if (common.IntersectRect(element, rect)) ++nMeeting;
+  }
+  return nMeeting;
+}
+
 // A left click injected at the centre of the screen rectangle.
 inline void ClickScreenRect(CBildView& view, const CRect& rect) {
   POINT at = rect.CenterPoint();

@@ -199,15 +199,8 @@ TEST_F(ArchiveRun, TheStartScreensRevisionButtonListsSRsRecords) {
   ASSERT_TRUE(app_test::PumpUntil([&] { return ReadRecorded(*pProjekt).times.size() >= 3; }));
   ASSERT_TRUE(app_test::PumpUntil([] { return app_test::FindScreenView(u"Start") != nullptr; }));
   CBildView& start = *app_test::FindScreenView(u"Start");
-  int nOverlapping = 0;
-  for (POSITION pos = start.GetDoc()->m_EleList.GetHeadPosition(); pos != nullptr;) {
-    CEleObj* pElement = start.GetDoc()->m_EleList.GetNext(pos);
-    CRect rect, common;
-    pElement->GetRect(rect, FALSE, TRUE, TRUE);
-    if (common.IntersectRect(rect, DEMO_REVISION_BUTTON_RECT)) ++nOverlapping;
-  }
   // The button itself.
-  EXPECT_EQ(nOverlapping, 1);
+  EXPECT_EQ(app_test::ElementsMeeting(start, DEMO_REVISION_BUTTON_RECT), 1);
   app_test::ClickScreenRect(start, DEMO_REVISION_BUTTON_RECT);
   CArchEditView* pRevision = nullptr;
   ASSERT_TRUE(app_test::PumpUntil([&] {

@@ -1,6 +1,7 @@
 // The demo project's script tasks in the running application: "CounterJS" counts ScriptCounter
 // up every cycle in the main thread, and "ToggleVBS" toggles ScriptToggle from its timer on the
-// script thread; the start screen shows both values.
+// script thread; the start screen shows both values. Its button "DemoScript" runs the project
+// script of that name.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -68,4 +69,20 @@ TEST_F(ScriptRun, TheTasksCountScriptCounterUpAndToggleScriptToggle) {
   EXPECT_TRUE(PumpUntil([&] { const double d = Value(*pToggle); return d >= 0 && d != dToggle; }))
       << "ToggleVBS's timer toggles it";
   EXPECT_TRUE(PumpUntil([&] { return Value(*pToggle) == dToggle; })) << "and toggles it back";
+}
+
+TEST_F(ScriptRun, TheButtonDemoScriptRunsBothFunctionsOfTheScript) {
+  CVariableRT* pStepA = Watched(u"ScriptStepA");
+  CVariableRT* pStepB = Watched(u"ScriptStepB");
+  ASSERT_NE(pStepA, nullptr);
+  ASSERT_NE(pStepB, nullptr);
+  CBildView* pStart = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (pStart = app_test::FindScreenView(u"Start")) != nullptr; }));
+  for (const CRect& rect : {DEMO_SCRIPT_BUTTON_RECT, DEMO_SCRIPT_STEP_A_RECT, DEMO_SCRIPT_STEP_B_RECT})
+    EXPECT_EQ(app_test::ElementsMeeting(*pStart, rect), 1) << "lies clear of the other elements";
+  ASSERT_TRUE(PumpUntil([&] { return Value(*pStepA) == 0 && Value(*pStepB) == 0; }));
+  app_test::ClickScreenRect(*pStart, DEMO_SCRIPT_BUTTON_RECT);
+  EXPECT_TRUE(PumpUntil([&] {
+    return Value(*pStepA) == DEMO_SCRIPT_STEP_A_VALUE && Value(*pStepB) == DEMO_SCRIPT_STEP_B_VALUE;
+  }));
 }

@@ -17,6 +17,8 @@
 #include "platform/com.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
+#include "vynor/Netz/NetModule.h"
+#include "vynor/Projekt/ProjektReload.h"
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
 #include "vynor/RiDira32/VBProject.h"
 #include "vynor/RiDira32/ScriptHost.h"
@@ -350,6 +352,32 @@ TEST_F(ScriptTasks, ARewrittenProjectPceIsAChangeAndTheReloadTakesItsTasks) {
   EXPECT_TRUE(m_pManager->ReloadChanged());
   EXPECT_EQ(Get(*m_pManager, u"Count").lVal, 2);
   EXPECT_NE(m_pManager->FindTask(u"B"), nullptr);
+}
+
+TEST_F(ScriptTasks, TheProjectsTasksFollowItsNetworkRoleAndARewrittenProjectPceIsAReloadChange) {
+  WriteTasks({{u"A", u"a.js"}});
+  WriteScript("a.js", "");
+  auto* pProject = dynamic_cast<CVB_CProject*>(m_pProjekt->GetScriptProject());
+  ASSERT_NE(pProject, nullptr);
+  EXPECT_EQ(pProject->OnNetStatus(QV_CNetStatus(Status_SbToServer_Beginn)), 1);
+  EXPECT_EQ(pProject->GetTasks().FindTask(u"A"), nullptr) << "the take-over has not ended";
+  EXPECT_EQ(pProject->OnNetStatus(QV_CNetStatus(Status_SbToServer_End)), 1);
+  EXPECT_NE(pProject->GetTasks().FindTask(u"A"), nullptr) << "the standby became the server";
+  auto reloadFinds = [&] {
+    CReloadContext context(m_pProjekt.get());
+    context.FindChangedFiles();
+    return context.HasChangedFile(u"Project.pce");
+  };
+  EXPECT_FALSE(pProject->IsModified());
+  EXPECT_FALSE(reloadFinds());
+  WriteTasks({{u"B", u"a.js"}});
+  std::filesystem::last_write_time(m_root.at(Pce("Project.pce")),
+                                   std::filesystem::file_time_type::clock::now() + std::chrono::seconds(10));
+  EXPECT_TRUE(pProject->IsModified());
+  EXPECT_TRUE(reloadFinds());
+  EXPECT_EQ(pProject->OnNetStatus(QV_CNetStatus(Status_ServerToSb_Beginn)), 1);
+  EXPECT_EQ(pProject->GetTasks().FindTask(u"A"), nullptr) << "the server becomes a standby";
+  EXPECT_FALSE(pProject->IsModified()) << "no tasks, no changes";
 }
 
 TEST_F(ScriptTasks, WithTheScriptHostSwitchedOffNoTaskLoads) {

@@ -237,6 +237,8 @@ struct CScriptProjectEntry : CModuleEntry<CMvbMfcProjectBase, CProjektRT> {
   // The events before a reload takes over changed files and after it ended.
   void (*pfnPreReload)(CProjektRT& projekt, CMvbMfcProjectBase& project) = nullptr;
   void (*pfnPostReload)(CProjektRT& projekt, CMvbMfcProjectBase& project) = nullptr;
+  // Whether the project's script tasks changed, which a reload takes over.
+  BOOL (*pfnIsModified)(CMvbMfcProjectBase& project) = nullptr;
 };
 
 struct CArchivesEntry : CModuleEntry<CArchivVerw, CProjektRT> {

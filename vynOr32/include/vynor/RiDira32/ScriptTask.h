@@ -192,7 +192,9 @@ class QV_CScriptTask : public QV_VBABaseCmdTargetEx {
   CProjekt* m_pProjekt;
   QV_CScriptManager* m_pManager;
   QV_CScriptTaskStore* m_pRecord;
-  DWORD m_dwActualCycleTime = 0;
+  // Written by the thread that runs the cycle (the main thread or the task's "Script Thread"),
+  // read by the main thread's reports and automation.
+  std::atomic<DWORD> m_dwActualCycleTime{0};
   std::atomic<LONG> m_nStatus{tpStopTask};
   LONG m_nErrorNumber = 0;
   UINT m_nCyclicTimer = 0;

@@ -10,6 +10,8 @@
 // QV_CList of CProjektVariable.
 #pragma once
 
+#include <atomic>
+
 #include "platform/framework.h"
 #include "qvtools/QV_List.h"
 #include "qvtools/QV_ObList.h"
@@ -41,6 +43,10 @@ class QV_CScriptTaskStore : public CObject {
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
   void SetProjekt(CProjekt* pProjekt) { m_pProjekt = pProjekt; }
+  // The cycle time of a running task: a thread-mode task's "Script Thread" reads it every cycle
+  // and its script may set it, while the main thread reads and sets it through automation.
+  DWORD LoadCycleTime() { return std::atomic_ref<DWORD>(m_dwCycleTime).load(); }
+  void StoreCycleTime(DWORD dwTime) { std::atomic_ref<DWORD>(m_dwCycleTime).store(dwTime); }
 
   CString m_strName;
   CString m_strScriptFile;
@@ -48,6 +54,7 @@ class QV_CScriptTaskStore : public CObject {
   LONG m_nType = tpCycleTask;
   LONG m_nPriority = 0;
   DWORD m_dwSpareA = 100;
+  // Read and written through LoadCycleTime and StoreCycleTime once the task runs.
   DWORD m_dwCycleTime = 200;
   DWORD m_dwSpareB = 0;
   CScriptVariableList m_variables{true, 10, RUNTIME_CLASS(CProjektVariable)};

@@ -6,8 +6,8 @@
 // the project starts and stops and around a reload. The project loader makes one per running
 // project and lists the project once it exists; the projects collection ("IProjects") is its
 // parent. At run time with a network it registers network module 12 "VBA", whose standby
-// status logs "SysMod Script Start!" when this standby becomes the server and "SysMod Script
-// Stop!" when this server becomes a standby.
+// status logs "SysMod Script Start!" and starts the script tasks when this standby becomes the
+// server, and logs "SysMod Script Stop!" and stops them when this server becomes a standby.
 //
 // Its "Tasks" are the project's script tasks (QV_CScriptManager), loaded when the project starts
 // and let go when it stops; its "Scripts" the project's script list. It owns the project's
@@ -29,6 +29,7 @@
 #include "vynor/RiDira32/VynorIids.h"
 
 class CProjektRT;
+class QV_CNetStatus;
 class QV_CScriptManager;
 class CVB_CDraw;
 class CVB_CDynPicturesRT;
@@ -143,6 +144,11 @@ class CVB_CProject : public CMvbMfcProjectBase {
   // The project loader's and the reload's events, raised through the event connection point.
   void StartProject() const;
   void StopProject() const;
+  // Module 12's standby status: the tasks start when this standby has become the server and
+  // stop when this server becomes a standby; always 1.
+  int OnNetStatus(const QV_CNetStatus& status) const;
+  // Whether the script tasks report changes ("Project.pce" or a task's script rewritten).
+  BOOL IsModified() const;
   void FirePreReload() const;
   void FirePostReload() const;
   // A value sent with NetSend arrived: OnNetReceive (sender computer, id, value).

@@ -24,8 +24,8 @@ class CFktScript : public CFktBase {
   // Queues the script's functions; FALSE while the project has no script of that name (the
   // script list comes with the scripts) or when the selection is cancelled.
   BOOL Execute(HWND hParent, FKT_QUEUE_ENTRY* pEntry) override;
-  // The script selection dialog is not in this runtime: FALSE.
-  BOOL RuntimeInput(HWND, LPARAM) override { return FALSE; }
+  // The operator picks the script in the dialog "Select script"; FALSE when cancelled.
+  BOOL RuntimeInput(HWND hParent, LPARAM) override;
   // The script name, "???" without one.
   BOOL GetParamText(CString& strText) override;
   BOOL CheckExecToken(LPARAM) override { return TRUE; }

@@ -45,3 +45,17 @@
 #define IDS_SCRIPTS 3305
 #define IDS_SCRIPT 8634
 #define IDS_SCRIPT_NEW_NAME 8569
+// The value that the scripts' command properties ("DeleteScript", "NewScript") read as.
+#define IDS_SCRIPT_COMMAND 4112
+// A script's new name: too long (formatted with the longest length), or taken.
+#define IDS_SCRIPT_NAME_TOO_LONG 4113
+#define IDS_SCRIPT_NAME_TAKEN 3283
+
+// The dialog "Select script" of the select-script function.
+#define IDD_SCRIPT_SELECT 329
+#define IDC_SCRIPT_SELECT_LIST 1472
+#define IDC_SCRIPT_SELECT_HELP 9
+#define IDC_SCRIPT_SELECT_NEW 1120
+#define IDC_SCRIPT_SELECT_DELETE 1475
+#define IDC_SCRIPT_SELECT_CHANGE 1474
+#define IDC_SCRIPT_SELECT_EDIT 1135

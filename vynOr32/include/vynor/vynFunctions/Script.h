@@ -16,17 +16,24 @@
 #include "vynor/Projekt/DateiCompile.h"
 #include "vynor/Projekt/ProjektLinkBase.h"
 #include "vynor/Projekt/SystemModelGroupLink.h"
+#include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTarget.h"
 
 class CFktBase;
 class CProjektFunktion;
 class CScriptList;
+class QV_CMemFile;
 struct FKT_QUEUE_ENTRY;
+
+// Positions of links in a script.
+using CLinkPositions = CList<POSITION, POSITION>;
 
 // The longest script name.
 inline constexpr int SCRIPT_NAME_MAX = 32;
 
-class CScript : public QV_VBABaseCmdTarget {
+// A script is a property holder with the properties "Name", "Functions" (the functions' names,
+// each followed by ";") and "SystemModelGroup"; its changes mark its project's script list.
+class CScript : public QV_VBABaseCmdTarget, public CPropBase {
   DECLARE_SERIAL(CScript)
 
  public:
@@ -37,16 +44,48 @@ class CScript : public QV_VBABaseCmdTarget {
 
   void Serialize(CArchive& ar) override;
 
+  // Takes the other's project and name, a copy of each of its links and new links to its
+  // equipment groups.
+  void Assign(const CScript& other);
+  using CPropBase::Assign;
+  // No argument passes the check of a script.
+  BOOL Check(LPARAM) const { return FALSE; }
+  // "\tName: <name>", then "\t\t\n" for each link to an existing function.
+  void Describe(CString& strText) const;
+  // "Scripts" or "Script".
+  static CString GetClassText(BOOL bPlural);
+
   const CString& GetName() const { return m_strName; }
   // Cut to SCRIPT_NAME_MAX characters.
   void SetNameText(const CString& strName) { m_strName = strName.Left(SCRIPT_NAME_MAX); }
+  // Renames the script in its project's list. A name of SCRIPT_NAME_MAX or more characters, or
+  // one that another script has, is refused with a message box; the current name, a name
+  // beginning with "@" in access state 1 and a project without a script list silently.
+  BOOL SetName(const CString& strName);
+  // Takes the script's name out of its project's list; FALSE when it is not there.
+  BOOL RemoveFromList();
   CProjekt* GetProjekt() const { return m_pProjekt; }
+
   INT_PTR GetLinkCount() const { return m_links.GetCount(); }
+  POSITION GetFirstLink() const { return m_links.GetHeadPosition(); }
+  // The link at the position, which moves on; null for a null position.
+  CProjektFunktion* GetNextLink(POSITION& pos) const;
   // The link takes the script over.
   void AppendLink(CProjektFunktion* pLink);
   // A link to the function (its project's GUID unless it is the own project); FALSE for none.
   BOOL AddFunction(CFktBase* pFunction);
   CProjektFunktion* GetLinkAt(INT_PTR nIndex) const;
+  // The first link equal to the given one (same class, GUID and number); null for none.
+  POSITION FindLink(const CProjektFunktion& link) const;
+  // Removes and deletes the first equal link; FALSE when there is none.
+  BOOL RemoveLink(const CProjektFunktion& link);
+  // Moves the links at the positions, in the positions' order, behind (bAfter) or in front of
+  // the link at pos; the positions become those of the moved links. FALSE without pos.
+  BOOL MoveLinks(POSITION pos, CLinkPositions& positions, BOOL bAfter);
+  // Inserts copies of the links behind (bAfter) or in front of the link at pos, at the end for
+  // no pos; their positions go into pNewPositions when given.
+  BOOL InsertLinks(POSITION pos, const CList<CProjektFunktion*, CProjektFunktion*>& links, BOOL bAfter,
+                   CLinkPositions* pNewPositions = nullptr);
 
   // Runs every function at once, in list order, through the queue of the project its link
   // names (the caller's when that project is not loaded). TRUE.
@@ -55,8 +94,32 @@ class CScript : public QV_VBABaseCmdTarget {
   // highest priority among them), in list order, and runs the caller's queue. TRUE.
   BOOL ExecuteQueued(CProjekt* pCaller, const FKT_QUEUE_ENTRY* pTrigger);
 
+  // The equipment-group links as their archived list in the file (enabled while the
+  // application holds an equipment model), and back.
+  void GetSystemModelGroup(QV_CMemFile& file, CPropParam* pParam, int& nArg);
+  tagPropError SetSystemModelGroup(QV_CMemFile& file, int nFlag);
+
+  // ---- property holder ----
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return m_pProjekt; }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CScript"); }
+  // A change marks the project's script list; the script keeps no mark of its own.
+  void SetModified(bool bModified) override;
+  static CPropStatic m_cStatic;
+
  protected:
   DECLARE_DISPATCH_MAP()
+
+  void GetDeleteProp(CString& value, CPropParam*, int&);
+  tagPropError SetIgnoredProp(const CString&, int) { return PROP_OK; }
+  tagPropError OnDeleteProp(CPropBase*) { return PROP_OK; }
+  // The name with the choice of the automatic scripts' names.
+  void GetNameProp(CString& value, CPropParam* pParam, int&);
+  tagPropError SetNameProp(const CString& value, int) { return SetName(value) ? PROP_OK : PROP_OUTOFLIMITS; }
+  void GetFunctionsProp(CString& value, CPropParam*, int&);
+  tagPropError SetFunctionsProp(const CString& value, int);
 
   LPDISPATCH GetParent();
   LONG GetCount() { return static_cast<LONG>(m_links.GetCount()); }
@@ -72,7 +135,8 @@ class CScript : public QV_VBABaseCmdTarget {
   CString m_strName;
 };
 
-class CScriptList : public QV_VBABaseCmdTarget, public CDateiCompile {
+// The list is a property holder with the one property "NewScript".
+class CScriptList : public QV_VBABaseCmdTarget, public CDateiCompile, public CPropBase {
  public:
   explicit CScriptList(CProjekt* pProjekt);
   ~CScriptList() override;
@@ -84,17 +148,45 @@ class CScriptList : public QV_VBABaseCmdTarget, public CDateiCompile {
   void Serialize(CArchive& ar) override;
   // Releases every script and empties the list.
   void RemoveAll();
+  // Takes the other's project and a copy (CScript::Assign) of each of its scripts.
+  void Assign(const CScriptList& other);
+  using CPropBase::Assign;
+  // TRUE when every script passes the check: only for an empty list.
+  BOOL CheckAll(LPARAM lArg) const;
+  // Each script describes itself into the text, in the map's order.
+  void Describe(CString& strText) const;
 
   CScript* FindScript(LPCTSTR pszName) const;
   INT_PTR GetCount() const { return m_scripts.GetSize(); }
   CScript* GetAt(INT_PTR nIndex) const { return m_scripts[nIndex]; }
+  // The scripts in the name map's order.
+  POSITION GetStartPosition() const { return m_names.GetStartPosition(); }
+  CScript* GetNextScript(POSITION& pos) const;
   // FALSE when a script of its name exists; else the list takes it over.
   BOOL AddScript(CScript* pScript);
   // A new script named "Script %d" with the first number not taken.
   CScript* NewScript();
+  // Takes the name out of map and array; the script is not released. FALSE when the name is
+  // not in both.
+  BOOL RemoveScript(const CString& strName);
+  // The script of the old name under the new; FALSE when the new name is taken or the old not
+  // there. The array keeps its order.
+  BOOL RenameScript(const CString& strOld, const CString& strNew);
+
+  // ---- property holder ----
+  CObject* GetThis() override { return this; }
+  CProjekt* GetPropProject() const override { return GetProjekt(); }
+  CPropStatic* GetPropStatic() override { return &m_cStatic; }
+  void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
+  void InitFastAccess(CPropStatic* pInfo) override { pInfo->SetClassName(u"CScriptList"); }
+  static CPropStatic m_cStatic;
 
  protected:
   DECLARE_DISPATCH_MAP()
+
+  void GetNewScriptProp(CString& value, CPropParam*, int&);
+  tagPropError SetIgnoredProp(const CString&, int) { return PROP_OK; }
+  tagPropError OnNewScriptProp(CPropBase*) { return PROP_CREATED; }
 
   LPDISPATCH GetParent();
   LONG GetCountProp() { return static_cast<LONG>(m_scripts.GetSize()); }

@@ -49,8 +49,12 @@ void* NodePool::Take() {
     Block* pBlock = reinterpret_cast<Block*>(pRaw);
     pBlock->pNext = m_pBlocks;
     m_pBlocks = pBlock;
-    // The block's first node comes out first.
-    for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i) Give(pRaw + nHeader + m_nNodeSize * static_cast<std::size_t>(i));
+    // The block's nodes in a row on the free list, its first node first.
+    for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i) {
+      auto* pFree = reinterpret_cast<FreeNode*>(pRaw + nHeader + m_nNodeSize * static_cast<std::size_t>(i));
+      pFree->pNext = m_pFree;
+      m_pFree = pFree;
+    }
     if (m_nBlockSize < kGrownBlockSize) m_nBlockSize = std::min(2 * m_nBlockSize, kGrownBlockSize);
   }
   FreeNode* pNode = m_pFree;

@@ -28,6 +28,38 @@ std::size_t Aligned(std::size_t n, std::size_t nAlign) { return (n + nAlign - 1)
 
 }  // namespace
 
+// Inline, being on the path of every request.
+inline std::size_t QV_ClassPool::HeaderBytes() noexcept { return Aligned(sizeof(Block), alignof(std::max_align_t)); }
+
+inline void* QV_ClassPool::Slot(Block* pBlock, std::size_t nIndex) const noexcept {
+  return reinterpret_cast<std::byte*>(pBlock) + HeaderBytes() + m_nSlotSize * nIndex;
+}
+
+// The first open block's freed slots first, then its fresh ones.
+inline std::size_t QV_ClassPool::TakeSome(void** pSlots, std::size_t nCount) {
+  if (m_pOpen == nullptr) Open(NewBlock());
+  Block* pBlock = m_pOpen;
+  if (pBlock == m_pSpare) m_pSpare = nullptr;
+  const std::size_t nTaken = std::min(nCount, m_nSlotsPerBlock - pBlock->nUsed);
+  for (std::size_t i = 0; i < nTaken; ++i) {
+    void* p = pBlock->pFree;
+    if (p != nullptr)
+      pBlock->pFree = *static_cast<void**>(p);
+    else
+      p = Slot(pBlock, pBlock->nFresh++);
+    pSlots[i] = p;
+  }
+  pBlock->nUsed += nTaken;
+  if (pBlock->nUsed == m_nSlotsPerBlock) Close(pBlock);
+  return nTaken;
+}
+
+inline void* QV_ClassPool::Take() {
+  void* p = nullptr;
+  TakeSome(&p, 1);
+  return p;
+}
+
 QV_ClassPool::QV_ClassPool(std::size_t nSize, std::size_t nAlign, std::size_t nSlotsPerBlock, bool bOn)
     : m_nSize(nSize),
       m_nAlign(nAlign),
@@ -77,17 +109,23 @@ void QV_ClassPool::Free(void* p, std::size_t nSize) noexcept {
   ::operator delete(p, nSize);
 }
 
-void* QV_ClassPool::Take() {
-  if (m_pOpen == nullptr) Open(NewBlock());
-  Block* pBlock = m_pOpen;
-  if (pBlock == m_pSpare) m_pSpare = nullptr;
-  void* p = pBlock->pFree;
-  if (p != nullptr)
-    pBlock->pFree = *static_cast<void**>(p);
-  else
-    p = Slot(pBlock, pBlock->nFresh++);
-  if (++pBlock->nUsed == m_nSlotsPerBlock) Close(pBlock);
-  return p;
+QV_ClassPool::Batch::~Batch() {
+  if (m_nNext == m_nEnd) return;
+  std::lock_guard guard(m_rPool.m_lock);
+  while (m_nNext != m_nEnd) m_rPool.Give(m_slots[m_nNext++]);
+}
+
+void* QV_ClassPool::Batch::Refill(std::size_t nSize) {
+  if (!m_rPool.m_bOn || nSize != m_rPool.m_nSize) return m_rPool.Allocate(nSize);
+  std::lock_guard guard(m_rPool.m_lock);
+  m_nNext = m_nEnd = 0;
+  // Out of memory after the first slot, the run is shorter; the next call tries again.
+  try {
+    while (m_nEnd < kRun) m_nEnd += m_rPool.TakeSome(m_slots + m_nEnd, kRun - m_nEnd);
+  } catch (const std::bad_alloc&) {
+    if (m_nEnd == 0) throw;
+  }
+  return m_slots[m_nNext++];
 }
 
 void QV_ClassPool::Give(void* p) noexcept {
@@ -127,12 +165,6 @@ QV_ClassPool::Block* QV_ClassPool::BlockOf(const void* p) const noexcept {
   });
   return *(it - 1);
 }
-
-void* QV_ClassPool::Slot(Block* pBlock, std::size_t nIndex) const noexcept {
-  return reinterpret_cast<std::byte*>(pBlock) + HeaderBytes() + m_nSlotSize * nIndex;
-}
-
-std::size_t QV_ClassPool::HeaderBytes() noexcept { return Aligned(sizeof(Block), alignof(std::max_align_t)); }
 
 void QV_ClassPool::Open(Block* pBlock) noexcept {
   pBlock->bOpen = true;

@@ -25,10 +25,19 @@ std::size_t Aligned(std::size_t n, std::size_t nAlign) { return (n + nAlign - 1)
 // blocks instead of 10,000, each with the heap's header and the block's own, while a small
 // map keeps its small first block.
 constexpr INT_PTR kGrownBlockSize = 256;
+
+// A node's stride: its size rounded up to its alignment. A type's alignment divides its size, so a
+// node needs no wider alignment than the largest power of two that divides its size (list nodes
+// of pointers take 24 bytes, not 32); a pointer's at least, for the free list's link.
+std::size_t NodeStride(std::size_t nNodeSize, std::size_t nNodeAlign) {
+  const std::size_t nSize = std::max(nNodeSize, sizeof(void*));
+  const std::size_t nAlign = std::max(std::min(nNodeAlign, nSize & (~nSize + 1)), alignof(void*));
+  return Aligned(nSize, nAlign);
+}
 }  // namespace
 
 NodePool::NodePool(std::size_t nNodeSize, INT_PTR nBlockSize, std::size_t nNodeAlign)
-    : m_nNodeSize(Aligned(std::max(nNodeSize, sizeof(FreeNode)), std::max(nNodeAlign, alignof(FreeNode)))),
+    : m_nNodeSize(NodeStride(nNodeSize, nNodeAlign)),
       m_nFirstBlockSize(std::max<INT_PTR>(nBlockSize, 1)),
       m_nBlockSize(m_nFirstBlockSize) {}
 
@@ -40,8 +49,12 @@ void* NodePool::Take() {
     Block* pBlock = reinterpret_cast<Block*>(pRaw);
     pBlock->pNext = m_pBlocks;
     m_pBlocks = pBlock;
-    // The block's first node comes out first.
-    for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i) Give(pRaw + nHeader + m_nNodeSize * static_cast<std::size_t>(i));
+    // The block's nodes in a row on the free list, its first node first.
+    for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i) {
+      auto* pFree = reinterpret_cast<FreeNode*>(pRaw + nHeader + m_nNodeSize * static_cast<std::size_t>(i));
+      pFree->pNext = m_pFree;
+      m_pFree = pFree;
+    }
     if (m_nBlockSize < kGrownBlockSize) m_nBlockSize = std::min(2 * m_nBlockSize, kGrownBlockSize);
   }
   FreeNode* pNode = m_pFree;

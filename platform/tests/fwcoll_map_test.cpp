@@ -3,7 +3,10 @@
 // node memory under them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "fwcoll_test_util.h"
@@ -188,7 +191,7 @@ TEST(FwcollNodePool, NodesOfGrowingBlocksStayApartAlignedAndWhole) {
     std::size_t nAlign;
   };
   // Blocks that grow from 1 and 10, one that starts beyond the growth, odd node sizes.
-  const Case cases[] = {{24, 10, 8}, {20, 1, 4}, {40, 1000, 16}, {8, 3, 8}};
+  const Case cases[] = {{24, 10, 8}, {20, 1, 4}, {48, 1000, 16}, {8, 3, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.nNodeSize << " bytes, blocks of " << c.nBlockSize);
     vyn::NodePool pool(c.nNodeSize, c.nBlockSize, c.nAlign);
@@ -210,6 +213,21 @@ TEST(FwcollNodePool, NodesOfGrowingBlocksStayApartAlignedAndWhole) {
       for (std::size_t i = 0; i < nodes.size(); ++i) std::memset(nodes[i], static_cast<int>(i % 251), c.nNodeSize);
     }
     for (BYTE* pNode : nodes) pool.Give(pNode);
+    pool.Release();
+  }
+}
+
+// A node's alignment divides its size: a list node of three pointers takes 24 bytes, not the
+// 32 of the widest alignment, while a 32-byte node keeps the widest.
+TEST(FwcollNodePool, NodesTakeTheirSizeRoundedToTheAlignmentTheSizeAllows) {
+  const std::pair<std::size_t, std::size_t> strides[] = {{24, 24}, {32, 32}, {20, 24}, {40, 40}};
+  for (const auto& [nNodeSize, nStride] : strides) {
+    vyn::NodePool pool(nNodeSize, 4);
+    auto* pFirst = static_cast<BYTE*>(pool.Take());
+    auto* pSecond = static_cast<BYTE*>(pool.Take());
+    EXPECT_EQ(pSecond - pFirst, static_cast<std::ptrdiff_t>(nStride)) << nNodeSize;
+    const std::size_t nAlign = std::min(alignof(std::max_align_t), nStride & (~nStride + 1));
+    EXPECT_EQ(reinterpret_cast<UINT_PTR>(pFirst) % nAlign, 0u) << nNodeSize;
     pool.Release();
   }
 }

@@ -45,43 +45,74 @@ TEST(ClassPool, AnotherSizeGoesToTheGeneralHeap) {
   for (void* p : {pFirst, pSecond, pThird}) pool.Free(p, kSize);
 }
 
-// Many blocks, freed and taken again in a mixed order (blocks that empty go back to the heap):
-// every live object keeps its own bytes.
-TEST(ClassPool, LiveObjectsStayApartAndIntactWhileBlocksFillAndEmpty) {
-  QV_ClassPool pool(kSize, 8, kPerBlock, true);
-  std::vector<std::pair<void*, unsigned char>> live;
-  unsigned char nNext = 0;
-  const auto take = [&] {
-    void* p = pool.Allocate(kSize);
-    std::memset(p, ++nNext, kSize);
-    live.emplace_back(p, nNext);
-  };
-  const auto check = [&] {
+// Slots taken and freed in a mixed order, each filled with its own byte, so that two live
+// slots that overlap show.
+class LiveSlots {
+ public:
+  explicit LiveSlots(QV_ClassPool& rPool) : m_rPool(rPool) {}
+  void Keep(void* p) {
+    std::memset(p, ++m_nNext, kSize);
+    m_live.emplace_back(p, m_nNext);
+  }
+  void Take() { Keep(m_rPool.Allocate(kSize)); }
+  void Give(std::size_t nIndex) {
+    m_rPool.Free(m_live[nIndex].first, kSize);
+    m_live.erase(m_live.begin() + static_cast<std::ptrdiff_t>(nIndex));
+  }
+  void Check() const {
     std::set<void*> distinct;
-    for (const auto& [p, byFill] : live) {
+    for (const auto& [p, byFill] : m_live) {
       EXPECT_TRUE(distinct.insert(p).second);
       const auto* pBytes = static_cast<const unsigned char*>(p);
       EXPECT_TRUE(std::all_of(pBytes, pBytes + kSize, [&](unsigned char b) { return b == byFill; }));
     }
-  };
-  const auto give = [&](std::size_t nIndex) {
-    pool.Free(live[nIndex].first, kSize);
-    live.erase(live.begin() + static_cast<std::ptrdiff_t>(nIndex));
-  };
-  for (int i = 0; i < 7 * static_cast<int>(kPerBlock); ++i) take();
-  for (std::size_t i = live.size(); i-- > 0;)
-    if (i % 3 != 0) give(i);  // a third stays in every block
-  check();
-  for (int i = 0; i < 3 * static_cast<int>(kPerBlock); ++i) take();
-  check();
-  while (live.size() > 5) give(live.size() / 2);  // whole blocks empty
-  check();
-  for (int i = 0; i < 2 * static_cast<int>(kPerBlock); ++i) take();
-  check();
-  while (!live.empty()) give(0);
-  take();
-  check();
-  give(0);
+  }
+  std::size_t Count() const { return m_live.size(); }
+
+ private:
+  QV_ClassPool& m_rPool;
+  std::vector<std::pair<void*, unsigned char>> m_live;
+  unsigned char m_nNext = 0;
+};
+
+// Many blocks, freed and taken again in a mixed order (blocks that empty go back to the heap):
+// every live object keeps its own bytes.
+TEST(ClassPool, LiveObjectsStayApartAndIntactWhileBlocksFillAndEmpty) {
+  QV_ClassPool pool(kSize, 8, kPerBlock, true);
+  LiveSlots live(pool);
+  for (int i = 0; i < 7 * static_cast<int>(kPerBlock); ++i) live.Take();
+  for (std::size_t i = live.Count(); i-- > 0;)
+    if (i % 3 != 0) live.Give(i);  // a third stays in every block
+  live.Check();
+  for (int i = 0; i < 3 * static_cast<int>(kPerBlock); ++i) live.Take();
+  live.Check();
+  while (live.Count() > 5) live.Give(live.Count() / 2);  // whole blocks empty
+  live.Check();
+  for (int i = 0; i < 2 * static_cast<int>(kPerBlock); ++i) live.Take();
+  live.Check();
+  while (live.Count() != 0) live.Give(0);
+  live.Take();
+  live.Check();
+  live.Give(0);
+}
+
+// Batches take runs of freed and fresh slots over many blocks and give back what they did not
+// hand out, while the pool hands out and takes back others and those of the batches: every live
+// object keeps its own bytes.
+TEST(ClassPool, ABatchHandsOutThePoolsSlotsApartFromTheOthers) {
+  QV_ClassPool pool(kSize, 8, kPerBlock, true);
+  LiveSlots live(pool);
+  for (int nRound = 0; nRound < 3; ++nRound) {
+    QV_ClassPool::Batch batch(pool);
+    for (int i = 0; i < 20 * static_cast<int>(kPerBlock); ++i) {
+      live.Keep(batch.Allocate(kSize));
+      if (i % 7 == 0) live.Take();
+      if (i % 5 == 0) live.Give(live.Count() / 2);
+    }
+    live.Check();
+  }
+  live.Check();
+  while (live.Count() != 0) live.Give(0);
 }
 
 // A block too large for memory fails as the general heap does, and the pool stays usable.

@@ -150,7 +150,7 @@ BOOL CArchivRecord::Append(BYTE nTrailer, WORD nIndex, CFile& valueFile, CFile* 
   return Write(nTrailer, nIndex, valueFile, pStringFile, TRUE);
 }
 
-void CArchivRecord::DecodeFixed(const BYTE* pBytes, WORD& nIndex) {
+inline void CArchivRecord::DecodeFixed(const BYTE* pBytes, WORD& nIndex) {
   std::memcpy(&m_wFlags, pBytes, sizeof m_wFlags);
   std::memcpy(&nIndex, pBytes + 2, sizeof nIndex);
   std::memcpy(&m_nSeconds, pBytes + 4, sizeof m_nSeconds);
@@ -181,11 +181,7 @@ BOOL CArchivRecord::Read(WORD& nIndex, const BYTE*& pBytes, const BYTE* pEnd, CF
   return TRUE;
 }
 
-void CArchivRecord::ReadText(CFile* pStringFile, BOOL* pbTextLost) {
-  if (!IsText()) {
-    m_pText.reset();
-    return;
-  }
+void CArchivRecord::ReadFileText(CFile* pStringFile, BOOL* pbTextLost) {
   // Without a string file the text stays as it is; position 0 means there is none.
   if (pStringFile == nullptr) return;
   if (m_dValue == 0.0) {
@@ -232,6 +228,8 @@ CWertDat::CWertDat(CProjekt* pProjekt, CKnlDat* pKanal, const CArchivRecord& rec
 void* CWertDat::operator new(std::size_t nSize) { return QV_ClassPool::Of<CWertDat>().Allocate(nSize); }
 
 void CWertDat::operator delete(void* p, std::size_t nSize) noexcept { QV_ClassPool::Of<CWertDat>().Free(p, nSize); }
+
+void CWertDat::operator delete(void* p, CBatch&) noexcept { operator delete(p, sizeof(CWertDat)); }
 
 CWertDat& CWertDat::operator=(const CArchivRecord& other) {
   if (const auto* pWertDat = dynamic_cast<const CWertDat*>(&other)) return *this = *pWertDat;

@@ -194,9 +194,10 @@ CKnlDat::CReadResult CKnlDat::ReadValues(CProjekt* pProjekt, const CArray<CKnlDa
   std::vector<BYTE> copy;
   const archiv_bytes::CBytes area = archiv_bytes::RestBytes(valueFile, copy);
   const BYTE* pBytes = area.pBegin;
+  CWertDat::CBatch batch = CWertDat::NewBatch();
   try {
     while (pBytes != area.pEnd) {
-      auto pRecord = std::make_unique<CWertDat>(pProjekt);
+      std::unique_ptr<CWertDat> pRecord(new (batch) CWertDat(pProjekt));
       WORD nIndex = 0;
       // A record cut short at the area's end stays unread.
       if (!pRecord->Read(nIndex, pBytes, area.pEnd, pStringFile, &result.bTextLost)) break;

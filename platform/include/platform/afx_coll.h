@@ -29,8 +29,8 @@ void CollFree(void* p) noexcept;
 // Memory for list nodes and map associations, taken from the heap in blocks and kept on a free
 // list until the collection is emptied. The first block has nBlockSize nodes; each further one
 // twice as many as the one before, up to some hundreds (a larger nBlockSize stays as it is).
-// An emptied collection starts again from nBlockSize. Nodes lie nNodeAlign bytes apart at
-// least (a power of two; the largest fundamental alignment unless given).
+// An emptied collection starts again from nBlockSize. Nodes are aligned to nNodeAlign (a power
+// of two; the largest fundamental alignment unless given), or to less where their size allows.
 class NodePool {
  public:
   NodePool(std::size_t nNodeSize, INT_PTR nBlockSize, std::size_t nNodeAlign = alignof(std::max_align_t));

@@ -25,6 +25,33 @@ class QV_ClassPool {
   // nSize as given to Allocate.
   void Free(void* p, std::size_t nSize) noexcept;
 
+  // Slots for a loop that makes many objects of the pool's size (a file's records): taken from
+  // the pool a run at a time under one lock instead of one lock each. The slots not handed out
+  // go back when the batch ends. What it hands out is freed through the pool's Free.
+  class Batch {
+   public:
+    explicit Batch(QV_ClassPool& rPool) : m_rPool(rPool) {}
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // As the pool's Allocate.
+    void* Allocate(std::size_t nSize) {
+      if (m_nNext == m_nEnd || nSize != m_rPool.m_nSize) return Refill(nSize);
+      return m_slots[m_nNext++];
+    }
+
+   private:
+    static constexpr std::size_t kRun = 256;
+
+    void* Refill(std::size_t nSize);
+
+    QV_ClassPool& m_rPool;
+    void* m_slots[kRun];
+    std::size_t m_nNext = 0;
+    std::size_t m_nEnd = 0;
+  };
+
   // The pool of T's size and alignment, made on first use and never freed, since objects may
   // outlive the static objects of the process. It lives in this library, so that the pool of
   // a class in a module that is unloaded stays reachable; classes of one size share it. Off
@@ -41,6 +68,8 @@ class QV_ClassPool {
 
   static QV_ClassPool& Shared(std::size_t nSize, std::size_t nAlign);
   void* Take();
+  // Up to nCount slots of one block into pSlots; how many, at least one.
+  std::size_t TakeSome(void** pSlots, std::size_t nCount);
   void Give(void* p) noexcept;
   Block* NewBlock();
   void DeleteBlock(Block* pBlock) noexcept;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/framework.h"
+#include "qvtools/QV_ClassPool.h"
 #include "vynor/Archiv/ArchivString.h"
 
 class CKnlDat;
@@ -80,8 +81,14 @@ class CArchivRecord : public CObject {
   BOOL WriteText(CFile& stringFile, BOOL bAppend, DWORD* pdwTextEnd);
   // The flags, index, time, value and status from a record's first 24 bytes.
   void DecodeFixed(const BYTE* pBytes, WORD& nIndex);
-  // The text of a text record from the string file at the record's position.
-  void ReadText(CFile* pStringFile, BOOL* pbTextLost);
+  // The text of a text record from the string file at the record's position; none for a number.
+  void ReadText(CFile* pStringFile, BOOL* pbTextLost) {
+    if (IsText())
+      ReadFileText(pStringFile, pbTextLost);
+    else
+      m_pText.reset();
+  }
+  void ReadFileText(CFile* pStringFile, BOOL* pbTextLost);
 
   WORD m_wFlags = kFlagKind;
   DWORD m_nSeconds = 0;
@@ -91,7 +98,7 @@ class CArchivRecord : public CObject {
 };
 
 // A value record in the list of a channel (CKnlDat) of a loaded archive file.
-class CWertDat : public CArchivRecord {
+class CWertDat final : public CArchivRecord {
   DECLARE_SERIAL(CWertDat)
 
  public:
@@ -110,6 +117,12 @@ class CWertDat : public CArchivRecord {
   // general heap would take longer to hand them out than the file takes to parse.
   static void* operator new(std::size_t nSize);
   static void operator delete(void* p, std::size_t nSize) noexcept;
+  // Records made in a loop (new (batch) CWertDat) take their memory from the blocks a run at a
+  // time; they are deleted as any other.
+  using CBatch = QV_ClassPool::Batch;
+  static CBatch NewBatch() { return CBatch(QV_ClassPool::Of<CWertDat>()); }
+  static void* operator new(std::size_t nSize, CBatch& batch) { return batch.Allocate(nSize); }
+  static void operator delete(void* p, CBatch& batch) noexcept;
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
   CKnlDat* GetKanal() const { return m_pKanal; }

@@ -267,7 +267,7 @@ void CThreadProgressMap::EngineIdle(CProgressEngine* pEngine) {
       CSingleLock engineLock(&pEngine->m_cs, TRUE);
       pEngine->m_bCancel = false;
     }
-    SetShield(false);
+    if (IsMainThread(nullptr)) SetShield(false);
     return;
   }
   RemoveKey(ThreadKey(GetCurrentThreadId()));

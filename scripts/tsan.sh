@@ -6,13 +6,16 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VYN_TSAN_BUILD_DIR:-$root/build-tsan}
+# How many compilers and tests run at once: one per processor unless set (a shared machine sets
+# its share).
+jobs=${VYN_TSAN_JOBS:-$(nproc)}
 programs=(drvkit_test emudrv_test vynor_treiber_test vynor_alarme_test vynor_archiv_test vynor_netz_test
           vynnetd_test vynor_app_test)
 
 bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYN_TSAN=ON \
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
-cmake --build "$build" --target "${programs[@]}"
+cmake --build "$build" -j "$jobs" --target "${programs[@]}"
 
 reports=$build/tsan-reports
 rm -rf "$reports"
@@ -21,7 +24,7 @@ mkdir -p "$reports"
 export TSAN_OPTIONS="suppressions=$root/cmake/tsan.supp log_path=$reports/tsan exitcode=0 second_deadlock_stack=1"
 # Only the programs above are built: the other programs' placeholders are left out.
 tests_ok=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900 -E '_NOT_BUILT$' -LE bench-smoke || tests_ok=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900 -E '_NOT_BUILT$' -LE bench-smoke || tests_ok=0
 
 # The reports (the blocks between two lines of '=') with a frame in a program or library that
 # the build made.

@@ -1,5 +1,7 @@
 // Takes the records of the tools library's error log, of every module and level, while it
-// lives, and gives their fields back as the log line shows them.
+// lives, and gives their fields back as the log line shows them. Other threads may log into it
+// until its destructor has taken it away: a class derived from it is already partly destroyed
+// by then, so a capture that other threads log into is used as it is.
 #pragma once
 
 #include <memory>
@@ -41,6 +43,15 @@ class ErrorLogCapture : public QV_ErrorLogServer {
       texts.push_back(pField ? FieldText(*pField) : std::string());
     }
     return texts;
+  }
+
+  // "<source>: <text>" of each program-error record, in order.
+  std::vector<std::string> Lines() {
+    const std::vector<std::string> sources = Field(3, false);
+    const std::vector<std::string> texts = Field(49, false);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < sources.size() && i < texts.size(); ++i) lines.push_back(sources[i] + ": " + texts[i]);
+    return lines;
   }
 
  private:

@@ -15,6 +15,7 @@
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Projekt/ProjektReload.h"
 #include "vynor/Screens/MonitorRT.h"
+#include "vynor/Treiber/DrvAdviseSink.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CFrameWnd)
 
@@ -140,6 +141,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   TakePayloads(m_hWnd);
+  CDrvAdviseSink::SetMainWindow(m_hWnd);
   return 0;
 }
 
@@ -225,6 +227,7 @@ void CMainFrame::OnDestroy() {
   KillTimer(kMainFrameTimer);
   DeleteQueuedPayloads();
   CFrameWnd::OnDestroy();
+  CDrvAdviseSink::ForgetMainWindow(m_hWnd);
 }
 
 void CMainFrame::DeleteQueuedPayloads() {

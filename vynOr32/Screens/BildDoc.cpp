@@ -537,7 +537,7 @@ CVerrieg* CBildDoc::FindLockObject(CProjekt* pProjekt, DWORD dwId) {
 }
 
 BOOL CBildDoc::DeleteOrDefer() {
-  if (m_bBusy) {
+  if (IsBusy()) {
     m_bDeletePending = TRUE;
     return FALSE;
   }
@@ -597,7 +597,11 @@ void CBildDoc::ShowElementById(DWORD dwId, BOOL bShow) {
   if (CWnd* pControl = ChildControl(dwId)) pControl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
   CEleObj* pElement = FindElementById(dwId);
   if (pElement == nullptr) return;
-  pElement->SetVisible(bShow);
+  {
+    // The drawing thread reads the visibility under the draw lock.
+    CSingleLock lock(&m_csDraw, TRUE);
+    pElement->SetVisible(bShow);
+  }
   pElement->Invalidate(bShow);
 }
 

@@ -44,16 +44,16 @@ CRect Scaled(const CRect& rect, float fX, float fY, bool bInverse) {
   return CRect(scale(rect.left, fX), scale(rect.top, fY), scale(rect.right, fX), scale(rect.bottom, fY));
 }
 
-// Holds m_bBusy set for a pass.
-class BusyPass {
+// Holds the drawing flag set for a pass.
+class DrawingPass {
  public:
-  explicit BusyPass(BOOL& bBusy) : m_bBusy(bBusy) { m_bBusy = TRUE; }
-  ~BusyPass() { m_bBusy = FALSE; }
-  BusyPass(const BusyPass&) = delete;
-  BusyPass& operator=(const BusyPass&) = delete;
+  explicit DrawingPass(std::atomic<bool>& bDrawing) : m_bDrawing(bDrawing) { m_bDrawing = true; }
+  ~DrawingPass() { m_bDrawing = false; }
+  DrawingPass(const DrawingPass&) = delete;
+  DrawingPass& operator=(const DrawingPass&) = delete;
 
  private:
-  BOOL& m_bBusy;
+  std::atomic<bool>& m_bDrawing;
 };
 
 }  // namespace
@@ -84,7 +84,7 @@ void CBildDoc::DrawAll(QV_CThread* pThread, CDC* pDC, const CRect* pRect) {
                       {QV_CVariant(static_cast<int>(HandleToULong(pDC->GetSafeHdc()))), QV_CVariant(clip.left),
                        QV_CVariant(clip.top), QV_CVariant(clip.right), QV_CVariant(clip.bottom)});
   if (ShouldStop(pThread)) return;
-  BusyPass busy(m_bBusy);
+  DrawingPass drawing(m_bDrawing);
   for (POSITION pos = m_EleList.GetHeadPosition(); pos != nullptr;) {
     CEleObj* pElement = m_EleList.GetNext(pos);
     if (pElement->IsVisible()) {
@@ -103,7 +103,7 @@ void CBildDoc::DrawChanged(QV_CThread* pThread, CDC* pDC) {
     if (m_UpdateRects.IsEmpty() && m_ChangedEle.IsEmpty()) return;
   }
   CSingleLock drawLock(&m_csDraw, TRUE);
-  BusyPass busy(m_bBusy);
+  DrawingPass drawing(m_bDrawing);
   if (!DrawChangedElements(pThread, pDC)) return;
   if (!ShouldStop(pThread)) DrawUpdateAreas(pThread, pDC);
 }

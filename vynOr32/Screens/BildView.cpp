@@ -504,7 +504,7 @@ void CBildView::OnDestroy() {
 void CBildView::ReleaseDocument() {
   if (m_pDoc == nullptr) return;
   // A busy document goes when its work ends, after this window: it must not reach back.
-  if (m_pDoc->m_bBusy) m_pDoc->m_pView = nullptr;
+  if (m_pDoc->IsBusy()) m_pDoc->m_pView = nullptr;
   m_pDoc->DeleteOrDefer();
   m_pDoc = nullptr;
 }

@@ -27,6 +27,10 @@ constexpr LPCWSTR kSource = u"AdviseSink";
 constexpr DWORD kSysVarQueueFull = 76;
 constexpr DWORD kSysVarQueueFullDriver = 77;
 
+// The main window that workers send their records to. Owner: the main thread, which sets and
+// clears it (SetMainWindow, ForgetMainWindow); workers only load it.
+std::atomic<HWND> g_hMainWnd{nullptr};
+
 void LogError(const CString& strText) { qv_ErrorLog(kSource, __LINE__, strText); }
 
 DWORD ReadDword(const BYTE* pData) {
@@ -43,6 +47,10 @@ DWORD ArrayLength(const VARIANT* pData) {
 }
 
 }  // namespace
+
+void CDrvAdviseSink::SetMainWindow(HWND hWnd) { g_hMainWnd.store(hWnd); }
+
+void CDrvAdviseSink::ForgetMainWindow(HWND hWnd) { g_hMainWnd.compare_exchange_strong(hWnd, nullptr); }
 
 CDrvAdviseSink::CDrvAdviseSink(CTrb* pDriver) : m_projekt(pDriver->GetProjekt()), m_pDriver(pDriver) {}
 
@@ -172,9 +180,12 @@ HRESULT CDrvAdviseSink::Exchange(LONG lClientCookie, LONG lCode, VARIANT* pData)
   } else if (m_bStopping) {
     // The stopping driver's value lists are dropped as consumed; the rest is refused.
     hr = lCode == DRIVER_CODE_VALUE_LIST ? S_OK : S_FALSE;
-  } else if (CWnd* pMainWnd = AfxGetMainWnd(); pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr) {
-    hr = static_cast<HRESULT>(
-        ::SendMessage(pMainWnd->GetSafeHwnd(), WM_DRIVER_DATA, 0, reinterpret_cast<LPARAM>(&record)));
+  } else if (const HWND hMainWnd = g_hMainWnd.load(); hMainWnd != nullptr) {
+    // A window that is gone by the time of the send has not worked the record off.
+    DWORD_PTR dwResult = 0;
+    if (::SendMessageTimeout(hMainWnd, WM_DRIVER_DATA, 0, reinterpret_cast<LPARAM>(&record), SMTO_NORMAL, INFINITE,
+                             &dwResult))
+      hr = static_cast<HRESULT>(dwResult);
   }
   if (bLocked) SafeArrayUnaccessData(pData->parray);
   return hr;

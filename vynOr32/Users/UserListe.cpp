@@ -223,9 +223,14 @@ BOOL CUserListe::CheckAuthorization(WORD wLevel, BOOL bReport, BOOL bMaskTest, c
     if (bReport) Report(IDS_USER_SYSTEM_IS_LOCKED, MB_ICONEXCLAMATION);
     return FALSE;
   }
-  if (m_pLoggedUser->HasRight(wLevel, bMaskTest, need)) return TRUE;
+  if (LoggedUserHasRight(wLevel, bMaskTest, need)) return TRUE;
   if (bReport) Report(IDS_USER_NOT_ENTITLED, MB_ICONEXCLAMATION);
   return FALSE;
+}
+
+BOOL CUserListe::LoggedUserHasRight(WORD wLevel, BOOL bMaskTest, const CUserRightsMasks& need) const {
+  std::lock_guard<std::mutex> lock(m_activeUserLock);
+  return m_pLoggedUser->HasRight(wLevel, bMaskTest, need);
 }
 
 BOOL CUserListe::CheckActionAuthorization(int nKind, BOOL bReport, BOOL bMaskTest, const CUserRightsMasks& need) {
@@ -257,7 +262,7 @@ BOOL CUserListe::Authorize(CWnd* pParent, WORD wLevel, BOOL bSignature, CString&
     Report(IDS_USER_NOT_ENTITLED, MB_ICONEXCLAMATION);
     return FALSE;
   }
-  m_bTempLogin = TRUE;
+  ChangeActiveUser([this] { m_bTempLogin = TRUE; });
   ReportUserEvent(4, nullptr, nullptr, nullptr, nullptr);
   if (!bSignature) return TRUE;
   SignatureComment(pParent, comment);

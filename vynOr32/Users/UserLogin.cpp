@@ -130,7 +130,7 @@ int CUserListe::Login(const CString& identification, const CString& password, BO
     CString newPassword;
     if (!CUserDialogs::Get().ChangePassword(*this, AfxGetMainWnd(), *pUser, newPassword)) return USER_LOGIN_REFUSED;
     pUser->SetPassword(newPassword, TRUE);
-    m_pTempUser->Assign(*pUser);
+    ChangeActiveUser([&] { m_pTempUser->Assign(*pUser); });
     ReportUserEvent(2, pUser, nullptr, nullptr, nullptr);
     Save();
     return USER_LOGIN_OK;
@@ -140,15 +140,30 @@ int CUserListe::Login(const CString& identification, const CString& password, BO
   return USER_LOGIN_REFUSED;
 }
 
+CString CUserListe::GetActiveUserName() const {
+  std::lock_guard<std::mutex> lock(m_activeUserLock);
+  return GetActiveUser()->GetName();
+}
+
+CString CUserListe::GetActiveUserIdentification() const {
+  std::lock_guard<std::mutex> lock(m_activeUserLock);
+  return GetActiveUser()->GetIdentification();
+}
+
+CUserRightsMasks CUserListe::GetActiveUserRights() const {
+  std::lock_guard<std::mutex> lock(m_activeUserLock);
+  return GetActiveUser()->GetEffectiveRights();
+}
+
 void CUserListe::DoLogin(CUser* pUser, BOOL bTemporary) {
   m_nameCache.clear();
   if (pUser != nullptr) pUser->BuildEffectiveRights();
   if (bTemporary) {
-    if (pUser != nullptr) m_pTempUser->Assign(*pUser);
+    if (pUser != nullptr) ChangeActiveUser([&] { m_pTempUser->Assign(*pUser); });
     return;
   }
   const CString before = m_pLoggedUser->GetIdentification();
-  if (pUser != nullptr) m_pLoggedUser->Assign(*pUser);
+  if (pUser != nullptr) ChangeActiveUser([&] { m_pLoggedUser->Assign(*pUser); });
   if (m_pLoggedUser->GetIdentification() != before) {
     OnActiveUserChanged(FALSE);
     ReportUserEvent(1, nullptr, nullptr, nullptr, nullptr);
@@ -158,7 +173,7 @@ void CUserListe::DoLogin(CUser* pUser, BOOL bTemporary) {
 
 void CUserListe::Logoff() {
   const CUser kept(*m_pLoggedUser);
-  m_pLoggedUser->Assign(*FindUser(kNobody, FALSE));
+  ChangeActiveUser([this] { m_pLoggedUser->Assign(*FindUser(kNobody, FALSE)); });
   if (m_pLoggedUser->GetIdentification() == kept.GetIdentification()) return;
   OnActiveUserChanged(TRUE);
   ReportUserEvent(18, &kept, nullptr, nullptr, nullptr);
@@ -191,8 +206,10 @@ BOOL CUserListe::ChangePassword(CWnd* pParent, CUser*) {
   CString newPassword;
   if (!CUserDialogs::Get().ChangePassword(*this, pParent, *pUser, newPassword)) return FALSE;
   pUser->SetPassword(newPassword, TRUE);
-  m_pLoggedUser->Assign(*pUser);
-  m_pLoggedUser->BuildEffectiveRights();
+  ChangeActiveUser([&] {
+    m_pLoggedUser->Assign(*pUser);
+    m_pLoggedUser->BuildEffectiveRights();
+  });
   ReportUserEvent(2, nullptr, nullptr, nullptr, nullptr);
   CProjektRT* pProjekt = RunningProject();
   if (pProjekt == nullptr) return FALSE;

@@ -159,6 +159,8 @@ class CThreadProgressMap : public CMapPtrToPtr {
   CCriticalSection m_csMap;
   CCriticalSection m_csWindows;
   CPtrList m_windows{10};
+  // The wait cursor of the main thread's progresses. Owner: the main thread; the engines of
+  // other threads leave it alone.
   bool m_bShield = false;
   // Changed by the Interlocked functions from any thread; read through IsSuspended.
   LONG m_nSuspend = 0;

@@ -1,14 +1,18 @@
-// The main frame: its window class, the stop sequence, the 100 ms timer, the system commands
-// and the messages that carry objects.
+// The main frame: its window class, the stop sequence, the 100 ms timer, the system commands,
+// the messages that carry objects and the driver records handed to it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "../../App/tests/AppTesting.h"
 #include "../../Projekt/tests/ProjektRTTesting.h"
+#include "MsgBoxTesting.h"
 #include "platform/ui.h"
+#include "qvtools/IDriverServer.h"
 #include "qvtools/QV_Progress.h"
+#include "qvtools/QV_SafeArray.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
@@ -16,6 +20,8 @@
 #include "vynor/MainFrame/MainFrm.h"
 #include "vynor/Screens/MonitorAdmin.h"
 #include "vynor/Sy_Ma32/RtStatistik.h"
+#include "vynor/Treiber/DrvAdviseSink.h"
+#include "vynor/Treiber/Trb.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktQueue.h"
@@ -363,6 +369,37 @@ TEST_F(MainFrame, AValueListOfARunningProjectIsWrittenAndOneOfAnEndedProjectDrop
   EXPECT_EQ(frame->SendMessage(WM_MAINFRM_VALUES, reinterpret_cast<WPARAM>(pEnded), list()), 0);
   EXPECT_EQ(written(), dwBefore + 1);
   projekt->SetVarVerw(nullptr);
+}
+
+// A plug-in worker's status "alive" reaches the frame from its creation on; once the frame has
+// gone, the worker's call is refused without waiting.
+TEST_F(MainFrame, ADriverWorkersRecordIsWorkedOffByTheFrameWhileTheFrameLives) {
+  RTRoot root;
+  auto projekt = root.Make(RTRoot::Demo());
+  CTrb driver{projekt.get(), u"testdrv", u"Line 1"};
+  const auto callFromWorker = [&] {
+    std::atomic<bool> done{false};
+    HRESULT hr = E_FAIL;
+    std::thread worker([&] {
+      const BYTE alive[4] = {0, 0, 0, 0};
+      QV_CSafeArray array;
+      array.CreateOneDim(VT_UI1, sizeof(alive), alive);
+      hr = driver.GetAdviseSink()->Exchange(0, DRIVER_CODE_STATUS, &array);
+      done = true;
+    });
+    EXPECT_TRUE(msgbox_test::WaitFor([&] {
+      MSG msg;
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+      return done.load();
+    }));
+    worker.join();
+    return hr;
+  };
+  {
+    Frame frame;
+    EXPECT_EQ(callFromWorker(), S_OK);
+  }
+  EXPECT_EQ(callFromWorker(), S_FALSE);
 }
 
 }  // namespace

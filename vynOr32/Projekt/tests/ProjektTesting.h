@@ -128,18 +128,8 @@ class NoBoxWatch {
   std::thread m_thread;
 };
 
-// Takes the program-error records of the tools library's error log while it lives.
-class ErrorLogCapture : public qvtest::ErrorLogCapture {
- public:
-  // "<source>: <text>" of each record, in order.
-  std::vector<std::string> Lines() {
-    const std::vector<std::string> sources = Field(3, false);
-    const std::vector<std::string> texts = Field(49, false);
-    std::vector<std::string> lines;
-    for (size_t i = 0; i < sources.size() && i < texts.size(); ++i) lines.push_back(sources[i] + ": " + texts[i]);
-    return lines;
-  }
-};
+// Takes the records of the tools library's error log while it lives.
+using ErrorLogCapture = qvtest::ErrorLogCapture;
 
 // Copies the settings probe program `probe` (built into the program folder's "vynorprobe") into
 // the device root, runs it there with the arguments and gives the lines it printed: the program

@@ -88,7 +88,7 @@ TEST_F(BildDocDraw, TheFullPathPaintsTheClipAreaAndTheElementsThatMeetIt) {
   EXPECT_EQ(m_pA->m_nDraws, 1);
   EXPECT_EQ(m_pA->m_nAlone, 0);
   EXPECT_EQ(m_pB->m_nDraws, 0);
-  EXPECT_FALSE(m_pDoc->m_bBusy);
+  EXPECT_FALSE(m_pDoc->IsBusy());
 }
 
 TEST_F(BildDocDraw, APassWhoseThreadStopsDrawsNoElementAndEndsIdle) {
@@ -105,7 +105,7 @@ TEST_F(BildDocDraw, APassWhoseThreadStopsDrawsNoElementAndEndsIdle) {
     CClientDC dc(m_pView);
     m_pDoc->DrawChanged(&stopped, &dc);
   }
-  EXPECT_FALSE(m_pDoc->m_bBusy);
+  EXPECT_FALSE(m_pDoc->IsBusy());
   EXPECT_EQ(m_pB->m_nDraws, 1);
   EXPECT_EQ(m_pA->m_nDraws, 0);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../../Variablen/tests/VariablenTesting.h"
+#include "vynor/Treiber/DrvAdviseSink.h"
 
 namespace treiber_test {
 
@@ -27,5 +28,17 @@ inline Lay& PrimPropObj(Lay& lay, const std::u16string& name, WORD wObjType, BYT
   DrvPrimObj(lay, name, wObjType, byDatatyp);
   return Holder(lay, dwModCount);
 }
+
+// The window that the advise sinks' workers hand their calls to while the scope lives.
+class SinkMainWindow {
+ public:
+  explicit SinkMainWindow(HWND hWnd) : m_hWnd(hWnd) { CDrvAdviseSink::SetMainWindow(hWnd); }
+  ~SinkMainWindow() { CDrvAdviseSink::ForgetMainWindow(m_hWnd); }
+  SinkMainWindow(const SinkMainWindow&) = delete;
+  SinkMainWindow& operator=(const SinkMainWindow&) = delete;
+
+ private:
+  HWND m_hWnd;
+};
 
 }  // namespace treiber_test

@@ -1,6 +1,6 @@
 // The advise sink's answers to the plug-in: codes by record length, while the project runs and
 // while it stops, called on the main thread, from a worker through the main window, and from a
-// worker without main window.
+// worker without main window or whose main window has gone.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +11,7 @@
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "ArchiveBytes.h"
 #include "MsgBoxTesting.h"
+#include "TreiberTesting.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_SafeArray.h"
@@ -128,7 +129,7 @@ TEST_F(AdviseSinkTest, AnswersByCodeLengthAndStopFlagOnTheMainThread) {
 
 TEST_F(AdviseSinkTest, AWorkerHandsItsCallsToTheMainWindow) {
   projekt_test::TestMainWindow main(u"SinkTestMain", SinkMainProc);
-  app.m_pMainWnd = &main.wnd();
+  treiber_test::SinkMainWindow sinkMain(main.wnd().m_hWnd);
   for (DWORD dwStopping : {0u, 1u}) {
     projekt->SetStopping(dwStopping);
     for (const SinkCase& c : Cases()) {
@@ -140,7 +141,6 @@ TEST_F(AdviseSinkTest, AWorkerHandsItsCallsToTheMainWindow) {
     }
   }
   projekt->SetStopping(0);
-  app.m_pMainWnd = nullptr;
 }
 
 // Once the driver stops, a call of a plug-in thread is answered at once, without the main
@@ -148,7 +148,7 @@ TEST_F(AdviseSinkTest, AWorkerHandsItsCallsToTheMainWindow) {
 // bound makes a fault fail the test instead of hanging it.
 TEST_F(AdviseSinkTest, AStoppingDriversThreadsAreAnsweredWithoutTheMainThread) {
   projekt_test::TestMainWindow main(u"SinkStopMain", SinkMainProc);
-  app.m_pMainWnd = &main.wnd();
+  treiber_test::SinkMainWindow sinkMain(main.wnd().m_hWnd);
   driver.StopDriver();
   for (const SinkCase& c : Cases()) {
     g_handlerThread = 0;
@@ -167,7 +167,6 @@ TEST_F(AdviseSinkTest, AStoppingDriversThreadsAreAnsweredWithoutTheMainThread) {
     EXPECT_EQ(answered.get(), c.code == DRIVER_CODE_VALUE_LIST ? S_OK : S_FALSE) << c.name;
     EXPECT_EQ(g_handlerThread.load(), 0u) << c.name;
   }
-  app.m_pMainWnd = nullptr;
 }
 
 TEST_F(AdviseSinkTest, AWorkerWithoutMainWindowIsRefused) {
@@ -175,6 +174,22 @@ TEST_F(AdviseSinkTest, AWorkerWithoutMainWindowIsRefused) {
   projekt->SetStopping(1);
   EXPECT_EQ(CallFromWorker(DRIVER_CODE_VALUE_LIST, ValueList()), S_OK);  // dropped before the hand-off
   projekt->SetStopping(0);
+}
+
+// A main window that went without being forgotten works nothing off: even the codes it would
+// accept are refused, and the worker does not wait.
+TEST_F(AdviseSinkTest, AWorkerWhoseMainWindowHasGoneIsRefused) {
+  HWND hGone = nullptr;
+  {
+    projekt_test::TestMainWindow main(u"SinkGoneMain", SinkMainProc);
+    hGone = main.wnd().m_hWnd;
+  }
+  treiber_test::SinkMainWindow sinkMain(hGone);
+  for (const SinkCase& c : Cases()) {
+    g_handlerThread = 0;
+    EXPECT_EQ(CallFromWorker(c.code, c.data), S_FALSE) << c.name;
+    EXPECT_EQ(g_handlerThread.load(), 0u) << c.name;
+  }
 }
 
 TEST_F(AdviseSinkTest, TheSinkAnswersAsIDriverServerAndHoldsNoPluginWhileUnconnected) {

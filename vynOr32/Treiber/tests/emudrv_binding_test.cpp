@@ -10,6 +10,7 @@
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "MsgBoxTesting.h"
 #include "RecDrvTesting.h"
+#include "TreiberTesting.h"
 #include "qvtools/DrvCmdGeneric.h"
 #include "qvtools/SL.h"
 #include "qvtools/WP_WS.h"
@@ -71,6 +72,7 @@ TEST(EmuDriverBinding, AVariableFollowsTheSimulationAndAWriteComesBack) {
   CWinApp app{u"emubinding"};
   projekt_test::TestMainWindow main(u"EmuBindingMain", MainProc);
   app.m_pMainWnd = &main.wnd();
+  treiber_test::SinkMainWindow sinkMain(main.wnd().m_hWnd);
   const std::filesystem::path settings =
       std::filesystem::read_symlink("/proc/self/exe").parent_path() / "VYNOR6.INI";
   const bool bHadSettings = std::filesystem::exists(settings);

@@ -6,6 +6,7 @@
 // LoadBild reads it, CompileDatei writes or reads it for the compiled-file mechanism.
 #pragma once
 
+#include <atomic>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -152,6 +153,8 @@ class CBildDoc : public CDocument, public CDateiCompile {
   void ApplySwitchParams(const QV_CBildumschaltung* pParams);
   // The switch parameters of the function that opened the screen; none without.
   const QV_CBildumschaltung* GetSwitchParams() const { return m_pSwitchParams.get(); }
+  // In a pass of the main thread or of the drawing thread.
+  BOOL IsBusy() const { return m_bBusy || m_bDrawing.load(); }
   // TRUE when deleted now; FALSE when busy, then deleted when the work ends.
   BOOL DeleteOrDefer();
 
@@ -264,7 +267,11 @@ class CBildDoc : public CDocument, public CDateiCompile {
 
   CEleList m_EleList{10};
   CEleList m_DynEleList{10};
+  // Set for a pass of the main thread (its owner) that may end the screen's window, which then
+  // leaves the document to go when the pass ends.
   BOOL m_bBusy = FALSE;
+  // Set by the drawing thread (its owner) for each drawing pass; the main thread reads it.
+  std::atomic<bool> m_bDrawing{false};
   BOOL m_bDeletePending = FALSE;
   CString m_strTitle;
   CBildView* m_pView = nullptr;

@@ -2,7 +2,7 @@
 // itself on the plug-in's connection point and sends commands through the plug-in's one
 // method; as the sink it receives the plug-in's status codes, value lists and event blocks and
 // works them off in the main thread (a worker hands them over with a synchronous message to
-// the main window).
+// the main window, which it knows by its handle only).
 #pragma once
 
 #include <atomic>
@@ -64,7 +64,15 @@ class CDrvAdviseSink : public CCmdTarget {
   // reported success.
   BOOL SendToDriver(LONG lCode, VARIANT* pData);
 
-  // The plug-in's call, on whatever thread it comes.
+  // The main window that a worker hands its calls to. Owner: the main thread, on which the
+  // runtime's main frame sets its window once the window exists and forgets it before the window
+  // is destroyed (a window that is no longer the one set leaves it alone). Workers read the
+  // handle only, never the window object.
+  static void SetMainWindow(HWND hWnd);
+  static void ForgetMainWindow(HWND hWnd);
+
+  // The plug-in's call, on whatever thread it comes; a worker's call without main window, or
+  // whose main window has gone by the send, is refused.
   HRESULT Exchange(LONG lClientCookie, LONG lCode, VARIANT* pData);
   // Works a record off in the main thread: S_OK, or S_FALSE when the record was empty, could
   // not be read or not be delivered.

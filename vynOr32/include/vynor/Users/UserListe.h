@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -81,10 +82,12 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   void ClearNameCache() { m_nameCache.clear(); }
 
   // ---- the active user ----
+  // The active user's record, for the main thread only.
   CUser* GetActiveUser() const { return m_bTempLogin ? m_pTempUser.get() : m_pLoggedUser.get(); }
-  CString GetActiveUserName() const { return GetActiveUser()->GetName(); }
-  CString GetActiveUserIdentification() const { return GetActiveUser()->GetIdentification(); }
-  CUserRightsMasks GetActiveUserRights() const { return GetActiveUser()->GetEffectiveRights(); }
+  // The active user's name, identification and rights, for any thread.
+  CString GetActiveUserName() const;
+  CString GetActiveUserIdentification() const;
+  CUserRightsMasks GetActiveUserRights() const;
   CUser& GetLoggedUser() const { return *m_pLoggedUser; }
   CUser& GetTempUser() const { return *m_pTempUser; }
   BOOL IsTempLogin() const { return m_bTempLogin; }
@@ -92,7 +95,7 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   // it; none without a signature. It ends with the temporary login.
   const std::optional<CString>& GetSignatureComment() const { return m_signatureComment; }
   void ClearTemporaryLogin() {
-    m_bTempLogin = FALSE;
+    ChangeActiveUser([this] { m_bTempLogin = FALSE; });
     m_signatureComment.reset();
   }
 
@@ -205,6 +208,16 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   void SignatureComment(CWnd* pParent, CString& comment);
   int ProfileInt(LPCWSTR pszKey, int nDefault) const;
 
+  // The logged-in user's rights check, for any thread (the screens' lock markers check on their
+  // drawing threads).
+  BOOL LoggedUserHasRight(WORD wLevel, BOOL bMaskTest, const CUserRightsMasks& need) const;
+  // Changes the logged-in or the temporary user's record, or which one is active.
+  template <class F>
+  void ChangeActiveUser(F change) {
+    std::lock_guard<std::mutex> lock(m_activeUserLock);
+    change();
+  }
+
   // The request to the server: its deadline (seconds since 1970; 0 when none runs) and its answer.
   BOOL RequestFromServer(CProjektRT& projekt);
 
@@ -218,9 +231,14 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   LONG m_nIdTries = 0;
   int m_nValidDaysAtStart = 0;
   std::vector<CUserPtr> m_builtIn;
+  // The logged-in and the temporary user's records and which one is active. Owner: the main
+  // thread, which changes them under m_activeUserLock (ChangeActiveUser); other threads read
+  // them only through the getters of the active user's name, identification and rights and
+  // through the rights checks, which take the lock.
   CUserPtr m_pLoggedUser;
   CUserPtr m_pTempUser;
   BOOL m_bTempLogin = FALSE;
+  mutable std::mutex m_activeUserLock;
   std::optional<CString> m_signatureComment;
   std::map<CString, CString> m_nameCache;
 };

@@ -9,8 +9,10 @@
 #include "vynor/Fahrplan/FPZeile.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
+#include "vynor/Fahrplan/SollwertDlg.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
 #include "vynor/Projekt/Projekt.h"
+#include "vynor/Variablen/VariableRT.h"
 #include "vynor/Variablen/FktAuswahlDlg.h"
 #include "vynor/Variablen/VarAuswahlDlg.h"
 #include "vynor/Variablen/VariableBase.h"
@@ -48,7 +50,9 @@ bool SameObject(const CFPZeile& one, const CFPZeile& other) {
 BEGIN_MESSAGE_MAP(CSchaltpunktListeDlg, CVynDlg)
   ON_BN_CLICKED(IDC_FPMSER_ADD_VARIABLE, OnAddVariable)
   ON_BN_CLICKED(IDC_FPMSER_ADD_FUNCTION, OnAddFunction)
+  ON_BN_CLICKED(IDC_FPMSER_SET_VALUE, OnSetValue)
   ON_BN_CLICKED(IDC_FPMSER_REMOVE, OnRemove)
+  ON_NOTIFY(NM_DBLCLK, IDC_FPMSER_POINT_LIST, OnListDoubleClick)
   ON_BN_CLICKED(IDC_FPMSER_UP, OnUp)
   ON_BN_CLICKED(IDC_FPMSER_DOWN, OnDown)
   ON_NOTIFY(LVN_ITEMCHANGED, IDC_FPMSER_POINT_LIST, OnItemChanged)
@@ -169,6 +173,27 @@ void CSchaltpunktListeDlg::UpdateButtons() {
   }
   EnableChild(*this, IDC_FPMSER_SET_VALUE, bSetValue);
   EnableChild(*this, IDC_FPMSER_REMOVE, bRemove);
+}
+
+void CSchaltpunktListeDlg::OnSetValue() {
+  const int nItem = m_list.GetNextItem(-1, LVNI_SELECTED);
+  if (nItem < 0) return;
+  CFPZeile& row = *RowOf(m_list, nItem);
+  auto* pVariable = row.IsFunktion() ? nullptr : dynamic_cast<CVariableRT*>(row.GetVariable());
+  if (pVariable == nullptr) return;
+  CString strTime;
+  strTime.Format(u"%02u:%02u:%02u", Time.GetHour(), Time.GetMinute(), Time.GetSecond());
+  CFpmSollwertDlg dialog(this, strTime, pVariable);
+  dialog.m_dValue = row.GetDefaultValue();
+  if (dialog.DoModal() != IDOK) return;
+  row.SetDefaultValue(dialog.m_dValue);
+  m_list.SetItemText(nItem, 1, ActionText(row));
+}
+
+void CSchaltpunktListeDlg::OnListDoubleClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  CWnd* pButton = GetDlgItem(IDC_FPMSER_SET_VALUE);
+  if (pButton != nullptr && pButton->IsWindowVisible() && pButton->IsWindowEnabled()) OnSetValue();
 }
 
 void CSchaltpunktListeDlg::OnItemChanged(NMHDR*, LRESULT* pResult) {

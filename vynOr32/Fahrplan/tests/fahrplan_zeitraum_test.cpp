@@ -18,6 +18,7 @@
 #include "vynor/Fahrplan/FPUhrzeit.h"
 #include "vynor/Fahrplan/FPZeile.h"
 #include "vynor/Fahrplan/ObjektAuswahlDlg.h"
+#include "vynor/Fahrplan/SollwertDlg.h"
 #include "vynor/Fahrplan/Zeitraum.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/BaseType.h"
@@ -54,6 +55,10 @@ std::u16string Cell(CSchaltpunktListeDlg& panel, int nItem, int nColumn) {
 void SelectOnly(CSchaltpunktListeDlg& panel, int nItem) {
   CListCtrl& list = panel.GetList();
   for (int n = 0; n < list.GetItemCount(); ++n) list.SetItemState(n, n == nItem ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+const CFPZeile& RowOfEntry(CSchaltpunktListeDlg& panel, int nItem) {
+  return *reinterpret_cast<const CFPZeile*>(panel.GetList().GetItemData(nItem));
 }
 
 BOOL Enabled(CWnd& panel, int nId) { return ::IsWindowEnabled(::GetDlgItem(panel.m_hWnd, nId)); }
@@ -243,6 +248,39 @@ TEST_F(PeriodTest, EqualTimesShowTheStartAloneAVariableIsListedOnceAndOkHandsIts
   ASSERT_NE(pLine->GetVariable(), nullptr);
   EXPECT_EQ(pLine->GetVariable()->GetName(), CString(u"Level"));
   EXPECT_EQ(pLine->GetFahrplan(), m_pParent);
+}
+
+TEST_F(PeriodTest, SetValueAsksAtThePanelsTimeAndTheRowAndItsEntryTakeTheValue) {
+  CZeitraumDlg dialog(nullptr, m_pParent, &m_schedules, CSchaltpunktListeDlg::kNumericTypes);
+  dialog.SetStartTime(kStart);
+  dialog.SetEndTime(kEnd);
+  CSchaltpunktListeDlg& start = dialog.GetStartPanel();
+  CString strTitle;
+  double dRowValue = -1.0;
+  std::u16string action;
+  Script script({[&] { Command(start, IDC_FPMSER_ADD_VARIABLE); },
+                 [&] { ChooseFirstLine(dialog.m_hWnd); },
+                 [&] {
+                   SelectOnly(start, 0);
+                   Command(start, IDC_FPMSER_SET_VALUE);
+                 },
+                 [&] {
+                   HWND hValue = TopWindowWith(IDC_FPM_SET_VALUE_EDIT, dialog.m_hWnd);
+                   ASSERT_NE(hValue, nullptr);
+                   CWnd::FromHandle(hValue)->GetWindowText(strTitle);
+                   ::SetWindowText(::GetDlgItem(hValue, IDC_FPM_SET_VALUE_EDIT), u"0");
+                   ::SendMessage(hValue, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                 },
+                 [&] {
+                   dRowValue = RowOfEntry(start, 0).GetDefaultValue();
+                   action = Cell(start, 0, 1);
+                   Command(dialog, IDCANCEL);
+                 }});
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  // The start's time of day as the platform's clock gives it.
+  EXPECT_EQ(strTitle, u"Setpoint input: " + kStart.Format(u"%H:%M:%S") + u"-Level");
+  EXPECT_EQ(dRowValue, 0.0);
+  EXPECT_FALSE(action.empty());
 }
 
 TEST_F(PeriodTest, AnEndNotAfterTheStartIsRefusedAndTheScheduleKeepsItsRows) {

@@ -61,6 +61,11 @@ class CSchaltpunktListeDlg : public CVynDlg {
   void OnAddVariable();
   void OnAddFunction();
   void OnRemove();
+  // The set value dialog for the selected variable row at the panel's time; on OK the row takes
+  // the value and its entry shows it.
+  void OnSetValue();
+  // "Set value..." while that button is shown and enabled.
+  void OnListDoubleClick(NMHDR* pNotify, LRESULT* pResult);
   void OnUp() { MoveSelection(-1); }
   void OnDown() { MoveSelection(1); }
   void OnItemChanged(NMHDR* pNotify, LRESULT* pResult);

@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "FpmDialogHelpers.h"
-#include "FpmLog.h"
 #include "FpmMenuUpdate.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/Einstellungen.h"
@@ -621,7 +619,3 @@ void CDizLightTable::OnDraw(CDC* pDC) {
   pDC->FrameRect(CRect(first.left, first.top, last.right, last.bottom), &frame);
 }
 
-void CDizLightTable::OnDialogCommand() {
-  static std::once_flag logged;
-  std::call_once(logged, [] { fpm_log::Write(nullptr, 1, u"CDizLightTable: the schedule dialogs are not available"); });
-}

@@ -170,8 +170,6 @@ class CDizLightTable : public CGridCtrl {
   void OnDayProperties() { EditDayTimes(); }
   void OnGridDoubleClick(NMHDR* pNotify, LRESULT* pResult);
   void OnDeleteSpecialSchedules() { DeleteSpecialSchedules(); }
-  // The dialogs these commands open are not available: they answer Cancel.
-  void OnDialogCommand();
   // "Create special schedule": on OK a sub-schedule named by its first and last date runs on
   // the dates of the dialog, unless one of that name exists.
   void OnSpecialSchedule();

@@ -13,6 +13,7 @@
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPObjekt.h"
+#include "vynor/Fahrplan/Zeitraum.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
 #include "vynor/Fahrplan/FahrplanWnd.h"
 #include "vynor/Fahrplan/FpmTreeItems.h"
@@ -41,10 +42,6 @@ constexpr int kPictureWidth = 16;
 constexpr COLORREF kPictureMask = RGB(0, 255, 255);
 constexpr COLORREF kCellBackground = 0x00E0FFFF;
 constexpr BYTE kWeekdays = 7;
-// The variables the period dialog offers: binary ones for on/off, all but binary and strings
-// for numerical points.
-constexpr DWORD kOnOffTypes = 0x04;
-constexpr DWORD kNumericTypes = ~static_cast<DWORD>(0x44);
 
 CString Text(UINT nId) {
   CString strText;
@@ -509,7 +506,9 @@ BOOL CDizLightTable::CreatePoints(BOOL bOnOff) {
   CFpmPeriod period;
   period.start = start;
   period.end = end;
-  period.dwTypeMask = bOnOff ? kOnOffTypes : kNumericTypes;
+  // The period dialog offers binary variables for on/off, all but binary and strings for
+  // numerical points.
+  period.dwTypeMask = bOnOff ? CSchaltpunktListeDlg::kBinaryTypes : CSchaltpunktListeDlg::kNumberTypes;
   if (!RunPeriodDialog(schedules, period) || period.rows.IsEmpty()) return FALSE;
   for (POSITION pos = schedules.GetHeadPosition(); pos != nullptr;) {
     if (auto* pChild = dynamic_cast<CFahrplan*>(schedules.GetNext(pos)))

@@ -27,9 +27,9 @@ IMPLEMENT_DYNCREATE(CDizLScheduleTable, CGridCtrl)
 namespace {
 
 constexpr DWORD kTableStyle = 0x50810000;
-constexpr DWORD kOnOffMask = VARSEL_BIT;
-constexpr DWORD kNumericMask = ~static_cast<DWORD>(VARSEL_BIT);
-constexpr DWORD kNotBinaryMask = 0xFFFFFFBB;
+constexpr DWORD kOnOffMask = CSchaltpunktListeDlg::kBinaryTypes;
+constexpr DWORD kNumericMask = CSchaltpunktListeDlg::kNumericTypes;
+constexpr DWORD kNotBinaryMask = CSchaltpunktListeDlg::kNumberTypes;
 constexpr LONGLONG kOnOffLength = 1800;
 constexpr BYTE kBitDataType = 8;
 

@@ -24,10 +24,11 @@ inline constexpr UINT WM_FPM_OBJECT_REMOVED = WM_USER + 268;
 // variables, which are removed through the start panel.
 class CSchaltpunktListeDlg : public CVynDlg {
  public:
-  // The data-type masks of the variable selection: binary variables only (on/off points), and
-  // every class but the binary one (numeric points).
+  // The data-type masks of the variable selection: binary variables only (on/off points),
+  // every class but the binary one (numeric points), and every class but binary and strings.
   static constexpr DWORD kBinaryTypes = 4;
   static constexpr DWORD kNumericTypes = 0xFFFFFFFB;
+  static constexpr DWORD kNumberTypes = 0xFFFFFFBB;
 
   // The schedules list is handed through by the period dialog's caller; only its presence is
   // asked (functions are added only with one).

@@ -89,12 +89,27 @@ POSITION CFahrplanListe::FindPosByName(const CString& strName) const {
 void CFahrplanListe::CopyFrom(const CFahrplanListe& other, CFPUhrzeitListe* pParentTimes) {
   if (&other == this) return;
   m_pProjekt = other.m_pProjekt;
-  DeleteAll();
+  CObList previous;
+  while (!IsEmpty()) previous.AddTail(RemoveHead());
   for (POSITION pos = other.GetHeadPosition(); pos != nullptr;) {
-    auto* pCopy = new CFahrplan(m_pProjekt, CString());
-    pCopy->Assign(*other.GetNextFahrplan(pos), pParentTimes);
-    AddTail(pCopy);
+    const CFahrplan* pSource = other.GetNextFahrplan(pos);
+    CFahrplan* pTarget = TakeByGuid(previous, pSource->GetGuid());
+    if (pTarget == nullptr) pTarget = new CFahrplan(m_pProjekt, CString());
+    pTarget->Assign(*pSource, pParentTimes);
+    AddTail(pTarget);
   }
+  while (!previous.IsEmpty()) delete previous.RemoveHead();
+}
+
+CFahrplan* CFahrplanListe::TakeByGuid(CObList& schedules, const GUID& guid) {
+  for (POSITION pos = schedules.GetHeadPosition(); pos != nullptr;) {
+    const POSITION current = pos;
+    auto* pFahrplan = static_cast<CFahrplan*>(schedules.GetNext(pos));
+    if (pFahrplan->GetGuid() != guid) continue;
+    schedules.RemoveAt(current);
+    return pFahrplan;
+  }
+  return nullptr;
 }
 
 void CFahrplanListe::ExecuteDue(const CLTime& now) {

@@ -144,14 +144,35 @@ void CTechGroup::Assign(const CFPMBaseOb& base) {
   m_pSchedules->CopyFrom(*other.m_pSchedules, nullptr);
   m_pDayCalendar->CopyFrom(*other.m_pDayCalendar);
   for (int i = 0; i < 7; ++i) m_strWeekdayModels[i] = other.m_strWeekdayModels[i];
-  DeleteModels();
-  for (POSITION pos = other.m_models.GetStartPosition(); pos != nullptr;) {
+  AssignModels(other);
+}
+
+void CTechGroup::AssignModels(const CTechGroup& other) {
+  CMapStringToPtr previous;
+  for (POSITION pos = m_models.GetStartPosition(); pos != nullptr;) {
     CString strName;
     void* pModel = nullptr;
-    other.m_models.GetNextAssoc(pos, strName, pModel);
-    auto* pCopy = new CTimeModel(m_pProjekt, u"Temp");
-    pCopy->Assign(*static_cast<CTimeModel*>(pModel));
-    m_models.SetAt(strName, pCopy);
+    m_models.GetNextAssoc(pos, strName, pModel);
+    previous.SetAt(strName, pModel);
+  }
+  m_models.RemoveAll();
+  for (POSITION pos = other.m_models.GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    void* pSource = nullptr;
+    other.m_models.GetNextAssoc(pos, strName, pSource);
+    void* pTarget = nullptr;
+    if (previous.Lookup(strName, pTarget))
+      previous.RemoveKey(strName);
+    else
+      pTarget = new CTimeModel(m_pProjekt, u"Temp");
+    static_cast<CTimeModel*>(pTarget)->Assign(*static_cast<CTimeModel*>(pSource));
+    m_models.SetAt(strName, pTarget);
+  }
+  for (POSITION pos = previous.GetStartPosition(); pos != nullptr;) {
+    CString strName;
+    void* pModel = nullptr;
+    previous.GetNextAssoc(pos, strName, pModel);
+    delete static_cast<CTimeModel*>(pModel);
   }
 }
 

@@ -11,6 +11,8 @@
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/TechGroup.h"
+#include "vynor/Fahrplan/TimeModel.h"
+#include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Projekt/ProjektRT.h"
 
 using archive_bytes::Lay;
@@ -175,6 +177,51 @@ TEST_F(StorageFile, SavedDataComeBackFromTheFileAfterTheHeader) {
   ASSERT_TRUE(read.Save(FALSE));
   ASSERT_NE(read.GetTechGroup(u"Diz_Light", FALSE), nullptr);
   EXPECT_EQ(read.GetTechGroup(u"Diz_Light", FALSE)->GetProjekt(), m_projekt.get());
+}
+
+// What a screen or the cycle holds of the live data (a schedule, a sub-schedule, a time model)
+// stays the same object through a save of a changed working copy and shows the saved data.
+TEST_F(StorageFile, ASaveKeepsTheLiveSchedulesAndTimeModelsAndGivesThemTheSavedData) {
+  CFpmStorage storage(m_projekt.get(), FALSE);
+  storage.Save(FALSE);
+  auto* pGroup = new CTechGroup(m_projekt.get());
+  pGroup->SetName(u"G");
+  for (const char16_t* pszName : {u"Lamp", u"Pump"}) {
+    auto* pFahrplan = new CFahrplan(m_projekt.get(), u"G");
+    pFahrplan->SetName(pszName, FALSE);
+    ASSERT_TRUE(pGroup->AddFahrplan(pFahrplan, CString()));
+  }
+  auto* pMonday = new CFahrplan(m_projekt.get(), u"G.Lamp");
+  pMonday->SetName(u"Monday", FALSE);
+  ASSERT_TRUE(pGroup->AddFahrplan(pMonday, u"Lamp"));
+  auto* pEarly = new CTimeModel(m_projekt.get(), u"G");
+  pEarly->SetName(u"Early");
+  ASSERT_TRUE(pGroup->AddTimeModel(pEarly));
+  ASSERT_TRUE(storage.AddTechGroup(pGroup));
+  ASSERT_TRUE(storage.Save(TRUE));
+
+  CTechGroup* pLive = storage.GetTechGroup(u"G", FALSE);
+  ASSERT_NE(pLive, nullptr);
+  CFahrplan* pLamp = pLive->FindFahrplan(u"Lamp");
+  CFahrplan* pLiveMonday = pLive->FindFahrplan(u"Lamp.Monday");
+  CTimeModel* pModel = pLive->FindTimeModel(u"Early");
+  ASSERT_NE(pLamp, nullptr);
+  ASSERT_NE(pLiveMonday, nullptr);
+  ASSERT_NE(pModel, nullptr);
+  CTechGroup* pCopy = storage.GetTechGroup(u"G", TRUE);
+  ASSERT_NE(pCopy, pLive);
+  pCopy->FindFahrplan(u"Lamp.Monday")->Active = FALSE;
+  pCopy->FindTimeModel(u"Early")->ModelValue = 7;
+  ASSERT_TRUE(pCopy->DeleteFahrplan(u"Pump"));
+  ASSERT_TRUE(storage.MarkTechGroupChanged(pCopy));
+  ASSERT_TRUE(storage.Save(TRUE));
+
+  EXPECT_EQ(pLive->FindFahrplan(u"Lamp"), pLamp);
+  EXPECT_EQ(pLive->FindFahrplan(u"Lamp.Monday"), pLiveMonday);
+  EXPECT_EQ(pLive->FindTimeModel(u"Early"), pModel);
+  EXPECT_FALSE(pLiveMonday->Active);
+  EXPECT_EQ(pModel->ModelValue, 7);
+  EXPECT_EQ(pLive->FindFahrplan(u"Pump"), nullptr);
 }
 
 TEST_F(StorageFile, ADamagedFileLoadsAsAMissingOne) {

@@ -49,8 +49,9 @@ class CFahrplanListe : public QV_VbaObList {
   // name) or contains it.
   CFahrplan* FindByName(const CString& strName, BOOL bExact) const;
   POSITION FindPosByName(const CString& strName) const;
-  // New schedules of this list's project, each assigned from the other's with the given parent
-  // run-time times.
+  // The other's schedules in its order, each assigned with the given parent run-time times. A
+  // schedule of this list with the identity of one of the other's keeps its object (screens and
+  // the cycle may hold it); the others are deleted and the rest are new schedules.
   void CopyFrom(const CFahrplanListe& other, CFPUhrzeitListe* pParentTimes);
   BOOL IsModified() const;
   // Calls the operation on every schedule in list order.
@@ -63,6 +64,8 @@ class CFahrplanListe : public QV_VbaObList {
   CProjekt* GetProjekt() const { return m_pProjekt; }
 
  private:
+  // Removes and answers the first schedule of the list with the identity, or null.
+  static CFahrplan* TakeByGuid(CObList& schedules, const GUID& guid);
   // The index holds while neither the list nor any schedule's name changed since it was built.
   bool IndexHolds() const;
   // Builds the index anew unless it holds; the caller holds m_indexLock.

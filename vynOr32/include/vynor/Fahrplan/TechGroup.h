@@ -152,6 +152,8 @@ class CTechGroup : public CFPMBaseOb {
   // The name into the base, the schedules' parent names and the models'.
   void Rename(const CString& strName, BOOL bNotify);
   void DeleteModels();
+  // The other's time models; a model of the same name keeps its object and takes the data.
+  void AssignModels(const CTechGroup& other);
   void SerializeModels(CArchive& ar);
 
   DWORD m_dwCycleStart = 0;

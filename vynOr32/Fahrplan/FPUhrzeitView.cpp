@@ -6,17 +6,9 @@
 
 IMPLEMENT_DYNAMIC(CFpmTimeValueList, QV_VBABaseCmdTarget)
 
-CFpmTimeValueList::CFpmTimeValueList(CProjekt* pProjekt, int nKind) : m_pProjekt(pProjekt), m_nKind(nKind) {}
+CFpmTimeValueList::CFpmTimeValueList(CProjekt* pProjekt) : QV_VbaObList(pProjekt), m_pProjekt(pProjekt) {}
 
-CFpmTimeValueList::~CFpmTimeValueList() { Clear(); }
-
-void CFpmTimeValueList::Clear() {
-  if (m_nKind == kOwning) {
-    DeleteAll();
-  } else {
-    RemoveAll();
-  }
-}
+CFpmTimeValueList::~CFpmTimeValueList() { RemoveAll(); }
 
 IMPLEMENT_DYNCREATE(CFPUhrzeitView, CObject)
 
@@ -24,7 +16,7 @@ CFPUhrzeitView::CFPUhrzeitView(CFahrplan* pFahrplan, CFPUhrzeit* pTime)
     : m_pProjekt(pFahrplan != nullptr ? pFahrplan->GetProjekt() : nullptr),
       m_pFahrplan(pFahrplan),
       m_pTime(pTime),
-      m_pValues(new CFpmTimeValueList(m_pProjekt, CFpmTimeValueList::kPointers)) {}
+      m_pValues(new CFpmTimeValueList(m_pProjekt)) {}
 
 CFPUhrzeitView::~CFPUhrzeitView() { delete m_pValues; }
 

@@ -696,12 +696,12 @@ bool PassesFilter(const CFPObjekt& value, const CFPMFilter& filter) {
 
 }  // namespace
 
-BOOL CFahrplan::BuildTimeValueList(CFpmTimeValueList& rows, const CFPMFilter* pFilter) {
+BOOL CFahrplan::BuildTimeValueList(CFPUhrzeitViewList& rows, const CFPMFilter* pFilter) {
   CFpmDataLockScope treeLock;
   CFpmBaseStorage* pStorage = Storage();
   const CFPMFilter fallback(m_pProjekt);
   const CFPMFilter& filter = pFilter != nullptr ? *pFilter : pStorage != nullptr ? pStorage->GetDefaultFilter() : fallback;
-  rows.Clear();
+  rows.DeleteAll();
   for (POSITION pos = m_pRuntimeTimes->GetHeadPosition(); pos != nullptr;) {
     CFPUhrzeit* pTime = dynamic_cast<CFPUhrzeit*>(m_pRuntimeTimes->GetNext(pos));
     if (pTime == nullptr) continue;

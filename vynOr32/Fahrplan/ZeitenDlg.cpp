@@ -72,11 +72,11 @@ BEGIN_MESSAGE_MAP(CDizLScheduleTable, CGridCtrl)
   ON_NOTIFY_REFLECT(GVN_ENDLABELEDIT, OnEndLabelEdit)
 END_MESSAGE_MAP()
 
-CDizLScheduleTable::CDizLScheduleTable() : m_rows(nullptr, CFpmTimeValueList::kOwning) {}
+CDizLScheduleTable::CDizLScheduleTable() = default;
 
 CDizLScheduleTable::~CDizLScheduleTable() {
   DeleteAllItems();
-  m_rows.Clear();
+  m_rows.DeleteAll();
 }
 
 int CDizLScheduleTable::OnCreate(LPCREATESTRUCT pCreate) {

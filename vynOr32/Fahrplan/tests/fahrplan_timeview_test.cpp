@@ -2,6 +2,7 @@
 // leaves of a schedule's times, with the events' texts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "ResolutionFixture.h"
@@ -23,8 +24,13 @@ class TimeView : public Resolution {
     pEvent->SetName(pszName);
     return m_storage.AddUserEvent(pEvent);
   }
+  // The preview's rows as their holder keeps them: deleted before the list goes.
+  struct Rows : CFPUhrzeitViewList {
+    using CFPUhrzeitViewList::CFPUhrzeitViewList;
+    ~Rows() override { DeleteAll(); }
+  };
   // The number of values of each row, in row order, and the rows' times.
-  static std::vector<INT_PTR> ValueCounts(const CFpmTimeValueList& rows, std::vector<const CFPUhrzeit*>* pTimes = nullptr) {
+  static std::vector<INT_PTR> ValueCounts(const CFPUhrzeitViewList& rows, std::vector<const CFPUhrzeit*>* pTimes = nullptr) {
     std::vector<INT_PTR> counts;
     for (POSITION pos = rows.GetHeadPosition(); pos != nullptr;) {
       const auto* pRow = static_cast<const CFPUhrzeitView*>(rows.GetNext(pos));
@@ -139,7 +145,7 @@ TEST_F(TimeView, TheRowsAreTheTimesAndValuesThatPassTheFilter) {
     filter.EndTime.SetDayTime(c.till, -1);
     filter.Relative = c.pszRelative;
     filter.Functions = c.pszFunctions;
-    CFpmTimeValueList rows(&m_projekt, CFpmTimeValueList::kOwning);
+    Rows rows(&m_projekt);
     rows.AddTail(new CFPUhrzeitView);  // a row of an earlier build goes
     EXPECT_EQ(m_pFahrplan->BuildTimeValueList(rows, &filter), TRUE) << c.pszCase;
     std::vector<const CFPUhrzeit*> times;
@@ -152,11 +158,20 @@ TEST_F(TimeView, WithoutAFilterTheStoragesDefaultOneSelects) {
   AddTime(CFPUhrzeit::kAbsolute, 6 * 3600);
   m_storage.GetDefaultFilter().IsActive = TRUE;
   m_storage.GetDefaultFilter().BeginTime.SetDayTime(7 * 3600, -1);
-  CFpmTimeValueList rows(&m_projekt, CFpmTimeValueList::kOwning);
+  Rows rows(&m_projekt);
   EXPECT_FALSE(m_pFahrplan->BuildTimeValueList(rows, nullptr));
   m_storage.GetDefaultFilter().IsActive = FALSE;
   EXPECT_TRUE(m_pFahrplan->BuildTimeValueList(rows, nullptr));
   EXPECT_EQ(rows.GetCount(), 1);
+}
+
+TEST(TimeValueList, DestroyingTheListLeavesItsValuesAlive) {
+  auto pValue = std::make_unique<CFPUhrzeitView>();
+  {
+    CFpmTimeValueList values(nullptr);
+    values.AddTail(pValue.get());
+  }
+  EXPECT_EQ(pValue->GetCount(), 0);
 }
 
 TEST_F(TimeView, RunTimeTimesSortByTheirEventsTexts) {

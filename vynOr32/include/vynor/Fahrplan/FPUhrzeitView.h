@@ -1,7 +1,7 @@
-// The table screen's side of a schedule: CFpmTimeValueList, a locked list that either owns its
-// rows (the time views of a schedule's table) or only refers to switching values (a view's
-// column, whose values the schedule's value list owns), and CFPUhrzeitView, the switching
-// values of one switching time of one schedule.
+// The table screen's side of a schedule: CFpmTimeValueList, the switching values of one time (a
+// view's column, whose values the schedule's value list owns), CFPUhrzeitView, the switching
+// values of one switching time of one schedule, and CFPUhrzeitViewList, the rows of a schedule
+// preview.
 #pragma once
 
 #include "platform/framework.h"
@@ -12,22 +12,18 @@ class CFahrplan;
 class CFPUhrzeit;
 class CFPObjekt;
 
+// Refers to values only: destroying the list deletes none.
 class CFpmTimeValueList : public QV_VbaObList {
   DECLARE_DYNAMIC(CFpmTimeValueList)
 
  public:
-  enum Kind { kPointers = 0, kOwning = 1 };
-
-  CFpmTimeValueList(CProjekt* pProjekt, int nKind);
+  explicit CFpmTimeValueList(CProjekt* pProjekt);
   ~CFpmTimeValueList() override;
 
   CProjekt* GetProjekt() const { return m_pProjekt; }
-  // Empties the list, deleting the elements when it owns them.
-  void Clear();
 
  private:
   CProjekt* m_pProjekt;
-  int m_nKind;
 };
 
 class CFPUhrzeitView : public CObject {
@@ -72,4 +68,11 @@ class CFPUhrzeitView : public CObject {
   CFahrplan* m_pFahrplan = nullptr;
   CFPUhrzeit* m_pTime = nullptr;
   CFpmTimeValueList* m_pValues = nullptr;
+};
+
+// The rows of a schedule preview, each a time view the list owns: the holder deletes them with
+// DeleteAll before it refills the preview and before the list goes (the destructor deletes none).
+class CFPUhrzeitViewList : public QV_VbaObList {
+ public:
+  explicit CFPUhrzeitViewList(CProjekt* pProjekt = nullptr) : QV_VbaObList(pProjekt) {}
 };

@@ -21,7 +21,7 @@
 class CFahrplan;
 class CFktBase;
 class CFPMFilter;
-class CFpmTimeValueList;
+class CFPUhrzeitViewList;
 class CFPUserEvent;
 class CVariableBase;
 class CFpmBaseStorage;
@@ -386,7 +386,7 @@ class CFahrplan : public CFPMBaseOb {
   // The table screen's rows: one time view per run-time time that passes the filter (the
   // storage's default filter without one), holding the time's values that pass it. TRUE when
   // there is a row.
-  BOOL BuildTimeValueList(CFpmTimeValueList& rows, const CFPMFilter* pFilter);
+  BOOL BuildTimeValueList(CFPUhrzeitViewList& rows, const CFPMFilter* pFilter);
   // A relative time's event as the screens show it: the user event's name, or the text of the
   // event kind; empty for no kind.
   CString GetEventText(const CFPUhrzeit& time) const;

@@ -84,7 +84,7 @@ class CDizLScheduleTable : public CGridCtrl {
   CProjekt* m_pProjekt = nullptr;
   CFahrplan* m_pFahrplan = nullptr;
   CFahrplan* m_pOwner = nullptr;
-  CFpmTimeValueList m_rows;
+  CFPUhrzeitViewList m_rows;
 };
 
 class CZeitenDlg : public CVynDlg {

@@ -14,7 +14,7 @@ CFPUhrzeitListe::~CFPUhrzeitListe() { Clear(); }
 void CFPUhrzeitListe::Serialize(CArchive& ar) {
   QV_VbaObList::Serialize(ar);
   SerializeFpmListVersion(ar, 0);
-  if (!ar.IsStoring()) ReduceToReferenceDay();
+  if (!ar.IsStoring()) ReduceToTimeOfDay();
 }
 
 CFPUhrzeit* CFPUhrzeitListe::FindById(DWORD dwId) const {
@@ -72,10 +72,10 @@ void CFPUhrzeitListe::CopyFrom(const CFPUhrzeitListe& other) {
   }
 }
 
-void CFPUhrzeitListe::ReduceToReferenceDay() {
+void CFPUhrzeitListe::ReduceToTimeOfDay() {
   for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
     CFPUhrzeit* pTime = GetNextTime(pos);
-    if (pTime->GetType() == CFPUhrzeit::kAbsolute) pTime->Time = CLTime(pTime->Time.GetDayTime(), -1);
+    if (pTime != nullptr && pTime->GetType() == CFPUhrzeit::kAbsolute) pTime->Time = CLTime(pTime->Time.GetDayTime(), -1);
   }
 }
 

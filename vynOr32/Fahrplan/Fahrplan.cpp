@@ -112,6 +112,18 @@ CFahrplan* CFahrplanListe::TakeByGuid(CObList& schedules, const GUID& guid) {
   return nullptr;
 }
 
+BOOL CFahrplanListe::AnyAccepted(const CFPMFilter& filter) const {
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    const CFahrplan* pFahrplan = GetNextFahrplan(pos);
+    if (pFahrplan != nullptr && pFahrplan->IsAcceptedByFilter(filter)) return TRUE;
+  }
+  return FALSE;
+}
+
+void CFahrplanListe::CheckAll() const {
+  ForEach([](CFahrplan& fahrplan) { fahrplan.RelinkUserEvents(); });
+}
+
 void CFahrplanListe::ExecuteDue(const CLTime& now) {
   CSingleLock lock(&m_lock, TRUE);
   ForEach([&now](CFahrplan& fahrplan) { fahrplan.ExecuteDue(now); });
@@ -261,8 +273,8 @@ void CFahrplan::Serialize(CArchive& ar) {
   } else {
     ReadGuid(ar);
   }
-  m_pRuntimeTimes->ReduceToReferenceDay();
-  m_pTimes->ReduceToReferenceDay();
+  m_pRuntimeTimes->ReduceToTimeOfDay();
+  m_pTimes->ReduceToTimeOfDay();
   ReplaceDotsIn(m_strName);
   ++s_nNameChanges;
   if (wVersion > 4) m_pValues->Serialize(ar);
@@ -604,7 +616,7 @@ void CFahrplan::RelinkUserEvents() {
     CFPUserEvent* pEvent = pStorage->GetUserEventById(pTime->GetUserEventId(), TRUE);
     if (pEvent != nullptr && !pEvent->IsScheduleLinked(strFullName)) LinkUserEvent(pEvent);
   }
-  m_pSubSchedules->ForEach([](CFahrplan& child) { child.RelinkUserEvents(); });
+  m_pSubSchedules->CheckAll();
 }
 
 void CFahrplan::ExecuteDue(const CLTime& now) {

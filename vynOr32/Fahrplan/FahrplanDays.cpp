@@ -193,10 +193,5 @@ BOOL CFahrplan::DeleteTimesOutsideProfile(const CPRUhrzeitListe& periods) {
 BOOL CFahrplan::IsAcceptedByFilter(const CFPMFilter& filter) const {
   const CString strFullName = GetFullName();
   const int nDot = strFullName.Find(u'.');
-  if (filter.MatchSchedule(nDot < 0 ? CString() : strFullName.Mid(nDot + 1))) return TRUE;
-  for (POSITION pos = GetFirstSubSchedulePosition(); pos != nullptr;) {
-    const CFahrplan* pChild = GetNextSubSchedule(pos);
-    if (pChild != nullptr && pChild->IsAcceptedByFilter(filter)) return TRUE;
-  }
-  return FALSE;
+  return filter.MatchSchedule(nDot < 0 ? CString() : strFullName.Mid(nDot + 1)) || m_pSubSchedules->AnyAccepted(filter);
 }

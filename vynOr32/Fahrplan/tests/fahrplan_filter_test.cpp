@@ -255,6 +255,29 @@ TEST_F(FilterAcceptance, AScheduleIsAcceptedByItsPathBelowTheGroupOrASubSchedule
   EXPECT_TRUE(m_pump.IsAcceptedByFilter(filter));
 }
 
+TEST(FpmScheduleListFilter, AListIsAcceptedWhenOneOfItsSchedulesOrOneBelowIsAccepted) {
+  CFahrplanListe empty;
+  CFahrplanListe list;
+  for (const char16_t* pszName : {u"Tank", u"Area"}) {
+    auto* pFahrplan = new CFahrplan(nullptr, u"Line1");
+    pFahrplan->SetName(pszName, FALSE);
+    list.AddTail(pFahrplan);
+  }
+  auto* pInner = new CFahrplan(nullptr, u"Line1.Area");
+  pInner->SetName(u"Pump", FALSE);
+  ASSERT_TRUE(list.FindByName(u"Area", TRUE)->AddSubSchedule(pInner));
+  const struct {
+    const char16_t* pszPattern;
+    BOOL bAccepted;
+  } cases[] = {{u"Tank", TRUE}, {u"Area", TRUE}, {u"Area.Pump", TRUE}, {u"Pump", FALSE}, {u"X*", FALSE}};
+  for (const auto& c : cases) {
+    CFPMFilter filter;
+    filter.Schedule = c.pszPattern;
+    EXPECT_EQ(list.AnyAccepted(filter), c.bAccepted) << vyn::Utf16ToUtf8(c.pszPattern);
+    EXPECT_FALSE(empty.AnyAccepted(filter));
+  }
+}
+
 TEST(FpmFilter, PropertiesFollowTheBaseAndReachTheFields) {
   CFPMFilter filter;
   const char16_t* names[] = {u"Dummy",     u"IsRTFilter", u"IsActive",   u"IsTimed",   u"TechGroup", u"Schedule",

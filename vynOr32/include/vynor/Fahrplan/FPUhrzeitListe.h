@@ -39,7 +39,8 @@ class CFPUhrzeitListe : public QV_VbaObList {
   // An owning list takes copies of the other's times (identifiers and GUIDs kept), a pointer
   // list the other's pointers.
   void CopyFrom(const CFPUhrzeitListe& other);
-  void ReduceToReferenceDay();
+  // Absolute times keep only their time of day (daylight saving unknown); the others stay.
+  void ReduceToTimeOfDay();
   // Stable, by time; descending when asked.
   void SortByTime(BOOL bDescending);
   // Kinds 2 and 3 by time; kind 1 by type, then absolute times by time and relative ones by the

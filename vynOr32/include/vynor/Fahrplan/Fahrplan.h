@@ -59,6 +59,12 @@ class CFahrplanListe : public QV_VbaObList {
   void ForEach(Op op) const {
     for (POSITION pos = GetHeadPosition(); pos != nullptr;) op(*GetNextFahrplan(pos));
   }
+  // Whether a schedule, or one below it, passes the filter's schedule pattern; stops at the
+  // first. The caller holds the scheduler lock.
+  BOOL AnyAccepted(const CFPMFilter& filter) const;
+  // Every schedule's user-event links made anew from its times, in list order. The caller
+  // holds the scheduler lock.
+  void CheckAll() const;
   // Every schedule's ExecuteDue, holding the list's critical section.
   void ExecuteDue(const CLTime& now);
   CProjekt* GetProjekt() const { return m_pProjekt; }

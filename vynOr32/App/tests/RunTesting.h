@@ -101,9 +101,12 @@ inline void TakeQuitRequest() {
   }
 }
 
-// Closes the main window and ends the application, which must end cleanly.
+// Closes the main window and ends the application, which must end cleanly. A close that waits
+// for a busy runtime leaves the main window open: it goes at once, as after the stop delay, and
+// takes the value lists that the projects' threads posted to it.
 inline void CloseApp(CVynorApp& app) {
   if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
+  if (app.m_pMainWnd) app.m_pMainWnd->DestroyWindow();
   TakeQuitRequest();
   EXPECT_EQ(app.ExitInstance(), 0);
 }

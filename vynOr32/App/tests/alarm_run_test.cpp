@@ -82,9 +82,7 @@ class AlarmRun : public ::testing::Test {
 
   static void Beende(CVynorApp& app, CProjektRT& projekt) {
     CVerbindung::RemoveVerbindung(projekt.GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start");
-    if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    app_test::CloseApp(app);
   }
 
   std::string Lies(CProjektRT& projekt, LPCTSTR pszDatei) const {

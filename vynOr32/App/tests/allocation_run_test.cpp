@@ -61,9 +61,7 @@ TEST_F(AllocationRun, TheCopyFollowsTheBitAndTheTimeFunctionWritesTheSetpoint) {
   EXPECT_GE(pCycle->GetNextExecution(), dwFirst + DEMO_SETPOINT_CYCLE);
 
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
 }
 
 TEST_F(AllocationRun, AReloadOfTheVariableListRebuildsTheCopyOnTheMergedVariables) {
@@ -115,9 +113,7 @@ TEST_F(AllocationRun, AReloadOfTheVariableListRebuildsTheCopyOnTheMergedVariable
   }
 
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
 }
 
 }  // namespace

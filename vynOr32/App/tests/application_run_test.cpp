@@ -74,9 +74,7 @@ class ApplicationRun : public ::testing::Test {
     ASSERT_TRUE(m_app.InitInstance());
   }
   void TearDown() override {
-    if (m_app.m_pMainWnd) m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(m_app.ExitInstance(), 0);
+    app_test::CloseApp(m_app);
     EXPECT_EQ(CVB_CApplication::Get(), nullptr);
   }
 

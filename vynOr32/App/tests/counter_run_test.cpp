@@ -102,9 +102,7 @@ TEST_F(CounterGroupRun, SimCounterMovesOnlyInsideItsWindowsAndAReloadKeepsThePol
   WatchReadings(*pReloaded->FindByNumber(DEMO_COUNTER_GROUP), *pCounter, *pWindow);
 
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
 }
 
 }  // namespace

@@ -80,9 +80,7 @@ class DemoFunctions : public ::testing::Test {
     ASSERT_NE(m_pProjekt->GetFktQueue(), nullptr);
   }
   void TearDown() override {
-    if (m_app.m_pMainWnd) m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(m_app.ExitInstance(), 0);
+    app_test::CloseApp(m_app);
   }
 
   CVariableRT* Variable(LPCWSTR pszName) const {

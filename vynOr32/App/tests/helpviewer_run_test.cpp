@@ -57,9 +57,7 @@ TEST_F(HelpRun, AContextIdShowsItsPageFromTheProjectsUnpackFolder) {
   EXPECT_TRUE(pViewer->ShowContext(u"Demo", 77));
   ASSERT_TRUE(app_test::PumpUntil([&] { return !help.IsUnpacking() && help.GetUnpackResult() == -2; }));
 
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
   EXPECT_FALSE(QV_FileSystem::DirectoryExists(ChmProjectFolder(u"DEMO")));
   EXPECT_TRUE(QV_FileSystem::FileExists(other + u"kept.htm"));
 }

@@ -101,9 +101,7 @@ class InstrumentsRun : public ::testing::Test {
     return rect;
   }
   void TearDown() override {
-    if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    app_test::CloseApp(app);
   }
 
   CPoint OnDesktop(CPoint point) {

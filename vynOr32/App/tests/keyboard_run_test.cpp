@@ -90,7 +90,5 @@ TEST(KeyboardRun, TheSetValueButtonOpensTheKeyboardScreenWhoseKeysAndOkWriteSimS
   pKeyboard->SendMessage(WM_COMMAND, ID_KEYBOARD_OK, 0);
   EXPECT_TRUE(app_test::PumpUntil([&] { return OpenKeyboard() == nullptr && app_test::HasReadValue(*pSetpoint, 57); }));
 
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
 }

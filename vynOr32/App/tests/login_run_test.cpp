@@ -154,9 +154,7 @@ TEST_F(LoginRun, TheStartScreensButtonsLogTheOperatorInWithTheDialogAndOutAndHis
   EXPECT_EQ(after, before) << after.left << "," << after.top << "," << after.right << "," << after.bottom << " for "
                            << before.left << "," << before.top << "," << before.right << "," << before.bottom;
 
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
 }
 
 namespace {
@@ -233,9 +231,7 @@ TEST_F(LoginRun, AProfileReopensItsScreensWhereTheyStoodWithTheTopOneOnTop) {
     EXPECT_NEAR(rect.bottom, before[i].bottom, 1) << i;
   }
 
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
 }
 
 TEST_F(LoginRun, AProfileOpensAScreenWithItsSwitchFunctionAndTheFilterItShowed) {
@@ -279,7 +275,5 @@ TEST_F(LoginRun, AProfileOpensAScreenWithItsSwitchFunctionAndTheFilterItShowed) 
   // The switch function itself keeps its configured filter.
   EXPECT_EQ(static_cast<QV_CAmlCelFilter*>(pSwitch->GetFilter())->GetFilterTitel(), CString(u"Configured"));
 
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -113,7 +115,9 @@ class MenuRun : public ::testing::Test {
           m_popupBack = vyn::ComposeFrame()->GetPixel(at.x + 40, at.y);
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        vyn::SaveFramePng((vyn::ProgramFolder() + "/menu_run_popup.png").c_str());
+        // VYN_TEST_SCREENSHOTS=<folder> keeps a picture of the open pop-up.
+        if (const char* pszFolder = std::getenv("VYN_TEST_SCREENSHOTS"))
+          vyn::SaveFramePng((std::string(pszFolder) + "/menu-popup.png").c_str());
       }
       Click(at);
       bClicked = true;

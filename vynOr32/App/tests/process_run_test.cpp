@@ -61,9 +61,7 @@ class ProcessRun : public ::testing::Test {
   }
   void TearDown() override {
     if (pBit != nullptr) pBit->SetMatrixState(nullptr);
-    if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    app_test::CloseApp(app);
   }
 
   // The element's rectangle in desktop coordinates, where the composed frame has it.

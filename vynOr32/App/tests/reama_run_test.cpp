@@ -140,7 +140,5 @@ TEST_F(ReaMaRun, TheDemoVariablesFollowTheirSharedMatricesIntoStatesTextsAndEven
   EXPECT_TRUE(HasText(EventTexts(*pProjekt->GetEvents(), pSwitch), u"Open"));
 
   CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start");
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
 }

@@ -58,9 +58,7 @@ class RecipeRun : public ::testing::Test {
     ASSERT_TRUE(app_test::PumpUntil([&] { return m_pSetpoint->GetStoredValue().GetTimeSek() != 0; }));
   }
   void TearDown() override {
-    if (m_app.m_pMainWnd) m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(m_app.ExitInstance(), 0);
+    app_test::CloseApp(m_app);
   }
 
   projekt_test::Display m_display;

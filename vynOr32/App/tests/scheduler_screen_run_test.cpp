@@ -169,7 +169,7 @@ TEST_F(SchedulerScreenRun, AnOnOffPeriodOnMondayGivesMondayAPairThatSwitchesSche
   const auto* pCell = dynamic_cast<const CGridCellDiz*>(table.GetCell(1, 13));
   ASSERT_NE(pCell, nullptr);
   EXPECT_NE(pCell->GetCellSwitchingTime(), nullptr);
-  // Saved, "fpm.cmp" holds both times' identities (the save renews the objects).
+  // Saved, "fpm.cmp" holds both times' identities (the save drops the working copies that hold them).
   const GUID pair[] = {pOn->Guid, pOff->Guid};
   auto* pStorage = dynamic_cast<CFpmStorage*>(Find<CFahrplanView>(DEMO_SCHEDULER_SCREEN)->GetStorage());
   ASSERT_NE(pStorage, nullptr);

@@ -192,9 +192,7 @@ TEST_F(ScreenRun, AValueChangeRepaintsOnlyItsElementAndClosingTheFrameEndsTheScr
   EXPECT_FALSE(IsWindow(hView));
   EXPECT_EQ(RampElement::Living(), 0);
 
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
 }
 
 }  // namespace

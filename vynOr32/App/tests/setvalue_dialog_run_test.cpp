@@ -55,7 +55,5 @@ TEST(SetValueDialogRun, AnElementInputThatIsNotDirectWritesWhatItsDialogConfirms
   EXPECT_EQ(proposal, u"10");
   EXPECT_TRUE(app_test::PumpUntil([&] { return app_test::HasReadValue(*pSetpoint, 42); }));
 
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
 }

@@ -94,8 +94,6 @@ TEST(SplashWnd, TheRuntimesStartShowsItAndHidesItWhenTheStartIsOver) {
   EXPECT_NE(app.GetSplash()->GetSafeHwnd(), nullptr);
   EXPECT_FALSE(app.GetSplash()->IsWindowVisible());
   EXPECT_FALSE(app.GetSplash()->IsScrolling());
-  if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-  app_test::TakeQuitRequest();
-  EXPECT_EQ(app.ExitInstance(), 0);
+  app_test::CloseApp(app);
   EXPECT_EQ(app.GetSplash(), nullptr);
 }

@@ -67,9 +67,7 @@ class SwitchgearRun : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return HasValue(*m_pFeed, 1); })) << "the demo sets SimFeed";
   }
   void TearDown() override {
-    if (m_app.m_pMainWnd) m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(m_app.ExitInstance(), 0);
+    app_test::CloseApp(m_app);
   }
 
   static bool Read(CVariableRT& variable) { return variable.GetWert()->GetTimeSek() != 0; }

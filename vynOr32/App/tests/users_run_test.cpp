@@ -64,9 +64,7 @@ class UsersRun : public ::testing::Test {
   }
   static void Stop(CVynorApp& app, CProjektRT& projekt) {
     CVerbindung::RemoveVerbindung(projekt.GetVerbindungsListe(), VERB_KIND_SCREEN, u"Users");
-    if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    app_test::CloseApp(app);
   }
   static BOOL LoginPassword(CProjektRT& projekt, const char16_t* pszId, const char16_t* pszPassword) {
     DispResult result;

@@ -92,9 +92,7 @@ class KestrinRun : public ::testing::Test {
   void Exit() {
     if (!m_bRunning) return;
     m_bRunning = false;
-    if (m_app.m_pMainWnd) m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(m_app.ExitInstance(), 0);
+    app_test::CloseApp(m_app);
   }
   void Command(const std::string& line) { WriteFile(m_kestrinFolder + "/peer.cmd", line + "\n", std::ios::app); }
   std::string PeerLog() const { return ReadFile(m_kestrinFolder + "/peer.log"); }

@@ -83,6 +83,23 @@ class ErrorSource : public IMvbEngineErrorSource {
   SCODE scode = S_OK;
 };
 
+// An event sink whose every call fails with the engine's error in the exception record.
+class FailingSink : public vyn::ComObject<FailingSink, IDispatch> {
+ public:
+  STDMETHODIMP GetTypeInfoCount(UINT* pn) override {
+    *pn = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO* pExcep, UINT*) override {
+    pExcep->scode = scode;
+    pExcep->bstrDescription = SysAllocString(u"stopped");
+    return DISP_E_EXCEPTION;
+  }
+  SCODE scode = kMvbEngineErrorCode;
+};
+
 class MvbHostItems : public ::testing::Test {
  protected:
   // A project whose engine project is attached, as an engine attaching to it leaves it.
@@ -293,6 +310,22 @@ TEST_F(MvbHostItems, TheHostTellsItsMessageHookOfAcceleratorsAndOfTheEnginesErro
   source.scode = kMvbEngineErrorCode;
   host.NotifyEngineError();
   EXPECT_EQ(hook.nEngineErrors, 1);
+
+  // An event that a sink fails with the engine's error code.
+  ASSERT_EQ(project.InitEvents(nullptr, IID_IGlobal), S_OK);
+  IConnectionPoint* pPoint = nullptr;
+  ASSERT_EQ(project.GetEventPoints()->FindConnectionPoint(IID_IGlobal, &pPoint), S_OK);
+  auto* pSink = new FailingSink;
+  DWORD dwCookie = 0;
+  ASSERT_EQ(pPoint->Advise(pSink, &dwCookie), S_OK);
+  EXPECT_EQ(project.FireEvent(1, nullptr, 0, nullptr), DISP_E_EXCEPTION);
+  EXPECT_EQ(hook.nEngineErrors, 2);
+  pSink->scode = E_FAIL;
+  EXPECT_EQ(project.FireEvent(1, nullptr, 0, nullptr), DISP_E_EXCEPTION);
+  EXPECT_EQ(hook.nEngineErrors, 2) << "another exception is not the engine's";
+  pPoint->Unadvise(dwCookie);
+  pPoint->Release();
+  pSink->Release();
   host.SetMessageHook(nullptr);
   host.SetErrorSource(nullptr);
 }

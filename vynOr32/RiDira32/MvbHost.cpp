@@ -165,8 +165,11 @@ HRESULT CMvbMfcHostBase::GetExtensibility(IMvbEngineExtensibility** ppExtensibil
 }
 
 void CMvbMfcHostBase::NotifyEngineError() {
-  if (m_pErrorSource != nullptr && m_pMessageHook != nullptr && m_pErrorSource->GetCurrentError() == kMvbEngineErrorCode)
-    m_pMessageHook->OnEngineError();
+  if (m_pErrorSource != nullptr && m_pErrorSource->GetCurrentError() == kMvbEngineErrorCode) TellEngineError();
+}
+
+void CMvbMfcHostBase::TellEngineError() {
+  if (m_pMessageHook != nullptr) m_pMessageHook->OnEngineError();
 }
 
 void CMvbMfcHostBase::EnableAccelerators(BOOL bEnable) {

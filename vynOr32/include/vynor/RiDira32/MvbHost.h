@@ -144,6 +144,8 @@ class CMvbMfcHostBase {
 
   // Tells the message hook when the engine's current error is the engine error code.
   void NotifyEngineError();
+  // Tells the message hook that a macro call failed with the engine error code.
+  void TellEngineError();
   // Hands the switch to the message hook and keeps it; nothing without a hook.
   void EnableAccelerators(BOOL bEnable);
   BOOL AreAcceleratorsEnabled() const { return m_bAcceleratorsEnabled; }

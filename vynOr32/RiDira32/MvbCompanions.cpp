@@ -5,6 +5,7 @@
 #include "platform/bstr.h"
 #include "vynor/App/Vynor.h"
 #include "vynor/RiDira32/MvbConnectionPoints.h"
+#include "vynor/RiDira32/MvbHostItem.h"
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
 #include "vynor/RiDira32/MvbObjectId.h"
 
@@ -51,6 +52,12 @@ std::u16string LoadName(CArchive& ar) {
   return name;
 }
 
+// An item without host item has nothing to connect yet.
+HRESULT ConnectHostItemOf(const CMvbProjItem& item) {
+  CMvbHostItem* pHostItem = item.FindHostItem();
+  return pHostItem != nullptr ? pHostItem->ConnectToEngine() : S_OK;
+}
+
 }  // namespace
 
 // ---- CMvbProjItem ----
@@ -60,6 +67,10 @@ CMvbProjItem::CMvbProjItem() = default;
 CMvbProjItem::~CMvbProjItem() {
   while (!m_attached.IsEmpty()) *static_cast<CMvbProjItem**>(m_attached.RemoveHead()) = nullptr;
   ReleaseAndClear(m_pEngineItem);
+  if (m_pSelection != nullptr) m_pSelection->ForgetProject();
+  ReleaseAndClear(m_pSelection);
+  if (m_pHostItem != nullptr) m_pHostItem->Mark();
+  ReleaseAndClear(m_pHostItem);
   SysFreeString(m_bstrItemName);
   SysFreeString(m_bstrSecondName);
   ReleaseAndClear(m_pEventPoints);
@@ -86,6 +97,25 @@ HRESULT CMvbProjItem::SetItemName(LPCWSTR pszName, BOOL bTellEngine) {
 
 HRESULT CMvbProjItem::SetSecondName(LPCWSTR pszName, BOOL bTellEngine) {
   return SetName(m_bstrSecondName, pszName, bTellEngine ? m_pEngineItem : nullptr);
+}
+
+DWORD CMvbProjItem::GetItemCookie() { return m_pHostItem != nullptr ? m_pHostItem->GetCookie() : 0; }
+
+CMvbHostItem* CMvbProjItem::GetHostItem(IDispatch* pDispatch) {
+  if (m_pHostItem == nullptr) m_pHostItem = new CMvbHostItem(m_pOwningProject, pDispatch);
+  m_pHostItem->AddRef();
+  return m_pHostItem;
+}
+
+CMvbSelectionContainer* CMvbProjItem::GetSelectionObject() {
+  if (m_pSelection != nullptr || m_pOwningProject == nullptr || m_pOwningProject->IsClosing()) return m_pSelection;
+  m_pSelection = new CMvbSelectionContainer;
+  if (FAILED(m_pSelection->Init(m_pOwningProject, m_pSelectionSite))) ReleaseAndClear(m_pSelection);
+  return m_pSelection;
+}
+
+IUnknown* CMvbProjItem::GetSelectable() const {
+  return m_pHostItem != nullptr ? m_pHostItem->GetDispatch() : nullptr;
 }
 
 CMvbMfcHostBase* CMvbProjItem::GetHost() const {
@@ -122,7 +152,11 @@ HRESULT CMvbProjItem::FireEvent(DISPID dispId, VARIANT* pArgs, UINT nArgs, VARIA
   UINT uArgErr = 0;
   const HRESULT hr = pPoints->FireByInterface(
       m_iidEvents, MvbDispatchCall{dispId, kEventLocale, DISPATCH_METHOD, &params, pResult, &excep, &uArgErr});
-  if (hr == DISP_E_EXCEPTION) FreeExceptionStrings(excep);
+  if (hr == DISP_E_EXCEPTION) {
+    if (excep.scode == kMvbEngineErrorCode && CMvbMfcHostBase::GetCurrent() != nullptr)
+      CMvbMfcHostBase::GetCurrent()->NotifyEngineError();
+    FreeExceptionStrings(excep);
+  }
   return hr;
 }
 
@@ -267,6 +301,13 @@ HRESULT CMvbProject::PrepareStorage(IStorage** ppSubStorage) {
   return 0;
 }
 
+HRESULT CMvbProject::ConnectItems() {
+  HRESULT hr = ConnectHostItemOf(*this);
+  for (POSITION pos = m_items.GetHeadPosition(); pos != nullptr && SUCCEEDED(hr);)
+    hr = ConnectHostItemOf(*static_cast<CMvbProjItem*>(m_items.GetNext(pos)));
+  return hr;
+}
+
 CMvbProjectEvents* CMvbProject::CreateEvents(IStorage* pStorage, BOOL bNewStorage) {
   auto* pEvents = new CMvbProjectEvents(m_pHost, this);
   if (SUCCEEDED(pEvents->Attach(pStorage, bNewStorage))) return pEvents;
@@ -392,6 +433,10 @@ BOOL CMvbMfcProject::Serialize(CArchive& ar, DWORD dwSaveFlag) {
 
 HWND CMvbMfcProject::GetMainWindow() const {
   return m_pOwner != nullptr && GetProjectHost() != nullptr ? GetProjectHost()->GetMainWindow() : nullptr;
+}
+
+void CMvbMfcProject::EnableAccelerators(BOOL bEnable) {
+  if (GetProjectHost() != nullptr) GetProjectHost()->EnableAccelerators(bEnable);
 }
 
 // ---- CMvbMfcProjItem ----

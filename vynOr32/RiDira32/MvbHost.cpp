@@ -158,6 +158,26 @@ void CMvbMfcHostBase::RemoveProject(IMvbHostProject* pProject) {
 
 void CMvbMfcHostBase::SetMacroBusy(BOOL bBusy) { g_bMacroBusy = bBusy ? TRUE : FALSE; }
 
+HRESULT CMvbMfcHostBase::GetExtensibility(IMvbEngineExtensibility** ppExtensibility) {
+  if (ppExtensibility == nullptr) return E_POINTER;
+  *ppExtensibility = nullptr;
+  return E_FAIL;
+}
+
+void CMvbMfcHostBase::NotifyEngineError() {
+  if (m_pErrorSource != nullptr && m_pErrorSource->GetCurrentError() == kMvbEngineErrorCode) TellEngineError();
+}
+
+void CMvbMfcHostBase::TellEngineError() {
+  if (m_pMessageHook != nullptr) m_pMessageHook->OnEngineError();
+}
+
+void CMvbMfcHostBase::EnableAccelerators(BOOL bEnable) {
+  if (m_pMessageHook == nullptr) return;
+  m_pMessageHook->OnEnableAccelerators(bEnable);
+  m_bAcceleratorsEnabled = bEnable;
+}
+
 // ---- CMvbMfcHost ----
 
 CMvbMfcHost::CMvbMfcHost(CWinApp* pApp, DWORD_PTR dwAppValue, HWND hMainWnd)

@@ -170,14 +170,15 @@ void CVB_CProject::Serialize(CArchive& ar) {
   CMvbMfcProjectBase::Serialize(ar);
 }
 
+// The project's scripts see its tasks from Active until Inactive.
 void CVB_CProject::StartProject() const {
-  FireEvent(DISPID_PROJECTEVENT_ACTIVE, {});
   m_pTasks->LoadTasks(nullptr, TRUE);
+  FireEvent(DISPID_PROJECTEVENT_ACTIVE, {});
 }
 
 void CVB_CProject::StopProject() const {
-  m_pTasks->UnloadTasks(nullptr);
   FireEvent(DISPID_PROJECTEVENT_INACTIVE, {});
+  m_pTasks->UnloadTasks(nullptr);
 }
 
 int CVB_CProject::OnNetStatus(const QV_CNetStatus& status) const {

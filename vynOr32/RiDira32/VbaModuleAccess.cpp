@@ -163,6 +163,7 @@ BOOL CVbaModuleAccess::Invoke(LPCTSTR pszName, std::vector<VARIANT>& args, VARIA
   SysFreeString(excep.bstrSource);
   SysFreeString(excep.bstrDescription);
   SysFreeString(excep.bstrHelpFile);
+  if (hr == kMvbEngineErrorCode && CMvbMfcHostBase::GetCurrent() != nullptr) CMvbMfcHostBase::GetCurrent()->TellEngineError();
   if (FAILED(hr)) AfxThrowOleException(hr);
   return TRUE;
 }

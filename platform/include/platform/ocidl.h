@@ -70,3 +70,25 @@ struct IProvideClassInfo : public IUnknown {
 struct IProvideClassInfo2 : public IProvideClassInfo {
   STDMETHOD(GetGUID)(DWORD dwGuidKind, GUID* pGUID) PURE;
 };
+
+// Selections: an object whose contained objects can be counted, fetched and selected, and the
+// site that tracks which of them are selected.
+extern const IID IID_ISelectionContainer;  // {6D5140C6-7436-11CE-8034-00AA006009FA}
+extern const IID IID_ITrackSelection;      // {6D5140C8-7436-11CE-8034-00AA006009FA}
+
+// CountObjects' and GetObjects' kinds of objects.
+#define GETOBJS_ALL 1
+#define GETOBJS_SELECTED 2
+// SelectObjects' flag: activate the container before selecting.
+#define SELOBJS_ACTIVATE_WINDOW 1
+
+struct ISelectionContainer : public IUnknown {
+  STDMETHOD(CountObjects)(DWORD dwFlags, ULONG* pc) PURE;
+  STDMETHOD(GetObjects)(DWORD dwFlags, ULONG cObjects, IUnknown** apUnkObjects) PURE;
+  STDMETHOD(SelectObjects)(ULONG cSelect, IUnknown** apUnkSelect, DWORD dwFlags) PURE;
+};
+
+struct ITrackSelection : public IUnknown {
+  // A null container: nothing is selected any more.
+  STDMETHOD(OnSelectChange)(ISelectionContainer* pSC) PURE;
+};

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/com_dispatch.h"
+#include "vynor/RiDira32/MvbCompanions.h"
 #include "vynor/RiDira32/MvbGlobal.h"
 #include "vynor/RiDira32/MvbHost.h"
 
@@ -42,6 +45,72 @@ class FakeRegistration {
   }
 
   MvbAppInfo m_saved;
+};
+
+// An engine item that counts its references.
+class FakeEngineItem : public IMvbEngineItem {
+ public:
+  ULONG AddRef() override { return ++nRefs; }
+  ULONG Release() override { return --nRefs; }
+  HRESULT SetName(LPCWSTR) override { return S_OK; }
+
+  ULONG nRefs = 1;
+};
+
+// An engine project that records what the companion asks of it; the items it makes are its
+// own engine item, handed out counted.
+class FakeEngineProject : public IMvbEngineProject {
+ public:
+  ULONG AddRef() override { return ++nRefs; }
+  ULONG Release() override { return --nRefs; }
+  HRESULT SetName(LPCWSTR pszName) override {
+    name = pszName != nullptr ? pszName : u"";
+    return S_OK;
+  }
+  HRESULT Close() override {
+    ++nCloses;
+    return S_OK;
+  }
+  HRESULT SaveInto(IStorage*) override {
+    ++nSaves;
+    return S_OK;
+  }
+  HRESULT SaveWithFlag(DWORD dwFlag) override {
+    dwSavedFlag = dwFlag;
+    return S_OK;
+  }
+  BOOL IsReady() override { return bReady; }
+  HRESULT Reset(DWORD) override {
+    ++nResets;
+    return S_OK;
+  }
+  HRESULT CreateItem(CMvbItemInfo* pItemInfo, IMvbEngineItem** ppItem) override {
+    pLastItemInfo = pItemInfo;
+    return HandOutItem(ppItem);
+  }
+  HRESULT CreateItemOf(IDispatch* pDispatch, IMvbEngineItem** ppItem) override {
+    pLastDispatch = pDispatch;
+    return HandOutItem(ppItem);
+  }
+
+  ULONG nRefs = 1;
+  std::u16string name;
+  int nCloses = 0, nSaves = 0, nResets = 0, nItemsMade = 0;
+  DWORD dwSavedFlag = 0;
+  BOOL bReady = FALSE;
+  HRESULT hrCreateItem = S_OK;
+  CMvbItemInfo* pLastItemInfo = nullptr;
+  IDispatch* pLastDispatch = nullptr;
+  FakeEngineItem item;
+
+ private:
+  HRESULT HandOutItem(IMvbEngineItem** ppItem) {
+    if (FAILED(hrCreateItem)) return hrCreateItem;
+    ++nItemsMade;
+    item.AddRef();
+    *ppItem = &item;
+    return S_OK;
+  }
 };
 
 }  // namespace ridira_test

@@ -3,6 +3,7 @@
 // the last OnNetReceive.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/com.h"
@@ -29,13 +30,17 @@ class ProjectSink : public vyn::ComObject<ProjectSink, vyn::DispatchImpl<Project
     return table;
   }
   std::vector<DISPID> calls;
+  // Called with each event as it arrives, when set.
+  std::function<void(DISPID)> onEvent;
   // Sender, id and value, in their declared order.
   std::vector<QV_CVariant> received;
 
  private:
   static vyn::DispMember Event(DISPID dispid, const char16_t* pszName) {
     return {dispid, pszName, DISPATCH_METHOD, VT_EMPTY, {}, [dispid](void* pObject, vyn::DispCall&) {
-              static_cast<ProjectSink*>(pObject)->calls.push_back(dispid);
+              auto* pSink = static_cast<ProjectSink*>(pObject);
+              pSink->calls.push_back(dispid);
+              if (pSink->onEvent) pSink->onEvent(dispid);
               return S_OK;
             }};
   }

@@ -12,45 +12,12 @@
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
 
 using archive_bytes::Lay;
+using ridira_test::FakeEngineProject;
 using ridira_test::FakeRegistration;
 
 namespace {
 
 std::u16string Text(BSTR bstr) { return bstr != nullptr ? std::u16string(bstr) : std::u16string(); }
-
-// An engine project that records what the companion asks of it.
-class FakeEngineProject : public IMvbEngineProject {
- public:
-  ULONG AddRef() override { return ++nRefs; }
-  ULONG Release() override { return --nRefs; }
-  HRESULT SetName(LPCWSTR pszName) override {
-    name = pszName != nullptr ? pszName : u"";
-    return S_OK;
-  }
-  HRESULT Close() override {
-    ++nCloses;
-    return S_OK;
-  }
-  HRESULT SaveInto(IStorage*) override {
-    ++nSaves;
-    return S_OK;
-  }
-  HRESULT SaveWithFlag(DWORD dwFlag) override {
-    dwSavedFlag = dwFlag;
-    return S_OK;
-  }
-  BOOL IsReady() override { return bReady; }
-  HRESULT Reset(DWORD) override {
-    ++nResets;
-    return S_OK;
-  }
-
-  ULONG nRefs = 1;
-  std::u16string name;
-  int nCloses = 0, nSaves = 0, nResets = 0;
-  DWORD dwSavedFlag = 0;
-  BOOL bReady = FALSE;
-};
 
 // A macro host with its registration replaced, current for the test.
 class MvbCompanion : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "../../../qvtools/tests/QvUiTesting.h"
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "../../Treiber/tests/DispTesting.h"
+#include "ProjectEventsTesting.h"
 #include "platform/activscp.h"
 #include "platform/com.h"
 #include "qvtools/QV_ObjectFile.h"
@@ -448,6 +449,23 @@ TEST_F(ScriptTasks, TheProjectObjectsTasksStartWithTheProjectAndItsScriptsSeeThi
   ASSERT_NE(pScripts, nullptr);
   EXPECT_EQ(Get(*pScripts, u"Count").lVal, 0);
   EXPECT_EQ(Get(*pScripts, u"Parent").pdispVal, pProject->GetIDispatch(FALSE));
+}
+
+TEST_F(ScriptTasks, TheProjectTurnsActiveWithItsTasksLoadedAndInactiveBeforeTheyAreUnloaded) {
+  WriteTasks({{u"P", u"p.js", 0, 100}});
+  WriteScript("p.js", "");
+  auto* pProject = dynamic_cast<CVB_CProject*>(m_pProjekt->GetScriptProject());
+  ASSERT_NE(pProject, nullptr);
+  auto* pSink = new ridira_test::ProjectSink;
+  std::vector<std::pair<DISPID, LONG>> seen;
+  pSink->onEvent = [&](DISPID dispid) { seen.emplace_back(dispid, Get(pProject->GetTasks(), u"Count").lVal); };
+  ASSERT_NE(ridira_test::AdviseProjectSink(pProject->GetIDispatch(FALSE), pSink), 0u);
+  pProject->StartProject();
+  pProject->StopProject();
+  EXPECT_EQ(seen, (std::vector<std::pair<DISPID, LONG>>{{DISPID_PROJECTEVENT_ACTIVE, 1}, {DISPID_PROJECTEVENT_INACTIVE, 1}}));
+  EXPECT_EQ(Get(pProject->GetTasks(), u"Count").lVal, 0);
+  pSink->onEvent = nullptr;
+  pSink->Release();
 }
 
 namespace {

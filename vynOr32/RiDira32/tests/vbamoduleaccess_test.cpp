@@ -22,6 +22,14 @@
 
 namespace {
 
+// The engine's message hook, counting the engine errors it is told of.
+class EngineErrorHook : public IMvbMessageHook {
+ public:
+  void OnEnableAccelerators(BOOL) override {}
+  void OnEngineError() override { ++nEngineErrors; }
+  int nEngineErrors = 0;
+};
+
 // A procedure of the engine: it records the texts of the calls it receives and answers a set
 // result (an automation exception with that code when it is a failure).
 class Procedure : public vyn::ComObject<Procedure, IDispatch> {
@@ -228,9 +236,17 @@ TEST_F(VbaModuleAccessTest, ADynamicCallPassesTheParameterTextsInOrderWhileMacro
   EXPECT_EQ(procedure.calls, (std::vector<std::vector<std::u16string>>{{u"10", u"Pump 1"}, {}}));
   EXPECT_FALSE(access.CallMacroDynamic(u"Missing", call.m_parameters));
 
+  // A call failing with the engine's error code tells the engine's message hook.
+  EngineErrorHook hook;
+  host.SetMessageHook(&hook);
+  procedure.hrAnswer = E_FAIL;
+  EXPECT_FALSE(access.CallMacroDynamic(u"Start", call.m_parameters));
+  EXPECT_EQ(hook.nEngineErrors, 0);
   procedure.hrAnswer = static_cast<HRESULT>(0x800A9C68);
   EXPECT_FALSE(access.CallMacroDynamic(u"Start", call.m_parameters));
-  EXPECT_EQ(procedure.calls.size(), 3u);
+  EXPECT_EQ(procedure.calls.size(), 4u);
+  EXPECT_EQ(hook.nEngineErrors, 1);
+  host.SetMessageHook(nullptr);
 }
 
 TEST_F(VbaModuleAccessTest, TheFixedCallsPassTheObjectAndTakeTheResultInTheVariantsType) {

@@ -18,6 +18,9 @@ class CMvbMfcProjectBase;
 class CMvbMfcProjItemBase;
 class CMvbConnectionPointContainer;
 class CMvbGuidSet;
+class CMvbHostItem;
+class CMvbItemInfo;
+class CMvbSelectionContainer;
 
 // The engine's item, as a companion tells it its names.
 class IMvbEngineItem {
@@ -39,14 +42,16 @@ class IMvbEngineProject : public IMvbEngineItem {
   // Whether the engine project can save: TRUE when it reports itself ready.
   virtual BOOL IsReady() = 0;
   virtual HRESULT Reset(DWORD dwArgument) = 0;
+  // The engine's item for a host item, described by its item information or, without one, by
+  // the host object's dispatch interface.
+  virtual HRESULT CreateItem(CMvbItemInfo* pItemInfo, IMvbEngineItem** ppItem) = 0;
+  virtual HRESULT CreateItemOf(IDispatch* pDispatch, IMvbEngineItem** ppItem) = 0;
 };
 
 // The name of the macro project's sub-storage in a compound file.
 inline constexpr LPCWSTR kMvbProjectStorageName = u"Vba_Project";
 // The project number that asks for the next number of the process-wide counter.
 inline constexpr DWORD kMvbNextProjectNumber = 0xFFFFFFFF;
-// The code of an engine error that the host hands to its message hook.
-inline constexpr SCODE kMvbEngineErrorCode = static_cast<SCODE>(0x800A9C68);
 
 class CMvbProject;
 
@@ -58,8 +63,14 @@ class CMvbProjItem {
   CMvbProjItem(const CMvbProjItem&) = delete;
   CMvbProjItem& operator=(const CMvbProjItem&) = delete;
 
-  // 0 while the item has no host item, which in this runtime it never has.
-  virtual DWORD GetItemCookie() { return 0; }
+  // The cookie of the host item's engine item; 0 without host item.
+  virtual DWORD GetItemCookie();
+  // The host item, made for the dispatch interface on first request; counted.
+  virtual CMvbHostItem* GetHostItem(IDispatch* pDispatch);
+  virtual CMvbHostItem* GetHostItemDefault() { return GetHostItem(nullptr); }
+  // The selection container of the owning project, made on first request unless that project
+  // is closing; none when it cannot show the project. Not counted: the item keeps it.
+  virtual CMvbSelectionContainer* GetSelectionObject();
   virtual void SetCompanionFlag(BOOL bFlag) { m_bCompanionFlag = bFlag; }
   virtual BOOL GetCompanionFlag() const { return m_bCompanionFlag; }
   virtual DWORD Reserved7() { return 0; }
@@ -88,6 +99,15 @@ class CMvbProjItem {
   HRESULT FireEvent(DISPID dispId, VARIANT* pArgs, UINT nArgs, VARIANT* pResult);
   IConnectionPointContainer* GetEventPoints() const;
 
+  // The host item, when one was made; not counted.
+  CMvbHostItem* FindHostItem() const { return m_pHostItem; }
+  // What the selection container shows for the item: its host item's dispatch interface.
+  IUnknown* GetSelectable() const;
+  BOOL IsSelected() const { return m_bSelected; }
+  void Select(BOOL bSelected) { m_bSelected = bSelected; }
+  // The site the selection container tells of selection changes; not counted.
+  void SetSelectionSite(ITrackSelection* pSite) { m_pSelectionSite = pSite; }
+
   // The objects that point back to the item; the item clears their pointer when it goes.
   void AttachObject(CMvbProjItem** ppBackPointer);
   void DetachObject(CMvbProjItem** ppBackPointer);
@@ -99,7 +119,10 @@ class CMvbProjItem {
   static HRESULT SetName(BSTR& bstrName, LPCWSTR pszName, IMvbEngineItem* pTell);
 
   void* m_pParent = nullptr;
+  CMvbHostItem* m_pHostItem = nullptr;
+  CMvbSelectionContainer* m_pSelection = nullptr;
   IMvbEngineItem* m_pEngineItem = nullptr;
+  ITrackSelection* m_pSelectionSite = nullptr;
   CMvbProject* m_pOwningProject = nullptr;
   BOOL m_bCompanionFlag = FALSE;
   BSTR m_bstrItemName = nullptr;
@@ -108,6 +131,7 @@ class CMvbProjItem {
   IID m_iidEvents{};
   BOOL m_bHasEvents = FALSE;
   CPtrList m_attached;
+  BOOL m_bSelected = FALSE;
 };
 
 class CMvbProjectEvents;
@@ -147,8 +171,9 @@ class CMvbProject : public CMvbProjItem, public IMvbHostProject {
   // As OpenSubStorage; a storage that refuses access and is the one last opened hands out the
   // remembered sub-storage again.
   virtual HRESULT OpenSubStorageShared(IStorage* pStorage, IStorage** ppSubStorage);
-  // No host item is ever made in this runtime, so there is nothing to connect.
-  virtual HRESULT ConnectItems() { return S_OK; }
+  // Connects the host items made so far, the project's first, to the engine; the first failure
+  // ends the walk.
+  virtual HRESULT ConnectItems();
 
   DWORD GetNumber() const { return m_dwNumber; }
   BOOL HasEngineProject() const { return m_bEngineProjectFlag && m_pEngineProject != nullptr; }
@@ -219,6 +244,8 @@ class CMvbMfcProject : public CMvbProject {
   virtual BOOL Serialize(CArchive& ar, DWORD dwSaveFlag);
   // The main window of the host; none without owner.
   virtual HWND GetMainWindow() const;
+  // The host's switch of its accelerators.
+  virtual void EnableAccelerators(BOOL bEnable);
 
   CMvbMfcProjectBase* GetOwner() const override { return m_pOwner; }
   BOOL IsResetPending() const { return m_bPendingReset; }

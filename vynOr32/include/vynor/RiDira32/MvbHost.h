@@ -61,6 +61,37 @@ enum : DWORD { MVB_OBJECTS_ALL = 1, MVB_OBJECTS_ACTIVE = 2 };
 
 inline constexpr LPCWSTR kMvbProjectFilter = u"VBA Files (*.vba)";
 
+// The code of an engine error that the host hands to its message hook.
+inline constexpr SCODE kMvbEngineErrorCode = static_cast<SCODE>(0x800A9C68);
+
+// The engine's message hook: what the host passes on to an attached engine. This runtime
+// attaches none, so the host has no hook and tells nobody.
+class IMvbMessageHook {
+ public:
+  virtual ~IMvbMessageHook() = default;
+  // The host's accelerators are switched on or off.
+  virtual void OnEnableAccelerators(BOOL bEnable) = 0;
+  // An engine call failed with the engine's error code.
+  virtual void OnEngineError() = 0;
+};
+
+// The engine's error reporter: the error of the engine's last failed call.
+class IMvbEngineErrorSource {
+ public:
+  virtual ~IMvbEngineErrorSource() = default;
+  virtual SCODE GetCurrentError() const = 0;
+};
+
+class IMvbEngineItem;
+
+// The engine's extensibility object, with which the host registers the engine items it makes.
+class IMvbEngineExtensibility {
+ public:
+  virtual ~IMvbEngineExtensibility() = default;
+  // The cookie under which the engine knows the item.
+  virtual HRESULT RegisterItem(IMvbEngineItem* pItem, DWORD* pdwCookie) = 0;
+};
+
 class CMvbMfcHostBase {
  public:
   // Calls the registration record's ensure-registered operation (its result is not used) and
@@ -108,6 +139,23 @@ class CMvbMfcHostBase {
 
   static void SetMacroBusy(BOOL bBusy);
 
+  // The engine's extensibility object; none, and E_FAIL, without an attached engine.
+  virtual HRESULT GetExtensibility(IMvbEngineExtensibility** ppExtensibility);
+
+  // Tells the message hook when the engine's current error is the engine error code.
+  void NotifyEngineError();
+  // Tells the message hook that a macro call failed with the engine error code.
+  void TellEngineError();
+  // Hands the switch to the message hook and keeps it; nothing without a hook.
+  void EnableAccelerators(BOOL bEnable);
+  BOOL AreAcceleratorsEnabled() const { return m_bAcceleratorsEnabled; }
+  // The engine's hook and error reporter, which the engine keeps alive while it is attached.
+  void SetMessageHook(IMvbMessageHook* pHook) { m_pMessageHook = pHook; }
+  void SetErrorSource(IMvbEngineErrorSource* pSource) { m_pErrorSource = pSource; }
+  // Set while the engine holds the host in a modal state; no engine item is made meanwhile.
+  void SetModal(BOOL bModal) { m_bModal = bModal; }
+  BOOL IsModal() const { return m_bModal; }
+
   HWND GetMainWindow() const { return m_hMainWnd; }
   DWORD_PTR GetAppValue() const { return m_dwAppValue; }
 
@@ -123,6 +171,10 @@ class CMvbMfcHostBase {
   CPtrList m_projects;
   DWORD_PTR m_dwAppValue;
   HWND m_hMainWnd;
+  IMvbMessageHook* m_pMessageHook = nullptr;
+  IMvbEngineErrorSource* m_pErrorSource = nullptr;
+  BOOL m_bAcceleratorsEnabled = TRUE;
+  BOOL m_bModal = FALSE;
 };
 
 class CMvbMfcHost : public CMvbMfcHostBase {

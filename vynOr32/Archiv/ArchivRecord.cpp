@@ -32,12 +32,12 @@ const CString& EmptyText() {
 }  // namespace
 
 CArchivRecord::CArchivRecord(double dValue, ULONGLONG nStatus, DWORD nSeconds, WORD nMilliseconds)
-    : m_nSeconds(nSeconds), m_dValue(dValue), m_nStatus(nStatus) {
+    : m_dValue(dValue), m_nStatus(nStatus), m_nSeconds(nSeconds) {
   SetMilliseconds(nMilliseconds);
 }
 
 CArchivRecord::CArchivRecord(const CString& strText, ULONGLONG nStatus, DWORD nSeconds, WORD nMilliseconds)
-    : m_nSeconds(nSeconds), m_nStatus(nStatus) {
+    : m_nStatus(nStatus), m_nSeconds(nSeconds) {
   SetMilliseconds(nMilliseconds);
   SetText(strText);
 }
@@ -221,6 +221,9 @@ void CArchivRecord::Serialize(CArchive& ar) {
     ar >> m_nStatus;
   }
 }
+
+// The flag sits in the record's spare bytes; a larger record makes a day file's load slower.
+static_assert(sizeof(CWertDat) <= 7 * sizeof(void*));
 
 CWertDat::CWertDat(CProjekt* pProjekt, CKnlDat* pKanal, const CArchivRecord& record)
     : CArchivRecord(record), m_pProjekt(pProjekt), m_pKanal(pKanal) {}

@@ -90,11 +90,13 @@ class CArchivRecord : public CObject {
   }
   void ReadFileText(CFile* pStringFile, BOOL* pbTextLost);
 
-  WORD m_wFlags = kFlagKind;
-  DWORD m_nSeconds = 0;
+  // The narrow members last: a derived class's byte fits behind them (a loaded day file holds
+  // about a million records, each a slot of the pool).
   double m_dValue = 0.0;
   ULONGLONG m_nStatus = 0;
   std::unique_ptr<CArchivStringRec> m_pText;
+  DWORD m_nSeconds = 0;
+  WORD m_wFlags = kFlagKind;
 };
 
 // A value record in the list of a channel (CKnlDat) of a loaded archive file.
@@ -127,10 +129,11 @@ class CWertDat final : public CArchivRecord {
   CProjekt* GetProjekt() const { return m_pProjekt; }
   CKnlDat* GetKanal() const { return m_pKanal; }
   void SetKanal(CKnlDat* pKanal) { m_pKanal = pKanal; }
-  BOOL GetFlag() const { return m_bFlag; }
+  BOOL GetFlag() const { return m_bFlag ? TRUE : FALSE; }
 
  private:
+  // First, in the record's spare bytes: the record takes seven words instead of eight.
+  bool m_bFlag = false;
   CProjekt* m_pProjekt = nullptr;
-  BOOL m_bFlag = FALSE;
   CKnlDat* m_pKanal = nullptr;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "platform/framework.h"
@@ -71,8 +72,17 @@ class CArchivRecord : public CObject {
   // file cannot give is left empty and *pbTextLost set.
   BOOL Read(WORD& nIndex, CFile& valueFile, CFile* pStringFile, BOOL* pbTextLost = nullptr);
   // The same from the bytes at pBytes, which then stand behind the record; FALSE, with pBytes
-  // unchanged, when the bytes up to pEnd do not hold the whole record.
-  BOOL Read(WORD& nIndex, const BYTE*& pBytes, const BYTE* pEnd, CFile* pStringFile, BOOL* pbTextLost = nullptr);
+  // unchanged, when the bytes up to pEnd do not hold the whole record. Inline: a day file's
+  // load reads about a million records with it.
+  BOOL Read(WORD& nIndex, const BYTE*& pBytes, const BYTE* pEnd, CFile* pStringFile, BOOL* pbTextLost = nullptr) {
+    if (pEnd - pBytes < static_cast<std::ptrdiff_t>(kRecordSize)) return FALSE;
+    DecodeFixed(pBytes, nIndex);
+    const std::ptrdiff_t nSize = kRecordSize + ((m_wFlags & kFlagTrailer) != 0 ? 1 : 0);
+    if (pEnd - pBytes < nSize) return FALSE;
+    pBytes += nSize;
+    ReadText(pStringFile, pbTextLost);
+    return TRUE;
+  }
 
  protected:
   virtual std::unique_ptr<CArchivStringRec> CreateStringRec(const CString& strText) const;
@@ -80,7 +90,13 @@ class CArchivRecord : public CObject {
  private:
   BOOL WriteText(CFile& stringFile, BOOL bAppend, DWORD* pdwTextEnd);
   // The flags, index, time, value and status from a record's first 24 bytes.
-  void DecodeFixed(const BYTE* pBytes, WORD& nIndex);
+  void DecodeFixed(const BYTE* pBytes, WORD& nIndex) {
+    std::memcpy(&m_wFlags, pBytes, sizeof m_wFlags);
+    std::memcpy(&nIndex, pBytes + 2, sizeof nIndex);
+    std::memcpy(&m_nSeconds, pBytes + 4, sizeof m_nSeconds);
+    std::memcpy(&m_dValue, pBytes + 8, sizeof m_dValue);
+    std::memcpy(&m_nStatus, pBytes + 16, sizeof m_nStatus);
+  }
   // The text of a text record from the string file at the record's position; none for a number.
   void ReadText(CFile* pStringFile, BOOL* pbTextLost) {
     if (IsText())

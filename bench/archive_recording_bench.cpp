@@ -104,6 +104,9 @@ void BM_ReadDayFile(benchmark::State& state) {
     }
   }
   const std::string path = root.At("DY.ARX");
+  // The plain read goes into memory touched once before: what the load leaves in the heap
+  // would otherwise decide whether the read also pays for fresh pages.
+  std::vector<char> bytes(std::filesystem::file_size(path));
   double dPlain = 0.0;
   double dLoad = 0.0;
   benchmark::IterationCount n = 0;
@@ -117,7 +120,6 @@ void BM_ReadDayFile(benchmark::State& state) {
     dLoad += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     start = std::chrono::steady_clock::now();
     const int fd = open(path.c_str(), O_RDONLY);
-    std::vector<char> bytes(std::filesystem::file_size(path));
     const ssize_t nRead = read(fd, bytes.data(), bytes.size());
     close(fd);
     benchmark::DoNotOptimize(nRead);

@@ -41,14 +41,15 @@ inline std::size_t QV_ClassPool::TakeSome(void** pSlots, std::size_t nCount) {
   Block* pBlock = m_pOpen;
   if (pBlock == m_pSpare) m_pSpare = nullptr;
   const std::size_t nTaken = std::min(nCount, m_nSlotsPerBlock - pBlock->nUsed);
-  for (std::size_t i = 0; i < nTaken; ++i) {
-    void* p = pBlock->pFree;
-    if (p != nullptr)
-      pBlock->pFree = *static_cast<void**>(p);
-    else
-      p = Slot(pBlock, pBlock->nFresh++);
-    pSlots[i] = p;
+  std::size_t i = 0;
+  for (; i < nTaken && pBlock->pFree != nullptr; ++i) {
+    pSlots[i] = pBlock->pFree;
+    pBlock->pFree = *static_cast<void**>(pBlock->pFree);
   }
+  // The fresh slots lie one behind the other.
+  std::byte* pFresh = static_cast<std::byte*>(Slot(pBlock, pBlock->nFresh));
+  pBlock->nFresh += nTaken - i;
+  for (; i < nTaken; ++i, pFresh += m_nSlotSize) pSlots[i] = pFresh;
   pBlock->nUsed += nTaken;
   if (pBlock->nUsed == m_nSlotsPerBlock) Close(pBlock);
   return nTaken;

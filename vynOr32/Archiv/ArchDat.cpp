@@ -57,6 +57,65 @@ BOOL ReadWhole(CFile& file, CArvMemFile& memory) {
   return TRUE;
 }
 
+// A file read through a buffer, so that the fields of a header and a channel table do not take
+// a system call each; a read of a buffer's size or more goes to the file directly. Its length
+// is the file's at the start: a read the file then cannot give in full throws, as damage.
+class CBufferedRead : public CFile {
+ public:
+  explicit CBufferedRead(CFile& file) : m_rFile(file), m_nLength(file.GetLength()) {}
+
+  ULONGLONG GetLength() const override { return m_nLength; }
+  ULONGLONG GetPosition() const override { return m_nPosition; }
+  ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override {
+    const LONGLONG nBase = nFrom == CFile::begin     ? 0
+                           : nFrom == CFile::current ? static_cast<LONGLONG>(m_nPosition)
+                                                     : static_cast<LONGLONG>(m_nLength);
+    if (lOff < -nBase) AfxThrowFileException(CFileException::badSeek, -1, m_rFile.GetFilePath());
+    m_nPosition = static_cast<ULONGLONG>(nBase + lOff);
+    return m_nPosition;
+  }
+  UINT Read(void* lpBuf, UINT nCount) override {
+    auto* pTarget = static_cast<BYTE*>(lpBuf);
+    UINT nDone = 0;
+    nCount = static_cast<UINT>(std::min<ULONGLONG>(nCount, m_nPosition < m_nLength ? m_nLength - m_nPosition : 0));
+    while (nDone < nCount) {
+      const UINT nWanted = nCount - nDone;
+      if (m_nPosition >= m_nBufferStart && m_nPosition < m_nBufferStart + m_buffer.size()) {
+        const auto nAt = static_cast<std::size_t>(m_nPosition - m_nBufferStart);
+        const auto nCopied = static_cast<UINT>(std::min<std::size_t>(nWanted, m_buffer.size() - nAt));
+        std::copy_n(m_buffer.data() + nAt, nCopied, pTarget + nDone);
+        nDone += nCopied;
+        m_nPosition += nCopied;
+      } else if (nWanted >= kBufferBytes) {
+        ReadAt(pTarget + nDone, nWanted);
+        nDone += nWanted;
+        m_nPosition += nWanted;
+      } else {
+        m_nBufferStart = m_nPosition;
+        m_buffer.resize(static_cast<std::size_t>(std::min<ULONGLONG>(kBufferBytes, m_nLength - m_nPosition)));
+        ReadAt(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
+      }
+    }
+    return nDone;
+  }
+
+ private:
+  static constexpr UINT kBufferBytes = 64 * 1024;
+
+  // The bytes at the position, all of them.
+  void ReadAt(BYTE* pTarget, UINT nCount) {
+    m_rFile.Seek(static_cast<LONGLONG>(m_nPosition), CFile::begin);
+    if (m_rFile.Read(pTarget, nCount) != nCount)
+      AfxThrowFileException(CFileException::endOfFile, -1, m_rFile.GetFilePath());
+  }
+
+  CFile& m_rFile;
+  ULONGLONG m_nLength;
+  ULONGLONG m_nPosition = 0;
+  ULONGLONG m_nBufferStart = 0;
+  std::vector<BYTE> m_buffer;  // the bytes from m_nBufferStart on
+};
+
 // The memory file's content written to the path through a temporary file renamed over it, or
 // (with bRename FALSE) only to the temporary file, to be renamed in later.
 BOOL SaveWhole(const CString& strPath, CArvMemFile& memory, BOOL bRename = TRUE) {
@@ -278,11 +337,13 @@ int CArchDat::ReadArchivFile(const CString& strName) {
     LogFile(u"Archive file damaged: ", file.GetValueFilePath());
     return kDamaged;
   };
-  CArvMemFile valueMemory(kGrowBytes);
+  // The value file is read as it is parsed, a piece at a time; the string file, which the
+  // records point into, whole.
+  CBufferedRead valueFile(file);
   CArvMemFile stringMemory(kGrowBytes);
   BOOL bStrings = FALSE;
   try {
-    if (!ReadFromFile(file) || !ReadWhole(file, valueMemory)) return damaged();
+    if (valueFile.GetLength() > 0xFFFFFFFFULL || !ReadFromFile(valueFile)) return damaged();
     bStrings = HasStringFile();
     if (bStrings && (!file.OpenStringFile(nullptr, CFile::modeRead) || !ReadWhole(*file.GetStringFile(), stringMemory)))
       return damaged();
@@ -290,8 +351,7 @@ int CArchDat::ReadArchivFile(const CString& strName) {
     e->Delete();
     return damaged();
   }
-  file.Close();
-  return ParseArchivFile(valueMemory, bStrings ? &stringMemory : nullptr);
+  return ParseArchivFile(valueFile, bStrings ? &stringMemory : nullptr);
 }
 
 int CArchDat::ParseArchivFile(CFile& valueFile, CFile* pStringFile) {

@@ -65,30 +65,56 @@ inline ULONGLONG BytesLeft(const CFile& file) {
   return nPosition < nLength ? nLength - nPosition : 0;
 }
 
-// The bytes from the file's position to its end (at most 4 GB of them): those of a memory file
-// in place, those of any other file copied into the vector. The file's position stays.
 struct CBytes {
   const BYTE* pBegin = nullptr;
   const BYTE* pEnd = nullptr;
 };
-inline CBytes RestBytes(CFile& file, std::vector<BYTE>& copy) {
-  const ULONGLONG nPosition = file.GetPosition();
-  const UINT nLeft = static_cast<UINT>(std::min<ULONGLONG>(BytesLeft(file), 0xFFFFFFFFULL));
-  CBytes bytes;
-  if ((file.GetBufferPtr(CFile::bufferCheck) & CFile::bufferDirect) != 0) {
+
+// The bytes from the file's position to its end (at most 4 GB of them), a piece at a time: a
+// memory file's in one piece in place, any other file's read a piece at a time into a buffer,
+// so that a large file's bytes are worked off while they are in the cache. Reading moves the
+// file's position.
+class CPieces {
+ public:
+  static constexpr UINT kPieceBytes = 256 * 1024;
+
+  explicit CPieces(CFile& file)
+      : m_rFile(file), m_nLeft(static_cast<UINT>(std::min<ULONGLONG>(BytesLeft(file), 0xFFFFFFFFULL))) {}
+
+  CBytes First() {
+    if ((m_rFile.GetBufferPtr(CFile::bufferCheck) & CFile::bufferDirect) == 0) return Next(m_piece.pEnd);
     void* pStart = nullptr;
-    const UINT nRead = file.GetBufferPtr(CFile::bufferRead, nLeft, &pStart);
-    bytes.pBegin = static_cast<const BYTE*>(pStart);
-    bytes.pEnd = bytes.pBegin + (bytes.pBegin != nullptr ? nRead : 0);
-  } else {
-    copy.resize(nLeft);
-    const UINT nRead = nLeft != 0 ? file.Read(copy.data(), nLeft) : 0;
-    bytes.pBegin = copy.data();
-    bytes.pEnd = bytes.pBegin + nRead;
+    const UINT nRead = m_rFile.GetBufferPtr(CFile::bufferRead, m_nLeft, &pStart);
+    m_piece.pBegin = static_cast<const BYTE*>(pStart);
+    m_piece.pEnd = m_piece.pBegin + (m_piece.pBegin != nullptr ? nRead : 0);
+    m_nLeft = 0;
+    return m_piece;
   }
-  file.Seek(static_cast<LONGLONG>(nPosition), CFile::begin);
-  return bytes;
-}
+  // The bytes of the last piece from pUnread on (fewer than a piece), then the file's next.
+  CBytes Next(const BYTE* pUnread) {
+    const auto nKept = static_cast<UINT>(m_piece.pEnd - pUnread);
+    m_nOffset += static_cast<ULONGLONG>(pUnread - m_piece.pBegin);
+    if (m_buffer.empty()) m_buffer.resize(kPieceBytes);
+    std::copy(pUnread, m_piece.pEnd, m_buffer.data());
+    const UINT nWanted = std::min(kPieceBytes - nKept, m_nLeft);
+    const UINT nRead = nWanted != 0 ? m_rFile.Read(m_buffer.data() + nKept, nWanted) : 0;
+    // A file that ends early has no more.
+    m_nLeft = nRead == nWanted ? m_nLeft - nRead : 0;
+    m_piece.pBegin = m_buffer.data();
+    m_piece.pEnd = m_piece.pBegin + nKept + nRead;
+    return m_piece;
+  }
+  BOOL AtEnd() const { return m_nLeft == 0; }
+  // How far p in the last piece lies behind the first byte.
+  ULONGLONG Offset(const BYTE* p) const { return m_nOffset + static_cast<ULONGLONG>(p - m_piece.pBegin); }
+
+ private:
+  CFile& m_rFile;
+  UINT m_nLeft;
+  ULONGLONG m_nOffset = 0;  // of the last piece's first byte
+  CBytes m_piece;
+  std::vector<BYTE> m_buffer;
+};
 
 // Reads n UTF-16 units into a text; false on a short read, checked before anything is
 // allocated for them.

@@ -32,12 +32,12 @@ const CString& EmptyText() {
 }  // namespace
 
 CArchivRecord::CArchivRecord(double dValue, ULONGLONG nStatus, DWORD nSeconds, WORD nMilliseconds)
-    : m_nSeconds(nSeconds), m_dValue(dValue), m_nStatus(nStatus) {
+    : m_dValue(dValue), m_nStatus(nStatus), m_nSeconds(nSeconds) {
   SetMilliseconds(nMilliseconds);
 }
 
 CArchivRecord::CArchivRecord(const CString& strText, ULONGLONG nStatus, DWORD nSeconds, WORD nMilliseconds)
-    : m_nSeconds(nSeconds), m_nStatus(nStatus) {
+    : m_nStatus(nStatus), m_nSeconds(nSeconds) {
   SetMilliseconds(nMilliseconds);
   SetText(strText);
 }
@@ -150,14 +150,6 @@ BOOL CArchivRecord::Append(BYTE nTrailer, WORD nIndex, CFile& valueFile, CFile* 
   return Write(nTrailer, nIndex, valueFile, pStringFile, TRUE);
 }
 
-inline void CArchivRecord::DecodeFixed(const BYTE* pBytes, WORD& nIndex) {
-  std::memcpy(&m_wFlags, pBytes, sizeof m_wFlags);
-  std::memcpy(&nIndex, pBytes + 2, sizeof nIndex);
-  std::memcpy(&m_nSeconds, pBytes + 4, sizeof m_nSeconds);
-  std::memcpy(&m_dValue, pBytes + 8, sizeof m_dValue);
-  std::memcpy(&m_nStatus, pBytes + 16, sizeof m_nStatus);
-}
-
 BOOL CArchivRecord::Read(WORD& nIndex, CFile& valueFile, CFile* pStringFile, BOOL* pbTextLost) {
   BYTE fixed[kRecordSize];
   if (!archiv_bytes::ReadExact(valueFile, fixed, kRecordSize)) return FALSE;
@@ -166,17 +158,6 @@ BOOL CArchivRecord::Read(WORD& nIndex, CFile& valueFile, CFile* pStringFile, BOO
     BYTE nTrailer = 0;
     if (!ReadValue(valueFile, nTrailer)) return FALSE;
   }
-  ReadText(pStringFile, pbTextLost);
-  return TRUE;
-}
-
-BOOL CArchivRecord::Read(WORD& nIndex, const BYTE*& pBytes, const BYTE* pEnd, CFile* pStringFile,
-                         BOOL* pbTextLost) {
-  if (pEnd - pBytes < static_cast<std::ptrdiff_t>(kRecordSize)) return FALSE;
-  DecodeFixed(pBytes, nIndex);
-  const std::ptrdiff_t nSize = kRecordSize + ((m_wFlags & kFlagTrailer) != 0 ? 1 : 0);
-  if (pEnd - pBytes < nSize) return FALSE;
-  pBytes += nSize;
   ReadText(pStringFile, pbTextLost);
   return TRUE;
 }
@@ -221,6 +202,9 @@ void CArchivRecord::Serialize(CArchive& ar) {
     ar >> m_nStatus;
   }
 }
+
+// The flag sits in the record's spare bytes; a larger record makes a day file's load slower.
+static_assert(sizeof(CWertDat) <= 7 * sizeof(void*));
 
 CWertDat::CWertDat(CProjekt* pProjekt, CKnlDat* pKanal, const CArchivRecord& record)
     : CArchivRecord(record), m_pProjekt(pProjekt), m_pKanal(pKanal) {}

@@ -191,31 +191,39 @@ CKnlDat::CReadResult CKnlDat::ReadValues(CProjekt* pProjekt, const CArray<CKnlDa
                                          CFile& valueFile, CFile* pStringFile) {
   CReadResult result;
   const ULONGLONG nStart = valueFile.GetPosition();
-  std::vector<BYTE> copy;
-  const archiv_bytes::CBytes area = archiv_bytes::RestBytes(valueFile, copy);
-  const BYTE* pBytes = area.pBegin;
+  archiv_bytes::CPieces pieces(valueFile);
   CWertDat::CBatch batch = CWertDat::NewBatch();
+  archiv_bytes::CBytes piece;
+  const BYTE* pBytes = nullptr;
   try {
-    while (pBytes != area.pEnd) {
-      std::unique_ptr<CWertDat> pRecord(new (batch) CWertDat(pProjekt));
-      WORD nIndex = 0;
-      // A record cut short at the area's end stays unread.
-      if (!pRecord->Read(nIndex, pBytes, area.pEnd, pStringFile, &result.bTextLost)) break;
-      if (nIndex >= channels.GetSize() || pRecord->GetTime() == 0) {
-        result.bValid = FALSE;
-        return result;
+    piece = pieces.First();
+    pBytes = piece.pBegin;
+    for (;;) {
+      while (pBytes != piece.pEnd) {
+        std::unique_ptr<CWertDat> pRecord(new (batch) CWertDat(pProjekt));
+        WORD nIndex = 0;
+        // A record cut short at the piece's end is read with the next piece.
+        if (!pRecord->Read(nIndex, pBytes, piece.pEnd, pStringFile, &result.bTextLost)) break;
+        if (nIndex >= channels.GetSize() || pRecord->GetTime() == 0) {
+          result.bValid = FALSE;
+          return result;
+        }
+        CKnlDat* pKanal = channels[nIndex];
+        pRecord->SetKanal(pKanal);
+        pKanal->m_Values.AddTail(pRecord.release());
       }
-      CKnlDat* pKanal = channels[nIndex];
-      pRecord->SetKanal(pKanal);
-      pKanal->m_Values.AddTail(pRecord.release());
+      if (pieces.AtEnd()) break;
+      piece = pieces.Next(pBytes);
+      pBytes = piece.pBegin;
     }
   } catch (CException* e) {
     e->Delete();
     result.bValid = FALSE;
     return result;
   }
-  valueFile.Seek(static_cast<LONGLONG>(nStart + static_cast<ULONGLONG>(pBytes - area.pBegin)), CFile::begin);
-  result.bTorn = pBytes != area.pEnd;
+  // A record cut short at the area's end stays unread.
+  valueFile.Seek(static_cast<LONGLONG>(nStart + pieces.Offset(pBytes)), CFile::begin);
+  result.bTorn = pBytes != piece.pEnd;
   return result;
 }
 

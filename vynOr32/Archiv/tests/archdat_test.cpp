@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ArchivTesting.h"
 #include "ErrorLogCapture.h"
@@ -120,7 +121,7 @@ TEST_F(ArchDatFiles, AnAppendedPairLoadsAndIsWrittenBackGroupedByChannel) {
   EXPECT_EQ(Read("SR.ARX"), Bytes(WholeValues()));
 }
 
-// A file that offers no memory of its own is read through a copy of its bytes, alike.
+// A file that offers no memory of its own is read a piece at a time, alike.
 TEST_F(ArchDatFiles, APairParsesFromFilesOnDiskAsFromMemory) {
   Lay_(AppendedValues(), StringFile());
   CFile valueFile;
@@ -227,6 +228,41 @@ TEST_F(ArchDatFiles, EveryCutOfTheValueFileLoadsWithoutCrashing) {
     // Only a cut inside the records loads; everything before them is damage.
     EXPECT_EQ(nResult, n >= 61 + 52 + 52 ? CArchDat::kRead : CArchDat::kDamaged) << n;
   }
+}
+
+// A channel table larger than the read buffer and a value area of several read pieces: every
+// record loads into its channel in order, also the 24- and 25-byte records that lie across a
+// piece's edge, and only the cut last record is dropped.
+TEST_F(ArchDatFiles, ALargePairLoadsEveryRecordAcrossTheReadPieces) {
+  constexpr WORD kChannels = 1500;  // about 78 KB of entries
+  constexpr DWORD kRecords = 30000;  // about 730 KB of records
+  Lay lay = ValueHeader(kChannels);
+  for (WORD i = 0; i < kChannels; ++i) Entry(lay, {u"V" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)), 0, 0});
+  for (DWORD i = 0; i < kRecords; ++i) {
+    const bool bTrailer = i % 4 == 0;
+    Record(lay, bTrailer ? 0x0024 : 0x0004, static_cast<WORD>(i % kChannels), 3601 + i / kChannels, 0.5 * i);
+    if (bTrailer) lay.b(0x7E);
+  }
+  Lay_(Cut(Record(lay, 0x0004, 0, 9999, 1.0), 10), StringFile());
+  qvtest::ErrorLogCapture log;
+  CArchDat data;
+  ASSERT_EQ(data.ReadArchivFile(Name()), CArchDat::kRead);
+  ASSERT_EQ(data.GetChannelCount(), kChannels);
+  std::vector<POSITION> next(kChannels);
+  for (WORD i = 0; i < kChannels; ++i) {
+    ASSERT_EQ(data.GetChannel(i)->GetValueCount(), kRecords / kChannels) << i;
+    next[i] = data.GetChannel(i)->GetFirstValue();
+  }
+  for (DWORD i = 0; i < kRecords; ++i) {
+    const CWertDat* pRecord = data.GetChannel(i % kChannels)->GetNextValue(next[i % kChannels]);
+    if (pRecord->GetTime() != 3601 + i / kChannels || pRecord->GetValue() != 0.5 * i || pRecord->GetStatus() != 0x10) {
+      ADD_FAILURE() << "record " << i << ": " << pRecord->GetTime() << ", " << pRecord->GetValue();
+      break;
+    }
+  }
+  const std::vector<std::string> texts = log.Field(49);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("Archive file ends in a cut", 0), 0u) << texts[0];
 }
 
 TEST_F(ArchDatFiles, TheStringFileIsReplacedBeforeTheValueFile) {

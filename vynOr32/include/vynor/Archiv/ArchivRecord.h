@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "platform/framework.h"
@@ -71,8 +72,17 @@ class CArchivRecord : public CObject {
   // file cannot give is left empty and *pbTextLost set.
   BOOL Read(WORD& nIndex, CFile& valueFile, CFile* pStringFile, BOOL* pbTextLost = nullptr);
   // The same from the bytes at pBytes, which then stand behind the record; FALSE, with pBytes
-  // unchanged, when the bytes up to pEnd do not hold the whole record.
-  BOOL Read(WORD& nIndex, const BYTE*& pBytes, const BYTE* pEnd, CFile* pStringFile, BOOL* pbTextLost = nullptr);
+  // unchanged, when the bytes up to pEnd do not hold the whole record. Inline: a day file's
+  // load reads about a million records with it.
+  BOOL Read(WORD& nIndex, const BYTE*& pBytes, const BYTE* pEnd, CFile* pStringFile, BOOL* pbTextLost = nullptr) {
+    if (pEnd - pBytes < static_cast<std::ptrdiff_t>(kRecordSize)) return FALSE;
+    DecodeFixed(pBytes, nIndex);
+    const std::ptrdiff_t nSize = kRecordSize + ((m_wFlags & kFlagTrailer) != 0 ? 1 : 0);
+    if (pEnd - pBytes < nSize) return FALSE;
+    pBytes += nSize;
+    ReadText(pStringFile, pbTextLost);
+    return TRUE;
+  }
 
  protected:
   virtual std::unique_ptr<CArchivStringRec> CreateStringRec(const CString& strText) const;
@@ -80,7 +90,13 @@ class CArchivRecord : public CObject {
  private:
   BOOL WriteText(CFile& stringFile, BOOL bAppend, DWORD* pdwTextEnd);
   // The flags, index, time, value and status from a record's first 24 bytes.
-  void DecodeFixed(const BYTE* pBytes, WORD& nIndex);
+  void DecodeFixed(const BYTE* pBytes, WORD& nIndex) {
+    std::memcpy(&m_wFlags, pBytes, sizeof m_wFlags);
+    std::memcpy(&nIndex, pBytes + 2, sizeof nIndex);
+    std::memcpy(&m_nSeconds, pBytes + 4, sizeof m_nSeconds);
+    std::memcpy(&m_dValue, pBytes + 8, sizeof m_dValue);
+    std::memcpy(&m_nStatus, pBytes + 16, sizeof m_nStatus);
+  }
   // The text of a text record from the string file at the record's position; none for a number.
   void ReadText(CFile* pStringFile, BOOL* pbTextLost) {
     if (IsText())
@@ -90,11 +106,13 @@ class CArchivRecord : public CObject {
   }
   void ReadFileText(CFile* pStringFile, BOOL* pbTextLost);
 
-  WORD m_wFlags = kFlagKind;
-  DWORD m_nSeconds = 0;
+  // The narrow members last: a derived class's byte fits behind them (a loaded day file holds
+  // about a million records, each a slot of the pool).
   double m_dValue = 0.0;
   ULONGLONG m_nStatus = 0;
   std::unique_ptr<CArchivStringRec> m_pText;
+  DWORD m_nSeconds = 0;
+  WORD m_wFlags = kFlagKind;
 };
 
 // A value record in the list of a channel (CKnlDat) of a loaded archive file.
@@ -127,10 +145,11 @@ class CWertDat final : public CArchivRecord {
   CProjekt* GetProjekt() const { return m_pProjekt; }
   CKnlDat* GetKanal() const { return m_pKanal; }
   void SetKanal(CKnlDat* pKanal) { m_pKanal = pKanal; }
-  BOOL GetFlag() const { return m_bFlag; }
+  BOOL GetFlag() const { return m_bFlag ? TRUE : FALSE; }
 
  private:
+  // First, in the record's spare bytes: the record takes seven words instead of eight.
+  bool m_bFlag = false;
   CProjekt* m_pProjekt = nullptr;
-  BOOL m_bFlag = FALSE;
   CKnlDat* m_pKanal = nullptr;
 };

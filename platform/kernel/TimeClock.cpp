@@ -1,6 +1,8 @@
 // The system clock: the machine's real-time clock plus a process-wide offset. Setting the
 // time moves the offset, unless the device's settings name a clock command: then that
-// program sets the machine's clock and the offset goes back to zero.
+// program sets the machine's clock and the offset goes back to zero. VYN_CLOCK_START, a time
+// in UTC as the clock command takes it ("2031-01-02T03:04:05Z"), sets the clock at process
+// start, so that a test can run a program across a chosen moment.
 #include <time.h>
 
 #include <atomic>
@@ -20,8 +22,6 @@ namespace vyn {
 
 namespace {
 
-std::atomic<LONGLONG> g_clockOffset{0};  // ticks added to the machine's clock
-
 timespec MachineClock() {
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
@@ -34,6 +34,29 @@ LONGLONG MachineTicks() {
   const timespec now = MachineClock();
   return kUnixEpochTicks + TicksSince1970(now.tv_sec, static_cast<LONG>(now.tv_nsec));
 }
+
+// What makes the clock read VYN_CLOCK_START now; 0 without it or when it is no such time.
+LONGLONG StartOffset() {
+  const char* start = std::getenv("VYN_CLOCK_START");
+  if (start == nullptr || *start == '\0') return 0;
+  unsigned year, month, day, hour, minute, second;
+  char zone = 0, rest = 0;
+  if (std::sscanf(start, "%4u-%2u-%2uT%2u:%2u:%2u%c%c", &year, &month, &day, &hour, &minute, &second, &zone,
+                  &rest) != 7 ||
+      zone != 'Z')
+    return 0;
+  SYSTEMTIME fields{};
+  fields.wYear = static_cast<WORD>(year);
+  fields.wMonth = static_cast<WORD>(month);
+  fields.wDay = static_cast<WORD>(day);
+  fields.wHour = static_cast<WORD>(hour);
+  fields.wMinute = static_cast<WORD>(minute);
+  fields.wSecond = static_cast<WORD>(second);
+  LONGLONG ticks;
+  return FieldsToTicks(fields, ticks) ? ticks - MachineTicks() : 0;
+}
+
+std::atomic<LONGLONG> g_clockOffset{StartOffset()};  // ticks added to the machine's clock
 
 LONGLONG SystemTicks() { return MachineTicks() + g_clockOffset.load(); }
 

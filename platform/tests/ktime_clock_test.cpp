@@ -71,4 +71,38 @@ TEST_F(KTimeClock, TheReadingLiesBetweenTheSystemClocksReadings) {
   }
 }
 
+// A child started with VYN_CLOCK_START reads that time in UTC, and its clock runs on from there;
+// a value that is no such time leaves it the machine's clock.
+TEST(KTimeClockStart, AChildStartsAtTheTimeTheVariableGives) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts anew and reads the variable
+  const struct {
+    const char* pszStart;
+    bool bTaken;
+  } cases[] = {{"2031-03-03T06:59:50Z", true},
+               {"2031-03-03T06:59:50", false},
+               {"2031-02-30T06:59:50Z", false},
+               {"2031-03-03T06:59:50Z tomorrow", false}};
+  const SYSTEMTIME start = Fields(2031, 3, 3, 6, 59, 50, 0);
+  FILETIME startTime;
+  ASSERT_TRUE(SystemTimeToFileTime(&start, &startTime));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszStart);
+    setenv("VYN_CLOCK_START", c.pszStart, 1);
+    EXPECT_EXIT(
+        {
+          FILETIME first;
+          FILETIME later;
+          GetSystemTimeAsFileTime(&first);
+          const LONGLONG llFromStart = Ticks(first) - Ticks(startTime);
+          const bool bAtStart = llFromStart >= 0 && llFromStart < 600 * kTicksPerSecond;
+          if (bAtStart != c.bTaken) _exit(1);
+          Sleep(20);
+          GetSystemTimeAsFileTime(&later);
+          _exit(Ticks(later) > Ticks(first) ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+  unsetenv("VYN_CLOCK_START");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "vynor/Fahrplan/FpmSerie.h"
 
 #include "qvtools/QV_MessageBox.h"
+#include "qvtools/QV_Progress.h"
 #include "qvtools/QV_WndHelp.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
@@ -357,6 +358,11 @@ void CSonderFahrplanDlg::OnOK() {
     QV_MessageBox(m_pProjekt, IDS_FPM_END_BEFORE_START);
     return;
   }
+  // The series is computed, checked and registered under a progress window with the dialog's
+  // caption, which closes as the step ends, whatever its outcome.
+  CString strCaption;
+  GetWindowText(strCaption);
+  const CProgress progress(true, strCaption, strCaption, 0, 0);
   CUserEvTriggerList dates;
   LONG weekdays[7] = {};
   if (!ComputeSeriesDates(dates, weekdays)) return;

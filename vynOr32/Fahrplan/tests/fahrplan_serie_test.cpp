@@ -11,6 +11,7 @@
 #include "ScheduleGroupFixture.h"
 #include "WeekTableFixture.h"
 #include "platform/ui.h"
+#include "qvtools/QV_Progress.h"
 #include "vynor/Fahrplan/FpmSerie.h"
 #include "vynor/Fahrplan/FpmSync.h"
 
@@ -218,7 +219,10 @@ class SpecialScheduleTest : public ScheduleGroupTest {
                      SetDate(dialog, IDC_FPMSER_END_DATE, 2023, 1, nLastDay);
                      dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                    },
-                   [&] { box = AnswerBox(dialog.m_hWnd); },
+                   [&] {
+                     m_bProgressAtBox = ProgressStarted();
+                     box = AnswerBox(dialog.m_hWnd);
+                   },
                    [&] {
                      if (::IsWindow(dialog.m_hWnd)) dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                    }});
@@ -232,7 +236,17 @@ class SpecialScheduleTest : public ScheduleGroupTest {
     return nDays;
   }
 
+  // Whether a progress of this thread has started (its window shows a second later).
+  static bool ProgressStarted() {
+    CProgressEngine* pEngine = GetProgressMap().CurrentEngine();
+    CSingleLock lock(&pEngine->m_cs, TRUE);
+    for (POSITION pos = pEngine->m_stack.GetHeadPosition(); pos != nullptr;)
+      if (static_cast<const CProgress*>(pEngine->m_stack.GetNext(pos))->IsStarted()) return true;
+    return false;
+  }
+
   std::vector<CFahrplan*> m_parts;
+  bool m_bProgressAtBox = false;
 };
 
 }  // namespace
@@ -275,6 +289,27 @@ TEST_F(SpecialScheduleTest, RefusalsRegisterNothing) {
     EXPECT_TRUE(Contains(RunOk(dialog, c.nFirst, c.nLast, IDCANCEL), c.pszMessage));
     EXPECT_EQ(special.GetExecutionDayCount(), 0);
     EXPECT_EQ(SkippedDays(), 0);
+  }
+}
+
+// The series is computed and checked under a progress, which ends with the step: the overlap's
+// box comes under it, the box of an end before the start before it.
+TEST_F(SpecialScheduleTest, TheSeriesIsWorkedOutUnderAProgressThatEndsWithTheStep) {
+  struct Case {
+    const char* pszName;
+    int nFirst, nLast;
+    INT_PTR nResult;
+    bool bProgressAtBox;
+  };
+  for (const Case& c : {Case{"an overlap", 22, 24, IDCANCEL, true}, Case{"the end before the start", 27, 25, IDCANCEL, false},
+                        Case{"registered", 25, 27, IDOK, false}}) {
+    SCOPED_TRACE(c.pszName);
+    CFahrplan special(&m_projekt, u"G.P");
+    CSonderFahrplanDlg dialog(nullptr, m_pParent, &special, FALSE);
+    m_bProgressAtBox = false;
+    RunOk(dialog, c.nFirst, c.nLast, c.nResult);
+    EXPECT_EQ(m_bProgressAtBox, c.bProgressAtBox);
+    EXPECT_FALSE(ProgressStarted());
   }
 }
 

@@ -59,6 +59,7 @@ bool Restricts(const CFPMFilter* pFilter, const CString CFPMFilter::*pPattern) {
 BEGIN_MESSAGE_MAP(CFpmTreeSelection, CTreeCtrl)
   ON_WM_CREATE()
   ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, OnItemExpanding)
+  ON_NOTIFY_REFLECT(TVN_SELCHANGING, OnSelChanging)
   ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
   ON_NOTIFY_REFLECT(TVN_DELETEITEM, OnDeleteItem)
 END_MESSAGE_MAP()
@@ -228,6 +229,14 @@ void CFpmTreeSelection::SortExpandedChildren(HTREEITEM hNode) {
   }
   TVSORTCB sort{hNode, CompareBelowSchedule, 0};
   SortChildrenCB(&sort);
+}
+
+// The change is always allowed; the node left lets its view go, so that selecting it again
+// shows its object anew.
+void CFpmTreeSelection::OnSelChanging(NMHDR* pNotify, LRESULT* pResult) {
+  *pResult = 0;
+  const auto* pTree = reinterpret_cast<const NMTREEVIEW*>(pNotify);
+  if (CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, pTree->itemOld.hItem)) pItem->OnDeselected();
 }
 
 void CFpmTreeSelection::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {

@@ -159,6 +159,8 @@ int CFahrplanWnd::OnCreate(LPCREATESTRUCT pCreate) {
   CRect client;
   GetClientRect(&client);
   m_splitter.MoveWindow(&client);
+  // The splitter may have had this size before its panes came, so no WM_SIZE lays them out.
+  m_splitter.RecalcLayout();
   if (m_pProjekt != nullptr) OnProjectLoaded(0, reinterpret_cast<LPARAM>(m_pProjekt));
   return 0;
 }

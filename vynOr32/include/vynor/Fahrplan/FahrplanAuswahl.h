@@ -79,6 +79,7 @@ class CFpmTreeSelection : public CTreeCtrl {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT pCreate);
   void OnItemExpanding(NMHDR* pNotify, LRESULT* pResult);
+  void OnSelChanging(NMHDR* pNotify, LRESULT* pResult);
   void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
   void OnDeleteItem(NMHDR* pNotify, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()

@@ -4,6 +4,7 @@
 // an on/off period made on Monday through the period dialog switches SchedLamp there.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -39,6 +40,13 @@ View* Find(LPCWSTR pszScreen) {
 
 class SchedulerScreenRun : public app_test::DemoRunTest {
  protected:
+  // The start screen opens no other windows, so that the scheduler screen is seen whole.
+  void SetUp() override {
+    CDemoProject demo = MakeDemoProject(m_folder);
+    demo.screens.front().dwOpenFunction = 0;
+    ASSERT_TRUE(WriteProjectFolder(demo));
+    ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
+  }
   // Clicks "Schedules" on the start screen and selects "Lamp" in the scheduler's tree; the
   // scheduler window.
   CFahrplanWnd* OpenLamp() {
@@ -97,10 +105,10 @@ TEST_F(SchedulerScreenRun, SchedulesOpensTheScreenAndLampShowsItsWeek) {
   tree.SelectItem(tree.GetRootItem());
   EXPECT_FALSE(deleteUnlocked()) << "the root may not";
   tree.SelectItem(hLamp);
-  // VYN_SCHEDULER_SHOT=<file> keeps a picture of the screen, as the demo shows it.
-  if (const char* pszShot = std::getenv("VYN_SCHEDULER_SHOT")) {
-    app_test::Pump();
-    vyn::SaveFramePng(pszShot);
+  // VYN_TEST_SCREENSHOTS=<folder> keeps a picture of the screen, as the demo shows it.
+  if (const char* pszFolder = std::getenv("VYN_TEST_SCREENSHOTS")) {
+    app_test::PumpFor(std::chrono::milliseconds(500));
+    vyn::SaveFramePng((std::string(pszFolder) + "/scheduler-screen.png").c_str());
   }
   app_test::CloseApp(app);
 }

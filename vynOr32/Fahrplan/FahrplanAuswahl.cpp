@@ -275,6 +275,10 @@ UINT ObjectTypeText(WORD wKind) {
 
 bool MayDelete(WORD wKind) { return wKind != kFpmItemRoot && wKind != kFpmItemCalendar; }
 
+bool AuthorizesEdit(const CFahrplan& fahrplan) {
+  return fahrplan.GetRights().CanChange(kActiveUser, kActiveUser, kActiveUser, kActiveUser);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
@@ -295,6 +299,8 @@ BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
   ON_COMMAND(CFPMTreeAuswahl::kCmdUndo, OnUndo)
   ON_COMMAND(CFPMTreeAuswahl::kCmdProperties, OnProperties)
   ON_COMMAND(CFPMTreeAuswahl::kCmdAuthorizations, OnAuthorizations)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdAddVariable, OnAddVariable)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdAddFunction, OnAddFunction)
 END_MESSAGE_MAP()
 
 CFPMTreeAuswahl::CFPMTreeAuswahl() : m_strRootCaption(Text(IDS_FPM_SCHEDULER)), m_nTreeFormat(RegisterClipboardFormat(u"FpmWnd")) {}
@@ -347,6 +353,8 @@ BOOL CFPMTreeAuswahl::IsCommandEnabled(UINT nId) {
     case kCmdUndo: return m_pStorage != nullptr && m_pStorage->m_bModified;
     case kCmdCreateSchedule: return pItem != nullptr && pItem->GetKind() == kFpmItemSchedule && SelectedMay(0);
     case kCmdCreateGroup:
+    case kCmdAddVariable:
+    case kCmdAddFunction:
     case kCmdCreateTimeModel:
     case kCmdCreateEvent: return SelectedMay(0);
     case kCmdRename: return pItem != nullptr && !bFixed && pItem->CanRename() && SelectedMay(2);
@@ -618,7 +626,7 @@ BOOL CFPMTreeAuswahl::ActivateSelected() {
   auto* pFahrplan = pItem != nullptr ? dynamic_cast<CFahrplan*>(pItem->GetObject()) : nullptr;
   if (pFahrplan == nullptr) return FALSE;
   CFpmDataLockScope lock;
-  if (!pFahrplan->GetRights().CanChange(kActiveUser, kActiveUser, kActiveUser, kActiveUser)) return FALSE;
+  if (!AuthorizesEdit(*pFahrplan)) return FALSE;
   pFahrplan->SetActive(!pFahrplan->Active);
   int nPicture = 0;
   int nSelected = 0;
@@ -648,4 +656,52 @@ BOOL CFPMTreeAuswahl::Undo() {
   if (m_pStorage == nullptr) return FALSE;
   if (QV_MessageBox(m_pProjekt, IDS_FPM_CANCEL_CHANGES, MB_YESNO) != IDYES) return FALSE;
   return m_pStorage->RejectChanges();
+}
+
+void CFPMTreeAuswahl::OnAddVariable() {
+  if (IsCommandEnabled(kCmdAddVariable)) AddVariables();
+}
+
+void CFPMTreeAuswahl::OnAddFunction() {
+  if (IsCommandEnabled(kCmdAddFunction)) AddFunctions();
+}
+
+template <class Item>
+CFahrplan* CFPMTreeAuswahl::SelectedEditableSchedule() const {
+  auto* pItem = dynamic_cast<Item*>(SelectedItem());
+  auto* pFahrplan = pItem != nullptr ? dynamic_cast<CFahrplan*>(pItem->GetObject()) : nullptr;
+  return pFahrplan != nullptr && AuthorizesEdit(*pFahrplan) ? pFahrplan : nullptr;
+}
+
+template <class Item>
+BOOL CFPMTreeAuswahl::InsertLineNodes(const CPtrList& added, BOOL (Item::*pAdd)(const CPtrList&, HTREEITEM)) {
+  const HTREEITEM hNode = GetSelectedItem();
+  auto* pItem = dynamic_cast<Item*>(SelectedItem());
+  if (pItem == nullptr) return FALSE;
+  BOOL bInserted = TRUE;
+  if (pItem->AreChildrenFilled()) bInserted = (pItem->*pAdd)(added, hNode);
+  else Expand(hNode, TVE_EXPAND);
+  pItem->NotifyModified(kFpmLinesAdded);
+  SortChildren(hNode);
+  return bInserted;
+}
+
+BOOL CFPMTreeAuswahl::SelectLines(CFahrplan& fahrplan, BOOL bFunctions, CPtrList& added) {
+  return bFunctions ? fahrplan.SelectFunctions(this, added) : fahrplan.SelectVariables(this, added);
+}
+
+BOOL CFPMTreeAuswahl::AddVariables() {
+  CFpmEditGuard edit(m_pStorage);
+  CFahrplan* pFahrplan = SelectedEditableSchedule<CFPVariableItem>();
+  CPtrList added;
+  if (pFahrplan == nullptr || !SelectLines(*pFahrplan, FALSE, added)) return FALSE;
+  return InsertLineNodes(added, &CFPVariableItem::AddVariableNodes);
+}
+
+BOOL CFPMTreeAuswahl::AddFunctions() {
+  CFpmEditGuard edit(m_pStorage);
+  CFahrplan* pFahrplan = SelectedEditableSchedule<CFPFunctionItem>();
+  CPtrList added;
+  if (pFahrplan == nullptr || !SelectLines(*pFahrplan, TRUE, added)) return FALSE;
+  return InsertLineNodes(added, &CFPFunctionItem::AddFunctionNodes);
 }

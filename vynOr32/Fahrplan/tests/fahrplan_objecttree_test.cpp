@@ -10,6 +10,7 @@
 #include "platform/afx_menu.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/Einstellungen.h"
+#include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
 #include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FPMStorage.h"
@@ -19,7 +20,10 @@
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Fahrplan/TimeModel.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -30,11 +34,20 @@ class AnsweringTree : public CFPMTreeAuswahl {
  public:
   int m_nAnswer = IDNO;
   std::vector<WORD> m_asked;
+  // The variables the operator picks, and whether an edit of the tree ran while picking.
+  std::vector<CVariableBase*> m_picks;
+  BYTE m_byEditWhilePicking = 0;
 
  protected:
   int ConfirmDelete(CFPMBaseItem& item, int) override {
     m_asked.push_back(item.GetKind());
     return m_nAnswer;
+  }
+  BOOL SelectLines(CFahrplan& fahrplan, BOOL, CPtrList& added) override {
+    m_byEditWhilePicking = GetStorage()->EditMarker;
+    CPtrList picks;
+    for (CVariableBase* pVariable : m_picks) picks.AddTail(pVariable);
+    return fahrplan.AddVariableLines(&picks, added);
   }
 };
 
@@ -301,6 +314,40 @@ TEST_F(ObjectTree, AGroupsPopupGreysWhatTheGroupDoesNotAllow) {
   EXPECT_FALSE(greyed(CFPMTreeAuswahl::kCmdRename));
   EXPECT_FALSE(greyed(CFPMTreeAuswahl::kCmdProperties));
   menu.DestroyMenu();
+}
+
+TEST_F(ObjectTree, AddVariableGivesTheOpenVariablesFolderANodePerPickedVariableInsideAnEdit) {
+  CVarVerw verw(&m_projekt);
+  verw.AddType(new CSimpleType(&m_projekt, QV_TYPE_BOOL, u"BOOL", QV_TYPE_BOOL, TRUE));
+  m_projekt.SetVarVerw(&verw);
+  for (DWORD dwId : {1u, 2u}) {
+    auto* pVariable = new CVariableRT(&m_projekt, dwId, static_cast<CSimpleType*>(verw.GetType(QV_TYPE_BOOL)), 0, 0);
+    pVariable->SetName(dwId == 1 ? u"Pump" : u"Fan");
+    verw.AddVariable(pVariable);
+    m_tree.m_picks.push_back(pVariable);
+  }
+  const HTREEITEM hSchedules = Folder(u"Schedules");
+  m_tree.Expand(hSchedules, TVE_EXPAND);
+  const HTREEITEM hS = Child(hSchedules, u"S");
+  m_tree.Expand(hS, TVE_EXPAND);
+  HTREEITEM hVariables = m_tree.GetChildItem(hS);
+  while (hVariables != nullptr && dynamic_cast<CFPVariableItem*>(CFPMBaseItem::ItemOf(m_tree, hVariables)) == nullptr)
+    hVariables = m_tree.GetNextSiblingItem(hVariables);
+  ASSERT_NE(hVariables, nullptr) << Utf8(m_tree.GetItemText(m_tree.GetChildItem(hS)));
+  m_tree.Expand(hVariables, TVE_EXPAND);
+  m_tree.SelectItem(hVariables);
+  EXPECT_TRUE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdAddVariable));
+  m_tree.SendMessage(WM_COMMAND, CFPMTreeAuswahl::kCmdAddVariable, 0);
+  EXPECT_EQ(m_tree.m_byEditWhilePicking, 1);
+  EXPECT_EQ(m_storage.EditMarker, 0);
+  EXPECT_EQ(Labels(hVariables), (std::vector<std::string>{"Fan", "Pump"}));  // sorted
+  EXPECT_EQ(m_storage.FindSchedule(u"G.S", TRUE)->GetLines()->GetCount(), 2);
+  // On another node Add variable does nothing.
+  m_tree.m_byEditWhilePicking = 0;
+  m_tree.SelectItem(hS);
+  EXPECT_FALSE(m_tree.AddVariables());
+  EXPECT_EQ(m_tree.m_byEditWhilePicking, 0);
+  m_projekt.SetVarVerw(nullptr);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <functional>
 
+#include "platform/afx_list.h"
 #include "platform/afx_listctrl.h"
 #include "qvtools/QV_ImageList.h"
 
+class CFahrplan;
 class CFpmBaseStorage;
 class CFpmViewRecord;
 class CFPMBaseItem;
@@ -130,6 +132,8 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   static constexpr UINT kCmdReplace = 4848;
   static constexpr UINT kCmdCopy = 57634;
   static constexpr UINT kCmdCut = 57635;
+  static constexpr UINT kCmdAddVariable = 5160;
+  static constexpr UINT kCmdAddFunction = 5161;
   // The selected item's kind, to the splitter the tree is a pane of.
   static constexpr UINT kMsgSelectionToSplitter = WM_USER + 266;
   // The answers of the delete confirmation besides Yes.
@@ -161,6 +165,10 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   BOOL Save();
   // Rejects the pending changes after the operator confirmed message 3833.
   BOOL Undo();
+  // The variables or functions the operator picks become lines of the selected variables or
+  // functions folder's schedule and nodes below the folder, inside an edit of the tree.
+  BOOL AddVariables();
+  BOOL AddFunctions();
 
   UINT GetTreeClipboardFormat() const { return m_nTreeFormat; }
 
@@ -168,6 +176,9 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   // The operator's answer to deleting the item (IDYES, kYesAll, kNoAll or another).
   virtual int ConfirmDelete(CFPMBaseItem& item, int nCount);
+  // The operator's pick of variables (or functions) for the schedule: the lines it gained.
+  // FALSE when the pick was cancelled.
+  virtual BOOL SelectLines(CFahrplan& fahrplan, BOOL bFunctions, CPtrList& added);
   void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
   LRESULT OnReloadReport(WPARAM wParam, LPARAM lParam);
   void OnBeginLabelEdit(NMHDR* pNotify, LRESULT* pResult);
@@ -184,6 +195,8 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   void OnRename();
   void OnSave() { Save(); }
   void OnUndo() { Undo(); }
+  void OnAddVariable();
+  void OnAddFunction();
   // The selected item's properties, when the command is enabled.
   void OnProperties();
   // The rights dialog on the selected item's rights; a change marks the item's object (a fixed
@@ -193,6 +206,13 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
 
  protected:
   CFPMBaseItem* SelectedItem() const;
+  // The schedule of the selected item when it is of the class and the active user may edit it.
+  template <class Item>
+  CFahrplan* SelectedEditableSchedule() const;
+  // The nodes of the added lines below the selected folder; a folder not filled yet is opened
+  // and shows them with the rest.
+  template <class Item>
+  BOOL InsertLineNodes(const CPtrList& added, BOOL (Item::*pAdd)(const CPtrList&, HTREEITEM));
   // Whether the selected item's rights let the active user act: 0 create, 1 change,
   // 2 rename, 3 delete. FALSE without rights object.
   BOOL SelectedMay(int nRight) const;

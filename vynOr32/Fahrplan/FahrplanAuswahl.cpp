@@ -7,11 +7,13 @@
 #include "platform/afx_menu.h"
 #include "platform/ui.h"
 #include "qvtools/QV_MessageBox.h"
+#include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FahrplanWnd.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPScheduleTree.h"
+#include "vynor/Fahrplan/FpmPages.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FpmRechteDlg.h"
 #include "vynor/Fahrplan/TechGroup.h"
@@ -301,6 +303,7 @@ BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
   ON_COMMAND(CFPMTreeAuswahl::kCmdAuthorizations, OnAuthorizations)
   ON_COMMAND(CFPMTreeAuswahl::kCmdAddVariable, OnAddVariable)
   ON_COMMAND(CFPMTreeAuswahl::kCmdAddFunction, OnAddFunction)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdSettings, OnSettings)
 END_MESSAGE_MAP()
 
 CFPMTreeAuswahl::CFPMTreeAuswahl() : m_strRootCaption(Text(IDS_FPM_SCHEDULER)), m_nTreeFormat(RegisterClipboardFormat(u"FpmWnd")) {}
@@ -704,4 +707,16 @@ BOOL CFPMTreeAuswahl::AddFunctions() {
   CPtrList added;
   if (pFahrplan == nullptr || !SelectLines(*pFahrplan, TRUE, added)) return FALSE;
   return InsertLineNodes(added, &CFPFunctionItem::AddFunctionNodes);
+}
+
+BOOL CFPMTreeAuswahl::EditSettings() {
+  CEinstellungen* pSettings = m_pStorage != nullptr ? m_pStorage->GetSettings(TRUE) : nullptr;
+  if (pSettings == nullptr) return FALSE;
+  CvynOrSheet sheet(m_pProjekt, IDS_FPM_SCHEDULER, this);
+  CFpmTableColorPage page(m_pProjekt);
+  page.ExchangeOptions(pSettings->GetCalOptions(), TRUE);
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  page.ExchangeOptions(pSettings->GetCalOptions(), FALSE);
+  return m_pStorage->MarkSettingsChanged(pSettings);
 }

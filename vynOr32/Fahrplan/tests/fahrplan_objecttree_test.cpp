@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../Sollwert/tests/DialogScript.h"
 #include "MsgBoxTesting.h"
 #include "ProjektTesting.h"
 #include "platform/afx_menu.h"
@@ -14,6 +15,8 @@
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
 #include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FPMStorage.h"
+#include "vynor/Fahrplan/FpmPageTexts.h"
+#include "vynor/Fahrplan/FpmPages.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
 #include "vynor/Fahrplan/FpmTreeItems.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
@@ -348,6 +351,32 @@ TEST_F(ObjectTree, AddVariableGivesTheOpenVariablesFolderANodePerPickedVariableI
   EXPECT_FALSE(m_tree.AddVariables());
   EXPECT_EQ(m_tree.m_byEditWhilePicking, 0);
   m_projekt.SetVarVerw(nullptr);
+}
+
+// The colours page of the settings sheet: the sheet's button ends it, after the first entry's
+// foreground became colour 9.
+void ChooseForegroundNine(UINT nButton) {
+  HWND hSheet = ::GetActiveWindow();
+  HWND hPage = nullptr;
+  for (HWND hChild = ::GetWindow(hSheet, GW_CHILD); hPage == nullptr && hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+    if (::GetDlgItem(hChild, IDC_FPM_FOREGROUND) != nullptr) hPage = hChild;
+  }
+  ASSERT_NE(hPage, nullptr) << "the settings sheet is up with its colours page";
+  HWND hCombo = ::GetDlgItem(hPage, IDC_FPM_FOREGROUND);
+  ::SendMessage(hCombo, CB_SETCURSEL, 9, 0);
+  ::SendMessage(hPage, WM_COMMAND, MAKEWPARAM(IDC_FPM_FOREGROUND, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
+  ::PostMessage(hSheet, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+}
+
+TEST_F(ObjectTree, TheSettingsSheetStoresTheChosenTableColoursOnOkOnly) {
+  for (UINT nButton : {IDCANCEL, IDOK}) {
+    sollwert_test::Script script({[nButton] { ChooseForegroundNine(nButton); }});
+    m_tree.SendMessage(WM_COMMAND, CFPMTreeAuswahl::kCmdSettings, 0);
+    CFpmTableColorPage stored(&m_projekt);
+    stored.ExchangeOptions(m_storage.GetSettings(TRUE)->GetCalOptions(), TRUE);
+    EXPECT_EQ(stored.GetColour(0, 0, FALSE), nButton == IDOK ? 9 : 0) << nButton;
+    EXPECT_EQ(m_storage.m_bModified != FALSE, nButton == IDOK) << nButton;
+  }
 }
 
 }  // namespace

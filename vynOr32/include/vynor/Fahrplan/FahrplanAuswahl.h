@@ -134,6 +134,7 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   static constexpr UINT kCmdCut = 57635;
   static constexpr UINT kCmdAddVariable = 5160;
   static constexpr UINT kCmdAddFunction = 5161;
+  static constexpr UINT kCmdSettings = 5156;
   // The selected item's kind, to the splitter the tree is a pane of.
   static constexpr UINT kMsgSelectionToSplitter = WM_USER + 266;
   // The answers of the delete confirmation besides Yes.
@@ -169,6 +170,9 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   // functions folder's schedule and nodes below the folder, inside an edit of the tree.
   BOOL AddVariables();
   BOOL AddFunctions();
+  // The scheduler's settings sheet with the table colours page on the settings' calendar
+  // options; on OK the options take the page's colours and the storage keeps them as a change.
+  BOOL EditSettings();
 
   UINT GetTreeClipboardFormat() const { return m_nTreeFormat; }
 
@@ -197,6 +201,7 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   void OnUndo() { Undo(); }
   void OnAddVariable();
   void OnAddFunction();
+  void OnSettings() { EditSettings(); }
   // The selected item's properties, when the command is enabled.
   void OnProperties();
   // The rights dialog on the selected item's rights; a change marks the item's object (a fixed

@@ -285,6 +285,7 @@ bool AuthorizesEdit(const CFahrplan& fahrplan) {
 
 BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
   ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+  ON_NOTIFY_REFLECT(TVN_DELETEITEM, OnDeleteItem)
   ON_MESSAGE(CFahrplanWnd::kMsgDataReplaced, OnReloadReport)
   ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, OnBeginLabelEdit)
   ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, OnEndLabelEdit)
@@ -462,7 +463,9 @@ void CFPMTreeAuswahl::OnRename() {
 
 void CFPMTreeAuswahl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   CFPMBaseItem* pItem = SelectedItem();
-  if (nChar == VK_INSERT && pItem != nullptr && SelectedMay(0)) {
+  if (nChar == VK_ESCAPE) {
+    CancelCuts();
+  } else if (nChar == VK_INSERT && pItem != nullptr && SelectedMay(0)) {
     pItem->CreateChild();
   } else if (nChar == VK_DELETE && pItem != nullptr) {
     const WORD wKind = pItem->GetKind();
@@ -719,4 +722,48 @@ BOOL CFPMTreeAuswahl::EditSettings() {
   if (sheet.DoModal() != IDOK) return FALSE;
   page.ExchangeOptions(pSettings->GetCalOptions(), FALSE);
   return m_pStorage->MarkSettingsChanged(pSettings);
+}
+
+BOOL CFPMTreeAuswahl::AddCutEntry(const CString& strPath, HTREEITEM hNode) {
+  m_cutNodes.SetAt(strPath, hNode);
+  return TRUE;
+}
+
+BOOL CFPMTreeAuswahl::FindCutEntry(const CString& strPath) const {
+  void* pNode = nullptr;
+  return m_cutNodes.Lookup(strPath, pNode);
+}
+
+BOOL CFPMTreeAuswahl::RemoveCutEntry(const CString& strPath) { return m_cutNodes.RemoveKey(strPath); }
+
+BOOL CFPMTreeAuswahl::DeleteCutEntry(const CString& strPath) {
+  void* pNode = nullptr;
+  if (!m_cutNodes.Lookup(strPath, pNode)) return FALSE;
+  const auto hNode = static_cast<HTREEITEM>(pNode);
+  CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, hNode);
+  if (pItem == nullptr) return FALSE;
+  pItem->Delete();
+  DeleteItem(hNode);
+  return TRUE;
+}
+
+void CFPMTreeAuswahl::CancelCuts() {
+  if (m_cutNodes.IsEmpty()) return;
+  for (POSITION pos = m_cutNodes.GetStartPosition(); pos != nullptr;) {
+    CString strPath;
+    void* pNode = nullptr;
+    m_cutNodes.GetNextAssoc(pos, strPath, pNode);
+    const auto hNode = static_cast<HTREEITEM>(pNode);
+    if (CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, hNode)) pItem->ShowAsNormal(hNode);
+  }
+  if (!::OpenClipboard(m_hWnd)) return;
+  ::EmptyClipboard();
+  m_cutNodes.RemoveAll();
+  ::CloseClipboard();
+}
+
+void CFPMTreeAuswahl::OnDeleteItem(NMHDR* pNotify, LRESULT* pResult) {
+  const auto* pTree = reinterpret_cast<const NMTREEVIEW*>(pNotify);
+  if (const auto* pItem = reinterpret_cast<const CFPMBaseItem*>(pTree->itemOld.lParam)) m_cutNodes.RemoveKey(pItem->GetCaption());
+  CFpmTreeSelection::OnDeleteItem(pNotify, pResult);
 }

@@ -379,4 +379,53 @@ TEST_F(ObjectTree, TheSettingsSheetStoresTheChosenTableColoursOnOkOnly) {
   }
 }
 
+bool ClipboardHasText() {
+  if (!::OpenClipboard(nullptr)) return false;
+  const bool bText = ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+  ::CloseClipboard();
+  return bText;
+}
+
+TEST_F(ObjectTree, EscapeShowsTheCutNodesAsNormalAndEmptiesTheClipboardOnlyWhenNodesWereCut) {
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, 4);
+  ::SetClipboardData(CF_UNICODETEXT, hText);
+  ::CloseClipboard();
+  const HTREEITEM hSchedules = Folder(u"Schedules");
+  m_tree.Expand(hSchedules, TVE_EXPAND);
+  const HTREEITEM hS = Child(hSchedules, u"S");
+  m_tree.SetItemImage(hS, 10, 10);
+  m_tree.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(ClipboardHasText()) << "nothing was cut";
+
+  ASSERT_TRUE(m_tree.AddCutEntry(u"G.S", hS));
+  EXPECT_TRUE(m_tree.FindCutEntry(u"G.S"));
+  m_tree.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  int nImage = 0;
+  int nSelected = 0;
+  m_tree.GetItemImage(hS, nImage, nSelected);
+  EXPECT_EQ(nImage, 3);
+  EXPECT_FALSE(ClipboardHasText());
+  EXPECT_FALSE(m_tree.FindCutEntry(u"G.S"));
+
+  // A node that goes leaves the map; a cut node deleted through the map takes its object along.
+  m_tree.AddCutEntry(u"G.S", hS);
+  m_tree.AddCutEntry(u"G.Other", m_tree.GetGroupsFolder());
+  m_tree.DeleteItem(m_tree.GetGroupsFolder());
+  EXPECT_FALSE(m_tree.FindCutEntry(u"G.S"));
+  EXPECT_TRUE(m_tree.RemoveCutEntry(u"G.Other")) << "keyed by another path than the node's";
+  m_tree.FillFromStorage(&m_storage);
+  m_tree.Expand(m_tree.GetRoot(), TVE_EXPAND);
+  const HTREEITEM hFolder = Folder(u"Schedules");
+  m_tree.Expand(hFolder, TVE_EXPAND);
+  const HTREEITEM hAgain = Child(hFolder, u"S");
+  ASSERT_NE(hAgain, nullptr);
+  m_tree.AddCutEntry(u"G.S", hAgain);
+  EXPECT_TRUE(m_tree.DeleteCutEntry(u"G.S"));
+  EXPECT_EQ(m_pGroup->FindFahrplan(u"S"), nullptr);
+  EXPECT_FALSE(m_tree.FindCutEntry(u"G.S"));
+  EXPECT_FALSE(m_tree.DeleteCutEntry(u"G.S"));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/afx_list.h"
 #include "platform/afx_listctrl.h"
+#include "platform/afx_map.h"
 #include "qvtools/QV_ImageList.h"
 
 class CFahrplan;
@@ -174,6 +175,15 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   // options; on OK the options take the page's colours and the storage keeps them as a change.
   BOOL EditSettings();
 
+  // The nodes cut to the clipboard, by object path. Escape gives them their normal pictures
+  // back and empties the clipboard; a deleted node leaves the map.
+  BOOL AddCutEntry(const CString& strPath, HTREEITEM hNode);
+  BOOL FindCutEntry(const CString& strPath) const;
+  BOOL RemoveCutEntry(const CString& strPath);
+  // The cut node's item deletes its object (whatever it answers) and the node goes; FALSE
+  // when the path has no cut node with an item.
+  BOOL DeleteCutEntry(const CString& strPath);
+
   UINT GetTreeClipboardFormat() const { return m_nTreeFormat; }
 
  protected:
@@ -184,6 +194,7 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   // FALSE when the pick was cancelled.
   virtual BOOL SelectLines(CFahrplan& fahrplan, BOOL bFunctions, CPtrList& added);
   void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
+  void OnDeleteItem(NMHDR* pNotify, LRESULT* pResult);
   LRESULT OnReloadReport(WPARAM wParam, LPARAM lParam);
   void OnBeginLabelEdit(NMHDR* pNotify, LRESULT* pResult);
   void OnEndLabelEdit(NMHDR* pNotify, LRESULT* pResult);
@@ -224,7 +235,12 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   // The name made unique by " <n>" from 0 to 999; the base itself when all are taken.
   static CString UniqueName(const CString& strBase, const std::function<bool(const CString&)>& isFree);
 
+  // Escape: the cut nodes are shown as normal again; the clipboard and the map are emptied
+  // when the clipboard opens.
+  void CancelCuts();
+
   CString m_strRootCaption;
   CString m_strLabelBeforeEdit;
   UINT m_nTreeFormat = 0;
+  CMapStringToPtr m_cutNodes{10};
 };

@@ -287,6 +287,7 @@ BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
   ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
   ON_NOTIFY_REFLECT(TVN_DELETEITEM, OnDeleteItem)
   ON_MESSAGE(CFahrplanWnd::kMsgDataReplaced, OnReloadReport)
+  ON_MESSAGE(CFahrplanWnd::kMsgProjectLoaded, OnAttachProject)
   ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, OnBeginLabelEdit)
   ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, OnEndLabelEdit)
   ON_WM_KEYDOWN()
@@ -391,6 +392,22 @@ void CFPMTreeAuswahl::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {
   if (CWnd* pScreen = pWnd != nullptr ? pWnd->GetParent() : nullptr)
     pScreen->SendMessage(CFahrplanView::kMsgSelectionKind, pItem->GetKind(), pItem->IsCategory());
   SetFocus();
+}
+
+LRESULT CFPMTreeAuswahl::OnAttachProject(WPARAM, LPARAM lParam) {
+  m_hGroups = m_hCalendar = m_hEvents = nullptr;
+  auto* pProjekt = reinterpret_cast<CProjekt*>(lParam);
+  if (pProjekt == nullptr) {
+    if (m_pStorage != nullptr) m_pStorage->SetOwnerWindow(nullptr);
+    SetStorage(nullptr);
+    return 0;
+  }
+  m_pProjekt = pProjekt;
+  m_pStorage = FpmStorageOf(pProjekt);
+  CWnd* pParent = GetParent();
+  auto* pWnd = pParent != nullptr ? dynamic_cast<CFahrplanWnd*>(pParent->GetParent()) : nullptr;
+  if (m_pStorage != nullptr && pWnd != nullptr) m_pStorage->SetOwnerWindow(pWnd);
+  return 0;
 }
 
 // Denied (wParam 0), reloaded (lParam 0) or rejected: logged and entered as a system event;

@@ -203,7 +203,9 @@ LRESULT CFahrplanWnd::OnProjectLoaded(WPARAM, LPARAM lParam) {
   m_pProjekt = pProjekt;
   m_pStorage = FpmStorageOf(pProjekt);
   if (m_splitter.GetSafeHwnd() == nullptr) return -1;
-  if (m_pStorage != nullptr) m_pStorage->SetOwnerWindow(this);
+  for (CWnd* pPane : {static_cast<CWnd*>(GetTreePane()), static_cast<CWnd*>(GetTablePane())}) {
+    if (pPane != nullptr) pPane->SendMessage(kMsgProjectLoaded, 0, lParam);
+  }
   if (CFPMTreeAuswahl* pTree = GetTreePane()) {
     if (m_pStorage != nullptr) {
       pTree->FillFromStorage(m_pStorage);

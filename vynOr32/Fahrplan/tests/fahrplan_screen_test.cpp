@@ -116,6 +116,23 @@ TEST_F(SchedulerWnd, TheFrameHoldsTheTreeAndTheTableOfTheProject) {
   EXPECT_GT(table.Width(), 500);
 }
 
+TEST_F(SchedulerWnd, TheTreeAttachedToNoProjectLetsGoOfTheStorageAndAttachedAgainMakesTheWindowItsOwner) {
+  CFPMTreeAuswahl* pTree = m_pWnd->GetTreePane();
+  pTree->SendMessage(CFahrplanWnd::kMsgProjectLoaded, 0, 0);
+  EXPECT_EQ(pTree->GetStorage(), nullptr);
+  EXPECT_EQ(m_storage.GetOwnerWindow(), nullptr);
+  pTree->SendMessage(CFahrplanWnd::kMsgProjectLoaded, 0, reinterpret_cast<LPARAM>(&m_projekt));
+  EXPECT_EQ(pTree->GetStorage(), &m_storage);
+  EXPECT_EQ(m_storage.GetOwnerWindow(), m_pWnd);
+  // A tree outside a scheduler window takes the storage and leaves its owner alone.
+  CFPMTreeAuswahl alone;
+  ASSERT_TRUE(alone.Create(WS_CHILD, CRect(0, 0, 100, 100), &m_frame, 300));
+  alone.SendMessage(CFahrplanWnd::kMsgProjectLoaded, 0, reinterpret_cast<LPARAM>(&m_projekt));
+  EXPECT_EQ(alone.GetStorage(), &m_storage);
+  EXPECT_EQ(m_storage.GetOwnerWindow(), m_pWnd);
+  alone.DestroyWindow();
+}
+
 TEST_F(SchedulerWnd, ADelegatedCommandReachesThePanes) {
   m_pWnd->SendMessage(CFahrplanWnd::kMsgDelegateCommand, CDizLightTree::kCmdCreate, 0);
   const CTechGroup* pGroup = m_storage.GetTechGroup(u"Diz_Light", TRUE);

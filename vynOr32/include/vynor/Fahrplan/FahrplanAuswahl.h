@@ -195,6 +195,9 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   virtual BOOL SelectLines(CFahrplan& fahrplan, BOOL bFunctions, CPtrList& added);
   void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
   void OnDeleteItem(NMHDR* pNotify, LRESULT* pResult);
+  // WM_USER+235: the tree takes the project's storage, and a scheduler window it is a pane of
+  // becomes the storage's owner window; without a project it lets go of the storage.
+  LRESULT OnAttachProject(WPARAM wParam, LPARAM lParam);
   LRESULT OnReloadReport(WPARAM wParam, LPARAM lParam);
   void OnBeginLabelEdit(NMHDR* pNotify, LRESULT* pResult);
   void OnEndLabelEdit(NMHDR* pNotify, LRESULT* pResult);

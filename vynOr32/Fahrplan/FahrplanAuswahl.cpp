@@ -11,6 +11,7 @@
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FahrplanWnd.h"
+#include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPScheduleTree.h"
 #include "vynor/Fahrplan/FpmPages.h"
@@ -309,6 +310,16 @@ BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
 END_MESSAGE_MAP()
 
 CFPMTreeAuswahl::CFPMTreeAuswahl() : m_strRootCaption(Text(IDS_FPM_SCHEDULER)), m_nTreeFormat(RegisterClipboardFormat(u"FpmWnd")) {}
+
+BOOL CFPMTreeAuswahl::FillFromFilter(CFPMFilter* pFilter) {
+  if (!CFpmTreeSelection::FillFromFilter(pFilter)) {
+    m_hGroups = m_hCalendar = m_hEvents = nullptr;
+    SetStorage(nullptr);
+    return FALSE;
+  }
+  SelectByName(pFilter->Titel);
+  return TRUE;
+}
 
 BOOL CFPMTreeAuswahl::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style = kObjectTreeStyle;

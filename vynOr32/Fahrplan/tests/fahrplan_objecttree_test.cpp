@@ -428,4 +428,15 @@ TEST_F(ObjectTree, EscapeShowsTheCutNodesAsNormalAndEmptiesTheClipboardOnlyWhenN
   EXPECT_FALSE(m_tree.DeleteCutEntry(u"G.S"));
 }
 
+TEST_F(ObjectTree, AFilterFillSelectsTheFiltersObjectAndAFilterWithoutProjectLeavesNoStorage) {
+  CFPMFilter filter(&m_projekt);
+  filter.Titel = u"G.S";
+  ASSERT_TRUE(m_tree.FillFromFilter(&filter));
+  EXPECT_EQ(m_tree.GetItemText(m_tree.GetSelectedItem()), CString(u"S"));
+  EXPECT_EQ(CFPMBaseItem::ItemOf(m_tree, m_tree.GetSelectedItem())->GetCaption(), CString(u"G.S"));
+  CFPMFilter other;
+  EXPECT_FALSE(m_tree.FillFromFilter(&other));
+  EXPECT_EQ(m_tree.GetStorage(), nullptr);
+}
+
 }  // namespace

@@ -146,6 +146,9 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   CFPMTreeAuswahl();
   ~CFPMTreeAuswahl() override = default;
 
+  // The filter's tree with the node of the filter's object path selected; without the
+  // filter's project the tree lets go of its storage.
+  BOOL FillFromFilter(CFPMFilter* pFilter) override;
   // The enabling of a popup command for the selected node.
   virtual BOOL IsCommandEnabled(UINT nId);
   // The message a new label is refused with (0: it may stand).

@@ -313,8 +313,7 @@ CFPMTreeAuswahl::CFPMTreeAuswahl() : m_strRootCaption(Text(IDS_FPM_SCHEDULER)), 
 
 BOOL CFPMTreeAuswahl::FillFromFilter(CFPMFilter* pFilter) {
   if (!CFpmTreeSelection::FillFromFilter(pFilter)) {
-    m_hGroups = m_hCalendar = m_hEvents = nullptr;
-    SetStorage(nullptr);
+    ForgetStorage();
     return FALSE;
   }
   SelectByName(pFilter->Titel);
@@ -405,14 +404,19 @@ void CFPMTreeAuswahl::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {
   SetFocus();
 }
 
-LRESULT CFPMTreeAuswahl::OnAttachProject(WPARAM, LPARAM lParam) {
+void CFPMTreeAuswahl::ForgetStorage() {
   m_hGroups = m_hCalendar = m_hEvents = nullptr;
+  SetStorage(nullptr);
+}
+
+LRESULT CFPMTreeAuswahl::OnAttachProject(WPARAM, LPARAM lParam) {
   auto* pProjekt = reinterpret_cast<CProjekt*>(lParam);
   if (pProjekt == nullptr) {
     if (m_pStorage != nullptr) m_pStorage->SetOwnerWindow(nullptr);
-    SetStorage(nullptr);
+    ForgetStorage();
     return 0;
   }
+  m_hGroups = m_hCalendar = m_hEvents = nullptr;
   m_pProjekt = pProjekt;
   m_pStorage = FpmStorageOf(pProjekt);
   CWnd* pParent = GetParent();

@@ -228,6 +228,8 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
 
  protected:
   CFPMBaseItem* SelectedItem() const;
+  // The folder members and the storage (with its project) go.
+  void ForgetStorage();
   // The schedule of the selected item when it is of the class and the active user may edit it.
   template <class Item>
   CFahrplan* SelectedEditableSchedule() const;

@@ -579,6 +579,22 @@ void CDizLightTable::OnRButtonDown(UINT nFlags, POINT point) {
 
 void CDizLightTable::OnRButtonUp(UINT nFlags, POINT point) {
   CGridCtrl::OnRButtonUp(nFlags, point);
+  ShowTablePopup(point);
+}
+
+BOOL CDizLightTable::PreTranslateMessage(MSG* pMsg) {
+  const bool bKey = pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN;
+  if (bKey && pMsg->wParam == VK_F10 && (::GetKeyState(VK_SHIFT) & 0x8000) != 0) {
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    ShowTablePopup(point);
+    return TRUE;
+  }
+  return CGridCtrl::PreTranslateMessage(pMsg);
+}
+
+void CDizLightTable::ShowTablePopup(CPoint point) {
   CRect client;
   GetClientRect(&client);
   if (m_pFahrplan == nullptr || !client.PtInRect(point)) return;
@@ -586,9 +602,13 @@ void CDizLightTable::OnRButtonUp(UINT nFlags, POINT point) {
   if (!menu.LoadMenu(u"IDR_POPUP_FAHRPLAN")) return;
   if (CMenu* pPopup = menu.GetSubMenu(kTablePopup)) {
     ClientToScreen(&point);
-    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+    TrackTablePopup(*pPopup, point);
   }
   menu.DestroyMenu();
+}
+
+void CDizLightTable::TrackTablePopup(CMenu& popup, CPoint point) {
+  popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
 // Escape drops the selection.

@@ -7,11 +7,14 @@
 #include "platform/afx_menu.h"
 #include "platform/ui.h"
 #include "qvtools/QV_MessageBox.h"
+#include "vynor/Fahrplan/Einstellungen.h"
 #include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanTexts.h"
 #include "vynor/Fahrplan/FahrplanWnd.h"
+#include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FPMStorage.h"
 #include "vynor/Fahrplan/FPScheduleTree.h"
+#include "vynor/Fahrplan/FpmPages.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FpmRechteDlg.h"
 #include "vynor/Fahrplan/TechGroup.h"
@@ -59,6 +62,7 @@ bool Restricts(const CFPMFilter* pFilter, const CString CFPMFilter::*pPattern) {
 BEGIN_MESSAGE_MAP(CFpmTreeSelection, CTreeCtrl)
   ON_WM_CREATE()
   ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, OnItemExpanding)
+  ON_NOTIFY_REFLECT(TVN_SELCHANGING, OnSelChanging)
   ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
   ON_NOTIFY_REFLECT(TVN_DELETEITEM, OnDeleteItem)
 END_MESSAGE_MAP()
@@ -230,6 +234,14 @@ void CFpmTreeSelection::SortExpandedChildren(HTREEITEM hNode) {
   SortChildrenCB(&sort);
 }
 
+// The change is always allowed; the node left lets its view go, so that selecting it again
+// shows its object anew.
+void CFpmTreeSelection::OnSelChanging(NMHDR* pNotify, LRESULT* pResult) {
+  *pResult = 0;
+  const auto* pTree = reinterpret_cast<const NMTREEVIEW*>(pNotify);
+  if (CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, pTree->itemOld.hItem)) pItem->OnDeselected();
+}
+
 void CFpmTreeSelection::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {
   *pResult = 0;
   const auto* pTree = reinterpret_cast<const NMTREEVIEW*>(pNotify);
@@ -266,11 +278,17 @@ UINT ObjectTypeText(WORD wKind) {
 
 bool MayDelete(WORD wKind) { return wKind != kFpmItemRoot && wKind != kFpmItemCalendar; }
 
+bool AuthorizesEdit(const CFahrplan& fahrplan) {
+  return fahrplan.GetRights().CanChange(kActiveUser, kActiveUser, kActiveUser, kActiveUser);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
   ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
+  ON_NOTIFY_REFLECT(TVN_DELETEITEM, OnDeleteItem)
   ON_MESSAGE(CFahrplanWnd::kMsgDataReplaced, OnReloadReport)
+  ON_MESSAGE(CFahrplanWnd::kMsgProjectLoaded, OnAttachProject)
   ON_NOTIFY_REFLECT(TVN_BEGINLABELEDIT, OnBeginLabelEdit)
   ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, OnEndLabelEdit)
   ON_WM_KEYDOWN()
@@ -286,9 +304,21 @@ BEGIN_MESSAGE_MAP(CFPMTreeAuswahl, CFpmTreeSelection)
   ON_COMMAND(CFPMTreeAuswahl::kCmdUndo, OnUndo)
   ON_COMMAND(CFPMTreeAuswahl::kCmdProperties, OnProperties)
   ON_COMMAND(CFPMTreeAuswahl::kCmdAuthorizations, OnAuthorizations)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdAddVariable, OnAddVariable)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdAddFunction, OnAddFunction)
+  ON_COMMAND(CFPMTreeAuswahl::kCmdSettings, OnSettings)
 END_MESSAGE_MAP()
 
 CFPMTreeAuswahl::CFPMTreeAuswahl() : m_strRootCaption(Text(IDS_FPM_SCHEDULER)), m_nTreeFormat(RegisterClipboardFormat(u"FpmWnd")) {}
+
+BOOL CFPMTreeAuswahl::FillFromFilter(CFPMFilter* pFilter) {
+  if (!CFpmTreeSelection::FillFromFilter(pFilter)) {
+    ForgetStorage();
+    return FALSE;
+  }
+  SelectByName(pFilter->Titel);
+  return TRUE;
+}
 
 BOOL CFPMTreeAuswahl::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style = kObjectTreeStyle;
@@ -338,6 +368,8 @@ BOOL CFPMTreeAuswahl::IsCommandEnabled(UINT nId) {
     case kCmdUndo: return m_pStorage != nullptr && m_pStorage->m_bModified;
     case kCmdCreateSchedule: return pItem != nullptr && pItem->GetKind() == kFpmItemSchedule && SelectedMay(0);
     case kCmdCreateGroup:
+    case kCmdAddVariable:
+    case kCmdAddFunction:
     case kCmdCreateTimeModel:
     case kCmdCreateEvent: return SelectedMay(0);
     case kCmdRename: return pItem != nullptr && !bFixed && pItem->CanRename() && SelectedMay(2);
@@ -370,6 +402,27 @@ void CFPMTreeAuswahl::OnSelChanged(NMHDR* pNotify, LRESULT* pResult) {
   if (CWnd* pScreen = pWnd != nullptr ? pWnd->GetParent() : nullptr)
     pScreen->SendMessage(CFahrplanView::kMsgSelectionKind, pItem->GetKind(), pItem->IsCategory());
   SetFocus();
+}
+
+void CFPMTreeAuswahl::ForgetStorage() {
+  m_hGroups = m_hCalendar = m_hEvents = nullptr;
+  SetStorage(nullptr);
+}
+
+LRESULT CFPMTreeAuswahl::OnAttachProject(WPARAM, LPARAM lParam) {
+  auto* pProjekt = reinterpret_cast<CProjekt*>(lParam);
+  if (pProjekt == nullptr) {
+    if (m_pStorage != nullptr) m_pStorage->SetOwnerWindow(nullptr);
+    ForgetStorage();
+    return 0;
+  }
+  m_hGroups = m_hCalendar = m_hEvents = nullptr;
+  m_pProjekt = pProjekt;
+  m_pStorage = FpmStorageOf(pProjekt);
+  CWnd* pParent = GetParent();
+  auto* pWnd = pParent != nullptr ? dynamic_cast<CFahrplanWnd*>(pParent->GetParent()) : nullptr;
+  if (m_pStorage != nullptr && pWnd != nullptr) m_pStorage->SetOwnerWindow(pWnd);
+  return 0;
 }
 
 // Denied (wParam 0), reloaded (lParam 0) or rejected: logged and entered as a system event;
@@ -442,7 +495,9 @@ void CFPMTreeAuswahl::OnRename() {
 
 void CFPMTreeAuswahl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   CFPMBaseItem* pItem = SelectedItem();
-  if (nChar == VK_INSERT && pItem != nullptr && SelectedMay(0)) {
+  if (nChar == VK_ESCAPE) {
+    CancelCuts();
+  } else if (nChar == VK_INSERT && pItem != nullptr && SelectedMay(0)) {
     pItem->CreateChild();
   } else if (nChar == VK_DELETE && pItem != nullptr) {
     const WORD wKind = pItem->GetKind();
@@ -609,7 +664,7 @@ BOOL CFPMTreeAuswahl::ActivateSelected() {
   auto* pFahrplan = pItem != nullptr ? dynamic_cast<CFahrplan*>(pItem->GetObject()) : nullptr;
   if (pFahrplan == nullptr) return FALSE;
   CFpmDataLockScope lock;
-  if (!pFahrplan->GetRights().CanChange(kActiveUser, kActiveUser, kActiveUser, kActiveUser)) return FALSE;
+  if (!AuthorizesEdit(*pFahrplan)) return FALSE;
   pFahrplan->SetActive(!pFahrplan->Active);
   int nPicture = 0;
   int nSelected = 0;
@@ -639,4 +694,108 @@ BOOL CFPMTreeAuswahl::Undo() {
   if (m_pStorage == nullptr) return FALSE;
   if (QV_MessageBox(m_pProjekt, IDS_FPM_CANCEL_CHANGES, MB_YESNO) != IDYES) return FALSE;
   return m_pStorage->RejectChanges();
+}
+
+void CFPMTreeAuswahl::OnAddVariable() {
+  if (IsCommandEnabled(kCmdAddVariable)) AddVariables();
+}
+
+void CFPMTreeAuswahl::OnAddFunction() {
+  if (IsCommandEnabled(kCmdAddFunction)) AddFunctions();
+}
+
+template <class Item>
+CFahrplan* CFPMTreeAuswahl::SelectedEditableSchedule() const {
+  auto* pItem = dynamic_cast<Item*>(SelectedItem());
+  auto* pFahrplan = pItem != nullptr ? dynamic_cast<CFahrplan*>(pItem->GetObject()) : nullptr;
+  return pFahrplan != nullptr && AuthorizesEdit(*pFahrplan) ? pFahrplan : nullptr;
+}
+
+template <class Item>
+BOOL CFPMTreeAuswahl::InsertLineNodes(const CPtrList& added, BOOL (Item::*pAdd)(const CPtrList&, HTREEITEM)) {
+  const HTREEITEM hNode = GetSelectedItem();
+  auto* pItem = dynamic_cast<Item*>(SelectedItem());
+  if (pItem == nullptr) return FALSE;
+  BOOL bInserted = TRUE;
+  if (pItem->AreChildrenFilled()) bInserted = (pItem->*pAdd)(added, hNode);
+  else Expand(hNode, TVE_EXPAND);
+  pItem->NotifyModified(kFpmLinesAdded);
+  SortChildren(hNode);
+  return bInserted;
+}
+
+BOOL CFPMTreeAuswahl::SelectLines(CFahrplan& fahrplan, BOOL bFunctions, CPtrList& added) {
+  return bFunctions ? fahrplan.SelectFunctions(this, added) : fahrplan.SelectVariables(this, added);
+}
+
+BOOL CFPMTreeAuswahl::AddVariables() {
+  CFpmEditGuard edit(m_pStorage);
+  CFahrplan* pFahrplan = SelectedEditableSchedule<CFPVariableItem>();
+  CPtrList added;
+  if (pFahrplan == nullptr || !SelectLines(*pFahrplan, FALSE, added)) return FALSE;
+  return InsertLineNodes(added, &CFPVariableItem::AddVariableNodes);
+}
+
+BOOL CFPMTreeAuswahl::AddFunctions() {
+  CFpmEditGuard edit(m_pStorage);
+  CFahrplan* pFahrplan = SelectedEditableSchedule<CFPFunctionItem>();
+  CPtrList added;
+  if (pFahrplan == nullptr || !SelectLines(*pFahrplan, TRUE, added)) return FALSE;
+  return InsertLineNodes(added, &CFPFunctionItem::AddFunctionNodes);
+}
+
+BOOL CFPMTreeAuswahl::EditSettings() {
+  CEinstellungen* pSettings = m_pStorage != nullptr ? m_pStorage->GetSettings(TRUE) : nullptr;
+  if (pSettings == nullptr) return FALSE;
+  CvynOrSheet sheet(m_pProjekt, IDS_FPM_SCHEDULER, this);
+  CFpmTableColorPage page(m_pProjekt);
+  page.ExchangeOptions(pSettings->GetCalOptions(), TRUE);
+  sheet.AddPage(&page);
+  if (sheet.DoModal() != IDOK) return FALSE;
+  page.ExchangeOptions(pSettings->GetCalOptions(), FALSE);
+  return m_pStorage->MarkSettingsChanged(pSettings);
+}
+
+BOOL CFPMTreeAuswahl::AddCutEntry(const CString& strPath, HTREEITEM hNode) {
+  m_cutNodes.SetAt(strPath, hNode);
+  return TRUE;
+}
+
+BOOL CFPMTreeAuswahl::FindCutEntry(const CString& strPath) const {
+  void* pNode = nullptr;
+  return m_cutNodes.Lookup(strPath, pNode);
+}
+
+BOOL CFPMTreeAuswahl::RemoveCutEntry(const CString& strPath) { return m_cutNodes.RemoveKey(strPath); }
+
+BOOL CFPMTreeAuswahl::DeleteCutEntry(const CString& strPath) {
+  void* pNode = nullptr;
+  if (!m_cutNodes.Lookup(strPath, pNode)) return FALSE;
+  const auto hNode = static_cast<HTREEITEM>(pNode);
+  CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, hNode);
+  if (pItem == nullptr) return FALSE;
+  pItem->Delete();
+  DeleteItem(hNode);
+  return TRUE;
+}
+
+void CFPMTreeAuswahl::CancelCuts() {
+  if (m_cutNodes.IsEmpty()) return;
+  for (POSITION pos = m_cutNodes.GetStartPosition(); pos != nullptr;) {
+    CString strPath;
+    void* pNode = nullptr;
+    m_cutNodes.GetNextAssoc(pos, strPath, pNode);
+    const auto hNode = static_cast<HTREEITEM>(pNode);
+    if (CFPMBaseItem* pItem = CFPMBaseItem::ItemOf(*this, hNode)) pItem->ShowAsNormal(hNode);
+  }
+  if (!::OpenClipboard(m_hWnd)) return;
+  ::EmptyClipboard();
+  m_cutNodes.RemoveAll();
+  ::CloseClipboard();
+}
+
+void CFPMTreeAuswahl::OnDeleteItem(NMHDR* pNotify, LRESULT* pResult) {
+  const auto* pTree = reinterpret_cast<const NMTREEVIEW*>(pNotify);
+  if (const auto* pItem = reinterpret_cast<const CFPMBaseItem*>(pTree->itemOld.lParam)) m_cutNodes.RemoveKey(pItem->GetCaption());
+  CFpmTreeSelection::OnDeleteItem(pNotify, pResult);
 }

@@ -159,6 +159,8 @@ int CFahrplanWnd::OnCreate(LPCREATESTRUCT pCreate) {
   CRect client;
   GetClientRect(&client);
   m_splitter.MoveWindow(&client);
+  // The splitter may have had this size before its panes came, so no WM_SIZE lays them out.
+  m_splitter.RecalcLayout();
   if (m_pProjekt != nullptr) OnProjectLoaded(0, reinterpret_cast<LPARAM>(m_pProjekt));
   return 0;
 }
@@ -201,7 +203,9 @@ LRESULT CFahrplanWnd::OnProjectLoaded(WPARAM, LPARAM lParam) {
   m_pProjekt = pProjekt;
   m_pStorage = FpmStorageOf(pProjekt);
   if (m_splitter.GetSafeHwnd() == nullptr) return -1;
-  if (m_pStorage != nullptr) m_pStorage->SetOwnerWindow(this);
+  for (CWnd* pPane : {static_cast<CWnd*>(GetTreePane()), static_cast<CWnd*>(GetTablePane())}) {
+    if (pPane != nullptr) pPane->SendMessage(kMsgProjectLoaded, 0, lParam);
+  }
   if (CFPMTreeAuswahl* pTree = GetTreePane()) {
     if (m_pStorage != nullptr) {
       pTree->FillFromStorage(m_pStorage);

@@ -4,6 +4,7 @@
 // an on/off period made on Monday through the period dialog switches SchedLamp there.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -13,7 +14,16 @@ namespace {
 
 using namespace scheduler_screen_test;
 
-class SchedulerScreenRun : public app_test::DemoRunTest {};
+class SchedulerScreenRun : public app_test::DemoRunTest {
+ protected:
+  // The start screen opens no other windows, so that the scheduler screen is seen whole.
+  void SetUp() override {
+    CDemoProject demo = MakeDemoProject(m_folder);
+    demo.screens.front().dwOpenFunction = 0;
+    ASSERT_TRUE(WriteProjectFolder(demo));
+    ASSERT_TRUE(WriteDemoSettings(vyn::ProgramFolder() + "/VYNOR6.INI", m_folder));
+  }
+};
 
 TEST_F(SchedulerScreenRun, SchedulesOpensTheScreenAndLampShowsItsWeek) {
   CVynorApp app;
@@ -42,10 +52,10 @@ TEST_F(SchedulerScreenRun, SchedulesOpensTheScreenAndLampShowsItsWeek) {
   tree.SelectItem(tree.GetRootItem());
   EXPECT_FALSE(deleteUnlocked()) << "the root may not";
   tree.SelectItem(hLamp);
-  // VYN_SCHEDULER_SHOT=<file> keeps a picture of the screen, as the demo shows it.
-  if (const char* pszShot = std::getenv("VYN_SCHEDULER_SHOT")) {
-    app_test::Pump();
-    vyn::SaveFramePng(pszShot);
+  // VYN_TEST_SCREENSHOTS=<folder> keeps a picture of the screen, as the demo shows it.
+  if (const char* pszFolder = std::getenv("VYN_TEST_SCREENSHOTS")) {
+    app_test::PumpFor(std::chrono::milliseconds(500));
+    vyn::SaveFramePng((std::string(pszFolder) + "/scheduler-screen.png").c_str());
   }
   app_test::CloseApp(app);
 }

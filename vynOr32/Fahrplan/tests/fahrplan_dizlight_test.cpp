@@ -233,6 +233,44 @@ TEST_F(DizLight, DeletingTakesOnePointPerSelectedRowWithItsPartner) {
   EXPECT_TRUE(m_storage.m_bModified);
 }
 
+// Records where the table's popup would be shown.
+class PopupTable : public CDizLightTable {
+ public:
+  std::vector<CPoint> shown;
+
+ protected:
+  void TrackTablePopup(CMenu& popup, CPoint point) override {
+    EXPECT_NE(popup.GetMenuState(kCmdOnOffPoint, MF_BYCOMMAND), static_cast<UINT>(-1));
+    shown.push_back(point);
+  }
+};
+
+TEST_F(DizLight, ShiftF10ShowsTheTablesPopupAtTheCursorInsideTheTable) {
+  PopupTable table;
+  ASSERT_TRUE(table.Create(CRect(200, 0, 790, 580), &m_frame, 102));
+  MSG key{table.m_hWnd, WM_KEYDOWN, VK_F10, 0, 0, {}};
+  CPoint inside(300, 100);
+  m_frame.ClientToScreen(&inside);
+  ::SetCursorPos(inside.x, inside.y);
+  vyn::InjectKey(VK_SHIFT, true);
+  EXPECT_TRUE(table.PreTranslateMessage(&key));
+  EXPECT_TRUE(table.shown.empty()) << "no schedule shown";
+  EXPECT_TRUE(table.ShowSchedule(Week({u"A"}), kFpmItemSchedule, 1));
+  EXPECT_TRUE(table.PreTranslateMessage(&key));
+  key.message = WM_SYSKEYDOWN;
+  EXPECT_TRUE(table.PreTranslateMessage(&key));
+  EXPECT_EQ(table.shown, (std::vector<CPoint>{inside, inside}));
+  ::SetCursorPos(inside.x - 200, inside.y);  // over the tree
+  EXPECT_TRUE(table.PreTranslateMessage(&key));
+  EXPECT_EQ(table.shown.size(), 2u);
+  vyn::InjectKey(VK_SHIFT, false);
+  ::SetCursorPos(inside.x, inside.y);
+  key.message = WM_KEYDOWN;
+  EXPECT_FALSE(table.PreTranslateMessage(&key)) << "F10 alone is not the popup's";
+  EXPECT_EQ(table.shown.size(), 2u);
+  table.DestroyWindow();
+}
+
 TEST_F(DizLight, ARightClickOutsideTheSelectionSelectsItsCellAndEscapeDropsTheSelection) {
   CFahrplan* pWeek = Week({u"A", u"B"});
   ASSERT_TRUE(m_table.ShowSchedule(pWeek, kFpmItemSchedule, 1));

@@ -5,21 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "../../Sollwert/tests/DialogScript.h"
 #include "MsgBoxTesting.h"
 #include "ProjektTesting.h"
 #include "platform/afx_menu.h"
 #include "platform/ui.h"
 #include "vynor/Fahrplan/Einstellungen.h"
+#include "vynor/Fahrplan/Fahrplan.h"
 #include "vynor/Fahrplan/FahrplanAuswahl.h"
 #include "vynor/Fahrplan/FPMFilter.h"
 #include "vynor/Fahrplan/FPMStorage.h"
+#include "vynor/Fahrplan/FpmPageTexts.h"
+#include "vynor/Fahrplan/FpmPages.h"
 #include "vynor/Fahrplan/FpmScreenTexts.h"
 #include "vynor/Fahrplan/FpmTreeItems.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Fahrplan/TimeModel.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Treiber/VarVerw.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/Variablen/BaseType.h"
+#include "vynor/Variablen/VariableRT.h"
 
 namespace {
 
@@ -30,11 +37,20 @@ class AnsweringTree : public CFPMTreeAuswahl {
  public:
   int m_nAnswer = IDNO;
   std::vector<WORD> m_asked;
+  // The variables the operator picks, and whether an edit of the tree ran while picking.
+  std::vector<CVariableBase*> m_picks;
+  BYTE m_byEditWhilePicking = 0;
 
  protected:
   int ConfirmDelete(CFPMBaseItem& item, int) override {
     m_asked.push_back(item.GetKind());
     return m_nAnswer;
+  }
+  BOOL SelectLines(CFahrplan& fahrplan, BOOL, CPtrList& added) override {
+    m_byEditWhilePicking = GetStorage()->EditMarker;
+    CPtrList picks;
+    for (CVariableBase* pVariable : m_picks) picks.AddTail(pVariable);
+    return fahrplan.AddVariableLines(&picks, added);
   }
 };
 
@@ -301,6 +317,126 @@ TEST_F(ObjectTree, AGroupsPopupGreysWhatTheGroupDoesNotAllow) {
   EXPECT_FALSE(greyed(CFPMTreeAuswahl::kCmdRename));
   EXPECT_FALSE(greyed(CFPMTreeAuswahl::kCmdProperties));
   menu.DestroyMenu();
+}
+
+TEST_F(ObjectTree, AddVariableGivesTheOpenVariablesFolderANodePerPickedVariableInsideAnEdit) {
+  CVarVerw verw(&m_projekt);
+  verw.AddType(new CSimpleType(&m_projekt, QV_TYPE_BOOL, u"BOOL", QV_TYPE_BOOL, TRUE));
+  m_projekt.SetVarVerw(&verw);
+  for (DWORD dwId : {1u, 2u}) {
+    auto* pVariable = new CVariableRT(&m_projekt, dwId, static_cast<CSimpleType*>(verw.GetType(QV_TYPE_BOOL)), 0, 0);
+    pVariable->SetName(dwId == 1 ? u"Pump" : u"Fan");
+    verw.AddVariable(pVariable);
+    m_tree.m_picks.push_back(pVariable);
+  }
+  const HTREEITEM hSchedules = Folder(u"Schedules");
+  m_tree.Expand(hSchedules, TVE_EXPAND);
+  const HTREEITEM hS = Child(hSchedules, u"S");
+  m_tree.Expand(hS, TVE_EXPAND);
+  HTREEITEM hVariables = m_tree.GetChildItem(hS);
+  while (hVariables != nullptr && dynamic_cast<CFPVariableItem*>(CFPMBaseItem::ItemOf(m_tree, hVariables)) == nullptr)
+    hVariables = m_tree.GetNextSiblingItem(hVariables);
+  ASSERT_NE(hVariables, nullptr) << Utf8(m_tree.GetItemText(m_tree.GetChildItem(hS)));
+  m_tree.Expand(hVariables, TVE_EXPAND);
+  m_tree.SelectItem(hVariables);
+  EXPECT_TRUE(m_tree.IsCommandEnabled(CFPMTreeAuswahl::kCmdAddVariable));
+  m_tree.SendMessage(WM_COMMAND, CFPMTreeAuswahl::kCmdAddVariable, 0);
+  EXPECT_EQ(m_tree.m_byEditWhilePicking, 1);
+  EXPECT_EQ(m_storage.EditMarker, 0);
+  EXPECT_EQ(Labels(hVariables), (std::vector<std::string>{"Fan", "Pump"}));  // sorted
+  EXPECT_EQ(m_storage.FindSchedule(u"G.S", TRUE)->GetLines()->GetCount(), 2);
+  // On another node Add variable does nothing.
+  m_tree.m_byEditWhilePicking = 0;
+  m_tree.SelectItem(hS);
+  EXPECT_FALSE(m_tree.AddVariables());
+  EXPECT_EQ(m_tree.m_byEditWhilePicking, 0);
+  m_projekt.SetVarVerw(nullptr);
+}
+
+// The colours page of the settings sheet: the sheet's button ends it, after the first entry's
+// foreground became colour 9.
+void ChooseForegroundNine(UINT nButton) {
+  HWND hSheet = ::GetActiveWindow();
+  HWND hPage = nullptr;
+  for (HWND hChild = ::GetWindow(hSheet, GW_CHILD); hPage == nullptr && hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+    if (::GetDlgItem(hChild, IDC_FPM_FOREGROUND) != nullptr) hPage = hChild;
+  }
+  ASSERT_NE(hPage, nullptr) << "the settings sheet is up with its colours page";
+  HWND hCombo = ::GetDlgItem(hPage, IDC_FPM_FOREGROUND);
+  ::SendMessage(hCombo, CB_SETCURSEL, 9, 0);
+  ::SendMessage(hPage, WM_COMMAND, MAKEWPARAM(IDC_FPM_FOREGROUND, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
+  ::PostMessage(hSheet, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+}
+
+TEST_F(ObjectTree, TheSettingsSheetStoresTheChosenTableColoursOnOkOnly) {
+  for (UINT nButton : {IDCANCEL, IDOK}) {
+    sollwert_test::Script script({[nButton] { ChooseForegroundNine(nButton); }});
+    m_tree.SendMessage(WM_COMMAND, CFPMTreeAuswahl::kCmdSettings, 0);
+    CFpmTableColorPage stored(&m_projekt);
+    stored.ExchangeOptions(m_storage.GetSettings(TRUE)->GetCalOptions(), TRUE);
+    EXPECT_EQ(stored.GetColour(0, 0, FALSE), nButton == IDOK ? 9 : 0) << nButton;
+    EXPECT_EQ(m_storage.m_bModified != FALSE, nButton == IDOK) << nButton;
+  }
+}
+
+bool ClipboardHasText() {
+  if (!::OpenClipboard(nullptr)) return false;
+  const bool bText = ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+  ::CloseClipboard();
+  return bText;
+}
+
+TEST_F(ObjectTree, EscapeShowsTheCutNodesAsNormalAndEmptiesTheClipboardOnlyWhenNodesWereCut) {
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, 4);
+  ::SetClipboardData(CF_UNICODETEXT, hText);
+  ::CloseClipboard();
+  const HTREEITEM hSchedules = Folder(u"Schedules");
+  m_tree.Expand(hSchedules, TVE_EXPAND);
+  const HTREEITEM hS = Child(hSchedules, u"S");
+  m_tree.SetItemImage(hS, 10, 10);
+  m_tree.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(ClipboardHasText()) << "nothing was cut";
+
+  ASSERT_TRUE(m_tree.AddCutEntry(u"G.S", hS));
+  EXPECT_TRUE(m_tree.FindCutEntry(u"G.S"));
+  m_tree.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  int nImage = 0;
+  int nSelected = 0;
+  m_tree.GetItemImage(hS, nImage, nSelected);
+  EXPECT_EQ(nImage, 3);
+  EXPECT_FALSE(ClipboardHasText());
+  EXPECT_FALSE(m_tree.FindCutEntry(u"G.S"));
+
+  // A node that goes leaves the map; a cut node deleted through the map takes its object along.
+  m_tree.AddCutEntry(u"G.S", hS);
+  m_tree.AddCutEntry(u"G.Other", m_tree.GetGroupsFolder());
+  m_tree.DeleteItem(m_tree.GetGroupsFolder());
+  EXPECT_FALSE(m_tree.FindCutEntry(u"G.S"));
+  EXPECT_TRUE(m_tree.RemoveCutEntry(u"G.Other")) << "keyed by another path than the node's";
+  m_tree.FillFromStorage(&m_storage);
+  m_tree.Expand(m_tree.GetRoot(), TVE_EXPAND);
+  const HTREEITEM hFolder = Folder(u"Schedules");
+  m_tree.Expand(hFolder, TVE_EXPAND);
+  const HTREEITEM hAgain = Child(hFolder, u"S");
+  ASSERT_NE(hAgain, nullptr);
+  m_tree.AddCutEntry(u"G.S", hAgain);
+  EXPECT_TRUE(m_tree.DeleteCutEntry(u"G.S"));
+  EXPECT_EQ(m_pGroup->FindFahrplan(u"S"), nullptr);
+  EXPECT_FALSE(m_tree.FindCutEntry(u"G.S"));
+  EXPECT_FALSE(m_tree.DeleteCutEntry(u"G.S"));
+}
+
+TEST_F(ObjectTree, AFilterFillSelectsTheFiltersObjectAndAFilterWithoutProjectLeavesNoStorage) {
+  CFPMFilter filter(&m_projekt);
+  filter.Titel = u"G.S";
+  ASSERT_TRUE(m_tree.FillFromFilter(&filter));
+  EXPECT_EQ(m_tree.GetItemText(m_tree.GetSelectedItem()), CString(u"S"));
+  EXPECT_EQ(CFPMBaseItem::ItemOf(m_tree, m_tree.GetSelectedItem())->GetCaption(), CString(u"G.S"));
+  CFPMFilter other;
+  EXPECT_FALSE(m_tree.FillFromFilter(&other));
+  EXPECT_EQ(m_tree.GetStorage(), nullptr);
 }
 
 }  // namespace

@@ -7,11 +7,16 @@
 #include <memory>
 
 #include "FpmStations.h"
+#include "ProjektTesting.h"
 #include "qvtools/QV_Host.h"
+#include "vynor/Fahrplan/DizLight.h"
 #include "vynor/Fahrplan/DizTreeItem.h"
+#include "vynor/Fahrplan/FahrplanWnd.h"
+#include "vynor/Fahrplan/FpmTreeItems.h"
 #include "vynor/Fahrplan/FPUserEvent.h"
 #include "vynor/Fahrplan/FpmNetStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
+#include "vynor/Users/UserListe.h"
 
 namespace {
 
@@ -97,6 +102,31 @@ TEST_F(FpmRoles, AClientsSaveIsStoredByTheServerAndTheStandbyAndAnswered) {
   EXPECT_TRUE(std::filesystem::exists(m_net.FileOf(m_b, "fpm.cmp")));
   EXPECT_FALSE(m_pClient->m_bModified);
   EXPECT_TRUE(m_pClient->GetChangeSet()->IsEmpty());
+}
+
+TEST_F(FpmRoles, ASaveFromTheSchedulerScreenOfAClientReachesTheServer) {
+  projekt_test::Display display;
+  CProjektRT& projekt = *m_c.projekt;
+  CUserListe users(&projekt);
+  projekt.SetScheduler(m_pClient.get());
+  projekt.SetUserListe(&users);
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+  auto* pWnd = new CFahrplanWnd(&projekt);
+  ASSERT_TRUE(pWnd->Create(nullptr, u"Scheduler", WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 580), &frame));
+  pWnd->SendMessage(CFahrplanWnd::kMsgDelegateCommand, CDizLightTree::kCmdCreate, 0);
+  pWnd->GetTreePane()->SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+  EXPECT_TRUE(m_pClient->m_bModified);
+  pWnd->SendMessage(CFahrplanWnd::kMsgDelegateCommand, CFPMTreeAuswahl::kCmdSave, 0);
+  const CTechGroup* pLight = m_pServer->GetTechGroup(CDizLightRoot::kGroupName, FALSE);
+  ASSERT_NE(pLight, nullptr);
+  EXPECT_NE(pLight->FindFahrplan(u"New schedule1"), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(m_net.FileOf(m_s, "fpm.cmp")));
+  EXPECT_FALSE(m_pClient->m_bModified);
+  pWnd->DestroyWindow();
+  frame.DestroyWindow();
+  projekt.SetUserListe(nullptr);
+  projekt.SetScheduler(nullptr);
 }
 
 TEST_F(FpmRoles, ATriggerOnTheClientReachesServerAndStandby) {

@@ -105,6 +105,32 @@ TEST_F(SchedulerWnd, TheFrameHoldsTheTreeAndTheTableOfTheProject) {
   EXPECT_EQ(pTree->GetItemText(pTree->GetRootItem()), CString(u"Scheduler"));
   EXPECT_EQ(m_storage.GetOwnerWindow(), m_pWnd);
   EXPECT_NE(m_storage.GetTechGroup(u"Diz_Light", TRUE), nullptr);
+  // The panes share the window from its creation: the tree on the left, the table beside it.
+  CRect tree;
+  CRect table;
+  pTree->GetWindowRect(&tree);
+  m_pWnd->GetTablePane()->GetWindowRect(&table);
+  EXPECT_GT(tree.Width(), 0);
+  EXPECT_GT(tree.Height(), 500);
+  EXPECT_GT(table.left, tree.left);
+  EXPECT_GT(table.Width(), 500);
+}
+
+TEST_F(SchedulerWnd, TheTreeAttachedToNoProjectLetsGoOfTheStorageAndAttachedAgainMakesTheWindowItsOwner) {
+  CFPMTreeAuswahl* pTree = m_pWnd->GetTreePane();
+  pTree->SendMessage(CFahrplanWnd::kMsgProjectLoaded, 0, 0);
+  EXPECT_EQ(pTree->GetStorage(), nullptr);
+  EXPECT_EQ(m_storage.GetOwnerWindow(), nullptr);
+  pTree->SendMessage(CFahrplanWnd::kMsgProjectLoaded, 0, reinterpret_cast<LPARAM>(&m_projekt));
+  EXPECT_EQ(pTree->GetStorage(), &m_storage);
+  EXPECT_EQ(m_storage.GetOwnerWindow(), m_pWnd);
+  // A tree outside a scheduler window takes the storage and leaves its owner alone.
+  CFPMTreeAuswahl alone;
+  ASSERT_TRUE(alone.Create(WS_CHILD, CRect(0, 0, 100, 100), &m_frame, 300));
+  alone.SendMessage(CFahrplanWnd::kMsgProjectLoaded, 0, reinterpret_cast<LPARAM>(&m_projekt));
+  EXPECT_EQ(alone.GetStorage(), &m_storage);
+  EXPECT_EQ(m_storage.GetOwnerWindow(), m_pWnd);
+  alone.DestroyWindow();
 }
 
 TEST_F(SchedulerWnd, ADelegatedCommandReachesThePanes) {
@@ -167,6 +193,22 @@ TEST_F(SchedulerWnd, ASelectedNodeTellsTheScreenItsKindUnlessAReloadTurnsItIntoA
   pTree->SelectItem(hRoot);
   EXPECT_TRUE(m_frame.reported.empty());
   EXPECT_EQ(m_storage.ReloadNotice, 0);
+}
+
+TEST_F(SchedulerWnd, ASchedulesWeekComesBackWhenTheScheduleIsSelectedAgain) {
+  CFPMTreeAuswahl* pTree = m_pWnd->GetTreePane();
+  m_pWnd->SendMessage(CFahrplanWnd::kMsgDelegateCommand, CDizLightTree::kCmdCreate, 0);
+  pTree->SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+  const HTREEITEM hSchedule = pTree->GetChildItem(pTree->GetRootItem());
+  ASSERT_NE(hSchedule, nullptr);
+  CDizLightTable& table = *m_pWnd->GetTablePane();
+  pTree->SelectItem(hSchedule);
+  const int nRows = table.GetRowCount();
+  ASSERT_GT(nRows, 1);
+  pTree->SelectItem(pTree->GetRootItem());
+  EXPECT_EQ(table.GetRowCount(), 0);
+  pTree->SelectItem(hSchedule);
+  EXPECT_EQ(table.GetRowCount(), nRows);
 }
 
 TEST_F(SchedulerWnd, ADiscardShowsTheStorageAnewAndOnlyAReloadReportThatIsNoDenialTakesTheNotice) {

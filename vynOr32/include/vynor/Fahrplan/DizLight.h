@@ -144,6 +144,9 @@ class CDizLightTable : public CGridCtrl {
   // went.
   BOOL DeleteSpecialSchedules();
 
+  // Shift+F10 shows the table's popup at the cursor.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
   COLORREF GetIntervalColour(int n) const { return m_colours[n - 1]; }
   const GUID& GetNilId() const { return m_nilId; }
   CFahrplan* GetSchedule() const { return m_pFahrplan; }
@@ -151,6 +154,10 @@ class CDizLightTable : public CGridCtrl {
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Shows the table's popup at the point of the client area while a schedule is shown.
+  void ShowTablePopup(CPoint point);
+  // Tracks the popup at the screen point with the table as owner.
+  virtual void TrackTablePopup(CMenu& popup, CPoint point);
   // The period dialog on the shown schedule (RunFpmPeriodDialog).
   virtual BOOL RunPeriodDialog(CObList& schedules, CFpmPeriod& period);
   int OnCreate(LPCREATESTRUCT pCreate);

@@ -6,9 +6,12 @@
 
 #include <functional>
 
+#include "platform/afx_list.h"
 #include "platform/afx_listctrl.h"
+#include "platform/afx_map.h"
 #include "qvtools/QV_ImageList.h"
 
+class CFahrplan;
 class CFpmBaseStorage;
 class CFpmViewRecord;
 class CFPMBaseItem;
@@ -79,6 +82,7 @@ class CFpmTreeSelection : public CTreeCtrl {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT pCreate);
   void OnItemExpanding(NMHDR* pNotify, LRESULT* pResult);
+  void OnSelChanging(NMHDR* pNotify, LRESULT* pResult);
   void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
   void OnDeleteItem(NMHDR* pNotify, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
@@ -129,6 +133,9 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   static constexpr UINT kCmdReplace = 4848;
   static constexpr UINT kCmdCopy = 57634;
   static constexpr UINT kCmdCut = 57635;
+  static constexpr UINT kCmdAddVariable = 5160;
+  static constexpr UINT kCmdAddFunction = 5161;
+  static constexpr UINT kCmdSettings = 5156;
   // The selected item's kind, to the splitter the tree is a pane of.
   static constexpr UINT kMsgSelectionToSplitter = WM_USER + 266;
   // The answers of the delete confirmation besides Yes.
@@ -139,6 +146,9 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   CFPMTreeAuswahl();
   ~CFPMTreeAuswahl() override = default;
 
+  // The filter's tree with the node of the filter's object path selected; without the
+  // filter's project the tree lets go of its storage.
+  BOOL FillFromFilter(CFPMFilter* pFilter) override;
   // The enabling of a popup command for the selected node.
   virtual BOOL IsCommandEnabled(UINT nId);
   // The message a new label is refused with (0: it may stand).
@@ -160,6 +170,22 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   BOOL Save();
   // Rejects the pending changes after the operator confirmed message 3833.
   BOOL Undo();
+  // The variables or functions the operator picks become lines of the selected variables or
+  // functions folder's schedule and nodes below the folder, inside an edit of the tree.
+  BOOL AddVariables();
+  BOOL AddFunctions();
+  // The scheduler's settings sheet with the table colours page on the settings' calendar
+  // options; on OK the options take the page's colours and the storage keeps them as a change.
+  BOOL EditSettings();
+
+  // The nodes cut to the clipboard, by object path. Escape gives them their normal pictures
+  // back and empties the clipboard; a deleted node leaves the map.
+  BOOL AddCutEntry(const CString& strPath, HTREEITEM hNode);
+  BOOL FindCutEntry(const CString& strPath) const;
+  BOOL RemoveCutEntry(const CString& strPath);
+  // The cut node's item deletes its object (whatever it answers) and the node goes; FALSE
+  // when the path has no cut node with an item.
+  BOOL DeleteCutEntry(const CString& strPath);
 
   UINT GetTreeClipboardFormat() const { return m_nTreeFormat; }
 
@@ -167,7 +193,14 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   // The operator's answer to deleting the item (IDYES, kYesAll, kNoAll or another).
   virtual int ConfirmDelete(CFPMBaseItem& item, int nCount);
+  // The operator's pick of variables (or functions) for the schedule: the lines it gained.
+  // FALSE when the pick was cancelled.
+  virtual BOOL SelectLines(CFahrplan& fahrplan, BOOL bFunctions, CPtrList& added);
   void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
+  void OnDeleteItem(NMHDR* pNotify, LRESULT* pResult);
+  // WM_USER+235: the tree takes the project's storage, and a scheduler window it is a pane of
+  // becomes the storage's owner window; without a project it lets go of the storage.
+  LRESULT OnAttachProject(WPARAM wParam, LPARAM lParam);
   LRESULT OnReloadReport(WPARAM wParam, LPARAM lParam);
   void OnBeginLabelEdit(NMHDR* pNotify, LRESULT* pResult);
   void OnEndLabelEdit(NMHDR* pNotify, LRESULT* pResult);
@@ -183,6 +216,9 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
   void OnRename();
   void OnSave() { Save(); }
   void OnUndo() { Undo(); }
+  void OnAddVariable();
+  void OnAddFunction();
+  void OnSettings() { EditSettings(); }
   // The selected item's properties, when the command is enabled.
   void OnProperties();
   // The rights dialog on the selected item's rights; a change marks the item's object (a fixed
@@ -192,13 +228,27 @@ class CFPMTreeAuswahl : public CFpmTreeSelection {
 
  protected:
   CFPMBaseItem* SelectedItem() const;
+  // The folder members and the storage (with its project) go.
+  void ForgetStorage();
+  // The schedule of the selected item when it is of the class and the active user may edit it.
+  template <class Item>
+  CFahrplan* SelectedEditableSchedule() const;
+  // The nodes of the added lines below the selected folder; a folder not filled yet is opened
+  // and shows them with the rest.
+  template <class Item>
+  BOOL InsertLineNodes(const CPtrList& added, BOOL (Item::*pAdd)(const CPtrList&, HTREEITEM));
   // Whether the selected item's rights let the active user act: 0 create, 1 change,
   // 2 rename, 3 delete. FALSE without rights object.
   BOOL SelectedMay(int nRight) const;
   // The name made unique by " <n>" from 0 to 999; the base itself when all are taken.
   static CString UniqueName(const CString& strBase, const std::function<bool(const CString&)>& isFree);
 
+  // Escape: the cut nodes are shown as normal again; the clipboard and the map are emptied
+  // when the clipboard opens.
+  void CancelCuts();
+
   CString m_strRootCaption;
   CString m_strLabelBeforeEdit;
   UINT m_nTreeFormat = 0;
+  CMapStringToPtr m_cutNodes{10};
 };

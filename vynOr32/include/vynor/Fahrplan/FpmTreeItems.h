@@ -92,6 +92,8 @@ class CFPMBaseItem : public CObject {
   // children and puts the placeholder back. Always TRUE.
   virtual BOOL OnItemExpanding(const NMTREEVIEWW& notify);
   virtual BOOL OnSelected(HTREEITEM hNode);
+  // The selection leaves the node: its view goes.
+  virtual void OnDeselected() { DeleteViewData(); }
   // In the captions of the node's descendants the first occurrence of the old text becomes
   // the new one.
   virtual BOOL RenameChildren(HTREEITEM hNode, const CString& strOld, const CString& strNew, DWORD dwFlag);

@@ -669,8 +669,7 @@ BOOL CFpmStorage::CycleStep(const CLTime& now) {
   if (GetTechGroups() == nullptr) return FALSE;
   PruneUserEventRecords(now);
   HandleClockJump(now);
-  if (TakeoverCatchUp != 0) {
-    TakeoverCatchUp = 0;
+  if (TakeoverCatchUp.exchange(0) != 0) {
     const CEinstellungen* pSettings = GetSettings(FALSE);
     if (pSettings != nullptr && pSettings->RecalcAfterStandbySwitch != 0) PrepareDay(m_lastCycleTime - 29);
   }

@@ -1,6 +1,7 @@
 #include "vynor/Fahrplan/FpmSync.h"
 
 #include <cassert>
+#include <functional>
 
 CCriticalSection& FpmDataLock() {
   static CCriticalSection lock;
@@ -107,8 +108,11 @@ void CSyncMapDay2Model::Serialize(CArchive& ar) {
 
 void CSyncMapDay2Model::CopyFrom(CSyncMapDay2Model& other) {
   if (&other == this) return;
-  CFpmContainerLock lock(&GetLock());
-  CFpmContainerLock otherLock(&other.GetLock());
+  // The two maps are locked in the order of their addresses, so that a copy one way and one the
+  // other way round never wait on each other.
+  const bool bOwnFirst = std::less<CSyncMapDay2Model*>()(this, &other);
+  CFpmContainerLock firstLock(bOwnFirst ? &GetLock() : &other.GetLock());
+  CFpmContainerLock secondLock(bOwnFirst ? &other.GetLock() : &GetLock());
   DeleteAll();
   for (POSITION pos = other.GetStartPosition(); pos != nullptr;) {
     DWORD key = 0;

@@ -275,6 +275,14 @@ CNetModuleInfo* QV_CNetProjectAdviseSink::FindModule(DWORD dwModule) const {
   return m_modules.Lookup(dwModule, pInfo) ? pInfo : nullptr;
 }
 
+BOOL QV_CNetProjectAdviseSink::FindModuleThread(DWORD dwModule, BOOL& bMainThread) const {
+  CSingleLock lock(&m_modulesLock, TRUE);
+  CNetModuleInfo* pInfo = nullptr;
+  if (!m_modules.Lookup(dwModule, pInfo)) return FALSE;
+  bMainThread = pInfo->m_bMainThread;
+  return TRUE;
+}
+
 void QV_CNetProjectAdviseSink::RemoveAllModules() {
   CSingleLock lock(&m_modulesLock, TRUE);
   POSITION pos = m_modules.GetStartPosition();
@@ -364,8 +372,8 @@ void QV_CNetProjectAdviseSink::DeliverModuleStatus(WORD wRole, QV_CNetStatus& st
 // ---- receiving ----
 
 BOOL QV_CNetProjectAdviseSink::ReceivesDirectly(DWORD dwModulTyp) const {
-  const CNetModuleInfo* pInfo = FindModule(dwModulTyp & 0xFFFF);
-  return pInfo && pInfo->m_bMainThread;
+  BOOL bMainThread = FALSE;
+  return FindModuleThread(dwModulTyp & 0xFFFF, bMainThread) && bMainThread;
 }
 
 void QV_CNetProjectAdviseSink::EmpfangsDaten(const VARIANT* pQuelle, const VARIANT*, const VARIANT* pZiel,
@@ -378,14 +386,14 @@ void QV_CNetProjectAdviseSink::EmpfangsDaten(const VARIANT* pQuelle, const VARIA
   const CString quelle = pQuelle && pQuelle->vt == VT_BSTR && pQuelle->bstrVal ? CString(pQuelle->bstrVal) : CString();
   if ((dwModulTyp >> 16) == 0 && IsOwnHost(quelle)) return;
   const DWORD dwModule = dwModulTyp & 0xFFFF;
-  CNetModuleInfo* pInfo = FindModule(dwModule);
-  if (pInfo == nullptr) return;
+  BOOL bMainThread = FALSE;
+  if (!FindModuleThread(dwModule, bMainThread)) return;
   auto pHeader = std::make_unique<CNetMsgHeader>();
   pHeader->m_strZiel = pZiel && pZiel->vt == VT_BSTR && pZiel->bstrVal ? CString(pZiel->bstrVal) : CString();
   pHeader->m_strQuelle = quelle;
   pHeader->m_dwModule = dwModule;
   pHeader->m_pProjekt = m_pProjekt;
-  if (!pInfo->m_bMainThread) {
+  if (!bMainThread) {
     ProcessReceivedData(pHeader.release(), pBody.release());
     return;
   }

@@ -265,7 +265,10 @@ void QV_CScriptTask::CloseEngine(BOOL bSilent) {
     m_waiting.RemoveAll();
   }
   m_byName.RemoveAll();
-  DeleteConnection();
+  OnMainThread([this] {
+    DeleteConnection();
+    return TRUE;
+  });
   const std::lock_guard lock(m_memLock);
   ForEachAssoc(m_memValues, [](const CString&, QV_CVariant* pValue) { delete pValue; });
   m_memValues.RemoveAll();
@@ -284,6 +287,15 @@ void QV_CScriptTask::DeleteConnection() {
 
 BOOL QV_CScriptTask::CreateOnlineVarliste() {
   m_bInitDone = FALSE;
+  return OnMainThread([this] { return ConnectVariables(); });
+}
+
+BOOL QV_CScriptTask::OnMainThread(const std::function<BOOL()>& call) {
+  // While the timer goes (the task's end) its thread has ended: the call runs here.
+  return m_pTimer != nullptr ? m_pTimer->RunOnMainThread(call) : call();
+}
+
+BOOL QV_CScriptTask::ConnectVariables() {
   CProjektRT* pProjekt = GetProjektRT();
   if (pProjekt == nullptr || m_pRecord == nullptr) return FALSE;
   m_pConnection = CVerbindung::CreateVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_GENERAL,

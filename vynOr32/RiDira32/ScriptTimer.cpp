@@ -4,6 +4,7 @@
 
 #include "platform/com.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "vynor/App/Vynor.h"
 #include "vynor/RiDira32/ScriptTask.h"
 #include "vynor/RiDira32/ScriptTaskStore.h"
 #include "vynor/Treiber/TreiberMaps.h"
@@ -64,6 +65,10 @@ int QV_CScriptTimer::ThreadPriorityOf(LONG nPriority) {
 
 BOOL QV_CScriptTimer::IsScriptThread() const { return QV_CThread::GetCurrent() == &m_thread; }
 
+BOOL QV_CScriptTimer::RunOnMainThread(const std::function<BOOL()>& call) {
+  return IsScriptThread() ? CVynor::RunOnMainThread(call, m_thread) : call();
+}
+
 UINT QV_CScriptTimer::StartTimer(UINT nId, DWORD dwInterval, LONG nPriority) {
   if (nId > kHighestId) return 0;
   nPriority = ClampPriority(nPriority);
@@ -119,6 +124,8 @@ void QV_CScriptTimer::StopAll() {
       if (m_pTask != nullptr) m_pTask->InterruptScript();
     } while (!m_thread.WaitForThreadExit(kInterruptRepeat));
     m_thread.EndThread(INFINITE);
+    // The thread's own hand-over of the connection's deletion is not taken while it is ended.
+    if (m_pTask != nullptr) m_pTask->DeleteConnection();
   } else {
     if (GetSafeHwnd() != nullptr) KillTimer(kWindowTimer);
     if (m_pTask != nullptr) m_pTask->CloseEngine(FALSE);

@@ -322,6 +322,9 @@ BOOL CHDWerte::RewindTo(DWORD dwSek, WORD wMs) {
 }
 
 void CHDWerte::InsertValues(const CHDWerteMap& store, const CObList& values, DWORD dwSek, WORD wMs) {
+  // The current value stands in for each inserted one while it is recorded: no screen draws it
+  // meanwhile.
+  const CVariableRT::ScreensDrawLock drawLock(*m_pVariable);
   W* pCurrent = m_pVariable->GetWert();
   const W kept(*pCurrent);
   POSITION pos = values.GetHeadPosition();

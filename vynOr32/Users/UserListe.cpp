@@ -217,6 +217,21 @@ void CUserListe::PulseRefused() {
   if (pProjekt != nullptr && pProjekt->GetSysMath() != nullptr) pProjekt->GetSysMath()->SystemWischer(kSysVarRefused, false);
 }
 
+int CUserListe::GetActionLevel(int nKind) const {
+  const std::lock_guard lock(m_rightsLock);
+  return m_content.GetActionLevel(nKind);
+}
+
+void CUserListe::SetActionLevel(int nKind, int nLevel) {
+  const std::lock_guard lock(m_rightsLock);
+  m_content.SetActionLevel(nKind, nLevel);
+}
+
+BOOL CUserListe::IsLocked() const {
+  const std::lock_guard lock(m_rightsLock);
+  return m_content.byLocked != 0;
+}
+
 BOOL CUserListe::CheckAuthorization(WORD wLevel, BOOL bReport, BOOL bMaskTest, const CUserRightsMasks& need) {
   if (wLevel == 0 && !bMaskTest) return TRUE;
   if (IsLocked()) {
@@ -229,7 +244,7 @@ BOOL CUserListe::CheckAuthorization(WORD wLevel, BOOL bReport, BOOL bMaskTest, c
 }
 
 BOOL CUserListe::LoggedUserHasRight(WORD wLevel, BOOL bMaskTest, const CUserRightsMasks& need) const {
-  std::lock_guard<std::mutex> lock(m_activeUserLock);
+  std::lock_guard<std::mutex> lock(m_rightsLock);
   return m_pLoggedUser->HasRight(wLevel, bMaskTest, need);
 }
 
@@ -297,20 +312,34 @@ BOOL CUserListe::CheckLockCode(const CString& identification, const CString& loc
 
 void CUserListe::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    m_content.Serialize(ar);
+    StoreContent(ar);
     return;
   }
   CUserListeContent read;
   read.byLocked = m_content.byLocked;
   read.Serialize(ar);
-  m_content = std::move(read);
+  TakeContent(std::move(read));
   m_bLoaded = TRUE;
 }
 
+// The store brings the old acknowledgement level up to date first.
+void CUserListe::StoreContent(CArchive& ar) {
+  const std::lock_guard lock(m_rightsLock);
+  m_content.Serialize(ar);
+}
+
+void CUserListe::TakeContent(CUserListeContent&& content) {
+  const std::lock_guard lock(m_rightsLock);
+  m_content = std::move(content);
+}
+
 void CUserListe::ClearAll() {
-  m_content.users.clear();
-  m_content.actionLevels.clear();
-  m_content.groups.clear();
+  {
+    const std::lock_guard lock(m_rightsLock);
+    m_content.users.clear();
+    m_content.actionLevels.clear();
+    m_content.groups.clear();
+  }
   m_bLoaded = FALSE;
 }
 
@@ -324,13 +353,13 @@ BOOL CUserListe::ReadFile(LPCWSTR pszFile, const std::function<void(CArchive&)>&
 
 BOOL CUserListe::LoadStore(BOOL bStore) {
   if (bStore)
-    return SerializeModuleFile(*this, TRUE, u"password.cmp", [] {}, [this](CArchive& ar) { m_content.Serialize(ar); });
+    return SerializeModuleFile(*this, TRUE, u"password.cmp", [] {}, [this](CArchive& ar) { StoreContent(ar); });
   // Read into a new content and take it only when the whole file was read: a failed load
   // leaves the list as it was, so that the next save cannot write a half list over the file.
   CUserListeContent read;
   read.byLocked = m_content.byLocked;
   if (!ReadFile(u"password.cmp", [&read](CArchive& ar) { read.Serialize(ar); })) return FALSE;
-  m_content = std::move(read);
+  TakeContent(std::move(read));
   m_bLoaded = TRUE;
   MergeRuntimeFile();
   if (CWnd* pMainWnd = AfxGetMainWnd())

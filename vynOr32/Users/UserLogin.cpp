@@ -141,17 +141,17 @@ int CUserListe::Login(const CString& identification, const CString& password, BO
 }
 
 CString CUserListe::GetActiveUserName() const {
-  std::lock_guard<std::mutex> lock(m_activeUserLock);
+  std::lock_guard<std::mutex> lock(m_rightsLock);
   return GetActiveUser()->GetName();
 }
 
 CString CUserListe::GetActiveUserIdentification() const {
-  std::lock_guard<std::mutex> lock(m_activeUserLock);
+  std::lock_guard<std::mutex> lock(m_rightsLock);
   return GetActiveUser()->GetIdentification();
 }
 
 CUserRightsMasks CUserListe::GetActiveUserRights() const {
-  std::lock_guard<std::mutex> lock(m_activeUserLock);
+  std::lock_guard<std::mutex> lock(m_rightsLock);
   return GetActiveUser()->GetEffectiveRights();
 }
 
@@ -265,7 +265,10 @@ void CUserListe::ResetTries(CUser* pUser) {
 }
 
 void CUserListe::SetLocked(BOOL bLocked) {
-  m_content.byLocked = bLocked ? 1 : 0;
+  {
+    const std::lock_guard lock(m_rightsLock);
+    m_content.byLocked = bLocked ? 1 : 0;
+  }
   if (CProjektRT* pProjekt = RunningProject()) pProjekt->LoadUserProfile(GetActiveUserIdentification());
 }
 

@@ -75,38 +75,31 @@ void ForEachDependentState(CVariableRT& variable, FN fn) {
   }
 }
 
-// Holds the draw locks of the screens whose elements show the variable, so that no drawing
-// thread draws them while the value or the elements' state changes. They are taken in the
-// order of the screens' addresses, so that two threads that take several never wait on each
-// other in a cycle.
-class ScreensDrawLock {
- public:
-  explicit ScreensDrawLock(QV_CObListSync* pConnected) {
-    if (pConnected == nullptr) return;
-    {
-      CSingleLock lock(*pConnected, TRUE);
-      for (POSITION pos = pConnected->GetHeadPosition(); pos != nullptr;) {
-        auto* pElement = dynamic_cast<CEleObj*>(pConnected->GetNext(pos));
-        CBildDoc* pDoc = pElement != nullptr ? pElement->GetDocument() : nullptr;
-        if (pDoc != nullptr && std::find(m_docs.begin(), m_docs.end(), pDoc) == m_docs.end()) m_docs.push_back(pDoc);
-      }
-    }
-    std::sort(m_docs.begin(), m_docs.end(), std::less<CBildDoc*>());
-    for (CBildDoc* pDoc : m_docs) pDoc->GetDrawLock().Lock();
-  }
-  ~ScreensDrawLock() {
-    for (auto it = m_docs.rbegin(); it != m_docs.rend(); ++it) (*it)->GetDrawLock().Unlock();
-  }
-  ScreensDrawLock(const ScreensDrawLock&) = delete;
-  ScreensDrawLock& operator=(const ScreensDrawLock&) = delete;
-
- private:
-  std::vector<CBildDoc*> m_docs;
-};
-
 }  // namespace
 
 CVariableRT::CVariableRT() { Initialise(); }
+
+// The screens are locked in the order of their addresses, so that two threads that take several
+// never wait on each other in a cycle.
+CVariableRT::ScreensDrawLock::ScreensDrawLock(const CVariableRT& variable) {
+  QV_CObListSync* pConnected = variable.Seldom().pConnected.get();
+  if (pConnected == nullptr) return;
+  {
+    CSingleLock lock(*pConnected, TRUE);
+    for (POSITION pos = pConnected->GetHeadPosition(); pos != nullptr;) {
+      auto* pElement = dynamic_cast<CEleObj*>(pConnected->GetNext(pos));
+      CBildDoc* pDoc = pElement != nullptr ? pElement->GetDocument() : nullptr;
+      if (pDoc != nullptr && std::find(m_docs.begin(), m_docs.end(), pDoc) == m_docs.end()) m_docs.push_back(pDoc);
+    }
+  }
+  std::sort(m_docs.begin(), m_docs.end(), std::less<CBildDoc*>());
+  for (CBildDoc* pDoc : m_docs) pDoc->GetDrawLock().Lock();
+}
+
+CVariableRT::ScreensDrawLock::~ScreensDrawLock() {
+  for (auto it = m_docs.rbegin(); it != m_docs.rend(); ++it) (*it)->GetDrawLock().Unlock();
+}
+
 
 CVariableRT::CVariableRT(CProjekt* pProjekt, DWORD dwId, CSimpleType* pType, DWORD dwDriverId,
                          WORD wDriverObjectType)
@@ -157,7 +150,7 @@ CArray<CVariableRT*, CVariableRT*>& CVariableRT::GetDependents() {
 
 BOOL CVariableRT::SetValueW(const W* pValue) {
   if (pValue == nullptr) return FALSE;
-  ScreensDrawLock drawLock(Seldom().pConnected.get());
+  const ScreensDrawLock drawLock(*this);
   m_value = *pValue;
   return UpdateVariant();
 }
@@ -381,7 +374,7 @@ BOOL CVariableRT::RemoveConnectedObject(CObject* pElement) {
 void CVariableRT::CallConnectedObjectsOp20() {
   QV_CObListSync* pConnected = Seldom().pConnected.get();
   if (pConnected == nullptr) return;
-  ScreensDrawLock drawLock(pConnected);
+  const ScreensDrawLock drawLock(*this);
   CSingleLock lock(*pConnected, TRUE);
   for (POSITION pos = pConnected->GetHeadPosition(); pos != nullptr;)
     if (auto* pElement = dynamic_cast<CEleObj*>(pConnected->GetNext(pos))) pElement->OnNewValue(this);
@@ -390,7 +383,7 @@ void CVariableRT::CallConnectedObjectsOp20() {
 void CVariableRT::NotifyConnectedObjects() {
   QV_CObListSync* pConnected = Seldom().pConnected.get();
   if (pConnected == nullptr) return;
-  ScreensDrawLock drawLock(pConnected);
+  const ScreensDrawLock drawLock(*this);
   CSingleLock lock(*pConnected, TRUE);
   for (POSITION pos = pConnected->GetHeadPosition(); pos != nullptr;)
     if (auto* pElement = dynamic_cast<CEleObj*>(pConnected->GetNext(pos))) pElement->OnBlink();
@@ -587,7 +580,7 @@ void CVariableRT::TakeValueUsers(CVariableRT& other) {
 }
 
 BOOL CVariableRT::SetOffWithAlternateValue(CVarVerw*) {
-  ScreensDrawLock drawLock(Seldom().pConnected.get());
+  const ScreensDrawLock drawLock(*this);
   if (!IsStringValue()) {
     m_value.SetWert(GetRawAlternateValue(), false, 0);
     m_scaled = GetAlternateValue();

@@ -147,7 +147,7 @@ TEST_F(FpmRoles, TheStandbysTakeoverStatusAsksTheCycleToCatchUp) {
   QV_CNetStatus status(Status_SbToServer_Beginn);
   ASSERT_NE(m_b.pModule, nullptr);
   m_b.pModule->CallStatus(NETROLE_STANDBY, status);
-  EXPECT_EQ(m_pStandby->TakeoverCatchUp, 1);
+  EXPECT_EQ(m_pStandby->TakeoverCatchUp.load(), 1);
 }
 
 TEST_F(FpmRoles, AStationsSaveNoticeMarksOtherStationsForReloading) {

@@ -13,6 +13,7 @@
 // versions are read with their rules; the server's body ends with WORD 1 from version 5.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -486,8 +487,8 @@ class CFpmStorage : public CFpmBaseStorage {
   // The cycle thread's step pause in milliseconds after a step that took the given time.
   static DWORD CyclePause(DWORD dwElapsedMs);
   // Set when the network reports the standby's takeover; the next step prepares the day again
-  // when the settings ask for it.
-  BYTE TakeoverCatchUp = 0;
+  // when the settings ask for it. Set by the main thread, taken by the cycle thread.
+  std::atomic<BYTE> TakeoverCatchUp{0};
 
  protected:
   void SerializeTail(CArchive& ar, WORD wVersion) override;

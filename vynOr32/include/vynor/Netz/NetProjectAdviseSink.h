@@ -64,6 +64,9 @@ class QV_CNetProjectAdviseSink : public QV_CNetAdviseSink {
   BOOL RegisterModule(CNetModuleInfo* pInfo);
   BOOL UnregisterModule(DWORD dwModule);
   CNetModuleInfo* FindModule(DWORD dwModule) const;
+  // Whether the module is registered and whether it receives on the main thread, read under the
+  // registry's lock: a receiving thread asks while the main thread may unregister (delete) it.
+  BOOL FindModuleThread(DWORD dwModule, BOOL& bMainThread) const;
   void RemoveAllModules();
   BOOL ModuleCompareDone(DWORD dwModule);
   BOOL IsAnyModuleComparing1() const { return IsAnyModuleComparing(1); }
@@ -105,7 +108,8 @@ class QV_CNetProjectAdviseSink : public QV_CNetAdviseSink {
   BOOL MayReachClientSide(DWORD dwModule, const CString& sender) const;
 
   CProjektRT* m_pProjekt;
-  // Registered and removed on the main thread; the receiving threads look modules up.
+  // Owner: the main thread, which registers and removes (deletes) modules under the lock; the
+  // receiving threads look modules up and read them under it (FindModuleThread).
   mutable CCriticalSection m_modulesLock;
   CMap<DWORD, DWORD, CNetModuleInfo*, CNetModuleInfo*> m_modules{10};
   CString m_strServer1Host;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -102,7 +103,12 @@ class QV_CScriptTask : public QV_VBABaseCmdTargetEx {
   void CloseEngine(BOOL bSilent);
   // Ends the script running at this moment, from any thread.
   void InterruptScript();
+  // Creates and advises the connection of the task's variables on the main thread, handed over
+  // from the script thread.
   BOOL CreateOnlineVarliste();
+  // Deletes the connection; on the main thread only (the script thread hands it over, a stop
+  // deletes it after the thread has ended).
+  void DeleteConnection();
 
   BOOL ReportState();
   BOOL ReportError();
@@ -185,7 +191,9 @@ class QV_CScriptTask : public QV_VBABaseCmdTargetEx {
   void ScriptError(IActiveScriptError* pError);
   CString ScriptFilePath() const;
   static void OnVariableArrived(DWORD_PTR dwContext, CVariableRT* pVariable);
-  void DeleteConnection();
+  BOOL ConnectVariables();
+  // The call on the main thread, handed over from the script thread (see QV_CScriptTimer).
+  BOOL OnMainThread(const std::function<BOOL()>& call);
   CVariableRT* FindConnected(const CString& strName) const;
   CCmdTarget* GetProjectObject() const;
 
@@ -209,6 +217,8 @@ class QV_CScriptTask : public QV_VBABaseCmdTargetEx {
   IActiveScript* m_pEngine = nullptr;
   // Guards the engine pointer against an interrupt from another thread.
   std::mutex m_engineLock;
+  // The connection and its delete watch: owned by the main thread, which creates, advises and
+  // deletes it (the variable list's own notifications register on the same watch there).
   CVerbindung* m_pConnection = nullptr;
   std::unique_ptr<CDeleteBool> m_pConnectionGone;
   CMap<CVariableRT*, CVariableRT*, CVariableRT*, CVariableRT*> m_waiting{10};

@@ -8,6 +8,7 @@
 // the thread is asked to stop.
 #pragma once
 
+#include <functional>
 #include <mutex>
 
 #include "platform/afx_wnd.h"
@@ -53,6 +54,9 @@ class QV_CScriptTimer : public CWnd {
   BOOL HasTimer(UINT nId);
   // Whether the caller runs on the task's "Script Thread".
   BOOL IsScriptThread() const;
+  // Runs the call on the main thread: from the script thread handed over while the thread is
+  // meant to run (FALSE when not taken, the call then never runs), elsewhere directly.
+  BOOL RunOnMainThread(const std::function<BOOL()>& call);
   // Suspends the caller for the time; on the script thread the wait ends when the thread is
   // asked to stop.
   void Sleep(DWORD dwMilliseconds);

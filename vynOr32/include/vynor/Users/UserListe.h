@@ -100,8 +100,9 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   }
 
   // ---- action levels and checks ----
-  int GetActionLevel(int nKind) const { return m_content.GetActionLevel(nKind); }
-  void SetActionLevel(int nKind, int nLevel) { m_content.SetActionLevel(nKind, nLevel); }
+  // The password level of a predefined action: read from any thread, set on the main thread.
+  int GetActionLevel(int nKind) const;
+  void SetActionLevel(int nKind, int nLevel);
   static BOOL IsAllowedByMask(const CUserRightsMasks& masks, int nLevel);
   BOOL CheckAuthorization(WORD wLevel, BOOL bReport, BOOL bMaskTest = FALSE, const CUserRightsMasks& need = {});
   BOOL CheckActionAuthorization(int nKind, BOOL bReport, BOOL bMaskTest = FALSE, const CUserRightsMasks& need = {});
@@ -123,7 +124,8 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   LONG GetPasswordDaysLeft() const;
   void ResetTries(CUser* pUser);
   void SetLocked(BOOL bLocked);
-  BOOL IsLocked() const { return m_content.byLocked != 0; }
+  // Whether the system is locked, for any thread.
+  BOOL IsLocked() const;
   void ReportUserEvent(int nCode, const CUser* pUser, const CUserGroup* pGroup, CObList* pDeferred, LPCWSTR pszText);
   LONG GetIdentificationTries() const { return m_nIdTries; }
 
@@ -201,6 +203,9 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   CProjektRT* RunningProject() const;
   CUserListe* GlobalListe() const;
   BOOL ReadFile(LPCWSTR pszFile, const std::function<void(CArchive&)>& read);
+  // Writes the content, and swaps a read one in, under m_rightsLock.
+  void StoreContent(CArchive& ar);
+  void TakeContent(CUserListeContent&& content);
   void OnActiveUserChanged(BOOL bLoggedOff);
   void WriteUserVariables(BOOL bZeroRights);
   void PulseRefused();
@@ -214,13 +219,17 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   // Changes the logged-in or the temporary user's record, or which one is active.
   template <class F>
   void ChangeActiveUser(F change) {
-    std::lock_guard<std::mutex> lock(m_activeUserLock);
+    std::lock_guard<std::mutex> lock(m_rightsLock);
     change();
   }
 
   // The request to the server: its deadline (seconds since 1970; 0 when none runs) and its answer.
   BOOL RequestFromServer(CProjektRT& projekt);
 
+  // The users, groups, action levels and the system-lock flag. Owner: the main thread. The
+  // flag, which the screens' lock markers check on their drawing threads, and the action levels
+  // change under m_rightsLock, also when a load swaps the content in; other threads read them
+  // through IsLocked and GetActionLevel, which take it.
   CUserListeContent m_content;
   BOOL m_bLoaded = FALSE;
   DWORD m_dwRequestDeadline = 0;
@@ -232,13 +241,14 @@ class CUserListe : public QV_VBABaseCmdTarget, public CDateiCompile {
   int m_nValidDaysAtStart = 0;
   std::vector<CUserPtr> m_builtIn;
   // The logged-in and the temporary user's records and which one is active. Owner: the main
-  // thread, which changes them under m_activeUserLock (ChangeActiveUser); other threads read
+  // thread, which changes them under m_rightsLock (ChangeActiveUser); other threads read
   // them only through the getters of the active user's name, identification and rights and
-  // through the rights checks, which take the lock.
+  // through the rights checks, which take the lock. The lock guards the content's system-lock
+  // flag and action levels too.
   CUserPtr m_pLoggedUser;
   CUserPtr m_pTempUser;
   BOOL m_bTempLogin = FALSE;
-  mutable std::mutex m_activeUserLock;
+  mutable std::mutex m_rightsLock;
   std::optional<CString> m_signatureComment;
   std::map<CString, CString> m_nameCache;
 };

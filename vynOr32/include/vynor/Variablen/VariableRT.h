@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
@@ -19,6 +20,7 @@
 #include "vynor/Variablen/VarAdviseList.h"
 #include "vynor/Variablen/VariableBase.h"
 
+class CBildDoc;
 class CVerrieg;
 class QV_CEintraege;
 class CProjektRT;
@@ -172,6 +174,19 @@ class CVariableRT : public CVariableBase {
   void CallConnectedObjectsOp20();
   void NotifyConnectedObjects();
   const QV_CObListSync* GetConnectedObjects() const { return Seldom().pConnected.get(); }
+  // Holds the draw locks of the screens whose elements show the variable while it lives: the
+  // screens' drawing threads read the value under them, so the main thread changes the value and
+  // the elements' state under them.
+  class ScreensDrawLock {
+   public:
+    explicit ScreensDrawLock(const CVariableRT& variable);
+    ~ScreensDrawLock();
+    ScreensDrawLock(const ScreensDrawLock&) = delete;
+    ScreensDrawLock& operator=(const ScreensDrawLock&) = delete;
+
+   private:
+    std::vector<CBildDoc*> m_docs;
+  };
 
   // Owned lists, replaced (the old one deleted) by the setters.
   void SetValueUsers(CObList* pList);
@@ -357,6 +372,8 @@ class CVariableRT : public CVariableBase {
   // The fields that storing a value reads lie together, from the value to the purge mark,
   // so that they take as few cache lines as can be. No gaps between them: the flag bytes lie
   // in the usage counter's tail padding.
+  // The value: owned by the main thread, which changes it under the draw locks of the screens
+  // that show the variable (ScreensDrawLock); their drawing threads read it under their lock.
   W m_value;
   QV_CVariant m_scaled;
   std::unique_ptr<CVarAdviseList> m_pAdvise;

@@ -10,6 +10,7 @@
 #include "DrvKit32/DriverServer.h"
 #include "DrvKit32/DrvLog.h"
 #include "DrvKit32/KDAObject.h"
+#include "platform/framework_section_hold.h"
 #include "platform/objbase.h"
 #include "qvtools/IDriverServer.h"
 #include "qvtools/QV_ErrorLog.h"
@@ -593,7 +594,7 @@ BOOL CKanalObj::CopyChannel(DWORD dwChannel, WS& copy) {
 
 void CKanalObj::MarkChanged(WS* pValue) {
   if (pValue->GetSetKDAKanal()) return;
-  CSingleLock lock(&m_csChannels, TRUE);
+  const CSectionHold lock(m_csChannels);
   m_Changed.Add(pValue);
 }
 

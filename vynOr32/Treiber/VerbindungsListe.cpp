@@ -89,6 +89,19 @@ CZWRemaMap* MeterGroupsFor(const CVariableRT& variable, const WS& value) {
   return pVerw != nullptr ? pVerw->GetCounterGroups() : nullptr;
 }
 
+// A variable's own use counter counted up for a scope. The counter is the variable's member, so
+// of exactly this class: the calls name it and need neither a guard object nor virtual dispatch.
+class VariableInUse {
+ public:
+  explicit VariableInUse(CUsageCounter& counter) : m_counter(counter) { m_counter.CUsageCounter::AddUse(); }
+  ~VariableInUse() { m_counter.CUsageCounter::ReleaseUse(1); }
+  VariableInUse(const VariableInUse&) = delete;
+  VariableInUse& operator=(const VariableInUse&) = delete;
+
+ private:
+  CUsageCounter& m_counter;
+};
+
 // Whether the variable holds this value already: time stamp, status and value alike.
 BOOL IsHeldAlready(const CVariableRT& variable, const WS& value) {
   const W& stored = variable.GetStoredValue();
@@ -497,13 +510,14 @@ void CVerbindungsListe::DistributeValue(CVariableRT* pVariable) {
   CVarAdviseList* pConnections = pVariable->GetAdviseList();
   if (pConnections == nullptr) return;
   const CVarAdviseList::Hold lock(*pConnections);
-  CLockGuard guard(&pVariable->GetUsageCounter());
-  for (POSITION pos = pConnections->GetHeadPosition(); pos != nullptr;) {
-    auto* pVerbindung = static_cast<CVerbindung*>(pConnections->GetNext(pos));
-    if (pVerbindung == nullptr || !pVerbindung->HasAdvised()) continue;
-    pVerbindung->OnNewValue(pVariable);
+  {
+    const VariableInUse use(pVariable->GetUsageCounter());
+    for (POSITION pos = pConnections->GetHeadPosition(); pos != nullptr;) {
+      auto* pVerbindung = static_cast<CVerbindung*>(pConnections->GetNext(pos));
+      if (pVerbindung == nullptr || !pVerbindung->HasAdvised()) continue;
+      pVerbindung->OnNewValue(pVariable);
+    }
   }
-  guard.Release();
   if (pVariable->IsPurgePending() && !pVariable->GetUsageCounter().IsUsed()) PurgeConnectionList(*pVariable);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/framework.h"
+#include "platform/framework_section_hold.h"
 
 class CVarAdviseList {
  public:
@@ -33,18 +34,14 @@ class CVarAdviseList {
   // For CSingleLock: the lock around the operations on the list.
   operator CSyncObject*() const { return &m_cs; }
 
-  // Holds the list's lock for a scope, taken straight at its critical section: the same lock
-  // that CSingleLock takes, without the sync object's virtual and timed way, for the delivery
-  // that takes it once per value.
+  // Holds the list's lock for a scope, taken straight at its critical section, for the
+  // delivery that takes it once per value.
   class Hold {
    public:
-    explicit Hold(const CVarAdviseList& list) : m_section(list.m_cs.m_sect) { EnterCriticalSection(&m_section); }
-    ~Hold() { LeaveCriticalSection(&m_section); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
+    explicit Hold(const CVarAdviseList& list) : m_hold(list.m_cs) {}
 
    private:
-    CRITICAL_SECTION& m_section;
+    CSectionHold m_hold;
   };
 
  private:

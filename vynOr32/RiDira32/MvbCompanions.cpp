@@ -192,6 +192,7 @@ CMvbProject::~CMvbProject() {
   SysFreeString(m_bstrProjectName);
   SysFreeString(m_bstrSecondProjectName);
   m_items.RemoveAll();
+  while (!m_engineObjects.IsEmpty()) static_cast<CMvbObjectId*>(m_engineObjects.GetHead())->SetOwner(nullptr);
   ReleaseRemembered();
   ReleaseAndClear(m_pRootStorage);
 }

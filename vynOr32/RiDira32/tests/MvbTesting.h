@@ -92,6 +92,10 @@ class FakeEngineProject : public IMvbEngineProject {
     pLastDispatch = pDispatch;
     return HandOutItem(ppItem);
   }
+  HRESULT RemoveObjects(LONG nNumber) override {
+    removedNumbers.push_back(nNumber);
+    return S_OK;
+  }
 
   ULONG nRefs = 1;
   std::u16string name;
@@ -102,6 +106,7 @@ class FakeEngineProject : public IMvbEngineProject {
   CMvbItemInfo* pLastItemInfo = nullptr;
   IDispatch* pLastDispatch = nullptr;
   FakeEngineItem item;
+  std::vector<LONG> removedNumbers;
 
  private:
   HRESULT HandOutItem(IMvbEngineItem** ppItem) {

@@ -3,6 +3,7 @@
 // container of a project, and the host's message-hook operations.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/bstr.h"
 #include "vynor/RiDira32/MvbCompanions.h"
 #include "vynor/RiDira32/MvbHostItem.h"
+#include "vynor/RiDira32/MvbObjectId.h"
 
 using ridira_test::FakeEngineProject;
 using ridira_test::FakeRegistration;
@@ -287,6 +289,39 @@ TEST_F(MvbHostItems, AContainerThatOutlivesItsProjectAnswersWithoutProject) {
   EXPECT_EQ(pSelection->SelectObjects(0, nullptr, 0), E_FAIL);
   EXPECT_EQ(pSelection->Release(), 0u);
   EXPECT_EQ(CMvbProjItem().GetSelectionObject(), nullptr) << "an item of no project has no selection";
+}
+
+TEST_F(MvbHostItems, EngineObjectsAreRemovedOneByOneOrAllThroughTheirOwnersEngineProject) {
+  auto project = std::make_unique<CMvbProject>(&host, u"P", 1);
+  CMvbObjectId first, second, orphan;
+  EXPECT_EQ(orphan.MarkRemoved(), E_FAIL);
+  EXPECT_EQ(CMvbObjectId::RemoveAll(nullptr), E_FAIL);
+  first.SetOwner(project.get());
+  second.SetOwner(project.get());
+  EXPECT_EQ(first.MarkRemoved(), E_FAIL) << "no engine project";
+  EXPECT_EQ(CMvbObjectId::RemoveAll(project.get()), E_FAIL);
+  EXPECT_FALSE(first.IsRemoved());
+
+  project->SetEngineProject(&engine);
+  first.SetInterface(0, pObject);
+  first.ConnectDispatch(pObject);
+  second.SetInterface(4, pObject);
+  const ULONG nHeld = pObject->AddRef() - 1;
+  pObject->Release();
+  EXPECT_EQ(first.MarkRemoved(), S_OK);
+  EXPECT_TRUE(first.IsRemoved());
+  EXPECT_EQ(first.GetInterface(0), nullptr);
+  EXPECT_EQ(first.GetInterface(1), nullptr);
+  EXPECT_EQ(CMvbObjectId::RemoveAll(project.get()), S_OK);
+  EXPECT_TRUE(second.IsRemoved());
+  EXPECT_EQ(second.GetInterface(4), nullptr);
+  EXPECT_EQ(pObject->AddRef() - 1, nHeld - 3) << "every interface an object held is released";
+  pObject->Release();
+  EXPECT_EQ(engine.removedNumbers, (std::vector<LONG>{static_cast<LONG>(first.GetNumber()), -1}));
+
+  project.reset();
+  EXPECT_EQ(second.GetOwner(), nullptr) << "a project that goes leaves its objects without owner";
+  EXPECT_EQ(second.MarkRemoved(), E_FAIL);
 }
 
 TEST_F(MvbHostItems, TheHostTellsItsMessageHookOfAcceleratorsAndOfTheEnginesErrorCode) {

@@ -46,6 +46,8 @@ class IMvbEngineProject : public IMvbEngineItem {
   // the host object's dispatch interface.
   virtual HRESULT CreateItem(CMvbItemInfo* pItemInfo, IMvbEngineItem** ppItem) = 0;
   virtual HRESULT CreateItemOf(IDispatch* pDispatch, IMvbEngineItem** ppItem) = 0;
+  // Forgets the engine object with the number, or every one for -1.
+  virtual HRESULT RemoveObjects(LONG nNumber) = 0;
 };
 
 // The name of the macro project's sub-storage in a compound file.
@@ -190,6 +192,8 @@ class CMvbProject : public CMvbProjItem, public IMvbHostProject {
   IMvbEngineProject* GetEngineProjectInterface() const { return m_pEngineProject; }
   BOOL GetEngineProjectFlag() const { return m_bEngineProjectFlag; }
   CPtrList& GetItems() { return m_items; }
+  // The engine objects (CMvbObjectId) whose owner the project is; not owned.
+  CPtrList& GetEngineObjects() { return m_engineObjects; }
 
   // The numbers the counter hands out: 1, 2, 3 …
   static DWORD TakeNextNumber();
@@ -214,6 +218,7 @@ class CMvbProject : public CMvbProjItem, public IMvbHostProject {
   BOOL m_bEngineProjectFlag = FALSE;
   IMvbEngineProject* m_pEngineProject = nullptr;
   CPtrList m_items;
+  CPtrList m_engineObjects;
   BSTR m_bstrProjectName = nullptr;
   BSTR m_bstrSecondProjectName = nullptr;
   IStorage* m_pLastStorage = nullptr;

@@ -147,9 +147,12 @@ CMvbSelectionContainer::~CMvbSelectionContainer() {
 }
 
 template <class F>
-void CMvbSelectionContainer::ForEachItem(F visit) const {
+void CMvbSelectionContainer::ForEachEntry(F visit) const {
   CPtrList& items = m_pProject->GetItems();
   for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) visit(*static_cast<CMvbProjItem*>(items.GetNext(pos)));
+  CPtrList& objects = m_pProject->GetEngineObjects();
+  for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;)
+    visit(*static_cast<CMvbObjectId*>(objects.GetNext(pos)));
 }
 
 HRESULT CMvbSelectionContainer::GetClassInfo(ITypeInfo** ppTypeInfo) {
@@ -170,7 +173,7 @@ HRESULT CMvbSelectionContainer::CountObjects(DWORD dwFlags, ULONG* pnCount) {
   *pnCount = 0;
   if (m_pProject == nullptr || (dwFlags != GETOBJS_ALL && dwFlags != GETOBJS_SELECTED)) return E_FAIL;
   ULONG nCount = 0;
-  ForEachItem([&](const CMvbProjItem& item) { nCount += dwFlags == GETOBJS_ALL || item.IsSelected() ? 1 : 0; });
+  ForEachEntry([&](const auto& item) { nCount += dwFlags == GETOBJS_ALL || item.IsSelected() ? 1 : 0; });
   *pnCount = dwFlags == GETOBJS_ALL || nCount == 0 ? nCount + 1 : nCount;
   return S_OK;
 }
@@ -179,11 +182,11 @@ HRESULT CMvbSelectionContainer::GetObjects(DWORD dwFlags, ULONG nCount, IUnknown
   if (nCount > 0 && ppObjects == nullptr) return E_POINTER;
   if (m_pProject == nullptr || (dwFlags != GETOBJS_ALL && dwFlags != GETOBJS_SELECTED)) return E_FAIL;
   ULONG nDelivered = 0;
-  auto deliver = [&](const CMvbProjItem& item) {
+  auto deliver = [&](const auto& item) {
     if (nDelivered < nCount) ppObjects[nDelivered++] = Counted(item.GetSelectable());
   };
   if (dwFlags == GETOBJS_ALL) deliver(*m_pProject);
-  ForEachItem([&](const CMvbProjItem& item) {
+  ForEachEntry([&](const auto& item) {
     if (dwFlags == GETOBJS_ALL || item.IsSelected()) deliver(item);
   });
   if (dwFlags == GETOBJS_SELECTED) deliver(*m_pProject);
@@ -193,14 +196,14 @@ HRESULT CMvbSelectionContainer::GetObjects(DWORD dwFlags, ULONG nCount, IUnknown
 HRESULT CMvbSelectionContainer::SelectObjects(ULONG nCount, IUnknown** ppObjects, DWORD) {
   if (nCount > 0 && ppObjects == nullptr) return E_POINTER;
   if (m_pProject == nullptr) return E_FAIL;
-  auto selectIfGiven = [&](CMvbProjItem& item) {
+  auto selectIfGiven = [&](auto& item) {
     item.Select(FALSE);
     if (item.GetSelectable() == nullptr) return;
     for (ULONG i = 0; i < nCount; ++i)
       if (ppObjects[i] == item.GetSelectable()) item.Select(TRUE);
   };
   selectIfGiven(*m_pProject);
-  ForEachItem(selectIfGiven);
+  ForEachEntry(selectIfGiven);
   if (m_pSite != nullptr) m_pSite->OnSelectChange(this);
   return S_OK;
 }

@@ -276,6 +276,47 @@ TEST_F(MvbHostItems, TheSelectionContainerCountsFetchesAndSelectsTheProjectAndIt
   pSecond->Release();
 }
 
+TEST_F(MvbHostItems, TheSelectionContainerShowsTheProjectsEngineObjectsAfterItsItems) {
+  IDispatch* pItemObject = new HostObject;
+  IDispatch* pEngineObject = new HostObject;
+  CMvbProjItem item;
+  CMvbObjectId object;
+  {
+    CMvbProject project(&host, u"P", 1);
+    project.GetHostItem(pObject)->Release();
+    item.GetHostItem(pItemObject)->Release();
+    project.GetItems().AddTail(&item);
+    object.SetInterface(0, pEngineObject);
+    object.SetOwner(&project);
+    CMvbSelectionContainer* pSelection = project.GetSelectionObject();
+    ASSERT_NE(pSelection, nullptr);
+
+    ULONG nCount = 0;
+    EXPECT_EQ(pSelection->CountObjects(GETOBJS_ALL, &nCount), S_OK);
+    EXPECT_EQ(nCount, 3u);
+    IUnknown* objects[3] = {};
+    ASSERT_EQ(pSelection->GetObjects(GETOBJS_ALL, 3, objects), S_OK);
+    EXPECT_EQ(objects[0], pObject);
+    EXPECT_EQ(objects[1], pItemObject);
+    EXPECT_EQ(objects[2], pEngineObject);
+    for (IUnknown*& p : objects) vyn::SafeRelease(p);
+
+    IUnknown* given[] = {pEngineObject};
+    ASSERT_EQ(pSelection->SelectObjects(1, given, 0), S_OK);
+    EXPECT_TRUE(object.IsSelected());
+    EXPECT_FALSE(item.IsSelected());
+    EXPECT_EQ(pSelection->CountObjects(GETOBJS_SELECTED, &nCount), S_OK);
+    EXPECT_EQ(nCount, 1u);
+    ASSERT_EQ(pSelection->GetObjects(GETOBJS_SELECTED, 1, objects), S_OK);
+    EXPECT_EQ(objects[0], pEngineObject) << "the selected object, and no room for the project";
+    vyn::SafeRelease(objects[0]);
+    project.GetItems().RemoveAll();
+  }
+  object.SetInterface(0, nullptr);
+  pItemObject->Release();
+  EXPECT_EQ(pEngineObject->Release(), 0u);
+}
+
 TEST_F(MvbHostItems, AContainerThatOutlivesItsProjectAnswersWithoutProject) {
   CMvbSelectionContainer* pSelection = nullptr;
   {

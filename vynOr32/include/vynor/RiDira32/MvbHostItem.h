@@ -115,7 +115,8 @@ class CMvbHostItem {
 };
 
 // The selection of a macro project as the engine's property browser sees it: the project
-// itself and its items, each by the dispatch interface of its host item.
+// itself and its items, each by the dispatch interface of its host item, and the project's
+// engine objects, each by the object it stands for.
 class CMvbSelectionContainer
     : public vyn::ComObject<CMvbSelectionContainer, ISelectionContainer, IProvideClassInfo> {
  public:
@@ -129,13 +130,13 @@ class CMvbSelectionContainer
 
   // The class type information of the project's engine object; E_FAIL without one.
   STDMETHODIMP GetClassInfo(ITypeInfo** ppTypeInfo) override;
-  // GETOBJS_ALL: the project and every item. GETOBJS_SELECTED: the selected items, or 1 (the
-  // project) when none is selected. E_FAIL for other kinds.
+  // GETOBJS_ALL: the project, every item and every engine object. GETOBJS_SELECTED: the selected
+  // items and objects, or 1 (the project) when none is selected. E_FAIL for other kinds.
   STDMETHODIMP CountObjects(DWORD dwFlags, ULONG* pnCount) override;
   // Up to nCount of the objects CountObjects counts, each counted, the project first for
   // GETOBJS_ALL and after the selected items, when room is left, for GETOBJS_SELECTED.
   STDMETHODIMP GetObjects(DWORD dwFlags, ULONG nCount, IUnknown** ppObjects) override;
-  // Selects exactly the project and items among the given interfaces and tells the site.
+  // Selects exactly the project, items and objects among the given interfaces and tells the site.
   STDMETHODIMP SelectObjects(ULONG nCount, IUnknown** ppObjects, DWORD dwFlags) override;
 
  private:
@@ -143,8 +144,9 @@ class CMvbSelectionContainer
   // Tells the site that the selection is empty.
   ~CMvbSelectionContainer() override;
 
+  // Visits every item, then every engine object of the project.
   template <class F>
-  void ForEachItem(F visit) const;
+  void ForEachEntry(F visit) const;
 
   CMvbProject* m_pProject = nullptr;
   ITrackSelection* m_pSite = nullptr;

@@ -51,6 +51,10 @@ class CMvbObjectId {
   void SetInterface(int nIndex, IUnknown* pInterface);
   IUnknown* GetInterface(int nIndex) const { return m_interfaces[nIndex]; }
   void ConnectDispatch(IDispatch* pDispatch) { SetInterface(kDispatchInterface, pDispatch); }
+  // What a project's selection container shows for the object: the object it stands for.
+  IUnknown* GetSelectable() const { return m_interfaces[0]; }
+  BOOL IsSelected() const { return m_bSelected; }
+  void Select(BOOL bSelected) { m_bSelected = bSelected; }
 
   // The owner's engine project forgets the object's number, then the object lets go of its
   // interfaces and counts as removed. E_FAIL without owner or engine project.
@@ -74,6 +78,7 @@ class CMvbObjectId {
   IUnknown* m_interfaces[kInterfaces] = {};
   CMvbProject* m_pOwner = nullptr;
   BOOL m_bRemoved = FALSE;
+  BOOL m_bSelected = FALSE;
 
   static constexpr int kDispatchInterface = 1;
   // What the engine asks of the engine project for all objects of the owner.

@@ -442,7 +442,22 @@ void CMvbMfcProject::EnableAccelerators(BOOL bEnable) {
 
 // ---- CMvbMfcProjItem ----
 
-CMvbMfcProjItem::CMvbMfcProjItem(CMvbMfcProjItemBase* pOwner, LPCWSTR pszName) : m_pOwner(pOwner) {
+// ---- CMvbComponentItem ----
+
+CMvbComponentItem::~CMvbComponentItem() {
+  IMvbEngineProject* pEngine = m_pComponentProject != nullptr && m_pComponentProject->HasEngineProject()
+                                   ? m_pComponentProject->GetEngineProjectInterface()
+                                   : nullptr;
+  IMvbEngineComponents* pComponents = nullptr;
+  if (pEngine == nullptr || FAILED(pEngine->GetComponents(&pComponents)) || pComponents == nullptr) return;
+  pComponents->Remove(m_dwComponent);
+  pComponents->Release();
+}
+
+// ---- CMvbMfcProjItem ----
+
+CMvbMfcProjItem::CMvbMfcProjItem(CMvbMfcProjItemBase* pOwner, LPCWSTR pszName, CMvbProject* pProject)
+    : CMvbComponentItem(pProject), m_pOwner(pOwner) {
   SetItemName(pszName, FALSE);
 }
 

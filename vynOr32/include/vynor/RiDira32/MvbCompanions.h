@@ -31,6 +31,14 @@ class IMvbEngineItem {
   virtual HRESULT SetName(LPCWSTR pszName) = 0;
 };
 
+// The engine project's collection of components (the code modules of its items).
+class IMvbEngineComponents {
+ public:
+  virtual ~IMvbEngineComponents() = default;
+  virtual ULONG Release() = 0;
+  virtual HRESULT Remove(DWORD dwComponent) = 0;
+};
+
 // The engine project's outward interface: what the companion asks of an attached engine project.
 class IMvbEngineProject : public IMvbEngineItem {
  public:
@@ -46,6 +54,8 @@ class IMvbEngineProject : public IMvbEngineItem {
   // the host object's dispatch interface.
   virtual HRESULT CreateItem(CMvbItemInfo* pItemInfo, IMvbEngineItem** ppItem) = 0;
   virtual HRESULT CreateItemOf(IDispatch* pDispatch, IMvbEngineItem** ppItem) = 0;
+  // The component collection (counted).
+  virtual HRESULT GetComponents(IMvbEngineComponents** ppComponents) = 0;
   // Forgets the engine object with the number, or every one for -1.
   virtual HRESULT RemoveObjects(LONG nNumber) = 0;
 };
@@ -263,10 +273,27 @@ class CMvbMfcProject : public CMvbProject {
   BOOL m_bPendingReset = FALSE;
 };
 
-// The runtime's item companion.
-class CMvbMfcProjItem : public CMvbProjItem {
+// An item with a component of its own in the project's engine project: the component goes with
+// the item while the project has its engine project.
+class CMvbComponentItem : public CMvbProjItem {
  public:
-  CMvbMfcProjItem(CMvbMfcProjItemBase* pOwner, LPCWSTR pszName);
+  // The project (not counted) whose engine project holds the component; may be none.
+  explicit CMvbComponentItem(CMvbProject* pProject) : m_pComponentProject(pProject) {}
+  ~CMvbComponentItem() override;
+
+  // The engine's handle of the item's component; 0 while it has none.
+  void SetComponent(DWORD dwComponent) { m_dwComponent = dwComponent; }
+  DWORD GetComponent() const { return m_dwComponent; }
+
+ private:
+  CMvbProject* m_pComponentProject;
+  DWORD m_dwComponent = 0;
+};
+
+// The runtime's item companion.
+class CMvbMfcProjItem : public CMvbComponentItem {
+ public:
+  CMvbMfcProjItem(CMvbMfcProjItemBase* pOwner, LPCWSTR pszName, CMvbProject* pProject = nullptr);
 
   // The item name as a 32-bit character count and its 16-bit characters.
   virtual void Serialize(CArchive& ar);

@@ -144,6 +144,8 @@ IConnectionPointContainer* CMvbProjItem::GetEventPoints() const {
 }
 
 HRESULT CMvbProjItem::FireEvent(DISPID dispId, VARIANT* pArgs, UINT nArgs, VARIANT* pResult) {
+  // An item fires nothing while its host item belongs to a project.
+  if (m_pHostItem != nullptr && m_pHostItem->GetProject() != nullptr) return S_OK;
   if (!m_bHasEvents) return E_FAIL;
   auto* pPoints = static_cast<CMvbConnectionPointContainer*>(GetEventPoints());
   if (pPoints == nullptr) return E_FAIL;

@@ -365,6 +365,26 @@ TEST_F(MvbHostItems, EngineObjectsAreRemovedOneByOneOrAllThroughTheirOwnersEngin
   EXPECT_EQ(second.MarkRemoved(), E_FAIL);
 }
 
+TEST_F(MvbHostItems, AnItemFiresNoEventWhileItsHostItemBelongsToAProject) {
+  CMvbProject project(&host, u"P", 1);
+  ASSERT_EQ(project.InitEvents(nullptr, IID_IGlobal), S_OK);
+  IConnectionPoint* pPoint = nullptr;
+  ASSERT_EQ(project.GetEventPoints()->FindConnectionPoint(IID_IGlobal, &pPoint), S_OK);
+  auto* pSink = new FailingSink;
+  pSink->scode = E_FAIL;
+  DWORD dwCookie = 0;
+  ASSERT_EQ(pPoint->Advise(pSink, &dwCookie), S_OK);
+  EXPECT_EQ(project.FireEvent(1, nullptr, 0, nullptr), DISP_E_EXCEPTION) << "without host item: the sinks";
+
+  project.GetHostItem(pObject)->Release();
+  EXPECT_EQ(project.FireEvent(1, nullptr, 0, nullptr), S_OK);
+  project.FindHostItem()->Mark();
+  EXPECT_EQ(project.FireEvent(1, nullptr, 0, nullptr), DISP_E_EXCEPTION) << "a marked host item has no project";
+  pPoint->Unadvise(dwCookie);
+  pPoint->Release();
+  pSink->Release();
+}
+
 TEST_F(MvbHostItems, TheHostTellsItsMessageHookOfAcceleratorsAndOfTheEnginesErrorCode) {
   CMvbMfcProject project(&host, nullptr);
   project.EnableAccelerators(FALSE);

@@ -107,7 +107,8 @@ class CMvbProjItem {
   // The item fires the events of the dispatch interface; the points answer for pOuter.
   HRESULT InitEvents(IUnknown* pOuter, REFIID iidEvents);
   // A method call of the dispatch id on every advised sink, system-default locale, no named
-  // arguments. E_FAIL before InitEvents.
+  // arguments. E_FAIL before InitEvents; nothing, and S_OK, while the item's host item belongs
+  // to a project.
   HRESULT FireEvent(DISPID dispId, VARIANT* pArgs, UINT nArgs, VARIANT* pResult);
   IConnectionPointContainer* GetEventPoints() const;
 

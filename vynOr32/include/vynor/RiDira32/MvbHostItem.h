@@ -89,6 +89,8 @@ class CMvbHostItem {
   // The host object's owner has gone: the host item forgets the project and connects no more.
   void Mark();
 
+  // The project whose item the host item stands for; none once marked.
+  CMvbProject* GetProject() const { return m_pProject; }
   LONG GetId() const { return m_nId; }
   // The cookie the engine registered the engine item under; 0 before.
   DWORD GetCookie() const { return m_dwCookie; }

@@ -199,6 +199,11 @@ CMvbProject::~CMvbProject() {
   ReleaseAndClear(m_pRootStorage);
 }
 
+void CMvbProject::Activate(DWORD dwState) {
+  if (dwState == 1 && m_pHost != nullptr && m_pHost->GetMainWindow() != nullptr)
+    ::SetActiveWindow(m_pHost->GetMainWindow());
+}
+
 void CMvbProject::LeaveHostList() {
   if (!m_bInHostList) return;
   m_bInHostList = FALSE;
@@ -493,8 +498,7 @@ HRESULT CMvbProjectEvents::GetWindow(HWND* phWnd) {
 }
 
 HRESULT CMvbProjectEvents::Activate(DWORD dwState) {
-  if (dwState == 1 && m_pHost != nullptr && m_pHost->GetMainWindow() != nullptr)
-    ::SetActiveWindow(m_pHost->GetMainWindow());
+  m_pProject->Activate(dwState);
   return S_OK;
 }
 

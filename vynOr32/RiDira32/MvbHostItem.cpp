@@ -193,9 +193,10 @@ HRESULT CMvbSelectionContainer::GetObjects(DWORD dwFlags, ULONG nCount, IUnknown
   return S_OK;
 }
 
-HRESULT CMvbSelectionContainer::SelectObjects(ULONG nCount, IUnknown** ppObjects, DWORD) {
+HRESULT CMvbSelectionContainer::SelectObjects(ULONG nCount, IUnknown** ppObjects, DWORD dwFlags) {
   if (nCount > 0 && ppObjects == nullptr) return E_POINTER;
   if (m_pProject == nullptr) return E_FAIL;
+  if (dwFlags & SELOBJS_ACTIVATE_WINDOW) m_pProject->Activate(1);
   auto selectIfGiven = [&](auto& item) {
     item.Select(FALSE);
     if (item.GetSelectable() == nullptr) return;

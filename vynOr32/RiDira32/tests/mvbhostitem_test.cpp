@@ -9,6 +9,7 @@
 
 #include "MvbTesting.h"
 #include "platform/bstr.h"
+#include "platform/ui_window.h"
 #include "vynor/RiDira32/MvbCompanions.h"
 #include "vynor/RiDira32/MvbHostItem.h"
 #include "vynor/RiDira32/MvbObjectId.h"
@@ -315,6 +316,24 @@ TEST_F(MvbHostItems, TheSelectionContainerShowsTheProjectsEngineObjectsAfterItsI
   object.SetInterface(0, nullptr);
   pItemObject->Release();
   EXPECT_EQ(pEngineObject->Release(), 0u);
+}
+
+TEST_F(MvbHostItems, SelectingWithActivationActivatesTheHostsMainWindowFirst) {
+  HWND hMain = ::CreateWindowEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  HWND hOther = ::CreateWindowEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  {
+    CMvbMfcAppHost windowHost(nullptr, 0, hMain);
+    CMvbProject project(&windowHost, u"P", 1);
+    CMvbSelectionContainer* pSelection = project.GetSelectionObject();
+    ASSERT_NE(pSelection, nullptr);
+    ::SetActiveWindow(hOther);
+    ASSERT_EQ(pSelection->SelectObjects(0, nullptr, 0), S_OK);
+    EXPECT_EQ(::GetActiveWindow(), hOther);
+    ASSERT_EQ(pSelection->SelectObjects(0, nullptr, SELOBJS_ACTIVATE_WINDOW), S_OK);
+    EXPECT_EQ(::GetActiveWindow(), hMain);
+  }
+  ::DestroyWindow(hOther);
+  ::DestroyWindow(hMain);
 }
 
 TEST_F(MvbHostItems, AContainerThatOutlivesItsProjectAnswersWithoutProject) {

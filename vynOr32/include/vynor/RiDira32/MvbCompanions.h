@@ -195,6 +195,8 @@ class CMvbProject : public CMvbProjItem, public IMvbHostProject {
   HRESULT SetProjectName(LPCWSTR pszName, BOOL bTellEngine);
   BSTR GetProjectName() const { return m_bstrProjectName; }
   CMvbMfcHostBase* GetProjectHost() const { return m_pHost; }
+  // State 1 makes the host's main window the active window; other states need nothing.
+  void Activate(DWORD dwState);
   void LeaveHostList();
   // Created on first request; the project keeps its own reference.
   CMvbGuidSet* GetGuidSet();

@@ -138,7 +138,8 @@ class CMvbSelectionContainer
   // Up to nCount of the objects CountObjects counts, each counted, the project first for
   // GETOBJS_ALL and after the selected items, when room is left, for GETOBJS_SELECTED.
   STDMETHODIMP GetObjects(DWORD dwFlags, ULONG nCount, IUnknown** ppObjects) override;
-  // Selects exactly the project, items and objects among the given interfaces and tells the site.
+  // Selects exactly the project, items and objects among the given interfaces and tells the site;
+  // SELOBJS_ACTIVATE_WINDOW first activates the host's main window.
   STDMETHODIMP SelectObjects(ULONG nCount, IUnknown** ppObjects, DWORD dwFlags) override;
 
  private:

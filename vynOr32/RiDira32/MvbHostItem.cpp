@@ -205,6 +205,17 @@ HRESULT CMvbSelectionContainer::SelectObjects(ULONG nCount, IUnknown** ppObjects
   };
   selectIfGiven(*m_pProject);
   ForEachEntry(selectIfGiven);
-  if (m_pSite != nullptr) m_pSite->OnSelectChange(this);
+  NotifySelectionChanged();
   return S_OK;
+}
+
+HRESULT CMvbSelectionContainer::GetProjectDispatch(IDispatch** ppDispatch) const {
+  if (ppDispatch == nullptr) return E_POINTER;
+  CMvbHostItem* pHostItem = m_pProject != nullptr ? m_pProject->FindHostItem() : nullptr;
+  *ppDispatch = pHostItem != nullptr ? Counted(pHostItem->GetDispatch()) : nullptr;
+  return *ppDispatch != nullptr ? S_OK : E_FAIL;
+}
+
+void CMvbSelectionContainer::NotifySelectionChanged() {
+  if (m_pSite != nullptr) m_pSite->OnSelectChange(this);
 }

@@ -291,6 +291,10 @@ TEST_F(MvbHostItems, TheSelectionContainerShowsTheProjectsEngineObjectsAfterItsI
     object.SetOwner(&project);
     CMvbSelectionContainer* pSelection = project.GetSelectionObject();
     ASSERT_NE(pSelection, nullptr);
+    IDispatch* pProjectDispatch = nullptr;
+    ASSERT_EQ(pSelection->GetProjectDispatch(&pProjectDispatch), S_OK);
+    EXPECT_EQ(pProjectDispatch, pObject);
+    pProjectDispatch->Release();
 
     ULONG nCount = 0;
     EXPECT_EQ(pSelection->CountObjects(GETOBJS_ALL, &nCount), S_OK);
@@ -326,6 +330,9 @@ TEST_F(MvbHostItems, SelectingWithActivationActivatesTheHostsMainWindowFirst) {
     CMvbProject project(&windowHost, u"P", 1);
     CMvbSelectionContainer* pSelection = project.GetSelectionObject();
     ASSERT_NE(pSelection, nullptr);
+    IDispatch* pProjectDispatch = pObject;
+    EXPECT_EQ(pSelection->GetProjectDispatch(&pProjectDispatch), E_FAIL) << "the project has no host item";
+    EXPECT_EQ(pProjectDispatch, nullptr);
     ::SetActiveWindow(hOther);
     ASSERT_EQ(pSelection->SelectObjects(0, nullptr, 0), S_OK);
     EXPECT_EQ(::GetActiveWindow(), hOther);

@@ -129,6 +129,10 @@ class CMvbSelectionContainer
   HRESULT Init(CMvbProject* pProject, ITrackSelection* pSite);
   // The project has gone: the container answers as one without project.
   void ForgetProject() { m_pProject = nullptr; }
+  // The dispatch interface of the project's host item (counted); E_FAIL without one.
+  HRESULT GetProjectDispatch(IDispatch** ppDispatch) const;
+  // Tells the site, when there is one, that the selection changed.
+  void NotifySelectionChanged();
 
   // The class type information of the project's engine object; E_FAIL without one.
   STDMETHODIMP GetClassInfo(ITypeInfo** ppTypeInfo) override;

@@ -62,7 +62,15 @@ HRESULT CMvbItemNameMap::GetNameOfId(LONG nId, BSTR* pbstrName) const {
 
 // ---- CMvbItemInfo ----
 
+CMvbItemInfo::~CMvbItemInfo() { ReleaseAndClear(m_pSite); }
+
 ULONG CMvbItemInfo::AddRef() { return m_pHostItem->AddRef(); }
+
+void CMvbItemInfo::SetSite(IUnknown* pSite) {
+  Counted(pSite);
+  ReleaseAndClear(m_pSite);
+  m_pSite = pSite;
+}
 
 ULONG CMvbItemInfo::Release() { return m_pHostItem->Release(); }
 

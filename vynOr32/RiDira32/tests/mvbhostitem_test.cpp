@@ -196,6 +196,23 @@ TEST_F(MvbHostItems, AnItemMadeWithTheEngineProjectAttachedDescribesItselfThroug
   project.SetEngineProject(nullptr);
 }
 
+TEST_F(MvbHostItems, TheItemInformationHoldsItsSiteUntilItsHostItemGoes) {
+  IDispatch* pSite = new HostObject;
+  {
+    CMvbProject project(&host, u"P", 1);
+    AttachEngine(project);
+    CMvbHostItem* pItem = project.GetHostItem(pObject);
+    pItem->Release();
+    ASSERT_NE(pItem->GetItemInfo(), nullptr);
+    pItem->GetItemInfo()->SetSite(pSite);
+    pItem->GetItemInfo()->SetSite(pSite);
+    EXPECT_EQ(pSite->AddRef(), 3u) << "held once";
+    pSite->Release();
+    project.SetEngineProject(nullptr);
+  }
+  EXPECT_EQ(pSite->Release(), 0u);
+}
+
 TEST_F(MvbHostItems, TheNameMapFindsAMemberByItsExactNameAndANameByItsId) {
   CMvbProject project(&host, u"P", 1);
   CMvbHostItem* pItem = project.GetHostItem(pObject);

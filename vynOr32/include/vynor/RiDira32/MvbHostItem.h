@@ -52,11 +52,15 @@ class CMvbItemNameMap {
 class CMvbItemInfo {
  public:
   explicit CMvbItemInfo(CMvbHostItem* pHostItem) : m_pHostItem(pHostItem) {}
+  // Releases the site.
+  ~CMvbItemInfo();
   CMvbItemInfo(const CMvbItemInfo&) = delete;
   CMvbItemInfo& operator=(const CMvbItemInfo&) = delete;
 
   ULONG AddRef();
   ULONG Release();
+  // The engine's site for the item, held (counted) while the item information lives.
+  void SetSite(IUnknown* pSite);
   // The dispatch interface and its type information, each counted. E_POINTER for a null
   // output, E_FAIL for an id that is not the item's or an item without dispatch interface.
   HRESULT GetItemInfo(LONG nId, IDispatch** ppDispatch, ITypeInfo** ppTypeInfo);
@@ -65,6 +69,7 @@ class CMvbItemInfo {
 
  private:
   CMvbHostItem* m_pHostItem;
+  IUnknown* m_pSite = nullptr;
 };
 
 // A host object as the engine sees it. Starts with one reference; the last release lets go of

@@ -144,6 +144,8 @@ IConnectionPointContainer* CMvbProjItem::GetEventPoints() const {
 }
 
 HRESULT CMvbProjItem::FireEvent(DISPID dispId, VARIANT* pArgs, UINT nArgs, VARIANT* pResult) {
+  // An item fires nothing while its host item belongs to a project.
+  if (m_pHostItem != nullptr && m_pHostItem->GetProject() != nullptr) return S_OK;
   if (!m_bHasEvents) return E_FAIL;
   auto* pPoints = static_cast<CMvbConnectionPointContainer*>(GetEventPoints());
   if (pPoints == nullptr) return E_FAIL;
@@ -192,8 +194,14 @@ CMvbProject::~CMvbProject() {
   SysFreeString(m_bstrProjectName);
   SysFreeString(m_bstrSecondProjectName);
   m_items.RemoveAll();
+  while (!m_engineObjects.IsEmpty()) static_cast<CMvbObjectId*>(m_engineObjects.GetHead())->SetOwner(nullptr);
   ReleaseRemembered();
   ReleaseAndClear(m_pRootStorage);
+}
+
+void CMvbProject::Activate(DWORD dwState) {
+  if (dwState == 1 && m_pHost != nullptr && m_pHost->GetMainWindow() != nullptr)
+    ::SetActiveWindow(m_pHost->GetMainWindow());
 }
 
 void CMvbProject::LeaveHostList() {
@@ -441,7 +449,22 @@ void CMvbMfcProject::EnableAccelerators(BOOL bEnable) {
 
 // ---- CMvbMfcProjItem ----
 
-CMvbMfcProjItem::CMvbMfcProjItem(CMvbMfcProjItemBase* pOwner, LPCWSTR pszName) : m_pOwner(pOwner) {
+// ---- CMvbComponentItem ----
+
+CMvbComponentItem::~CMvbComponentItem() {
+  IMvbEngineProject* pEngine = m_pComponentProject != nullptr && m_pComponentProject->HasEngineProject()
+                                   ? m_pComponentProject->GetEngineProjectInterface()
+                                   : nullptr;
+  IMvbEngineComponents* pComponents = nullptr;
+  if (pEngine == nullptr || FAILED(pEngine->GetComponents(&pComponents)) || pComponents == nullptr) return;
+  pComponents->Remove(m_dwComponent);
+  pComponents->Release();
+}
+
+// ---- CMvbMfcProjItem ----
+
+CMvbMfcProjItem::CMvbMfcProjItem(CMvbMfcProjItemBase* pOwner, LPCWSTR pszName, CMvbProject* pProject)
+    : CMvbComponentItem(pProject), m_pOwner(pOwner) {
   SetItemName(pszName, FALSE);
 }
 
@@ -475,8 +498,7 @@ HRESULT CMvbProjectEvents::GetWindow(HWND* phWnd) {
 }
 
 HRESULT CMvbProjectEvents::Activate(DWORD dwState) {
-  if (dwState == 1 && m_pHost != nullptr && m_pHost->GetMainWindow() != nullptr)
-    ::SetActiveWindow(m_pHost->GetMainWindow());
+  m_pProject->Activate(dwState);
   return S_OK;
 }
 

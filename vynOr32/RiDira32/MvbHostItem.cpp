@@ -62,7 +62,15 @@ HRESULT CMvbItemNameMap::GetNameOfId(LONG nId, BSTR* pbstrName) const {
 
 // ---- CMvbItemInfo ----
 
+CMvbItemInfo::~CMvbItemInfo() { ReleaseAndClear(m_pSite); }
+
 ULONG CMvbItemInfo::AddRef() { return m_pHostItem->AddRef(); }
+
+void CMvbItemInfo::SetSite(IUnknown* pSite) {
+  Counted(pSite);
+  ReleaseAndClear(m_pSite);
+  m_pSite = pSite;
+}
 
 ULONG CMvbItemInfo::Release() { return m_pHostItem->Release(); }
 
@@ -147,9 +155,12 @@ CMvbSelectionContainer::~CMvbSelectionContainer() {
 }
 
 template <class F>
-void CMvbSelectionContainer::ForEachItem(F visit) const {
+void CMvbSelectionContainer::ForEachEntry(F visit) const {
   CPtrList& items = m_pProject->GetItems();
   for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) visit(*static_cast<CMvbProjItem*>(items.GetNext(pos)));
+  CPtrList& objects = m_pProject->GetEngineObjects();
+  for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;)
+    visit(*static_cast<CMvbObjectId*>(objects.GetNext(pos)));
 }
 
 HRESULT CMvbSelectionContainer::GetClassInfo(ITypeInfo** ppTypeInfo) {
@@ -170,7 +181,7 @@ HRESULT CMvbSelectionContainer::CountObjects(DWORD dwFlags, ULONG* pnCount) {
   *pnCount = 0;
   if (m_pProject == nullptr || (dwFlags != GETOBJS_ALL && dwFlags != GETOBJS_SELECTED)) return E_FAIL;
   ULONG nCount = 0;
-  ForEachItem([&](const CMvbProjItem& item) { nCount += dwFlags == GETOBJS_ALL || item.IsSelected() ? 1 : 0; });
+  ForEachEntry([&](const auto& item) { nCount += dwFlags == GETOBJS_ALL || item.IsSelected() ? 1 : 0; });
   *pnCount = dwFlags == GETOBJS_ALL || nCount == 0 ? nCount + 1 : nCount;
   return S_OK;
 }
@@ -179,28 +190,40 @@ HRESULT CMvbSelectionContainer::GetObjects(DWORD dwFlags, ULONG nCount, IUnknown
   if (nCount > 0 && ppObjects == nullptr) return E_POINTER;
   if (m_pProject == nullptr || (dwFlags != GETOBJS_ALL && dwFlags != GETOBJS_SELECTED)) return E_FAIL;
   ULONG nDelivered = 0;
-  auto deliver = [&](const CMvbProjItem& item) {
+  auto deliver = [&](const auto& item) {
     if (nDelivered < nCount) ppObjects[nDelivered++] = Counted(item.GetSelectable());
   };
   if (dwFlags == GETOBJS_ALL) deliver(*m_pProject);
-  ForEachItem([&](const CMvbProjItem& item) {
+  ForEachEntry([&](const auto& item) {
     if (dwFlags == GETOBJS_ALL || item.IsSelected()) deliver(item);
   });
   if (dwFlags == GETOBJS_SELECTED) deliver(*m_pProject);
   return S_OK;
 }
 
-HRESULT CMvbSelectionContainer::SelectObjects(ULONG nCount, IUnknown** ppObjects, DWORD) {
+HRESULT CMvbSelectionContainer::SelectObjects(ULONG nCount, IUnknown** ppObjects, DWORD dwFlags) {
   if (nCount > 0 && ppObjects == nullptr) return E_POINTER;
   if (m_pProject == nullptr) return E_FAIL;
-  auto selectIfGiven = [&](CMvbProjItem& item) {
+  if (dwFlags & SELOBJS_ACTIVATE_WINDOW) m_pProject->Activate(1);
+  auto selectIfGiven = [&](auto& item) {
     item.Select(FALSE);
     if (item.GetSelectable() == nullptr) return;
     for (ULONG i = 0; i < nCount; ++i)
       if (ppObjects[i] == item.GetSelectable()) item.Select(TRUE);
   };
   selectIfGiven(*m_pProject);
-  ForEachItem(selectIfGiven);
-  if (m_pSite != nullptr) m_pSite->OnSelectChange(this);
+  ForEachEntry(selectIfGiven);
+  NotifySelectionChanged();
   return S_OK;
+}
+
+HRESULT CMvbSelectionContainer::GetProjectDispatch(IDispatch** ppDispatch) const {
+  if (ppDispatch == nullptr) return E_POINTER;
+  CMvbHostItem* pHostItem = m_pProject != nullptr ? m_pProject->FindHostItem() : nullptr;
+  *ppDispatch = pHostItem != nullptr ? Counted(pHostItem->GetDispatch()) : nullptr;
+  return *ppDispatch != nullptr ? S_OK : E_FAIL;
+}
+
+void CMvbSelectionContainer::NotifySelectionChanged() {
+  if (m_pSite != nullptr) m_pSite->OnSelectChange(this);
 }

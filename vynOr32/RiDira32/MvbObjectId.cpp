@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "vynor/RiDira32/MvbCompanions.h"
+
 namespace {
 
 // The number the last new identifier took.
@@ -60,7 +62,51 @@ CMvbObjectId::CMvbObjectId(const GUID* pClassId, BOOL bFlag)
     : m_pClassId(pClassId), m_bFlag(bFlag ? TRUE : FALSE), m_dwNumber(NextNumber()) {}
 
 CMvbObjectId::~CMvbObjectId() {
+  SetOwner(nullptr);
+  ReleaseInterfaces();
   for (BSTR name : m_names) SysFreeString(name);
+}
+
+void CMvbObjectId::SetOwner(CMvbProject* pOwner) {
+  if (m_pOwner != nullptr) {
+    CPtrList& objects = m_pOwner->GetEngineObjects();
+    if (POSITION pos = objects.Find(this)) objects.RemoveAt(pos);
+  }
+  m_pOwner = pOwner;
+  if (m_pOwner != nullptr) m_pOwner->GetEngineObjects().AddTail(this);
+}
+
+void CMvbObjectId::SetInterface(int nIndex, IUnknown* pInterface) {
+  if (pInterface != nullptr) pInterface->AddRef();
+  if (m_interfaces[nIndex] != nullptr) m_interfaces[nIndex]->Release();
+  m_interfaces[nIndex] = pInterface;
+}
+
+void CMvbObjectId::ReleaseInterfaces() {
+  for (int i = 0; i < kInterfaces; ++i) SetInterface(i, nullptr);
+}
+
+HRESULT CMvbObjectId::MarkRemoved() {
+  IMvbEngineProject* pEngine = m_pOwner != nullptr ? m_pOwner->GetEngineProjectInterface() : nullptr;
+  if (pEngine == nullptr) return E_FAIL;
+  const HRESULT hr = pEngine->RemoveObjects(static_cast<LONG>(m_dwNumber));
+  if (FAILED(hr)) return hr;
+  ReleaseInterfaces();
+  m_bRemoved = TRUE;
+  return S_OK;
+}
+
+HRESULT CMvbObjectId::RemoveAll(CMvbProject* pOwner) {
+  IMvbEngineProject* pEngine = pOwner != nullptr ? pOwner->GetEngineProjectInterface() : nullptr;
+  if (pEngine == nullptr) return E_FAIL;
+  CPtrList& objects = pOwner->GetEngineObjects();
+  for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+    auto* pObject = static_cast<CMvbObjectId*>(objects.GetNext(pos));
+    if (pObject->m_bRemoved) continue;
+    pObject->ReleaseInterfaces();
+    pObject->m_bRemoved = TRUE;
+  }
+  return pEngine->RemoveObjects(kAllObjects);
 }
 
 BOOL CMvbObjectId::ToText(LPWSTR pszText, UINT nSize) const {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/com_dispatch.h"
 #include "vynor/RiDira32/MvbCompanions.h"
@@ -59,6 +60,17 @@ class FakeEngineItem : public IMvbEngineItem {
 
 // An engine project that records what the companion asks of it; the items it makes are its
 // own engine item, handed out counted.
+// The engine project's components: which were removed.
+class FakeComponents : public IMvbEngineComponents {
+ public:
+  ULONG Release() override { return 0; }
+  HRESULT Remove(DWORD dwComponent) override {
+    removed.push_back(dwComponent);
+    return S_OK;
+  }
+  std::vector<DWORD> removed;
+};
+
 class FakeEngineProject : public IMvbEngineProject {
  public:
   ULONG AddRef() override { return ++nRefs; }
@@ -92,6 +104,14 @@ class FakeEngineProject : public IMvbEngineProject {
     pLastDispatch = pDispatch;
     return HandOutItem(ppItem);
   }
+  HRESULT GetComponents(IMvbEngineComponents** ppComponents) override {
+    *ppComponents = &components;
+    return S_OK;
+  }
+  HRESULT RemoveObjects(LONG nNumber) override {
+    removedNumbers.push_back(nNumber);
+    return S_OK;
+  }
 
   ULONG nRefs = 1;
   std::u16string name;
@@ -102,6 +122,8 @@ class FakeEngineProject : public IMvbEngineProject {
   CMvbItemInfo* pLastItemInfo = nullptr;
   IDispatch* pLastDispatch = nullptr;
   FakeEngineItem item;
+  std::vector<LONG> removedNumbers;
+  FakeComponents components;
 
  private:
   HRESULT HandOutItem(IMvbEngineItem** ppItem) {

@@ -242,3 +242,15 @@ TEST_F(MvbCompanion, TheProjectsEventSinkNamesTheProjectByItsNumberAndGivesTheHo
   EXPECT_FALSE(pEvents->GetFlag());
   EXPECT_EQ(pEvents->Release(), 0u);
 }
+
+TEST_F(MvbCompanion, AnItemRemovesItsComponentOnlyWhileItsProjectHasTheEngineProject) {
+  FakeEngineProject engine;
+  CMvbProject project(&host, u"P", 1);
+  CMvbMfcProjItem(nullptr, u"Item", &project).SetComponent(5);
+  project.SetEngineProject(&engine);
+  CMvbMfcProjItem(nullptr, u"Item", &project).SetComponent(6);
+  ASSERT_EQ(project.EnsureEngineProject(nullptr), S_OK);
+  CMvbMfcProjItem(nullptr, u"Item", &project).SetComponent(7);
+  CMvbMfcProjItem(nullptr, u"Item").SetComponent(8);
+  EXPECT_EQ(engine.components.removed, std::vector<DWORD>{7});
+}

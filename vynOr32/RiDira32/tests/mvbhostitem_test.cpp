@@ -3,13 +3,16 @@
 // container of a project, and the host's message-hook operations.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MvbTesting.h"
 #include "platform/bstr.h"
+#include "platform/ui_window.h"
 #include "vynor/RiDira32/MvbCompanions.h"
 #include "vynor/RiDira32/MvbHostItem.h"
+#include "vynor/RiDira32/MvbObjectId.h"
 
 using ridira_test::FakeEngineProject;
 using ridira_test::FakeRegistration;
@@ -193,6 +196,23 @@ TEST_F(MvbHostItems, AnItemMadeWithTheEngineProjectAttachedDescribesItselfThroug
   project.SetEngineProject(nullptr);
 }
 
+TEST_F(MvbHostItems, TheItemInformationHoldsItsSiteUntilItsHostItemGoes) {
+  IDispatch* pSite = new HostObject;
+  {
+    CMvbProject project(&host, u"P", 1);
+    AttachEngine(project);
+    CMvbHostItem* pItem = project.GetHostItem(pObject);
+    pItem->Release();
+    ASSERT_NE(pItem->GetItemInfo(), nullptr);
+    pItem->GetItemInfo()->SetSite(pSite);
+    pItem->GetItemInfo()->SetSite(pSite);
+    EXPECT_EQ(pSite->AddRef(), 3u) << "held once";
+    pSite->Release();
+    project.SetEngineProject(nullptr);
+  }
+  EXPECT_EQ(pSite->Release(), 0u);
+}
+
 TEST_F(MvbHostItems, TheNameMapFindsAMemberByItsExactNameAndANameByItsId) {
   CMvbProject project(&host, u"P", 1);
   CMvbHostItem* pItem = project.GetHostItem(pObject);
@@ -274,6 +294,72 @@ TEST_F(MvbHostItems, TheSelectionContainerCountsFetchesAndSelectsTheProjectAndIt
   pSecond->Release();
 }
 
+TEST_F(MvbHostItems, TheSelectionContainerShowsTheProjectsEngineObjectsAfterItsItems) {
+  IDispatch* pItemObject = new HostObject;
+  IDispatch* pEngineObject = new HostObject;
+  CMvbProjItem item;
+  CMvbObjectId object;
+  {
+    CMvbProject project(&host, u"P", 1);
+    project.GetHostItem(pObject)->Release();
+    item.GetHostItem(pItemObject)->Release();
+    project.GetItems().AddTail(&item);
+    object.SetInterface(0, pEngineObject);
+    object.SetOwner(&project);
+    CMvbSelectionContainer* pSelection = project.GetSelectionObject();
+    ASSERT_NE(pSelection, nullptr);
+    IDispatch* pProjectDispatch = nullptr;
+    ASSERT_EQ(pSelection->GetProjectDispatch(&pProjectDispatch), S_OK);
+    EXPECT_EQ(pProjectDispatch, pObject);
+    pProjectDispatch->Release();
+
+    ULONG nCount = 0;
+    EXPECT_EQ(pSelection->CountObjects(GETOBJS_ALL, &nCount), S_OK);
+    EXPECT_EQ(nCount, 3u);
+    IUnknown* objects[3] = {};
+    ASSERT_EQ(pSelection->GetObjects(GETOBJS_ALL, 3, objects), S_OK);
+    EXPECT_EQ(objects[0], pObject);
+    EXPECT_EQ(objects[1], pItemObject);
+    EXPECT_EQ(objects[2], pEngineObject);
+    for (IUnknown*& p : objects) vyn::SafeRelease(p);
+
+    IUnknown* given[] = {pEngineObject};
+    ASSERT_EQ(pSelection->SelectObjects(1, given, 0), S_OK);
+    EXPECT_TRUE(object.IsSelected());
+    EXPECT_FALSE(item.IsSelected());
+    EXPECT_EQ(pSelection->CountObjects(GETOBJS_SELECTED, &nCount), S_OK);
+    EXPECT_EQ(nCount, 1u);
+    ASSERT_EQ(pSelection->GetObjects(GETOBJS_SELECTED, 1, objects), S_OK);
+    EXPECT_EQ(objects[0], pEngineObject) << "the selected object, and no room for the project";
+    vyn::SafeRelease(objects[0]);
+    project.GetItems().RemoveAll();
+  }
+  object.SetInterface(0, nullptr);
+  pItemObject->Release();
+  EXPECT_EQ(pEngineObject->Release(), 0u);
+}
+
+TEST_F(MvbHostItems, SelectingWithActivationActivatesTheHostsMainWindowFirst) {
+  HWND hMain = ::CreateWindowEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  HWND hOther = ::CreateWindowEx(0, u"STATIC", u"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  {
+    CMvbMfcAppHost windowHost(nullptr, 0, hMain);
+    CMvbProject project(&windowHost, u"P", 1);
+    CMvbSelectionContainer* pSelection = project.GetSelectionObject();
+    ASSERT_NE(pSelection, nullptr);
+    IDispatch* pProjectDispatch = pObject;
+    EXPECT_EQ(pSelection->GetProjectDispatch(&pProjectDispatch), E_FAIL) << "the project has no host item";
+    EXPECT_EQ(pProjectDispatch, nullptr);
+    ::SetActiveWindow(hOther);
+    ASSERT_EQ(pSelection->SelectObjects(0, nullptr, 0), S_OK);
+    EXPECT_EQ(::GetActiveWindow(), hOther);
+    ASSERT_EQ(pSelection->SelectObjects(0, nullptr, SELOBJS_ACTIVATE_WINDOW), S_OK);
+    EXPECT_EQ(::GetActiveWindow(), hMain);
+  }
+  ::DestroyWindow(hOther);
+  ::DestroyWindow(hMain);
+}
+
 TEST_F(MvbHostItems, AContainerThatOutlivesItsProjectAnswersWithoutProject) {
   CMvbSelectionContainer* pSelection = nullptr;
   {
@@ -287,6 +373,59 @@ TEST_F(MvbHostItems, AContainerThatOutlivesItsProjectAnswersWithoutProject) {
   EXPECT_EQ(pSelection->SelectObjects(0, nullptr, 0), E_FAIL);
   EXPECT_EQ(pSelection->Release(), 0u);
   EXPECT_EQ(CMvbProjItem().GetSelectionObject(), nullptr) << "an item of no project has no selection";
+}
+
+TEST_F(MvbHostItems, EngineObjectsAreRemovedOneByOneOrAllThroughTheirOwnersEngineProject) {
+  auto project = std::make_unique<CMvbProject>(&host, u"P", 1);
+  CMvbObjectId first, second, orphan;
+  EXPECT_EQ(orphan.MarkRemoved(), E_FAIL);
+  EXPECT_EQ(CMvbObjectId::RemoveAll(nullptr), E_FAIL);
+  first.SetOwner(project.get());
+  second.SetOwner(project.get());
+  EXPECT_EQ(first.MarkRemoved(), E_FAIL) << "no engine project";
+  EXPECT_EQ(CMvbObjectId::RemoveAll(project.get()), E_FAIL);
+  EXPECT_FALSE(first.IsRemoved());
+
+  project->SetEngineProject(&engine);
+  first.SetInterface(0, pObject);
+  first.ConnectDispatch(pObject);
+  second.SetInterface(4, pObject);
+  const ULONG nHeld = pObject->AddRef() - 1;
+  pObject->Release();
+  EXPECT_EQ(first.MarkRemoved(), S_OK);
+  EXPECT_TRUE(first.IsRemoved());
+  EXPECT_EQ(first.GetInterface(0), nullptr);
+  EXPECT_EQ(first.GetInterface(1), nullptr);
+  EXPECT_EQ(CMvbObjectId::RemoveAll(project.get()), S_OK);
+  EXPECT_TRUE(second.IsRemoved());
+  EXPECT_EQ(second.GetInterface(4), nullptr);
+  EXPECT_EQ(pObject->AddRef() - 1, nHeld - 3) << "every interface an object held is released";
+  pObject->Release();
+  EXPECT_EQ(engine.removedNumbers, (std::vector<LONG>{static_cast<LONG>(first.GetNumber()), -1}));
+
+  project.reset();
+  EXPECT_EQ(second.GetOwner(), nullptr) << "a project that goes leaves its objects without owner";
+  EXPECT_EQ(second.MarkRemoved(), E_FAIL);
+}
+
+TEST_F(MvbHostItems, AnItemFiresNoEventWhileItsHostItemBelongsToAProject) {
+  CMvbProject project(&host, u"P", 1);
+  ASSERT_EQ(project.InitEvents(nullptr, IID_IGlobal), S_OK);
+  IConnectionPoint* pPoint = nullptr;
+  ASSERT_EQ(project.GetEventPoints()->FindConnectionPoint(IID_IGlobal, &pPoint), S_OK);
+  auto* pSink = new FailingSink;
+  pSink->scode = E_FAIL;
+  DWORD dwCookie = 0;
+  ASSERT_EQ(pPoint->Advise(pSink, &dwCookie), S_OK);
+  EXPECT_EQ(project.FireEvent(1, nullptr, 0, nullptr), DISP_E_EXCEPTION) << "without host item: the sinks";
+
+  project.GetHostItem(pObject)->Release();
+  EXPECT_EQ(project.FireEvent(1, nullptr, 0, nullptr), S_OK);
+  project.FindHostItem()->Mark();
+  EXPECT_EQ(project.FireEvent(1, nullptr, 0, nullptr), DISP_E_EXCEPTION) << "a marked host item has no project";
+  pPoint->Unadvise(dwCookie);
+  pPoint->Release();
+  pSink->Release();
 }
 
 TEST_F(MvbHostItems, TheHostTellsItsMessageHookOfAcceleratorsAndOfTheEnginesErrorCode) {

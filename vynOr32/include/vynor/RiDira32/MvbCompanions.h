@@ -31,6 +31,14 @@ class IMvbEngineItem {
   virtual HRESULT SetName(LPCWSTR pszName) = 0;
 };
 
+// The engine project's collection of components (the code modules of its items).
+class IMvbEngineComponents {
+ public:
+  virtual ~IMvbEngineComponents() = default;
+  virtual ULONG Release() = 0;
+  virtual HRESULT Remove(DWORD dwComponent) = 0;
+};
+
 // The engine project's outward interface: what the companion asks of an attached engine project.
 class IMvbEngineProject : public IMvbEngineItem {
  public:
@@ -46,6 +54,10 @@ class IMvbEngineProject : public IMvbEngineItem {
   // the host object's dispatch interface.
   virtual HRESULT CreateItem(CMvbItemInfo* pItemInfo, IMvbEngineItem** ppItem) = 0;
   virtual HRESULT CreateItemOf(IDispatch* pDispatch, IMvbEngineItem** ppItem) = 0;
+  // The component collection (counted).
+  virtual HRESULT GetComponents(IMvbEngineComponents** ppComponents) = 0;
+  // Forgets the engine object with the number, or every one for -1.
+  virtual HRESULT RemoveObjects(LONG nNumber) = 0;
 };
 
 // The name of the macro project's sub-storage in a compound file.
@@ -95,7 +107,8 @@ class CMvbProjItem {
   // The item fires the events of the dispatch interface; the points answer for pOuter.
   HRESULT InitEvents(IUnknown* pOuter, REFIID iidEvents);
   // A method call of the dispatch id on every advised sink, system-default locale, no named
-  // arguments. E_FAIL before InitEvents.
+  // arguments. E_FAIL before InitEvents; nothing, and S_OK, while the item's host item belongs
+  // to a project.
   HRESULT FireEvent(DISPID dispId, VARIANT* pArgs, UINT nArgs, VARIANT* pResult);
   IConnectionPointContainer* GetEventPoints() const;
 
@@ -182,6 +195,8 @@ class CMvbProject : public CMvbProjItem, public IMvbHostProject {
   HRESULT SetProjectName(LPCWSTR pszName, BOOL bTellEngine);
   BSTR GetProjectName() const { return m_bstrProjectName; }
   CMvbMfcHostBase* GetProjectHost() const { return m_pHost; }
+  // State 1 makes the host's main window the active window; other states need nothing.
+  void Activate(DWORD dwState);
   void LeaveHostList();
   // Created on first request; the project keeps its own reference.
   CMvbGuidSet* GetGuidSet();
@@ -190,6 +205,8 @@ class CMvbProject : public CMvbProjItem, public IMvbHostProject {
   IMvbEngineProject* GetEngineProjectInterface() const { return m_pEngineProject; }
   BOOL GetEngineProjectFlag() const { return m_bEngineProjectFlag; }
   CPtrList& GetItems() { return m_items; }
+  // The engine objects (CMvbObjectId) whose owner the project is; not owned.
+  CPtrList& GetEngineObjects() { return m_engineObjects; }
 
   // The numbers the counter hands out: 1, 2, 3 …
   static DWORD TakeNextNumber();
@@ -214,6 +231,7 @@ class CMvbProject : public CMvbProjItem, public IMvbHostProject {
   BOOL m_bEngineProjectFlag = FALSE;
   IMvbEngineProject* m_pEngineProject = nullptr;
   CPtrList m_items;
+  CPtrList m_engineObjects;
   BSTR m_bstrProjectName = nullptr;
   BSTR m_bstrSecondProjectName = nullptr;
   IStorage* m_pLastStorage = nullptr;
@@ -258,10 +276,27 @@ class CMvbMfcProject : public CMvbProject {
   BOOL m_bPendingReset = FALSE;
 };
 
-// The runtime's item companion.
-class CMvbMfcProjItem : public CMvbProjItem {
+// An item with a component of its own in the project's engine project: the component goes with
+// the item while the project has its engine project.
+class CMvbComponentItem : public CMvbProjItem {
  public:
-  CMvbMfcProjItem(CMvbMfcProjItemBase* pOwner, LPCWSTR pszName);
+  // The project (not counted) whose engine project holds the component; may be none.
+  explicit CMvbComponentItem(CMvbProject* pProject) : m_pComponentProject(pProject) {}
+  ~CMvbComponentItem() override;
+
+  // The engine's handle of the item's component; 0 while it has none.
+  void SetComponent(DWORD dwComponent) { m_dwComponent = dwComponent; }
+  DWORD GetComponent() const { return m_dwComponent; }
+
+ private:
+  CMvbProject* m_pComponentProject;
+  DWORD m_dwComponent = 0;
+};
+
+// The runtime's item companion.
+class CMvbMfcProjItem : public CMvbComponentItem {
+ public:
+  CMvbMfcProjItem(CMvbMfcProjItemBase* pOwner, LPCWSTR pszName, CMvbProject* pProject = nullptr);
 
   // The item name as a 32-bit character count and its 16-bit characters.
   virtual void Serialize(CArchive& ar);

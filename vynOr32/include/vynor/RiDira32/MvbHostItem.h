@@ -52,11 +52,15 @@ class CMvbItemNameMap {
 class CMvbItemInfo {
  public:
   explicit CMvbItemInfo(CMvbHostItem* pHostItem) : m_pHostItem(pHostItem) {}
+  // Releases the site.
+  ~CMvbItemInfo();
   CMvbItemInfo(const CMvbItemInfo&) = delete;
   CMvbItemInfo& operator=(const CMvbItemInfo&) = delete;
 
   ULONG AddRef();
   ULONG Release();
+  // The engine's site for the item, held (counted) while the item information lives.
+  void SetSite(IUnknown* pSite);
   // The dispatch interface and its type information, each counted. E_POINTER for a null
   // output, E_FAIL for an id that is not the item's or an item without dispatch interface.
   HRESULT GetItemInfo(LONG nId, IDispatch** ppDispatch, ITypeInfo** ppTypeInfo);
@@ -65,6 +69,7 @@ class CMvbItemInfo {
 
  private:
   CMvbHostItem* m_pHostItem;
+  IUnknown* m_pSite = nullptr;
 };
 
 // A host object as the engine sees it. Starts with one reference; the last release lets go of
@@ -89,6 +94,8 @@ class CMvbHostItem {
   // The host object's owner has gone: the host item forgets the project and connects no more.
   void Mark();
 
+  // The project whose item the host item stands for; none once marked.
+  CMvbProject* GetProject() const { return m_pProject; }
   LONG GetId() const { return m_nId; }
   // The cookie the engine registered the engine item under; 0 before.
   DWORD GetCookie() const { return m_dwCookie; }
@@ -115,7 +122,8 @@ class CMvbHostItem {
 };
 
 // The selection of a macro project as the engine's property browser sees it: the project
-// itself and its items, each by the dispatch interface of its host item.
+// itself and its items, each by the dispatch interface of its host item, and the project's
+// engine objects, each by the object it stands for.
 class CMvbSelectionContainer
     : public vyn::ComObject<CMvbSelectionContainer, ISelectionContainer, IProvideClassInfo> {
  public:
@@ -126,16 +134,21 @@ class CMvbSelectionContainer
   HRESULT Init(CMvbProject* pProject, ITrackSelection* pSite);
   // The project has gone: the container answers as one without project.
   void ForgetProject() { m_pProject = nullptr; }
+  // The dispatch interface of the project's host item (counted); E_FAIL without one.
+  HRESULT GetProjectDispatch(IDispatch** ppDispatch) const;
+  // Tells the site, when there is one, that the selection changed.
+  void NotifySelectionChanged();
 
   // The class type information of the project's engine object; E_FAIL without one.
   STDMETHODIMP GetClassInfo(ITypeInfo** ppTypeInfo) override;
-  // GETOBJS_ALL: the project and every item. GETOBJS_SELECTED: the selected items, or 1 (the
-  // project) when none is selected. E_FAIL for other kinds.
+  // GETOBJS_ALL: the project, every item and every engine object. GETOBJS_SELECTED: the selected
+  // items and objects, or 1 (the project) when none is selected. E_FAIL for other kinds.
   STDMETHODIMP CountObjects(DWORD dwFlags, ULONG* pnCount) override;
   // Up to nCount of the objects CountObjects counts, each counted, the project first for
   // GETOBJS_ALL and after the selected items, when room is left, for GETOBJS_SELECTED.
   STDMETHODIMP GetObjects(DWORD dwFlags, ULONG nCount, IUnknown** ppObjects) override;
-  // Selects exactly the project and items among the given interfaces and tells the site.
+  // Selects exactly the project, items and objects among the given interfaces and tells the site;
+  // SELOBJS_ACTIVATE_WINDOW first activates the host's main window.
   STDMETHODIMP SelectObjects(ULONG nCount, IUnknown** ppObjects, DWORD dwFlags) override;
 
  private:
@@ -143,8 +156,9 @@ class CMvbSelectionContainer
   // Tells the site that the selection is empty.
   ~CMvbSelectionContainer() override;
 
+  // Visits every item, then every engine object of the project.
   template <class F>
-  void ForEachItem(F visit) const;
+  void ForEachEntry(F visit) const;
 
   CMvbProject* m_pProject = nullptr;
   ITrackSelection* m_pSite = nullptr;

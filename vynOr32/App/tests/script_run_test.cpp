@@ -1,7 +1,7 @@
 // The demo project's script tasks in the running application: "CounterJS" counts ScriptCounter
 // up every cycle in the main thread, and "ToggleVBS" toggles ScriptToggle from its timer on the
-// script thread; the start screen shows both values. Its button "DemoScript" runs the project
-// script of that name.
+// script thread; the start screen shows both values (VYN_TEST_SCREENSHOTS keeps a picture of it
+// once both have changed). Its button "DemoScript" runs the project script of that name.
 #include <gtest/gtest.h>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
@@ -68,6 +68,7 @@ TEST_F(ScriptRun, TheTasksCountScriptCounterUpAndToggleScriptToggle) {
   ASSERT_TRUE(PumpUntil([&] { return (dToggle = Value(*pToggle)) >= 0; }));
   EXPECT_TRUE(PumpUntil([&] { const double d = Value(*pToggle); return d >= 0 && d != dToggle; }))
       << "ToggleVBS's timer toggles it";
+  app_test::KeepScreenshot("scripts.png");
   EXPECT_TRUE(PumpUntil([&] { return Value(*pToggle) == dToggle; })) << "and toggles it back";
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/afx_exception.h"
 #include "platform/com_cmdtarget.h"
+#include "platform/oaidl.h"
 #include "platform/text.h"
 
 const AFX_INTERFACEMAP_ENTRY CCmdTarget::_interfaceEntries[] = {{nullptr, nullptr}};
@@ -92,11 +93,14 @@ STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfoCount(UINT* pctinfo) {
   return S_OK;
 }
 
-STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo) {
+STDMETHODIMP CCmdTarget::XDispatch::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) {
   if (ppTInfo == nullptr) return E_INVALIDARG;
   *ppTInfo = nullptr;
   if (iTInfo != 0) return DISP_E_BADINDEX;
-  return vyn::CreateDispTypeInfo(*Owner()->GetDispatchMap(), ppTInfo);
+  // The library's description of the map's interface where the library lists it.
+  const vyn::DispInterface& map = *Owner()->GetDispatchMap();
+  if (map.Iid() != GUID_NULL && SUCCEEDED(Owner()->GetTypeInfoOfGuid(lcid, map.Iid(), ppTInfo))) return S_OK;
+  return vyn::CreateDispTypeInfo(map, ppTInfo);
 }
 
 STDMETHODIMP CCmdTarget::XDispatch::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
@@ -113,6 +117,23 @@ STDMETHODIMP CCmdTarget::XDispatch::Invoke(DISPID dispIdMember, REFIID riid, LCI
   owner->ExternalAddRef();
   const HRESULT hr = owner->InvokeDispatch(dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
   owner->ExternalRelease();
+  return hr;
+}
+
+BOOL CCmdTarget::GetTypeLibId(GUID*, WORD*, WORD*) const { return FALSE; }
+
+HRESULT CCmdTarget::GetTypeInfoOfGuid(LCID lcid, REFGUID guid, ITypeInfo** ppTypeInfo) const {
+  if (ppTypeInfo == nullptr) return E_INVALIDARG;
+  *ppTypeInfo = nullptr;
+  GUID libId = GUID_NULL;
+  WORD wMajor = 0;
+  WORD wMinor = 0;
+  if (!GetTypeLibId(&libId, &wMajor, &wMinor)) return TYPE_E_CANTLOADLIBRARY;
+  ITypeLib* pLib = nullptr;
+  HRESULT hr = LoadRegTypeLib(libId, wMajor, wMinor, lcid, &pLib);
+  if (FAILED(hr)) return hr;
+  hr = pLib->GetTypeInfoOfGuid(guid, ppTypeInfo);
+  pLib->Release();
   return hr;
 }
 

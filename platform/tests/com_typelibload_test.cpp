@@ -9,6 +9,7 @@
 
 #include "com_test_env.h"
 #include "data/com_testserver.h"
+#include "platform/com_cmdtarget.h"
 #include "platform/com_dispatch.h"
 #include "platform/kernel_module.h"
 #include "platform/text.h"
@@ -182,4 +183,71 @@ TEST_F(ComTypeLibLoad, LoadRegTypeLibReadsWhatRegisterTypeLibWrote) {
   EXPECT_EQ(LoadRegTypeLib(LIBID_Program, 3, 2, 0x407, &lib), TYPE_E_LIBNOTREGISTERED);
   EXPECT_EQ(UnRegisterTypeLib(LIBID_Program, 3, 1, 0x407, SYS_WIN32), S_OK);
   EXPECT_EQ(LoadRegTypeLib(LIBID_Program, 3, 1, 0x407, &lib), TYPE_E_LIBNOTREGISTERED);
+}
+
+namespace {
+
+// An automation object whose map serves IProgram with a member more than the library lists;
+// with bLibrary it names the test program's library as its own.
+class CProgramObject : public CCmdTarget {
+ public:
+  explicit CProgramObject(bool bLibrary) : m_bLibrary(bLibrary) { EnableAutomation(); }
+
+ protected:
+  void Quit() {}
+  void Extra() {}
+  BOOL GetTypeLibId(GUID* pLibId, WORD* pwMajor, WORD* pwMinor) const override {
+    *pLibId = LIBID_Program;
+    *pwMajor = 3;
+    *pwMinor = 1;
+    return m_bLibrary;
+  }
+  DECLARE_DISPATCH_MAP()
+
+ private:
+  bool m_bLibrary;
+};
+
+BEGIN_DISPATCH_MAP_IID(CProgramObject, CCmdTarget, DIID_Program)
+DISP_FUNCTION_ID(CProgramObject, "Quit", 1, Quit, VT_EMPTY, VTS_NONE)
+DISP_FUNCTION_ID(CProgramObject, "Extra", 2, Extra, VT_EMPTY, VTS_NONE)
+END_DISPATCH_MAP_IID()
+
+// The object's one type information: its name and its number of functions.
+std::pair<std::u16string, int> TypeInfoOf(CCmdTarget& object) {
+  IDispatch* dispatch = object.GetIDispatch(FALSE);
+  UINT count = 0;
+  EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+  ITypeInfo* info = nullptr;
+  if (dispatch->GetTypeInfo(0, 0x409, &info) != S_OK) return {u"none", -1};
+  TYPEATTR* attr = nullptr;
+  EXPECT_EQ(info->GetTypeAttr(&attr), S_OK);
+  std::pair<std::u16string, int> answer{NameOf(info), attr->cFuncs};
+  info->ReleaseTypeAttr(attr);
+  info->Release();
+  return answer;
+}
+
+}  // namespace
+
+TEST_F(ComTypeLibLoad, AnObjectDescribesItsInterfaceFromItsRegisteredLibraryElseFromItsMap) {
+  CProgramObject withLibrary(true), without(false);
+  const std::pair<std::u16string, int> fromMap{u"CProgramObject", 2};
+  EXPECT_EQ(TypeInfoOf(withLibrary), fromMap) << "not registered yet";
+
+  char16_t path[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  ITypeLib* lib = nullptr;
+  ASSERT_EQ(LoadTypeLib(path, &lib), S_OK);
+  ASSERT_EQ(RegisterTypeLib(lib, path, nullptr), S_OK);
+  lib->Release();
+  EXPECT_EQ(TypeInfoOf(withLibrary), (std::pair<std::u16string, int>{u"IProgram", 1}));
+  EXPECT_EQ(TypeInfoOf(without), fromMap) << "names no library";
+  IDispatch* dispatch = withLibrary.GetIDispatch(FALSE);
+  ITypeInfo* info = reinterpret_cast<ITypeInfo*>(&info);  // anything but null
+  EXPECT_EQ(dispatch->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+  EXPECT_EQ(info, nullptr);
+  EXPECT_EQ(UnRegisterTypeLib(LIBID_Program, 3, 1, 0x407, SYS_WIN32), S_OK);
+  EXPECT_EQ(TypeInfoOf(withLibrary), fromMap);
 }

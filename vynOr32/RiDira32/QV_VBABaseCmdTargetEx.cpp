@@ -32,6 +32,10 @@ HRESULT QV_VBABaseCmdTargetEx::GetClassId(GUID* pClsid) {
   return S_OK;
 }
 
+BOOL QV_VBABaseCmdTargetEx::GetTypeLibId(GUID* pLibId, WORD* pwMajor, WORD* pwMinor) const {
+  return VynorTypeLibraryId(pLibId, pwMajor, pwMinor);
+}
+
 const QV_VBAEventMap* QV_VBABaseCmdTargetEx::GetEventMap() const { return &kEventMap; }
 
 void QV_VBABaseCmdTargetEx::FireEvent(DISPID dispId, std::initializer_list<VARIANT> args) const {

@@ -2,3 +2,5 @@
 target_link_libraries(vynor_ridira32_test PRIVATE vyndemo)
 # The script host's tests run their tasks in the JScript engine.
 add_dependencies(vynor_ridira32_test jscript)
+# The tests register the runtime's type library from their program, as the runtime does from its own.
+vyn_export_type_library(vynor_ridira32_test)

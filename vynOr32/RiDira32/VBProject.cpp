@@ -192,8 +192,6 @@ int CVB_CProject::OnNetStatus(const QV_CNetStatus& status) const {
   return 1;
 }
 
-BOOL CVB_CProject::IsModified() const { return m_pTasks->HasChanges(); }
-
 void CVB_CProject::FirePreReload() const { FireEvent(DISPID_PROJECTEVENT_PRERELOAD, {}); }
 
 void CVB_CProject::FirePostReload() const { FireEvent(DISPID_PROJECTEVENT_POSTRELOAD, {}); }

@@ -64,7 +64,7 @@ BOOL CVB_CProject::PrepareModuleFile() {
   return QV_FileSystem::CopyFileW(projectFile, MacroFilePath(m_strModuleFile), 0);
 }
 
-BOOL CVB_CProject::IsModified() {
+BOOL CVB_CProject::IsModified() const {
   const CString projectFile = MacroFilePath(kProjectFile);
   const CString moduleFile = MacroFilePath(m_strModuleFile);
   const BOOL bFilesDiffer = AreMacrosEnabled() && m_pProjekt != nullptr && QV_FileSystem::FileExists(projectFile) &&

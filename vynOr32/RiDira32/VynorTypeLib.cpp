@@ -117,3 +117,11 @@ const vyn::TypeLibDesc& VynorTypeLibrary() {
   static const Library library;
   return library.Desc();
 }
+
+BOOL VynorTypeLibraryId(GUID* pLibId, WORD* pwMajor, WORD* pwMinor) {
+  const vyn::TypeLibDesc& library = VynorTypeLibrary();
+  *pLibId = library.libid;
+  *pwMajor = library.majorVersion;
+  *pwMinor = library.minorVersion;
+  return TRUE;
+}

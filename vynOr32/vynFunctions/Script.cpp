@@ -157,6 +157,11 @@ CProjektFunktion* CScript::GetNextLink(POSITION& pos) const {
   return pos != nullptr ? static_cast<CProjektFunktion*>(m_links.GetNext(pos)) : nullptr;
 }
 
+CFktBase* CScript::GetNextFkt(POSITION& pos) const {
+  const CProjektFunktion* pLink = GetNextLink(pos);
+  return pLink != nullptr ? pLink->GetFunction() : nullptr;
+}
+
 void CScript::AppendLink(CProjektFunktion* pLink) { m_links.AddTail(pLink); }
 
 BOOL CScript::AddFunction(CFktBase* pFunction) {
@@ -168,6 +173,19 @@ BOOL CScript::AddFunction(CFktBase* pFunction) {
 CProjektFunktion* CScript::GetLinkAt(INT_PTR nIndex) const {
   POSITION pos = nIndex >= 0 ? m_links.FindIndex(nIndex) : nullptr;
   return pos != nullptr ? static_cast<CProjektFunktion*>(m_links.GetAt(pos)) : nullptr;
+}
+
+CFktBase* CScript::GetFktAt(INT_PTR nIndex) const {
+  const CProjektFunktion* pLink = GetLinkAt(nIndex);
+  return pLink != nullptr ? pLink->GetFunction() : nullptr;
+}
+
+CFktBase* CScript::GetFktById(DWORD dwFktNr) const {
+  for (POSITION pos = GetFirstLink(); pos != nullptr;) {
+    const CProjektFunktion* pLink = GetNextLink(pos);
+    if (pLink->GetFktNr() == dwFktNr) return pLink->GetFunction();
+  }
+  return nullptr;
 }
 
 POSITION CScript::FindLink(const CProjektFunktion& link) const {
@@ -182,6 +200,13 @@ BOOL CScript::RemoveLink(const CProjektFunktion& link) {
   delete m_links.GetAt(pos);
   m_links.RemoveAt(pos);
   return TRUE;
+}
+
+int CScript::RemoveLinks(const CList<CProjektFunktion*, CProjektFunktion*>& links) {
+  int nRemoved = 0;
+  for (POSITION pos = links.GetHeadPosition(); pos != nullptr;)
+    if (RemoveLink(*links.GetNext(pos))) ++nRemoved;
+  return nRemoved;
 }
 
 BOOL CScript::MoveLinks(POSITION pos, CLinkPositions& positions, BOOL bAfter) {

@@ -154,6 +154,7 @@ class DispInterface;
 class DispatchMapTable;
 }
 class CCmdTarget;
+struct ITypeInfo;
 
 // One interface of a command target's interface map: its identifier and the object's part
 // that implements it (BEGIN_INTERFACE_MAP/INTERFACE_PART, platform/com_cmdtarget.h).
@@ -214,6 +215,13 @@ class CCmdTarget : public CObject {
   // the call. A class may serve some calls otherwise first.
   virtual HRESULT InvokeDispatch(DISPID dispIdMember, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
                                  EXCEPINFO* pExcepInfo, UINT* puArgErr);
+  // The registered type library that describes the object: its identifier and version. FALSE
+  // (the default) for an object without one; its IDispatch part then describes the dispatch
+  // map itself.
+  virtual BOOL GetTypeLibId(GUID* pLibId, WORD* pwMajor, WORD* pwMinor) const;
+  // The type information of the GUID (an interface or a class) in that library, loaded from
+  // the registry; an error without library, when it is not registered or does not list the GUID.
+  HRESULT GetTypeInfoOfGuid(LCID lcid, REFGUID guid, ITypeInfo** ppTypeInfo) const;
   static const AFX_INTERFACEMAP_ENTRY _interfaceEntries[];
   static const AFX_INTERFACEMAP interfaceMap;
   static const vyn::DispatchMapTable& GetThisDispatchMap();

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/ui.h"
+#include "platform/ui_display.h"
 #include "platform/ui_surface.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Screens/BildDoc.h"
@@ -50,6 +53,15 @@ inline bool PumpUntil(const std::function<bool()>& condition, std::chrono::secon
 inline void PumpFor(std::chrono::milliseconds duration) {
   const auto end = std::chrono::steady_clock::now() + duration;
   PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
+}
+
+// With VYN_TEST_SCREENSHOTS=<folder>, keeps a picture of the display in the folder under the
+// name, after half a second of drawing.
+inline void KeepScreenshot(const char* pszName) {
+  if (const char* pszFolder = std::getenv("VYN_TEST_SCREENSHOTS")) {
+    PumpFor(std::chrono::milliseconds(500));
+    vyn::SaveFramePng((std::string(pszFolder) + "/" + pszName).c_str());
+  }
 }
 
 // Pumps until the value of the variable has changed twice; false when it has not within the time.

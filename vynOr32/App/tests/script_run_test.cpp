@@ -1,8 +1,12 @@
 // The demo project's script tasks in the running application: "CounterJS" counts ScriptCounter
 // up every cycle in the main thread, and "ToggleVBS" toggles ScriptToggle from its timer on the
-// script thread; the start screen shows both values. Its button "DemoScript" runs the project
-// script of that name.
+// script thread; the start screen shows both values (VYN_TEST_SCREENSHOTS keeps a picture of it
+// once both have changed). Its button "DemoScript" runs the project script of that name.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
@@ -12,6 +16,8 @@
 #include "platform/kernel_paths.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Projekt/ProjektRT.h"
+#include "vynor/Projekt/ProjektReload.h"
+#include "vynor/RiDira32/VBProject.h"
 #include "vynor/Variablen/VariableRT.h"
 
 namespace {
@@ -68,6 +74,7 @@ TEST_F(ScriptRun, TheTasksCountScriptCounterUpAndToggleScriptToggle) {
   ASSERT_TRUE(PumpUntil([&] { return (dToggle = Value(*pToggle)) >= 0; }));
   EXPECT_TRUE(PumpUntil([&] { const double d = Value(*pToggle); return d >= 0 && d != dToggle; }))
       << "ToggleVBS's timer toggles it";
+  app_test::KeepScreenshot("scripts.png");
   EXPECT_TRUE(PumpUntil([&] { return Value(*pToggle) == dToggle; })) << "and toggles it back";
 }
 
@@ -85,4 +92,30 @@ TEST_F(ScriptRun, TheButtonDemoScriptRunsBothFunctionsOfTheScript) {
   EXPECT_TRUE(PumpUntil([&] {
     return Value(*pStepA) == DEMO_SCRIPT_STEP_A_VALUE && Value(*pStepB) == DEMO_SCRIPT_STEP_B_VALUE;
   }));
+}
+
+TEST_F(ScriptRun, TheMacroProjectFileIsAReloadChangeUntilTheModuleFileIsItsCopy) {
+  auto* pProject = dynamic_cast<CVB_CProject*>(m_pProjekt->GetScriptProject());
+  ASSERT_NE(pProject, nullptr);
+  CString path;
+  m_pProjekt->MakeFilePath(path, ProjektDir::System, u"Project.vba");
+  const std::filesystem::path projectFile = vyn::MapPath(path.GetString());
+  auto reloadFinds = [&] {
+    CReloadContext context(m_pProjekt);
+    context.FindChangedFiles();
+    return context.HasChangedFile(u"Project.pce");
+  };
+  EXPECT_FALSE(pProject->IsModified()) << "no macro project file";
+  EXPECT_FALSE(reloadFinds());
+
+  std::ofstream(projectFile) << "macros";
+  EXPECT_TRUE(pProject->IsModified()) << "no module file";
+  EXPECT_TRUE(reloadFinds());
+  ASSERT_TRUE(pProject->PrepareModuleFile());
+  EXPECT_FALSE(pProject->IsModified()) << "the module file is its copy";
+  EXPECT_FALSE(reloadFinds());
+
+  std::filesystem::last_write_time(projectFile, std::filesystem::last_write_time(projectFile) + std::chrono::minutes(1));
+  EXPECT_TRUE(pProject->IsModified()) << "rewritten after the copy";
+  EXPECT_TRUE(reloadFinds());
 }

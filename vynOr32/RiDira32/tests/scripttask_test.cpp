@@ -14,6 +14,7 @@
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "../../Treiber/tests/DispTesting.h"
 #include "ProjectEventsTesting.h"
+#include "TypeLibTesting.h"
 #include "platform/activscp.h"
 #include "platform/com.h"
 #include "qvtools/QV_ObjectFile.h"
@@ -148,6 +149,8 @@ class ScriptTasks : public ::testing::Test {
 
   RecordingHost m_host;
   projekt_test::RTRoot m_root;
+  // The tasks' events bind through the class information of the registered library.
+  ridira_test::RegisteredTypeLibrary m_library;
   projekt_test::Display m_display;
   projekt_test::RTRoot::ProjektRT m_pProjekt = m_root.Make(projekt_test::RTRoot::Demo());
   QV_CScriptManager* m_pManager = nullptr;
@@ -408,6 +411,45 @@ TEST_F(ScriptTasks, AThreadTaskStartsAfterFiveSecondsKeepsItsPriorityAndStopsWhi
   const auto stop = std::chrono::steady_clock::now();
   m_pManager->UnloadTasks(nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::seconds(2));
+}
+
+TEST_F(ScriptTasks, TheTasksDescribeTheirInterfacesFromTheRegisteredLibraryWhileItIsRegistered) {
+  WriteTasks({{u"T1", u"t.js", 0, 100}});
+  WriteScript("t.js", "");
+  ASSERT_TRUE(m_pManager->LoadTasks(nullptr, TRUE));
+  ASSERT_TRUE(m_library.IsRegistered());
+  IDispatch* pTask = Get(*m_pManager, u"Item", {Text(u"T1")}).pdispVal;
+  ASSERT_NE(pTask, nullptr);
+  auto typeName = [](IDispatch* pDispatch) {
+    UINT nCount = 0;
+    EXPECT_EQ(pDispatch->GetTypeInfoCount(&nCount), S_OK);
+    EXPECT_EQ(nCount, 1u);
+    ITypeInfo* pInfo = nullptr;
+    EXPECT_EQ(pDispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, &pInfo), S_OK);
+    BSTR name = nullptr;
+    if (pInfo != nullptr) pInfo->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+    const std::u16string text = name != nullptr ? name : u"none";
+    SysFreeString(name);
+    if (pInfo != nullptr) pInfo->Release();
+    return text;
+  };
+  EXPECT_EQ(typeName(m_pManager->GetIDispatch(FALSE)), u"ITasks");
+  EXPECT_EQ(typeName(pTask), u"ITask");
+  // The library's DISPIDs are the ones the task answers.
+  ITypeInfo* pInfo = nullptr;
+  ASSERT_EQ(pTask->GetTypeInfo(0, LOCALE_USER_DEFAULT, &pInfo), S_OK);
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"Name")};
+  MEMBERID id = MEMBERID_NIL;
+  EXPECT_EQ(pInfo->GetIDsOfNames(names, 1, &id), S_OK);
+  pInfo->Release();
+  DISPID dispId = DISPID_UNKNOWN;
+  EXPECT_EQ(pTask->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &dispId), S_OK);
+  EXPECT_EQ(id, dispId);
+
+  // Without the registered library the task describes its own members.
+  const vyn::TypeLibDesc& library = VynorTypeLibrary();
+  ASSERT_EQ(UnRegisterTypeLib(library.libid, library.majorVersion, library.minorVersion, library.lcid, SYS_WIN32), S_OK);
+  EXPECT_EQ(typeName(pTask), u"QV_CScriptTask");
 }
 
 TEST(ScriptTimerDue, ATimerIsDueWhenItsIntervalPassedAlsoAcrossTheTickWrap) {

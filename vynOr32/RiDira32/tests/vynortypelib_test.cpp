@@ -11,6 +11,10 @@
 #include "platform/text.h"
 #include "vynor/RiDira32/VynorTypeLib.h"
 
+// The program exports the library, so that the tests register it from the program file
+// (TypeLibTesting.h).
+VYN_EXPORT_TYPE_LIBRARY(VynorTypeLibrary())
+
 namespace {
 
 class VynorTypeLib : public ::testing::Test {

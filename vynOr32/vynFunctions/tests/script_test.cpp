@@ -253,6 +253,34 @@ TEST_F(ScriptsTest, InsertedLinksAreCopiesInFrontOfBehindOrAtTheEnd) {
   EXPECT_FALSE(script.RemoveLink(CProjektFunktion(plant.get(), 9, nullptr)));
 }
 
+TEST_F(ScriptsTest, TheLinksFunctionsAreFoundByPositionIndexAndNumberAndLinksGoByList) {
+  // Function 9 does not exist.
+  CScript script(plant.get(), u"S");
+  for (DWORD n : {2u, 9u, 1u, 2u}) script.AppendLink(Link(n));
+  CFktListe& functions = *plant->GetFktListe();
+  std::vector<CFktBase*> walked;
+  for (POSITION pos = script.GetFirstLink(); pos != nullptr;) walked.push_back(script.GetNextFkt(pos));
+  EXPECT_EQ(walked, (std::vector<CFktBase*>{functions.GetFkt(2), nullptr, functions.GetFkt(1), functions.GetFkt(2)}));
+  POSITION none = nullptr;
+  EXPECT_EQ(script.GetNextFkt(none), nullptr);
+
+  const struct {
+    INT_PTR nIndex;
+    CFktBase* pExpected;
+  } at[] = {{0, functions.GetFkt(2)}, {1, nullptr}, {2, functions.GetFkt(1)}, {4, nullptr}, {-1, nullptr}};
+  for (const auto& c : at) EXPECT_EQ(script.GetFktAt(c.nIndex), c.pExpected) << "index " << c.nIndex;
+  EXPECT_EQ(script.GetFktById(1), functions.GetFkt(1));
+  EXPECT_EQ(script.GetFktById(9), nullptr) << "linked, but not there";
+  EXPECT_EQ(script.GetFktById(3), nullptr) << "there, but not linked";
+
+  CProjektFunktion one(plant.get(), 1, nullptr), two(plant.get(), 2, nullptr), five(plant.get(), 5, nullptr);
+  CList<CProjektFunktion*, CProjektFunktion*> links;
+  for (CProjektFunktion* pLink : {&two, &five, &one}) links.AddTail(pLink);
+  EXPECT_EQ(script.RemoveLinks(links), 2) << "the first 2 and the 1; no 5";
+  EXPECT_EQ(Numbers(script), (std::vector<DWORD>{9, 2}));
+  EXPECT_EQ(script.RemoveLinks(CList<CProjektFunktion*, CProjektFunktion*>()), 0);
+}
+
 TEST_F(ScriptsTest, AListCopyHoldsCopiesOfEveryScriptAndDescribesItsLastScript) {
   Make(u"Start", {1, 9, 2});
   CScriptList copy(nullptr);

@@ -38,6 +38,10 @@ class QV_VBABaseCmdTargetEx : public CCmdTarget {
  protected:
   DECLARE_INTERFACE_MAP()
 
+  // The runtime's type library "vynOr" 1.0: the IDispatch part describes the object's interface
+  // from it once it is registered.
+  BOOL GetTypeLibId(GUID* pLibId, WORD* pwMajor, WORD* pwMinor) const override;
+
   // GetClassInfo: the type information of GetClassId's class in the runtime's type library.
   // GetGUID: for GUIDKIND_DEFAULT_SOURCE_DISP_IID the event interface's identifier (E_FAIL
   // with the null GUID before InitAutomation stored one); any other kind E_INVALIDARG with

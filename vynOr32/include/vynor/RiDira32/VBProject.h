@@ -137,8 +137,9 @@ class CVB_CProject : public CMvbMfcProjectBase {
   // Copies the module file over "Project.vba"; FALSE without module file.
   BOOL RestoreProjectFile();
   // TRUE when the macro files differ (macros on, "Project.vba" there and the module file missing
-  // or of another modification time) or the script tasks changed.
-  BOOL IsModified();
+  // or of another modification time) or the script tasks changed ("Project.pce" or a task's
+  // script rewritten).
+  BOOL IsModified() const;
   const CString& GetModuleFileName() const { return m_strModuleFile; }
 
   // The project loader's and the reload's events, raised through the event connection point.
@@ -147,8 +148,6 @@ class CVB_CProject : public CMvbMfcProjectBase {
   // Module 12's standby status: the tasks start when this standby has become the server and
   // stop when this server becomes a standby; always 1.
   int OnNetStatus(const QV_CNetStatus& status) const;
-  // Whether the script tasks report changes ("Project.pce" or a task's script rewritten).
-  BOOL IsModified() const;
   void FirePreReload() const;
   void FirePostReload() const;
   // A value sent with NetSend arrived: OnNetReceive (sender computer, id, value).

@@ -8,3 +8,6 @@
 #include "vynor/RiDira32/VynorIids.h"
 
 const vyn::TypeLibDesc& VynorTypeLibrary();
+
+// The library's identifier and version, under which it is registered; TRUE.
+BOOL VynorTypeLibraryId(GUID* pLibId, WORD* pwMajor, WORD* pwMinor);

@@ -70,15 +70,25 @@ class CScript : public QV_VBABaseCmdTarget, public CPropBase {
   POSITION GetFirstLink() const { return m_links.GetHeadPosition(); }
   // The link at the position, which moves on; null for a null position.
   CProjektFunktion* GetNextLink(POSITION& pos) const;
+  // The function of the link at the position, which moves on; null for a null position or a
+  // link whose function does not exist.
+  CFktBase* GetNextFkt(POSITION& pos) const;
   // The link takes the script over.
   void AppendLink(CProjektFunktion* pLink);
   // A link to the function (its project's GUID unless it is the own project); FALSE for none.
   BOOL AddFunction(CFktBase* pFunction);
   CProjektFunktion* GetLinkAt(INT_PTR nIndex) const;
+  // The function of the link at the index; null out of range or for a function that does not
+  // exist.
+  CFktBase* GetFktAt(INT_PTR nIndex) const;
+  // The function of the first link to function number dwFktNr; null when there is none.
+  CFktBase* GetFktById(DWORD dwFktNr) const;
   // The first link equal to the given one (same class, GUID and number); null for none.
   POSITION FindLink(const CProjektFunktion& link) const;
   // Removes and deletes the first equal link; FALSE when there is none.
   BOOL RemoveLink(const CProjektFunktion& link);
+  // Removes and deletes the first link equal to each of the given ones; the number removed.
+  int RemoveLinks(const CList<CProjektFunktion*, CProjektFunktion*>& links);
   // Moves the links at the positions, in the positions' order, behind (bAfter) or in front of
   // the link at pos; the positions become those of the moved links. FALSE without pos.
   BOOL MoveLinks(POSITION pos, CLinkPositions& positions, BOOL bAfter);

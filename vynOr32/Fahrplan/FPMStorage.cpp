@@ -664,16 +664,25 @@ void CFpmStorage::HandleDayChange(const CLTime& now) {
   for (CLTime day = Midnight(kept); day.GetTime() <= last; day.AddDays(1, -1)) PrepareDayFrom(day, kept);
 }
 
+// The network reports the takeover before it makes this computer the server: until then the
+// points still pass unexecuted and the settings would be asked of the server that failed, so
+// the flag waits for the first step as the server, which prepares again the points since
+// 30 seconds before the last step and runs those that are due.
+void CFpmStorage::CatchUpAfterTakeover() {
+  if (TakeoverCatchUp == 0) return;
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt != nullptr && pProjekt->HasNetwork() && !pProjekt->IsNetServer()) return;
+  TakeoverCatchUp = 0;
+  const CEinstellungen* pSettings = GetSettings(FALSE);
+  if (pSettings != nullptr && pSettings->RecalcAfterStandbySwitch != 0) PrepareDay(m_lastCycleTime - 29);
+}
+
 BOOL CFpmStorage::CycleStep(const CLTime& now) {
   CFpmDataLockScope treeLock;
   if (GetTechGroups() == nullptr) return FALSE;
   PruneUserEventRecords(now);
   HandleClockJump(now);
-  if (TakeoverCatchUp != 0) {
-    TakeoverCatchUp = 0;
-    const CEinstellungen* pSettings = GetSettings(FALSE);
-    if (pSettings != nullptr && pSettings->RecalcAfterStandbySwitch != 0) PrepareDay(m_lastCycleTime - 29);
-  }
+  CatchUpAfterTakeover();
   HandleDayChange(now);
   for (POSITION pos = GetTechGroups()->GetHeadPosition(); pos != nullptr;) GetTechGroups()->GetNextGroup(pos)->ExecuteDue(now);
   if (m_lastCycleTime < now) m_lastCycleTime = now;

@@ -434,7 +434,8 @@ BOOL CFpmStorage::Init() {
   if (!IsRuntime()) return TRUE;
   CFpmDataLockScope treeLock;
   const BOOL bResult = RegisterNetModule();
-  Save(FALSE);
+  // Its own "fpm.cmp": a standby's Save would send its change set to the server instead.
+  CFpmStorage::Save(FALSE);
   // A load that made no collections (no running project to read for) leaves an empty scheduler.
   if (GetUserEvents() == nullptr) ResetToEmpty();
   GetUserEvents()->ClearTriggers();

@@ -434,7 +434,8 @@ BOOL CFpmStorage::Init() {
   if (!IsRuntime()) return TRUE;
   CFpmDataLockScope treeLock;
   const BOOL bResult = RegisterNetModule();
-  Save(FALSE);
+  // Its own "fpm.cmp": a standby's Save would send its change set to the server instead.
+  CFpmStorage::Save(FALSE);
   // A load that made no collections (no running project to read for) leaves an empty scheduler.
   if (GetUserEvents() == nullptr) ResetToEmpty();
   GetUserEvents()->ClearTriggers();
@@ -664,15 +665,25 @@ void CFpmStorage::HandleDayChange(const CLTime& now) {
   for (CLTime day = Midnight(kept); day.GetTime() <= last; day.AddDays(1, -1)) PrepareDayFrom(day, kept);
 }
 
+// The network reports the takeover before it makes this computer the server: until then the
+// points still pass unexecuted and the settings would be asked of the server that failed, so
+// the flag waits for the first step as the server, which prepares again the points since
+// 30 seconds before the last step and runs those that are due.
+void CFpmStorage::CatchUpAfterTakeover() {
+  if (TakeoverCatchUp.load() == 0) return;
+  CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt != nullptr && pProjekt->HasNetwork() && !pProjekt->IsNetServer()) return;
+  if (TakeoverCatchUp.exchange(0) == 0) return;
+  const CEinstellungen* pSettings = GetSettings(FALSE);
+  if (pSettings != nullptr && pSettings->RecalcAfterStandbySwitch != 0) PrepareDay(m_lastCycleTime - 29);
+}
+
 BOOL CFpmStorage::CycleStep(const CLTime& now) {
   CFpmDataLockScope treeLock;
   if (GetTechGroups() == nullptr) return FALSE;
   PruneUserEventRecords(now);
   HandleClockJump(now);
-  if (TakeoverCatchUp.exchange(0) != 0) {
-    const CEinstellungen* pSettings = GetSettings(FALSE);
-    if (pSettings != nullptr && pSettings->RecalcAfterStandbySwitch != 0) PrepareDay(m_lastCycleTime - 29);
-  }
+  CatchUpAfterTakeover();
   HandleDayChange(now);
   for (POSITION pos = GetTechGroups()->GetHeadPosition(); pos != nullptr;) GetTechGroups()->GetNextGroup(pos)->ExecuteDue(now);
   if (m_lastCycleTime < now) m_lastCycleTime = now;

@@ -17,6 +17,8 @@
 #include "vynor/Fahrplan/FpmNetStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/vynFunctions/FktListe.h"
+#include "vynor/vynFunctions/FktScript.h"
 
 namespace {
 
@@ -148,6 +150,57 @@ TEST_F(FpmRoles, TheStandbysTakeoverStatusAsksTheCycleToCatchUp) {
   ASSERT_NE(m_b.pModule, nullptr);
   m_b.pModule->CallStatus(NETROLE_STANDBY, status);
   EXPECT_EQ(m_pStandby->TakeoverCatchUp.load(), 1);
+}
+
+// The network reports the takeover before it makes the standby the server. The standby's steps
+// until then let Lamp's 07:00 point pass unexecuted; the first step as the server prepares the
+// points since 30 s before the last step again and runs the one of 07:00.
+TEST_F(FpmRoles, TheStandbyThatTookOverRunsThePointItLetPassWhileTheRoleChanged) {
+  constexpr DWORD kFunction = 5;
+  CProjektRT& standby = *m_b.projekt;
+  CFahrplan* pLamp = m_pStandby->CFpmStorage::GetTechGroup(u"Line", FALSE)->FindFahrplan(u"Lamp");
+  ASSERT_NE(pLamp, nullptr);
+  CFktListe functions(&standby);
+  functions.AddFkt(kFunction, new CFktScript(&standby, FKT_TYPE_SCRIPT_EXECUTE));
+  standby.SetFktListe(&functions);
+  for (BOOL& bDay : pLamp->WeekdayDefaults) bDay = TRUE;
+  auto* pLine = new CFPZeileFkt(&standby, pLamp, kFunction);
+  pLamp->AddLine(pLine);
+  auto* pTime = new CFPUhrzeit(&standby, m_pStandby->NewObjectId(), CLTime(7 * 3600, -1));
+  pLamp->AddTime(pTime);
+  EXPECT_NE(pLamp->CreateValue(*pTime, *pLine), nullptr);
+  // The standby reads the settings through the server until it is the server.
+  for (CFpmStorage* pStorage : {m_pServer.get(), static_cast<CFpmStorage*>(m_pStandby.get())})
+    pStorage->CFpmStorage::GetSettings(FALSE)->RecalcAfterStandbySwitch = 1;
+  // Executed functions enter a system event; off the main thread it waits in the project.
+  const auto executed = [&standby] {
+    int nCount = 0;
+    for (; CObject* pEvent = standby.TakePendingSystemEvent(); ++nCount) delete pEvent;
+    return nCount;
+  };
+
+  const CLTime seven(2027, 3, 1, 7, 0, 0);  // a Monday
+  // As the cycle's start prepares the day.
+  m_pStandby->SetLastCycleTime(seven - 4);
+  m_pStandby->PrepareDay(seven);
+  for (const CLTime& now : {seven - 3, seven - 2, seven - 1, seven, seven + CTimeSpan(1)})
+    EXPECT_TRUE(m_pStandby->CycleStep(now));
+  EXPECT_EQ(executed(), 0) << "the standby lets the point pass";
+
+  m_s.bReachable = false;
+  QV_CNetStatus status(Status_SbToServer_Beginn);
+  m_b.pModule->CallStatus(NETROLE_STANDBY, status);
+  EXPECT_TRUE(m_pStandby->CycleStep(seven + CTimeSpan(2)));
+  EXPECT_EQ(executed(), 0) << "still the standby";
+  EXPECT_EQ(m_pStandby->TakeoverCatchUp.load(), 1) << "the catch-up waits for the server role";
+
+  m_b.wRole = PROJEKT_ROLE_SERVER;
+  EXPECT_TRUE(m_pStandby->CycleStep(seven + CTimeSpan(3)));
+  EXPECT_GT(executed(), 0) << "the first step as the server runs the 07:00 point";
+  EXPECT_EQ(m_pStandby->TakeoverCatchUp.load(), 0);
+  EXPECT_TRUE(m_pStandby->CycleStep(seven + CTimeSpan(4)));
+  EXPECT_EQ(executed(), 0) << "once";
+  standby.SetFktListe(nullptr);
 }
 
 TEST_F(FpmRoles, AStationsSaveNoticeMarksOtherStationsForReloading) {

@@ -486,8 +486,9 @@ class CFpmStorage : public CFpmBaseStorage {
 
   // The cycle thread's step pause in milliseconds after a step that took the given time.
   static DWORD CyclePause(DWORD dwElapsedMs);
-  // Set when the network reports the standby's takeover; the next step prepares the day again
-  // when the settings ask for it. Set by the main thread, taken by the cycle thread.
+  // Set when the network reports the standby's takeover; the first step as the active server
+  // prepares the day again when the settings ask for it. Set by the main thread, taken by the
+  // cycle thread.
   std::atomic<BYTE> TakeoverCatchUp{0};
 
  protected:
@@ -506,6 +507,7 @@ class CFpmStorage : public CFpmBaseStorage {
   void PruneUserEventRecords(const CLTime& now);
   void HandleClockJump(const CLTime& now);
   void HandleDayChange(const CLTime& now);
+  void CatchUpAfterTakeover();
   // The day's points from the later of the day and the kept time on.
   void PrepareDayFrom(const CLTime& day, const CLTime& kept);
   void StopCycle();

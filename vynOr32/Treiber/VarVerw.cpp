@@ -411,6 +411,8 @@ BOOL CVarVerw::StartDrivers() {
 }
 
 void CVarVerw::StopAllDrivers() {
+  // The poll thread queries the drivers and reads the project's variables, which go after this.
+  if (m_pCounterGroups != nullptr) GetProjektModules().counterGroups.pfnRemoveAll(*m_pCounterGroups);
   for (CTrb* pTrb : TrbsInIdOrder()) {
     if (!pTrb->IsConnected() || !pTrb->IsExternalKind()) continue;
     pTrb->SaveImage();

@@ -110,7 +110,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   void RemoveVariable(CVariableBase* pVariable);
   // Both null: the first driver added, or none.
   DWORD SetCurrentTrb(LPCWSTR pszFileName, LPCWSTR pszName);
-  // Saves the image of and stops every connected external driver, pausing after each.
+  // Ends the counter groups' polling, then saves the image of and stops every connected external
+  // driver, pausing after each.
   void StopAllDrivers();
 
   // Takes the variable over under its id, replacing (and deleting) one of the same id; its

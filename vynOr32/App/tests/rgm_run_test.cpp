@@ -5,9 +5,6 @@
 // takes the controller's value back into the table.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "AppTesting.h"
 #include "RunTesting.h"
@@ -166,11 +163,7 @@ TEST_F(RgmRun, TheRecipeGroupScreenSendsTheChosenRecipeAndReadsTheControllersVal
   Click(RGM_ID_READ);
   EXPECT_TRUE(PumpUntil([&] { return Shown() == kRead && !pScreen->IsBusy(); })) << "read back";
   EXPECT_NE(pScreen->GetTable().GetModified(), 0u) << "the table writes the value read at the next save";
-  // VYN_TEST_SCREENSHOTS=<folder> keeps a picture of the screen after the read.
-  if (const char* pszFolder = std::getenv("VYN_TEST_SCREENSHOTS")) {
-    app_test::Pump();
-    vyn::SaveFramePng((std::string(pszFolder) + "/recipe-group-screen.png").c_str());
-  }
+  app_test::KeepScreenshot("recipe-group-screen.png");
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(m_pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Watch"));
 }
 

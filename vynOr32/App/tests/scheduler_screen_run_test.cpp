@@ -4,8 +4,6 @@
 // an on/off period made on Monday through the period dialog switches SchedLamp there.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "SchedulerScreenTesting.h"
@@ -52,11 +50,7 @@ TEST_F(SchedulerScreenRun, SchedulesOpensTheScreenAndLampShowsItsWeek) {
   tree.SelectItem(tree.GetRootItem());
   EXPECT_FALSE(deleteUnlocked()) << "the root may not";
   tree.SelectItem(hLamp);
-  // VYN_TEST_SCREENSHOTS=<folder> keeps a picture of the screen, as the demo shows it.
-  if (const char* pszFolder = std::getenv("VYN_TEST_SCREENSHOTS")) {
-    app_test::PumpFor(std::chrono::milliseconds(500));
-    vyn::SaveFramePng((std::string(pszFolder) + "/scheduler-screen.png").c_str());
-  }
+  app_test::KeepScreenshot("scheduler-screen.png");
   app_test::CloseApp(app);
 }
 

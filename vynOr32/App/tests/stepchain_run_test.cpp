@@ -6,7 +6,6 @@
 // which lock at the ends of the chain.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -109,13 +108,6 @@ class StepChainRun : public ::testing::Test {
     if (HWND hText = ElementWindow(view, dwId)) CWnd::FromHandle(hText)->GetWindowText(strText);
     return vyn::Utf16ToUtf8(strText.GetString());
   }
-  // VYN_TEST_SCREENSHOTS=<folder> keeps a picture of the screen.
-  static void Screenshot(const char* pszName) {
-    if (const char* pszFolder = std::getenv("VYN_TEST_SCREENSHOTS")) {
-      app_test::PumpFor(std::chrono::milliseconds(500));
-      vyn::SaveFramePng((std::string(pszFolder) + "/" + pszName).c_str());
-    }
-  }
 
   Display m_display;
   RTRoot m_root;
@@ -152,7 +144,7 @@ TEST_F(StepChainRun, TheScreenShowsTheBlockOfTheDriverWithTheActiveStepInTheDone
   ASSERT_NE(pDetail, nullptr);
   EXPECT_GT(PixelsOf(*pDetail, pFilter->m_colorDone), 0);
   EXPECT_GT(PixelsOf(*pDetail, pFilter->m_colorWait), 0);
-  Screenshot("step-chain.png");
+  app_test::KeepScreenshot("step-chain.png");
 }
 
 TEST_F(StepChainRun, TheButtonsSwitchTheDetailToFunctionBlocksAndStepTheSelectionUpToTheEnds) {

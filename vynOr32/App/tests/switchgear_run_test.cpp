@@ -7,7 +7,6 @@
 // opens. The demo's time function "FeedCycle" holds SimFeed, which feeds the bus, at 1.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -113,13 +112,6 @@ class SwitchgearRun : public ::testing::Test {
     });
     return pScreen;
   }
-  // VYN_TEST_SCREENSHOTS=<folder> keeps a picture of the screen.
-  static void Screenshot(const char* pszName) {
-    if (const char* pszFolder = std::getenv("VYN_TEST_SCREENSHOTS")) {
-      app_test::PumpFor(std::chrono::milliseconds(500));
-      vyn::SaveFramePng((std::string(pszFolder) + "/" + pszName).c_str());
-    }
-  }
 
   Display m_display;
   RTRoot m_root;
@@ -156,7 +148,7 @@ TEST_F(SwitchgearRun, WhileSimBitIsOneTheSwitchIsRefusedAndTheButtonOpensTheComm
   CEleObj* pOn = pScreen->GetDoc()->FindElementById(DEMO_BREAKER_ON_BUTTON);
   ASSERT_NE(pOn, nullptr);
   EXPECT_TRUE(PumpUntil([&] { return pOn->IsOperable() != FALSE; })) << "the double command may be chosen";
-  Screenshot("command-input-screen.png");
+  app_test::KeepScreenshot("command-input-screen.png");
 }
 
 // The screen reserves the breaker; the driver's answer marks it selected in the network, which
@@ -211,10 +203,10 @@ TEST_F(SwitchgearRun, TheClosedBreakerColoursTheLineRedAndTheOpenOneGivesItsOwnC
   EXPECT_TRUE(PumpUntil([&] { return LineColour() == DEMO_LINE_COLOR; })) << "the open breaker leaves the line dead";
   ASSERT_TRUE(Write(*m_pBreaker, u"1", 1));
   EXPECT_TRUE(PumpUntil([&] { return LineColour() == DEMO_FEED_COLOR; })) << "the fed line is red";
-  Screenshot("line-fed.png");
+  app_test::KeepScreenshot("line-fed.png");
   ASSERT_TRUE(Write(*m_pBreaker, u"0", 0));
   EXPECT_TRUE(PumpUntil([&] { return LineColour() == DEMO_LINE_COLOR; })) << "the dead line has its own colour";
-  Screenshot("line-dead.png");
+  app_test::KeepScreenshot("line-dead.png");
 }
 
 // The demo holds the feed: once the operator has written SimFeed 0, which leaves the closed

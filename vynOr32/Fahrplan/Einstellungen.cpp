@@ -90,8 +90,7 @@ void CMapRootRights::Replace(DWORD key, CBaseRights* pRights) {
 
 void CMapRootRights::CopyFrom(CMapRootRights& other) {
   if (&other == this) return;
-  CFpmContainerLock lock(&GetLock());
-  CFpmContainerLock otherLock(&other.GetLock());
+  CFpmContainerPairLock locks(&GetLock(), &other.GetLock());
   DeleteAll();
   for (POSITION pos = other.GetStartPosition(); pos != nullptr;) {
     DWORD key = 0;

@@ -176,8 +176,7 @@ void CFPSwUhrzeitList::Add(CFPSwUhrzeit* pPoint) {
 // The other's cells are emptied too: they would name points this list owns now.
 void CFPSwUhrzeitList::MergeFrom(CFPSwUhrzeitList& other) {
   if (&other == this) return;
-  CFpmContainerLock lock(&m_flat.GetLock());
-  CFpmContainerLock otherLock(&other.m_flat.GetLock());
+  CFpmContainerPairLock locks(&m_flat.GetLock(), &other.m_flat.GetLock());
   while (!other.m_flat.IsEmpty()) Add(static_cast<CFPSwUhrzeit*>(other.m_flat.RemoveHead()));
   other.ClearCells();
 }

@@ -133,10 +133,13 @@ void CFPUserEvent::AssignDefinition(const CFPUserEvent& other) {
 void CFPUserEvent::TakeScheduleNames(CSyncStringList* pNames) {
   if (pNames == m_pSchedules && pNames != nullptr) return;
   if (m_pSchedules == nullptr) m_pSchedules = new CSyncStringList(10);
-  CFpmContainerLock lock(&m_pSchedules->GetLock());
+  if (pNames == nullptr) {
+    CFpmContainerLock lock(&m_pSchedules->GetLock());
+    m_pSchedules->RemoveAll();
+    return;
+  }
+  CFpmContainerPairLock locks(&m_pSchedules->GetLock(), &pNames->GetLock());
   m_pSchedules->RemoveAll();
-  if (pNames == nullptr) return;
-  CFpmContainerLock otherLock(&pNames->GetLock());
   m_pSchedules->AddTail(pNames);
 }
 

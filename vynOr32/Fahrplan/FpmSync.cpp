@@ -26,6 +26,10 @@ CFpmContainerLock::CFpmContainerLock(CCriticalSection* pLock) : m_lock(pLock, TR
 
 CFpmContainerLock::~CFpmContainerLock() { --tContainerLockDepth; }
 
+CFpmContainerPairLock::CFpmContainerPairLock(CCriticalSection* pOne, CCriticalSection* pOther)
+    : m_first(std::less<CCriticalSection*>()(pOne, pOther) ? pOne : pOther),
+      m_second(std::less<CCriticalSection*>()(pOne, pOther) ? pOther : pOne) {}
+
 IMPLEMENT_SERIAL(CSyncStringList, CStringList, 0)
 
 void CSyncStringList::Serialize(CArchive& ar) {
@@ -72,8 +76,7 @@ void CUserEvTriggerList::DeleteAll() {
 
 void CUserEvTriggerList::CopyFrom(CUserEvTriggerList& other) {
   if (&other == this) return;
-  CFpmContainerLock lock(&GetLock());
-  CFpmContainerLock otherLock(&other.GetLock());
+  CFpmContainerPairLock locks(&GetLock(), &other.GetLock());
   while (!IsEmpty()) delete static_cast<CLTime*>(RemoveHead());
   for (POSITION pos = other.GetHeadPosition(); pos != nullptr;) AddTail(new CLTime(*static_cast<CLTime*>(other.GetNext(pos))));
 }
@@ -108,11 +111,7 @@ void CSyncMapDay2Model::Serialize(CArchive& ar) {
 
 void CSyncMapDay2Model::CopyFrom(CSyncMapDay2Model& other) {
   if (&other == this) return;
-  // The two maps are locked in the order of their addresses, so that a copy one way and one the
-  // other way round never wait on each other.
-  const bool bOwnFirst = std::less<CSyncMapDay2Model*>()(this, &other);
-  CFpmContainerLock firstLock(bOwnFirst ? &GetLock() : &other.GetLock());
-  CFpmContainerLock secondLock(bOwnFirst ? &other.GetLock() : &GetLock());
+  CFpmContainerPairLock locks(&GetLock(), &other.GetLock());
   DeleteAll();
   for (POSITION pos = other.GetStartPosition(); pos != nullptr;) {
     DWORD key = 0;
@@ -185,8 +184,7 @@ BOOL CSyncMapDWORD2CLTime::RemoveDay(const CLTime& date) {
 
 void CSyncMapDWORD2CLTime::CopyFrom(CSyncMapDWORD2CLTime& other) {
   if (&other == this) return;
-  CFpmContainerLock lock(&GetLock());
-  CFpmContainerLock otherLock(&other.GetLock());
+  CFpmContainerPairLock locks(&GetLock(), &other.GetLock());
   for (POSITION pos = other.GetStartPosition(); pos != nullptr;) {
     DWORD key = 0;
     CLTime* pTime = nullptr;

@@ -34,6 +34,19 @@ class CFpmContainerLock {
   CSingleLock m_lock;
 };
 
+// Holds two containers' locks for a copy from one into the other, taken in the order of their
+// addresses, so that a copy one way and one the other way round never wait on each other.
+class CFpmContainerPairLock {
+ public:
+  CFpmContainerPairLock(CCriticalSection* pOne, CCriticalSection* pOther);
+  CFpmContainerPairLock(const CFpmContainerPairLock&) = delete;
+  CFpmContainerPairLock& operator=(const CFpmContainerPairLock&) = delete;
+
+ private:
+  CFpmContainerLock m_first;
+  CFpmContainerLock m_second;
+};
+
 // A string list with a critical section of its own: a schedule's name list, a user event's
 // linked schedules. Record: WORD version 1, then the string list's own record.
 class CSyncStringList : public CStringList {

@@ -74,6 +74,18 @@ std::string MondayInUtc(WORD wHour, WORD wMinute, WORD wSecond) {
   return word;
 }
 
+// The test's own clock on the Monday at the local time, put back at the end.
+class MondayClock {
+ public:
+  MondayClock(WORD wHour, WORD wMinute) {
+    SYSTEMTIME local{2027, 3, 1, 1, wHour, wMinute, 0, 0};
+    EXPECT_TRUE(SetLocalTime(&local));
+  }
+  ~MondayClock() { vyn::ResetClockOffset(); }
+  MondayClock(const MondayClock&) = delete;
+  MondayClock& operator=(const MondayClock&) = delete;
+};
+
 // An environment variable of the programs started while it lives, the test's own value after.
 class ChildEnvironment {
  public:
@@ -174,6 +186,9 @@ bool Holds(const std::string& bytes, const GUID& guid) {
 // lamp on at 02:00.
 TEST_F(SchedulerScreenProcessRun, AMondayPairMadeAndSavedOnTheScreenSwitchesSchedLampInTheRuntimeProgram) {
   {
+    // Shortly before the program's start: the program finds the demo's archives that this run
+    // writes without days to fill in.
+    const MondayClock clock(1, 50);
     CVynorApp app;
     ASSERT_TRUE(app.InitInstance());
     CFahrplanWnd* pWnd = OpenLamp();

@@ -194,13 +194,14 @@ POSITION CScript::FindLink(const CProjektFunktion& link) const {
   return nullptr;
 }
 
-BOOL CScript::RemoveLink(const CProjektFunktion& link) {
-  const POSITION pos = FindLink(link);
+BOOL CScript::RemoveAt(POSITION pos) {
   if (pos == nullptr) return FALSE;
   delete m_links.GetAt(pos);
   m_links.RemoveAt(pos);
   return TRUE;
 }
+
+BOOL CScript::RemoveLink(const CProjektFunktion& link) { return RemoveAt(FindLink(link)); }
 
 int CScript::RemoveLinks(const CList<CProjektFunktion*, CProjektFunktion*>& links) {
   int nRemoved = 0;

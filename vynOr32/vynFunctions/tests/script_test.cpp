@@ -279,6 +279,12 @@ TEST_F(ScriptsTest, TheLinksFunctionsAreFoundByPositionIndexAndNumberAndLinksGoB
   EXPECT_EQ(script.RemoveLinks(links), 2) << "the first 2 and the 1; no 5";
   EXPECT_EQ(Numbers(script), (std::vector<DWORD>{9, 2}));
   EXPECT_EQ(script.RemoveLinks(CList<CProjektFunktion*, CProjektFunktion*>()), 0);
+
+  EXPECT_TRUE(script.ContainsLink(two));
+  EXPECT_FALSE(script.ContainsLink(one));
+  EXPECT_FALSE(script.RemoveAt(nullptr));
+  EXPECT_TRUE(script.RemoveAt(script.GetFirstLink()));
+  EXPECT_EQ(Numbers(script), (std::vector<DWORD>{2}));
 }
 
 TEST_F(ScriptsTest, AListCopyHoldsCopiesOfEveryScriptAndDescribesItsLastScript) {

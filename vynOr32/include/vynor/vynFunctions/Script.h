@@ -85,6 +85,10 @@ class CScript : public QV_VBABaseCmdTarget, public CPropBase {
   CFktBase* GetFktById(DWORD dwFktNr) const;
   // The first link equal to the given one (same class, GUID and number); null for none.
   POSITION FindLink(const CProjektFunktion& link) const;
+  // Whether a link equal to the given one is there.
+  BOOL ContainsLink(const CProjektFunktion& link) const { return FindLink(link) != nullptr; }
+  // Removes and deletes the link at the position; FALSE without one.
+  BOOL RemoveAt(POSITION pos);
   // Removes and deletes the first equal link; FALSE when there is none.
   BOOL RemoveLink(const CProjektFunktion& link);
   // Removes and deletes the first link equal to each of the given ones; the number removed.

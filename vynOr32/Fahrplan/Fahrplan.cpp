@@ -1,5 +1,7 @@
 #include "vynor/Fahrplan/Fahrplan.h"
 
+#include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -89,27 +91,28 @@ POSITION CFahrplanListe::FindPosByName(const CString& strName) const {
 void CFahrplanListe::CopyFrom(const CFahrplanListe& other, CFPUhrzeitListe* pParentTimes) {
   if (&other == this) return;
   m_pProjekt = other.m_pProjekt;
-  CObList previous;
-  while (!IsEmpty()) previous.AddTail(RemoveHead());
+  // The list's schedules by identity, in list order among equal ones: a schedule the source
+  // still has takes its data in place; the others go.
+  const auto guidLess = [](const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) < 0; };
+  std::multimap<GUID, CFahrplan*, decltype(guidLess)> previous(guidLess);
+  while (!IsEmpty()) {
+    auto* pFahrplan = static_cast<CFahrplan*>(RemoveHead());
+    previous.emplace(pFahrplan->GetGuid(), pFahrplan);
+  }
   for (POSITION pos = other.GetHeadPosition(); pos != nullptr;) {
     const CFahrplan* pSource = other.GetNextFahrplan(pos);
-    CFahrplan* pTarget = TakeByGuid(previous, pSource->GetGuid());
-    if (pTarget == nullptr) pTarget = new CFahrplan(m_pProjekt, CString());
+    const auto kept = previous.lower_bound(pSource->GetGuid());
+    CFahrplan* pTarget = nullptr;
+    if (kept != previous.end() && kept->first == pSource->GetGuid()) {
+      pTarget = kept->second;
+      previous.erase(kept);
+    } else {
+      pTarget = new CFahrplan(m_pProjekt, CString());
+    }
     pTarget->Assign(*pSource, pParentTimes);
     AddTail(pTarget);
   }
-  while (!previous.IsEmpty()) delete previous.RemoveHead();
-}
-
-CFahrplan* CFahrplanListe::TakeByGuid(CObList& schedules, const GUID& guid) {
-  for (POSITION pos = schedules.GetHeadPosition(); pos != nullptr;) {
-    const POSITION current = pos;
-    auto* pFahrplan = static_cast<CFahrplan*>(schedules.GetNext(pos));
-    if (pFahrplan->GetGuid() != guid) continue;
-    schedules.RemoveAt(current);
-    return pFahrplan;
-  }
-  return nullptr;
+  for (const auto& [guid, pFahrplan] : previous) delete pFahrplan;
 }
 
 BOOL CFahrplanListe::AnyAccepted(const CFPMFilter& filter) const {

@@ -70,8 +70,6 @@ class CFahrplanListe : public QV_VbaObList {
   CProjekt* GetProjekt() const { return m_pProjekt; }
 
  private:
-  // Removes and answers the first schedule of the list with the identity, or null.
-  static CFahrplan* TakeByGuid(CObList& schedules, const GUID& guid);
   // The index holds while neither the list nor any schedule's name changed since it was built.
   bool IndexHolds() const;
   // Builds the index anew unless it holds; the caller holds m_indexLock.

@@ -131,7 +131,8 @@ void QV_CNetSystem::DeleteStaleFiles(QV_CSystemDaten& request) {
 BOOL QV_CNetSystem::LoadFiles(BOOL bProgress, QV_CThread* pThread, BOOL bCancel) {
   QV_CNetProjectAdviseSink* pConnection = Connection();
   const LPCWSTR pszProjekt = NetProjectName(m_pProjekt);
-  const CNetModuleInfo* pModule = pConnection ? pConnection->FindModule(m_dwRequestingModule) : nullptr;
+  const std::shared_ptr<const CNetModuleInfo> pModule =
+      pConnection ? pConnection->ShareModule(m_dwRequestingModule) : nullptr;
   const CString module = pModule && !pModule->m_strName.IsEmpty() ? pModule->m_strName : Loaded(IDS_NETZ_MODULE_SYSTEM);
   const CString server = !GetServerHostName().IsEmpty() ? GetServerHostName()
                          : pConnection                 ? pConnection->GetServer1()

@@ -254,56 +254,45 @@ BOOL QV_CNetProjectAdviseSink::SwitchToDominantServer() {
 
 BOOL QV_CNetProjectAdviseSink::RegisterModule(CNetModuleInfo* pInfo) {
   CSingleLock lock(&m_modulesLock, TRUE);
-  CNetModuleInfo* pFound = nullptr;
-  if (pInfo == nullptr || m_modules.Lookup(pInfo->m_dwModule, pFound)) return FALSE;
-  m_modules.SetAt(pInfo->m_dwModule, pInfo);
+  if (pInfo == nullptr || m_modules.PLookup(pInfo->m_dwModule) != nullptr) return FALSE;
+  m_modules.SetAt(pInfo->m_dwModule, ModuleEntry(pInfo));
   return TRUE;
 }
 
 BOOL QV_CNetProjectAdviseSink::UnregisterModule(DWORD dwModule) {
+  // A thread that dispatches to the module holds a share: the entry goes with the last one.
   CSingleLock lock(&m_modulesLock, TRUE);
-  CNetModuleInfo* pInfo = nullptr;
-  if (!m_modules.Lookup(dwModule, pInfo)) return FALSE;
-  m_modules.RemoveKey(dwModule);
-  delete pInfo;
-  return TRUE;
+  return m_modules.RemoveKey(dwModule);
 }
 
 CNetModuleInfo* QV_CNetProjectAdviseSink::FindModule(DWORD dwModule) const {
   CSingleLock lock(&m_modulesLock, TRUE);
-  CNetModuleInfo* pInfo = nullptr;
-  return m_modules.Lookup(dwModule, pInfo) ? pInfo : nullptr;
+  const auto* pPair = m_modules.PLookup(dwModule);
+  return pPair ? pPair->value.get() : nullptr;
+}
+
+std::shared_ptr<const CNetModuleInfo> QV_CNetProjectAdviseSink::ShareModule(DWORD dwModule) const {
+  CSingleLock lock(&m_modulesLock, TRUE);
+  const auto* pPair = m_modules.PLookup(dwModule);
+  return pPair ? pPair->value : nullptr;
 }
 
 BOOL QV_CNetProjectAdviseSink::FindModuleThread(DWORD dwModule, BOOL& bMainThread) const {
-  CSingleLock lock(&m_modulesLock, TRUE);
-  CNetModuleInfo* pInfo = nullptr;
-  if (!m_modules.Lookup(dwModule, pInfo)) return FALSE;
+  const std::shared_ptr<const CNetModuleInfo> pInfo = ShareModule(dwModule);
+  if (pInfo == nullptr) return FALSE;
   bMainThread = pInfo->m_bMainThread;
   return TRUE;
 }
 
 void QV_CNetProjectAdviseSink::RemoveAllModules() {
   CSingleLock lock(&m_modulesLock, TRUE);
-  POSITION pos = m_modules.GetStartPosition();
-  while (pos) {
-    DWORD dwModule;
-    CNetModuleInfo* pInfo;
-    m_modules.GetNextAssoc(pos, dwModule, pInfo);
-    delete pInfo;
-  }
   m_modules.RemoveAll();
 }
 
 BOOL QV_CNetProjectAdviseSink::IsAnyModuleComparing(DWORD dwState) const {
   CSingleLock lock(&m_modulesLock, TRUE);
-  POSITION pos = m_modules.GetStartPosition();
-  while (pos) {
-    DWORD dwModule;
-    CNetModuleInfo* pInfo;
-    m_modules.GetNextAssoc(pos, dwModule, pInfo);
-    if (pInfo->m_dwCompareState == dwState) return TRUE;
-  }
+  for (const auto* pPair = m_modules.PGetFirstAssoc(); pPair != nullptr; pPair = m_modules.PGetNextAssoc(pPair))
+    if (pPair->value->m_dwCompareState == dwState) return TRUE;
   return FALSE;
 }
 
@@ -351,12 +340,8 @@ void QV_CNetProjectAdviseSink::DeliverModuleStatus(WORD wRole, QV_CNetStatus& st
   std::vector<DWORD> modules;
   {
     CSingleLock lock(&m_modulesLock, TRUE);
-    for (POSITION pos = m_modules.GetStartPosition(); pos != nullptr;) {
-      DWORD dwModule;
-      CNetModuleInfo* pInfo;
-      m_modules.GetNextAssoc(pos, dwModule, pInfo);
-      if (dwModule != NETMODULE_SYSTEM && dwModule != NETMODULE_CONNECTIONS) modules.push_back(dwModule);
-    }
+    for (const auto* pPair = m_modules.PGetFirstAssoc(); pPair != nullptr; pPair = m_modules.PGetNextAssoc(pPair))
+      if (pPair->key != NETMODULE_SYSTEM && pPair->key != NETMODULE_CONNECTIONS) modules.push_back(pPair->key);
   }
   for (const DWORD dwModule : modules) {
     CNetModuleInfo* pInfo = FindModule(dwModule);
@@ -423,7 +408,7 @@ void QV_CNetProjectAdviseSink::ProcessReceivedData(CNetMsgHeader* pHeaderIn, QV_
     NetLogF(LOG_WARNING, __LINE__, u"Shut down active. Prj:%s from:%s module:%u", NetProjectName(m_pProjekt),
             pHeader->m_strZiel.GetString(), dwModule);
   } else {
-    const CNetModuleInfo* pInfo = FindModule(dwModule);
+    const std::shared_ptr<const CNetModuleInfo> pInfo = ShareModule(dwModule);
     const CRuntimeClass* pClass = pInfo && pInfo->m_pMessageClass ? pInfo->m_pMessageClass : RUNTIME_CLASS(CObject);
     QV_CSerialize context = ContextOf(m_pProjekt);
     pBody->SeekToBegin();
@@ -447,7 +432,9 @@ void QV_CNetProjectAdviseSink::ProcessReceivedData(CNetMsgHeader* pHeaderIn, QV_
 void QV_CNetProjectAdviseSink::DispatchToModule(CNetMsgHeader* pHeaderIn, CObject* pMessageIn) {
   std::unique_ptr<CNetMsgHeader> pHeader(pHeaderIn);
   std::unique_ptr<CObject> pMessage(pMessageIn);
-  const CNetModuleInfo* pInfo = FindModule(pHeader->m_dwModule);
+  // On a receiving thread the main thread may unregister the module meanwhile: the share keeps
+  // the entry until the dispatch is done.
+  const std::shared_ptr<const CNetModuleInfo> pInfo = ShareModule(pHeader->m_dwModule);
   if (pInfo == nullptr) return;
   int bDelete = TRUE;
   if (auto* pNetSys = dynamic_cast<QV_CNetSys*>(pMessage.get())) pNetSys->SetSender(pHeader->m_strQuelle);

@@ -3,6 +3,10 @@
 // is handled on, and the network window taking only the records it posted.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "../../Projekt/tests/ProjektTesting.h"
 #include "NetzTesting.h"
 #include "qvtools/QV_NetSendeBuffer.h"
@@ -35,6 +39,62 @@ IMPLEMENT_SERIAL(CProbe, QV_CNetSys, 0)
 namespace {
 
 class NetConnection : public NetzTest {};
+
+// A module handled on the receive thread whose standby handler holds that thread until the test
+// lets it go; its client handler, which a standby calls next, notes that the dispatch went on.
+class HeldModule {
+ public:
+  HeldModule() = default;
+  HeldModule(const HeldModule&) = delete;
+  HeldModule& operator=(const HeldModule&) = delete;
+  // A failed test lets a held dispatch go and waits until it has left the handlers.
+  ~HeldModule() {
+    Release();
+    std::unique_lock lock(m_lock);
+    m_changed.wait_for(lock, kBound, [&] { return m_state != kHeld; });
+  }
+
+  CNetModuleInfo* Make(DWORD dwModule) {
+    auto* pInfo = new CNetModuleInfo(dwModule, u"", FALSE, this);
+    pInfo->m_pfnStandby = [](void* p, CObject*, int&) { return static_cast<HeldModule*>(p)->Hold(); };
+    pInfo->m_pfnClient = [](void* p, CObject*, int&) { return static_cast<HeldModule*>(p)->Pass(); };
+    return pInfo;
+  }
+  bool WaitUntilHeld() { return WaitFor(kHeld); }
+  bool WaitUntilPassed() { return WaitFor(kPassed); }
+  void Release() {
+    std::lock_guard lock(m_lock);
+    m_bReleased = true;
+    m_changed.notify_all();
+  }
+
+ private:
+  enum State { kIdle, kHeld, kPassed };
+  static constexpr std::chrono::seconds kBound{30};
+
+  int Hold() {
+    std::unique_lock lock(m_lock);
+    m_state = kHeld;
+    m_changed.notify_all();
+    m_changed.wait_for(lock, kBound, [&] { return m_bReleased; });
+    return 1;
+  }
+  int Pass() {
+    std::lock_guard lock(m_lock);
+    m_state = kPassed;
+    m_changed.notify_all();
+    return 1;
+  }
+  bool WaitFor(State state) {
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, kBound, [&] { return m_state == state; });
+  }
+
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  State m_state = kIdle;
+  bool m_bReleased = false;
+};
 
 }  // namespace
 
@@ -201,6 +261,24 @@ TEST_F(NetConnection, Module20IsHandledOnTheReceiveThreadAndModule8OnTheMainThre
   ASSERT_EQ(record.Deliver(u"SRVA", u"Demo", u"C", NETMODULE_PROJEKT, body, 0), S_OK);
   ASSERT_TRUE(PumpUntil([] { return CProbe::s_nExecuted == 2; }));
   EXPECT_EQ(CProbe::s_thread, main);
+  m_pProjekt->SetVarVerw(nullptr);
+}
+
+// The main thread takes a module out while the receive thread is inside its handler: the
+// dispatch goes on with the entry it began with, which lives until the dispatch is done.
+TEST_F(NetConnection, AModuleTakenOutDuringItsDispatchOnTheReceiveThreadOutlivesTheDispatch) {
+  JoinAsStandby();
+  CVarVerw verw(m_pProjekt.get());
+  m_pProjekt->SetVarVerw(&verw);
+  HeldModule module;
+  ASSERT_TRUE(m_pProjekt->RegisterNetModule(module.Make(NETMODULE_SCHEDULER)));
+  QV_CSystemDaten message(0, 1);
+  ASSERT_EQ(record.Deliver(u"SRVA", u"Demo", u"C", NETMODULE_SCHEDULER, BodyOf(message), 0), S_OK);
+  ASSERT_TRUE(module.WaitUntilHeld());
+  EXPECT_TRUE(m_pProjekt->UnregisterNetModule(NETMODULE_SCHEDULER));
+  EXPECT_EQ(connection()->FindModule(NETMODULE_SCHEDULER), nullptr);
+  module.Release();
+  EXPECT_TRUE(module.WaitUntilPassed());
   m_pProjekt->SetVarVerw(nullptr);
 }
 

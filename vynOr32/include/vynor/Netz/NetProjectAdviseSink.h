@@ -60,12 +60,16 @@ class QV_CNetProjectAdviseSink : public QV_CNetAdviseSink {
   virtual BOOL OnSwitchServer(CString& server, BOOL bServerFailed);
   BOOL SwitchToDominantServer();
 
-  // The module registry.
+  // The module registry. A registered entry belongs to the registry; a failed registration
+  // leaves it to the caller.
   BOOL RegisterModule(CNetModuleInfo* pInfo);
   BOOL UnregisterModule(DWORD dwModule);
+  // For the main thread, which alone unregisters: the entry lives until it is unregistered.
   CNetModuleInfo* FindModule(DWORD dwModule) const;
-  // Whether the module is registered and whether it receives on the main thread, read under the
-  // registry's lock: a receiving thread asks while the main thread may unregister (delete) it.
+  // For the other threads: a share of the entry, which keeps it alive while the main thread
+  // unregisters the module; a dispatch under way then ends with the entry it began with.
+  std::shared_ptr<const CNetModuleInfo> ShareModule(DWORD dwModule) const;
+  // Whether the module is registered and whether it receives on the main thread.
   BOOL FindModuleThread(DWORD dwModule, BOOL& bMainThread) const;
   void RemoveAllModules();
   BOOL ModuleCompareDone(DWORD dwModule);
@@ -108,10 +112,12 @@ class QV_CNetProjectAdviseSink : public QV_CNetAdviseSink {
   BOOL MayReachClientSide(DWORD dwModule, const CString& sender) const;
 
   CProjektRT* m_pProjekt;
-  // Owner: the main thread, which registers and removes (deletes) modules under the lock; the
-  // receiving threads look modules up and read them under it (FindModuleThread).
+  using ModuleEntry = std::shared_ptr<CNetModuleInfo>;
+  // Owner: the main thread, which registers and removes modules under the lock; the other
+  // threads take shares of the entries under it (ShareModule). The framework's map keeps the
+  // order in which the statuses reach the modules.
   mutable CCriticalSection m_modulesLock;
-  CMap<DWORD, DWORD, CNetModuleInfo*, CNetModuleInfo*> m_modules{10};
+  vyn::MapBase<DWORD, DWORD, ModuleEntry, const ModuleEntry&> m_modules{10};
   CString m_strServer1Host;
   CString m_strServer2Host;
   CString m_strDataServer;

@@ -377,6 +377,10 @@ TEST_F(NetLifeMsg, TheDominantSwitchsAcknowledgements) {
 TEST_F(NetLifeMsg, AnUpdateWithoutReloadRaisesStatus4AndShowsNothing) {
   JoinAsClient();
   Quiet();
+  // The server record starts expired: the supervision's first pass, which begins at once,
+  // finds the server silent if it comes before Quiet stops the supervision, as on a slow
+  // machine. The test sets the state it starts from.
+  netSystem()->SetState(QV_CNetSystem::kNoServerYet);
   ModuleRecord module;
   ASSERT_TRUE(m_pProjekt->RegisterNetModule(module.Make(4, TRUE)));
   netSystem()->Client_UpdateProjekt(Request(3, 0, u"SRVA").get());

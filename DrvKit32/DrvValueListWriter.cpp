@@ -22,9 +22,8 @@ constexpr size_t kChannelFieldBytes = 4 + 4 + 2 + 8 + 8 + 1;
 // Net address, block, offset, bit and the flag of driver data (0).
 constexpr size_t kAddressFieldBytes = 4 + 4 + 4 + 2 + 1;
 constexpr size_t kMaxPayloadBytes = 8;
-constexpr size_t kMaxTagBytes = 4;
 constexpr size_t kMaxRecordBytes =
-    kValueHeadBytes + kMaxPayloadBytes + kChannelFieldBytes + kMaxTagBytes + kAddressFieldBytes;
+    kValueHeadBytes + kMaxPayloadBytes + kChannelFieldBytes + CPlainValueListWriter::kMaxTagBytes + kAddressFieldBytes;
 
 template <class T>
 void PutLE(BYTE*& p, T value) {
@@ -115,8 +114,8 @@ CPlainValueListWriter::CPlainValueListWriter(WORD wProjectVersion) : m_wProjectV
   const size_t nTagBegin = frame.head.size() + 2 + kValueHeadBytes + kMaxPayloadBytes + kChannelFieldBytes;
   const size_t nUntagged = nTagBegin + kAddressFieldBytes + frame.word.size();
   if (stored.size() < nUntagged || stored.size() > nUntagged + kMaxTagBytes) return;
-  m_AddressTag.assign(stored.begin() + static_cast<std::ptrdiff_t>(nTagBegin),
-                      stored.begin() + static_cast<std::ptrdiff_t>(nTagBegin + stored.size() - nUntagged));
+  m_nAddressTag = stored.size() - nUntagged;
+  std::copy_n(stored.begin() + static_cast<std::ptrdiff_t>(nTagBegin), m_nAddressTag, m_AddressTag);
   m_bUsable = true;
   std::vector<BYTE> written;
   size_t nRecords = 0;
@@ -169,7 +168,10 @@ void CPlainValueListWriter::PutRecord(WS& value, BYTE*& p) const {
   PutLE<ULONGLONG>(p, std::bit_cast<ULONGLONG>(value.WS::GetHystereseMinus()));
   PutLE<ULONGLONG>(p, std::bit_cast<ULONGLONG>(value.WS::GetHysteresePlus()));
   PutLE<BYTE>(p, value.GetSetPrioritaet());
-  p = std::copy(m_AddressTag.begin(), m_AddressTag.end(), p);
+  // The whole room of the tag is copied, its length counted: the fields behind it overwrite the
+  // rest.
+  std::memcpy(p, m_AddressTag, sizeof m_AddressTag);
+  p += m_nAddressTag;
   const CAddressInfo& address = *value.GetAddressInfo();
   PutLE<DWORD>(p, address.CAddressInfo::GetNetAddr());
   PutLE<DWORD>(p, address.CAddressInfo::GetDb());

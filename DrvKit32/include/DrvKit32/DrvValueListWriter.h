@@ -21,6 +21,9 @@ UINT CountBytes(DWORD dwCount, BYTE (&bytes)[6]);
 
 class CPlainValueListWriter {
  public:
+  // The longest version tag of a record.
+  static constexpr size_t kMaxTagBytes = 4;
+
   // The address description's version tag, which the project version decides, comes from the
   // list's own stored form of a sample value; so does the check that the writer's record is the
   // one the list stores, without which the writer writes nothing.
@@ -39,6 +42,8 @@ class CPlainValueListWriter {
   void PutRecord(WS& value, BYTE*& p) const;
 
   WORD m_wProjectVersion;
-  std::vector<BYTE> m_AddressTag;  // the address description's version tag
+  // The address description's version tag: its bytes, of which the first m_nAddressTag count.
+  BYTE m_AddressTag[kMaxTagBytes] = {};
+  size_t m_nAddressTag = 0;
   bool m_bUsable = false;
 };

@@ -337,7 +337,10 @@ TEST_F(DriverFixture, ChannelListsGoOutAsTheListOfTheirRecords) {
     m_pSink->Clear();
     std::vector<WS*> channels;
     for (const auto& pRecord : c.records) channels.push_back(static_cast<WS*>(pRecord.get()));
-    m_driver.QueueValues(channels, m_dwCookie);
+    {
+      CSingleLock lock(&m_driver.ChannelSection(), TRUE);
+      m_driver.QueueValues(channels, m_dwCookie);
+    }
     m_driver.SendCycle(nullptr);
     std::vector<Bytes> sent;
     for (const auto& call : m_pSink->Calls())

@@ -191,8 +191,9 @@ class CKanalObj : public CSrvObj {
 
   // The road to the runtime.
   virtual void QueueValueList(SL& values, DWORD dwCookie);
-  // The same for a list of channels, which the list stays: written straight when every channel
-  // has the plain form (CPlainValueListWriter), else through a value list.
+  // The same for a list of channels, which stay the driver's, with m_csChannels held: written
+  // straight when every channel has the plain form (CPlainValueListWriter), else through a
+  // value list.
   void QueueValues(const std::vector<WS*>& values, DWORD dwCookie);
   // Queues one list of the values for every client that advised the channel.
   void SendValueListToAdvisers(DWORD dwChannel, SL& values);

@@ -9,6 +9,7 @@
 
 #include "DrvKit32/DriverServer.h"
 #include "DrvKit32/DrvLog.h"
+#include "DrvKit32/DrvValueListWriter.h"
 #include "DrvKit32/KDAObject.h"
 #include "platform/framework_section_hold.h"
 #include "platform/objbase.h"
@@ -353,38 +354,6 @@ constexpr INT_PTR kSendListBlock = 256;
 // The sent lists' buffers kept for the next lists.
 constexpr size_t kSpareBuffers = 16;
 
-// The stored form of an empty value list: the head before its count (class record and
-// version byte) and the list word after it.
-struct ListFrame {
-  std::vector<BYTE> head;
-  std::vector<BYTE> word;
-};
-
-const ListFrame& EmptyListFrame() {
-  static const ListFrame frame = [] {
-    SL empty;
-    QV_CMemFile file(64);
-    QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, DRV_DEFAULT_PROJECT_VERSION);
-    c_funktionSerializeObjectInFile(&file, &empty, &context);
-    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    // The empty list ends with its count (one WORD 0) and the list word.
-    return ListFrame{std::vector<BYTE>(bytes.begin(), bytes.end() - 4), std::vector<BYTE>(bytes.end() - 2, bytes.end())};
-  }();
-  return frame;
-}
-
-// A count in the archives' form (a WORD, or 0xFFFF and a DWORD); its length.
-UINT CountBytes(DWORD dwCount, BYTE (&bytes)[6]) {
-  CMemFile file(bytes, sizeof bytes);
-  BYTE buffer[sizeof bytes];
-  CArchive ar(&file, CArchive::store, sizeof buffer, buffer);
-  ar.WriteCount(dwCount);
-  ar.Close();
-  return static_cast<UINT>(file.GetPosition());
-}
-
 }  // namespace
 
 CKanalObj::CKanalObj()
@@ -638,27 +607,60 @@ void CKanalObj::KeepSpareBuffer(std::vector<BYTE>&& bytes) {
   if (m_SpareBuffers.size() < kSpareBuffers) m_SpareBuffers.push_back(std::move(bytes));
 }
 
+void CKanalObj::LogQueuedValues(SL& values, DWORD dwCookie) {
+  if (!DrvLogLevel(DRV_LOG_TRACE)) return;
+  POSITION pos = values.GetHeadPosition();
+  while (pos) {
+    const W* pValue = static_cast<const W*>(values.GetNext(pos));
+    const auto* pWS = dynamic_cast<const WS*>(pValue);
+    CString name;
+    if (!pWS || !GetVariableName(pWS->GetKanalNummer(), name)) name = u"<unknown>";
+    CDrvLogRecord(DRV_LOG_TRACE, __LINE__)
+        .Number(DRV_FIELD_PVID, pWS ? pWS->GetKanalNummer() : 0)
+        .Text(DRV_FIELD_NAME, name)
+        .Address(pWS ? pWS->GetAddressInfo() : nullptr)
+        .Value(*pValue)
+        .Real(DRV_FIELD_TIME, static_cast<double>(pValue->GetTimeSek()) + pValue->GetTimeMilliSek() / 1000.0)
+        .Number(DRV_FIELD_COOKIE, dwCookie);
+  }
+}
+
 void CKanalObj::QueueValueList(SL& values, DWORD dwCookie) {
   if (m_bTerminated) return;
-  if (DrvLogLevel(DRV_LOG_TRACE)) {
-    POSITION pos = values.GetHeadPosition();
-    while (pos) {
-      const W* pValue = static_cast<const W*>(values.GetNext(pos));
-      const auto* pWS = dynamic_cast<const WS*>(pValue);
-      CString name;
-      if (!pWS || !GetVariableName(pWS->GetKanalNummer(), name)) name = u"<unknown>";
-      CDrvLogRecord(DRV_LOG_TRACE, __LINE__)
-          .Number(DRV_FIELD_PVID, pWS ? pWS->GetKanalNummer() : 0)
-          .Text(DRV_FIELD_NAME, name)
-          .Address(pWS ? pWS->GetAddressInfo() : nullptr)
-          .Value(*pValue)
-          .Real(DRV_FIELD_TIME, static_cast<double>(pValue->GetTimeSek()) + pValue->GetTimeMilliSek() / 1000.0)
-          .Number(DRV_FIELD_COOKIE, dwCookie);
-    }
-  }
+  LogQueuedValues(values, dwCookie);
+  QueueStored(values, SendEntry{dwCookie, TakeSpareBuffer()});
+}
+
+void CKanalObj::QueueValues(const std::vector<WS*>& values, DWORD dwCookie) {
+  if (m_bTerminated) return;
   SendEntry entry{dwCookie, TakeSpareBuffer()};
+  if (!DrvLogLevel(DRV_LOG_TRACE) && ListWriter().Write(values, entry.bytes, entry.nRecords)) {
+    entry.dwValues = static_cast<DWORD>(values.size());
+    Enqueue(std::move(entry));
+    return;
+  }
+  SL list(kSendListBlock);
+  for (WS* pValue : values) list.AddTail(pValue);
+  LogQueuedValues(list, dwCookie);
+  QueueStored(list, std::move(entry));
+  list.RemoveAll();  // the channels stay the driver's
+}
+
+const CPlainValueListWriter& CKanalObj::ListWriter() {
+  if (!m_pListWriter || m_pListWriter->GetProjectVersion() != m_wProjektVersion)
+    m_pListWriter = std::make_unique<CPlainValueListWriter>(m_wProjektVersion);
+  return *m_pListWriter;
+}
+
+void CKanalObj::QueueStored(SL& values, SendEntry&& entry) {
+  entry.nRecords = 0;
+  entry.dwValues = 0;
   if (!SerializeValues(values, entry.bytes)) return;
   FindRecords(entry, values);
+  Enqueue(std::move(entry));
+}
+
+void CKanalObj::Enqueue(SendEntry&& entry) {
   DWORD dwNotice = 0;
   {
     CSingleLock lock(&m_csSendQueue, TRUE);
@@ -721,50 +723,45 @@ void CKanalObj::TakeAnswerStatus(const WP& record) {
 void CKanalObj::SendQueuedValues() {
   CSingleLock lock(&m_csChannels, TRUE);
   if (m_ValueQueue.empty()) return;
-  SL list;
-  for (WS* pValue : m_ValueQueue) {
-    ++pValue->GetSetTelegrNr();
-    list.AddTail(pValue);
-  }
+  for (WS* pValue : m_ValueQueue) ++pValue->GetSetTelegrNr();
+  QueueValues(m_ValueQueue, FirstClientCookie());
   m_ValueQueue.clear();
-  QueueValueList(list, FirstClientCookie());
-  list.RemoveAll();  // the channels stay the driver's
 }
 
 void CKanalObj::SendChangedValues() {
   CSingleLock lock(&m_csChannels, TRUE);
   if (m_Changed.IsEmpty()) return;
+  std::vector<WS*>& list = m_SendValues;
   for (const auto& client : m_Advises) {
     if (m_bTerminated) break;
     const auto waiting = m_NewAdvises.find(client.first);
-    SL list(kSendListBlock);
+    list.clear();
     for (WS* pValue : m_Changed.InOrder()) {
       const DWORD dwChannel = pValue->GetKanalNummer();
       if (!client.second.Contains(dwChannel)) continue;
       if (waiting != m_NewAdvises.end() && waiting->second.Contains(dwChannel)) continue;
       if (NotSendable(*pValue)) continue;
       ++pValue->GetSetTelegrNr();
-      if (!pValue->GetSetKDAKanal()) list.AddTail(pValue);
+      if (!pValue->GetSetKDAKanal()) list.push_back(pValue);
     }
-    if (!list.IsEmpty()) QueueValueList(list, client.first);
-    list.RemoveAll();
+    if (!list.empty()) QueueValues(list, client.first);
   }
   m_Changed.Clear();
 }
 
 void CKanalObj::SendNewAdvises() {
   CSingleLock lock(&m_csChannels, TRUE);
+  std::vector<WS*>& list = m_SendValues;
   for (auto client = m_NewAdvises.begin(); client != m_NewAdvises.end() && !m_bTerminated;) {
-    SL list(kSendListBlock);
+    list.clear();
     client->second.TakeOut([&](WS* pValue) {
       if (NotSendable(*pValue)) return false;
       ++pValue->GetSetTelegrNr();
       // A value block's channel travels in the block's own lists only.
-      if (!pValue->GetSetKDAKanal()) list.AddTail(pValue);
+      if (!pValue->GetSetKDAKanal()) list.push_back(pValue);
       return true;
     });
-    if (!list.IsEmpty()) QueueValueList(list, client->first);
-    list.RemoveAll();
+    if (!list.empty()) QueueValues(list, client->first);
     client = client->second.IsEmpty() ? m_NewAdvises.erase(client) : std::next(client);
   }
 }

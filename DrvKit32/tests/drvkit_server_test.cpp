@@ -320,6 +320,36 @@ TEST_F(DriverFixture, BlocksCarryTheQueuedListsAsOneListOfTheirRecords) {
   }
 }
 
+// The update pass's lists of channels go out as the list of their records, written straight
+// when every channel is plain, else through the list's own storing.
+TEST_F(DriverFixture, ChannelListsGoOutAsTheListOfTheirRecords) {
+  struct Case {
+    const char* pszName;
+    std::vector<std::unique_ptr<W>> records;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"mixed", MixedRecords(1, 9)});
+  cases.push_back({"plain", {}});
+  for (auto& pRecord : MixedRecords(100, 40))
+    if (CPlainValueListWriter::IsPlain(static_cast<WS&>(*pRecord))) cases.back().records.push_back(std::move(pRecord));
+  ASSERT_GT(cases.back().records.size(), 10u);
+  for (Case& c : cases) {
+    m_pSink->Clear();
+    std::vector<WS*> channels;
+    for (const auto& pRecord : c.records) channels.push_back(static_cast<WS*>(pRecord.get()));
+    {
+      CSingleLock lock(&m_driver.ChannelSection(), TRUE);
+      m_driver.QueueValues(channels, m_dwCookie);
+    }
+    m_driver.SendCycle(nullptr);
+    std::vector<Bytes> sent;
+    for (const auto& call : m_pSink->Calls())
+      if (call.lCode == DRIVER_CODE_VALUE_LIST) sent.push_back(call.payload);
+    ASSERT_EQ(sent.size(), 1u) << c.pszName;
+    EXPECT_EQ(sent[0], ListBytes(c.records)) << c.pszName;
+  }
+}
+
 // A request command of the kind with the values to read, stored without class record.
 Bytes ReadRequest(CDrvCmdReq::REQUESTs kind, const std::vector<DWORD>& channels) {
   QV_CWPArray request(true, RUNTIME_CLASS(WP));

@@ -14,6 +14,7 @@
 
 #include "DrvKit32/DrvFlatMap.h"
 #include "DrvKit32/DrvKitSync.h"
+#include "DrvKit32/DrvValueListWriter.h"
 #include "DrvKit32/SrvObj.h"
 #include "qvtools/DrvImage.h"
 #include "qvtools/QV_MemFile.h"
@@ -190,6 +191,10 @@ class CKanalObj : public CSrvObj {
 
   // The road to the runtime.
   virtual void QueueValueList(SL& values, DWORD dwCookie);
+  // The same for a list of channels, which stay the driver's, with m_csChannels held: written
+  // straight when every channel has the plain form (CPlainValueListWriter), else through a
+  // value list.
+  void QueueValues(const std::vector<WS*>& values, DWORD dwCookie);
   // Queues one list of the values for every client that advised the channel.
   void SendValueListToAdvisers(DWORD dwChannel, SL& values);
   // The answer path towards the runtime: the channel takes the record's status bits under the
@@ -331,6 +336,14 @@ class CKanalObj : public CSrvObj {
     DWORD dwValues = 0;
     size_t nRecords = 0;
   };
+  // The trace records of a queued list.
+  void LogQueuedValues(SL& values, DWORD dwCookie);
+  // The writer of the project version (m_csChannels held).
+  const CPlainValueListWriter& ListWriter();
+  // The list stored into the entry's buffer, which then goes to the send queue.
+  void QueueStored(SL& values, SendEntry&& entry);
+  // Into the send queue, or its buffer kept when the queue is full (with the full/accepts notices).
+  void Enqueue(SendEntry&& entry);
   // Joins queued lists of one client up to the block size; false when nothing was built.
   BOOL BuildSendBlock(DWORD& dwCookie, std::vector<BYTE>& block);
   // The stored form of one list holding the entries' values, from the entries' bytes.
@@ -357,6 +370,8 @@ class CKanalObj : public CSrvObj {
   std::map<DWORD, CAdviseCounts> m_Advises;  // client → channel → advises
   std::map<DWORD, CPendingAdvises> m_NewAdvises;  // client → channels to send first
   std::vector<WS*> m_ValueQueue;
+  std::vector<WS*> m_SendValues;  // the update pass's list of one client
+  std::unique_ptr<CPlainValueListWriter> m_pListWriter;
 
   CCriticalSection m_csImages;
   std::map<DWORD, std::unique_ptr<CDrvImage>> m_StoredImages;  // images of channels not yet made

@@ -35,38 +35,6 @@ void PutLE(BYTE*& p, T value) {
   p += sizeof(T);
 }
 
-// The payload bytes of a value type whose record holds its number (the value's low bytes), 0
-// for the types stored without payload; -1 for a type whose record holds more.
-int PayloadBytes(VARTYPE vt) {
-  switch (vt) {
-    case VT_I1:
-    case VT_UI1:
-      return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-      return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_R4:
-      return 4;
-    case VT_R8:
-    case VT_DATE:
-    case VT_I8:
-    case VT_UI8:
-    case VT_CY:
-      return 8;
-    case VT_EMPTY:
-    case VT_NULL:
-    case VT_ERROR:
-    case VT_INT:
-    case VT_UINT:
-      return 0;
-    default:
-      return -1;
-  }
-}
-
 // The bytes of an object's stored form (with class record), empty on a failure.
 std::vector<BYTE> StoredForm(CObject& object, WORD wProjectVersion) {
   QV_CMemFile file(256);
@@ -124,7 +92,7 @@ CPlainValueListWriter::CPlainValueListWriter(WORD wProjectVersion) : m_wProjectV
 
 bool CPlainValueListWriter::IsPlain(const WS& value) {
   const CAddressInfo* pAddress = value.GetAddressInfo();
-  return typeid(value) == typeid(WS) && PayloadBytes(value.GetWert().vt) >= 0 &&
+  return typeid(value) == typeid(WS) && W::NumberPayloadSize(value.GetWert().vt) >= 0 &&
          pAddress != nullptr && typeid(*pAddress) == typeid(CAddressInfo) &&
          pAddress->CAddressInfo::GetTrbDaten() == nullptr;
 }
@@ -160,7 +128,7 @@ void CPlainValueListWriter::PutRecord(WS& value, BYTE*& p) const {
   PutLE<WORD>(p, value.GetTimeMilliSek());
   PutLE<WORD>(p, value.GetTelegrNr());
   PutLE<WORD>(p, var.vt);
-  const int nPayload = PayloadBytes(var.vt);
+  const int nPayload = W::NumberPayloadSize(var.vt);
   for (int i = 0; i < nPayload; ++i) *p++ = static_cast<BYTE>(var.ullVal >> (8 * i));
   PutLE<DWORD>(p, value.GetKanalNummer());
   PutLE<DWORD>(p, value.dwGetArrSize());

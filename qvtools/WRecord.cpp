@@ -9,6 +9,36 @@
 #include "qvtools/QV_RecordWriter.h"
 #include "qvtools/W.h"
 
+int W::NumberPayloadSize(VARTYPE vt) {
+  switch (vt) {
+    case VT_I1:
+    case VT_UI1:
+      return 1;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+      return 2;
+    case VT_I4:
+    case VT_UI4:
+    case VT_R4:
+      return 4;
+    case VT_R8:
+    case VT_DATE:
+    case VT_I8:
+    case VT_UI8:
+    case VT_CY:
+      return 8;
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_ERROR:
+    case VT_INT:
+    case VT_UINT:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
 namespace {
 
 // Arrays nested in array elements deeper than this are a damaged record, not a stack overflow.
@@ -89,40 +119,7 @@ void StorePayload(CArchive& ar, const VARIANT& var) {
   }
 }
 
-// The payload bytes of a type whose record holds a number (its value's low bytes,
-// little-endian), 0 for the types stored without payload; -1 for the others, whose record holds
-// a text or which read as another type.
-int NumberPayloadSize(VARTYPE vt) {
-  switch (vt) {
-    case VT_I1:
-    case VT_UI1:
-      return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-      return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_R4:
-      return 4;
-    case VT_R8:
-    case VT_DATE:
-    case VT_I8:
-    case VT_UI8:
-    case VT_CY:
-      return 8;
-    case VT_EMPTY:
-    case VT_NULL:
-    case VT_ERROR:
-    case VT_INT:
-    case VT_UINT:
-      return 0;
-    default:
-      return -1;
-  }
-}
-
-// A payload of NumberPayloadSize's bytes as the low bytes of the value.
+// A payload of W::NumberPayloadSize's bytes as the low bytes of the value.
 ULONGLONG TakePayload(const BYTE*& p, int nBytes) {
   switch (nBytes) {
     case 1:
@@ -138,7 +135,7 @@ ULONGLONG TakePayload(const BYTE*& p, int nBytes) {
   }
 }
 
-// The low bytes of a value as a payload of NumberPayloadSize's bytes: StorePayload's bytes.
+// The low bytes of a value as a payload of W::NumberPayloadSize's bytes: StorePayload's bytes.
 template <std::size_t N>
 void PutPayload(QV_CRecordWriter<N>& fields, ULONGLONG payload, int nBytes) {
   switch (nBytes) {
@@ -171,7 +168,7 @@ void LoadPayload(CArchive& ar, VARIANT& var) {
     if (ar.Read(bstr, nBytes) != nBytes) AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     return;
   }
-  switch (NumberPayloadSize(var.vt)) {
+  switch (W::NumberPayloadSize(var.vt)) {
     case 1:
       ar >> var.bVal;
       break;
@@ -330,7 +327,7 @@ _SROHWERT GetRohwert(const BYTE* p, WORD wType) {
 void W::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     // A number's variant record goes into the same record as the fields before it.
-    const int nPayload = NumberPayloadSize(m_Wert.vt);
+    const int nPayload = W::NumberPayloadSize(m_Wert.vt);
     QV_CRecordWriter<kPlainRecordBytes> fields(ar);
     fields << m_wDatenart << m_ui64Status << m_dwTimeSek << m_wTimeMilliSek << m_wTelegrNr;
     if (nPayload >= 0) {
@@ -349,7 +346,7 @@ bool W::ReadPlainRecord(const BYTE*& p) {
   const BYTE* q = p;
   const BYTE* pType = q + kPlainHeaderBytes;
   const VARTYPE vt = vyn::TakeLE<WORD>(pType);
-  const int nPayload = NumberPayloadSize(vt);
+  const int nPayload = W::NumberPayloadSize(vt);
   if (nPayload < 0 || (m_Wert.vt != VT_EMPTY && !vyn::HoldsPlainPayload(m_Wert.vt))) return false;
   m_wDatenart = vyn::TakeLE<WORD>(q);
   m_ui64Status = vyn::TakeLE<ULONGLONG>(q);

@@ -59,12 +59,15 @@ void AfterUnlock(LPCRITICAL_SECTION) {}
 // Takes a free section or enters the own one again; false when another thread holds it. `seen`
 // is left with the word as found.
 bool TryTake(CRITICAL_SECTION& section, std::uint32_t self, std::uint32_t& seen) {
-  seen = 0;
-  if (section.state.compare_exchange_strong(seen, self, std::memory_order_acquire, std::memory_order_relaxed))
+  // Only the holder writes its own id into the word, so a plain read tells a re-entry, which
+  // then costs no compare-and-swap.
+  seen = section.state.load(std::memory_order_relaxed);
+  if ((seen & ~kWaiters) == self) {
+    ++section.recursion;
     return true;
-  if ((seen & ~kWaiters) != self) return false;
-  ++section.recursion;
-  return true;
+  }
+  if (seen != 0) return false;
+  return section.state.compare_exchange_strong(seen, self, std::memory_order_acquire, std::memory_order_relaxed);
 }
 
 // Waits for a section another thread holds, until the deadline (null: none); false when it

@@ -193,6 +193,10 @@ class W : public CObject {
   void Serialize(CArchive& ar) override;
   // One variant record: the type word, then the payload of the type.
   static void SerializeVariant(CArchive& ar, VARIANT* pVar);
+  // The payload bytes of a variant record whose type holds a number (the value's low bytes,
+  // little-endian), 0 for the types stored without payload; -1 for the others, whose record
+  // holds a text or which read as another type.
+  static int NumberPayloadSize(VARTYPE vt);
   // The value as 8 raw bytes. A string type keeps no text in them (all bytes 0) and reads
   // back as an empty value.
   void SerializeRohwert(CArchive& ar);

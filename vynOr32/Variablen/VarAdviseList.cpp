@@ -8,20 +8,9 @@ CVarAdviseList::~CVarAdviseList() {
   }
 }
 
-CVarAdviseList::Node* CVarAdviseList::NodeAt(POSITION pos) {
-  if (pos == nullptr) AfxThrowInvalidArgException();
-  return reinterpret_cast<Node*>(pos);
-}
-
 CObject* CVarAdviseList::GetHead() const {
   if (m_pHead == nullptr) AfxThrowInvalidArgException();
   return m_pHead->pEntry;
-}
-
-CObject* CVarAdviseList::GetNext(POSITION& pos) const {
-  const Node* pNode = NodeAt(pos);
-  pos = reinterpret_cast<POSITION>(pNode->pNext);
-  return pNode->pEntry;
 }
 
 CVarAdviseList::Node* CVarAdviseList::NewNode() {

@@ -72,16 +72,6 @@ TypeInfo TypeInfoOf(BYTE byDataType) {
   }
 }
 
-// Maps x linearly from [fromMin, fromMax] to [toMin, toMax]; an empty source range gives 0.
-// Every term is halved and the result doubled, which changes no result (halving is exact) but
-// keeps ranges of plus and minus the largest double from overflowing on the way.
-double Rescale(double x, double fromMin, double fromMax, double toMin, double toMax) {
-  if (IsDoubleEqual(fromMax, fromMin)) return 0.0;
-  const double a = toMax / 2 - toMin / 2;
-  const double b = fromMax / 2 - fromMin / 2;
-  return ((x / 2 - fromMin / 2) * (a / b) + toMin / 2) * 2;
-}
-
 }  // namespace
 
 CVarGrenze* CVarGrenzeList::CreateType(const CVarGrenze* pSource) {
@@ -119,6 +109,7 @@ void CVarPar::SetDefaults() {
   m_dRangeMin = m_dSignalMin = 0.0;
   m_dRangeMax = m_dSignalMax = 1.0;
   m_dValueMin = m_dValueMax = m_dRawValueMin = m_dRawValueMax = 0.0;
+  KeepScale();
   m_dwRema = m_dwCounterGroup = 0;
   m_dwArraySizeOld = 1;
   m_wDigits = 0;
@@ -132,6 +123,7 @@ void CVarPar::SetDefaults() {
 
 void CVarPar::ClearForStructElement() {
   m_dRangeMin = m_dRangeMax = m_dSignalMin = m_dSignalMax = 0.0;
+  KeepScale();
   SetRare(&CRareFields::dSpareReal, 0.0);
   SetRare(&CRareFields::fHDUpdate, 0.0f);
   m_dwArraySizeOld = 0;
@@ -187,6 +179,7 @@ void CVarPar::Assign(const CVarPar& src, BOOL bWithLimits, BOOL bKeepDataType) {
   m_dRangeMax = src.m_dRangeMax;
   m_dSignalMin = src.m_dSignalMin;
   m_dSignalMax = src.m_dSignalMax;
+  KeepScale();
   m_dValueMin = src.m_dValueMin;
   m_dValueMax = src.m_dValueMax;
   m_dRawValueMin = src.m_dRawValueMin;
@@ -366,12 +359,23 @@ BOOL CVarPar::IsDoubleType() const {
 double CVarPar::GetTypeMin(BYTE byDataType) { return TypeInfoOf(byDataType).dMin; }
 double CVarPar::GetTypeMax(BYTE byDataType) { return TypeInfoOf(byDataType).dMax; }
 
-double CVarPar::LinearAdjustRaw(double dValue) const {
-  return Rescale(dValue, GetRangeMin(), GetRangeMax(), GetSignalMin(), GetSignalMax());
+double CVarPar::RescaleSlope(double fromMin, double fromMax, double toMin, double toMax) {
+  const double a = toMax / 2 - toMin / 2;
+  const double b = fromMax / 2 - fromMin / 2;
+  return a / b;
 }
 
-double CVarPar::LinearAdjust(double dRaw) const {
-  return Rescale(dRaw, GetSignalMin(), GetSignalMax(), GetRangeMin(), GetRangeMax());
+// An empty source range gives 0.
+double CVarPar::LinearAdjustRaw(double dValue) const {
+  if (IsDoubleEqual(m_dRangeMax, m_dRangeMin)) return 0.0;
+  return RescaleBySlope(dValue, m_dRangeMin, RescaleSlope(m_dRangeMin, m_dRangeMax, m_dSignalMin, m_dSignalMax),
+                        m_dSignalMin);
+}
+
+// The slope of an empty signal range is not used, and not computed.
+void CVarPar::KeepScale() {
+  m_bScaleFlat = IsDoubleEqual(m_dSignalMax, m_dSignalMin);
+  m_dScaleSlope = m_bScaleFlat ? 0.0 : RescaleSlope(m_dSignalMin, m_dSignalMax, m_dRangeMin, m_dRangeMax);
 }
 
 double CVarPar::ValueToRaw(double dValue) const {
@@ -482,6 +486,7 @@ void CVarPar::SerializeRanges(CArchive& ar) {
                          &m_dRawValueMin, &m_dRawValueMax})
     Exchange(ar, *pValue);
   ExchangeRare(ar, &CRareFields::dSpareReal);
+  if (ar.IsLoading()) KeepScale();
 }
 
 void CVarPar::SerializeNames(CArchive& ar, const QV_CVersion& version) {

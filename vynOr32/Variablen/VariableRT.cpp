@@ -81,13 +81,11 @@ CVariableRT::CVariableRT() { Initialise(); }
 
 // The screens are locked in the order of their addresses, so that two threads that take several
 // never wait on each other in a cycle.
-CVariableRT::ScreensDrawLock::ScreensDrawLock(const CVariableRT& variable) {
-  QV_CObListSync* pConnected = variable.Seldom().pConnected.get();
-  if (pConnected == nullptr) return;
+void CVariableRT::ScreensDrawLock::LockScreens(QV_CObListSync& connected) {
   {
-    CSingleLock lock(*pConnected, TRUE);
-    for (POSITION pos = pConnected->GetHeadPosition(); pos != nullptr;) {
-      auto* pElement = dynamic_cast<CEleObj*>(pConnected->GetNext(pos));
+    CSingleLock lock(connected, TRUE);
+    for (POSITION pos = connected.GetHeadPosition(); pos != nullptr;) {
+      auto* pElement = dynamic_cast<CEleObj*>(connected.GetNext(pos));
       CBildDoc* pDoc = pElement != nullptr ? pElement->GetDocument() : nullptr;
       if (pDoc != nullptr && std::find(m_docs.begin(), m_docs.end(), pDoc) == m_docs.end()) m_docs.push_back(pDoc);
     }
@@ -96,7 +94,7 @@ CVariableRT::ScreensDrawLock::ScreensDrawLock(const CVariableRT& variable) {
   for (CBildDoc* pDoc : m_docs) pDoc->GetDrawLock().Lock();
 }
 
-CVariableRT::ScreensDrawLock::~ScreensDrawLock() {
+void CVariableRT::ScreensDrawLock::UnlockScreens() {
   for (auto it = m_docs.rbegin(); it != m_docs.rend(); ++it) (*it)->GetDrawLock().Unlock();
 }
 

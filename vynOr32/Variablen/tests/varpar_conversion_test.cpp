@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "qvtools/W.h"
 #include "vynor/Variablen/VarPar.h"
 
 namespace {
@@ -55,6 +56,28 @@ void SetRanges(CVarPar& par, double rangeMin, double rangeMax, double signalMin,
   par.SetRangeMax(rangeMax);
   par.SetSignalMin(signalMin);
   par.SetSignalMax(signalMax);
+}
+
+// The conversion from signal to measuring range as it was computed for every value before the
+// record kept its slope: the kept slope must give the same doubles, bit for bit.
+double RescaledPerValue(double x, double fromMin, double fromMax, double toMin, double toMax) {
+  if (IsDoubleEqual(fromMax, fromMin)) return 0.0;
+  const double a = toMax / 2 - toMin / 2;
+  const double b = fromMax / 2 - fromMin / 2;
+  return ((x / 2 - fromMin / 2) * (a / b) + toMin / 2) * 2;
+}
+
+struct Bounds {
+  double rangeMin, rangeMax, signalMin, signalMax;
+};
+
+// The record converts as the per-value arithmetic does for the bounds given.
+void ExpectConvertsAsPerValue(const CVarPar& par, const Bounds& b) {
+  for (double raw : {0.0, 1.0, -3.7, 12345.678, 0.1, 65535.0, -1e300, 1e-300}) {
+    const double expected = RescaledPerValue(raw, b.signalMin, b.signalMax, b.rangeMin, b.rangeMax);
+    EXPECT_EQ(std::bit_cast<ULONGLONG>(par.RawToValue(raw)), std::bit_cast<ULONGLONG>(expected))
+        << raw << " in " << b.signalMin << ".." << b.signalMax << " to " << b.rangeMin << ".." << b.rangeMax;
+  }
 }
 
 }  // namespace
@@ -110,6 +133,35 @@ TEST(VarParConversion, LinearBothWaysAndEmptyRangesGiveZero) {
     EXPECT_EQ(par.ValueToRaw(3), 0.0);
     SetRanges(par, 0, 10, 7, 7);
     EXPECT_EQ(par.RawToValue(3), 0.0);
+  }
+}
+
+// Whichever bound changes last and however the record gets its bounds (set one by one, copied,
+// a structure element's or the initial ones), it converts by all four as they stand.
+TEST(VarParConversion, TheSlopeFollowsEveryChangeOfABoundBitForBit) {
+  const Bounds cases[] = {
+      {0, 100, 4000, 20000}, {-50, 50, 0, 27648}, {0.1, 0.7, -3, 3},       {100, 0, 0, 1000},
+      {7, 7, 0, 10},         {0, 10, 7, 7},       {0, 10, 5, 5 + 1e-15},   {-DBL_MAX, DBL_MAX, 0, 100},
+      {1e-3, 3e-3, 1e5, 1e9}, {-1, 1, -1, 1},     {0, 1, 0, 1},
+  };
+  const CVarPar initial;
+  ExpectConvertsAsPerValue(initial, {0, 1, 0, 1});
+  const CVarPar element(nullptr, TRUE);
+  ExpectConvertsAsPerValue(element, {0, 0, 0, 0});
+  for (const Bounds& b : cases) {
+    CVarPar signalLast;
+    signalLast.SetDataType(5);
+    SetRanges(signalLast, b.rangeMin, b.rangeMax, b.signalMin, b.signalMax);
+    ExpectConvertsAsPerValue(signalLast, b);
+    CVarPar rangeLast;
+    rangeLast.SetSignalMin(b.signalMin);
+    rangeLast.SetSignalMax(b.signalMax);
+    rangeLast.SetRangeMin(b.rangeMin);
+    rangeLast.SetRangeMax(b.rangeMax);
+    ExpectConvertsAsPerValue(rangeLast, b);
+    CVarPar copy;
+    copy.Assign(signalLast);
+    ExpectConvertsAsPerValue(copy, b);
   }
 }
 

@@ -100,6 +100,7 @@ TEST_F(VarParRecord, CurrentTagHoldsEveryField) {
   EXPECT_EQ(loaded.GetProjekt(), plant.get());
   EXPECT_EQ(loaded.GetName(), CString(u"Tank"));
   EXPECT_EQ(loaded.GetRawValueMax(), 900.0);
+  EXPECT_EQ(loaded.RawToValue(500), 50.0);  // by the loaded bounds, not the initial ones
   EXPECT_EQ(loaded.GetFlagWord(), par.GetFlagWord());
   EXPECT_EQ(loaded.GetAlarmPV(0), nullptr);
   ASSERT_TRUE(IsLinkObject(loaded.GetAlarmPV(1)));

@@ -23,8 +23,13 @@ class CVarAdviseList {
 
   // Null when the list is empty.
   POSITION GetHeadPosition() const { return reinterpret_cast<POSITION>(m_pHead); }
-  // The entry at the position, which moves on to the next one (null after the last).
-  CObject* GetNext(POSITION& pos) const;
+  // The entry at the position, which moves on to the next one (null after the last); inline, as
+  // the delivery of every value walks the list.
+  CObject* GetNext(POSITION& pos) const {
+    const Node* pNode = NodeAt(pos);
+    pos = reinterpret_cast<POSITION>(pNode->pNext);
+    return pNode->pEntry;
+  }
   POSITION AddTail(CObject* pEntry);
   // The position of the first entry that is pEntry; null when there is none.
   POSITION Find(const CObject* pEntry) const;
@@ -49,7 +54,11 @@ class CVarAdviseList {
     Node* pNext;
     CObject* pEntry;
   };
-  static Node* NodeAt(POSITION pos);
+  // A null position throws.
+  static Node* NodeAt(POSITION pos) {
+    if (pos == nullptr) AfxThrowInvalidArgException();
+    return reinterpret_cast<Node*>(pos);
+  }
   Node* NewNode();
   void FreeNode(Node* pNode);
 

@@ -148,18 +148,31 @@ class CVarPar : public QV_VBABaseCmdTarget {
   // group lies beside the flag word).
   void PrefetchParameters() const {
     __builtin_prefetch(&m_dRangeMin);
-    __builtin_prefetch(&m_dSignalMax);
+    __builtin_prefetch(&m_dScaleSlope);
     __builtin_prefetch(&m_dwFlags);
+    __builtin_prefetch(&m_bScaleFlat);
   }
   BOOL GetInOut() const { return GetFlag(VARPAR_IN_OUT); }
   BOOL GetIsStructElement() const { return GetFlag(VARPAR_IS_STRUCT_ELEMENT) != 0; }
   virtual BOOL GetSV_Act() const { return (m_dwFlags & VARPAR_SV_ACT) ? 1 : 0; }
   virtual BOOL GetSV_VBA() const { return (m_dwFlags & VARPAR_SV_VBA) ? 1 : 0; }
 
-  virtual void SetRangeMin(double d) { m_dRangeMin = d; }
-  virtual void SetRangeMax(double d) { m_dRangeMax = d; }
-  virtual void SetSignalMin(double d) { m_dSignalMin = d; }
-  virtual void SetSignalMax(double d) { m_dSignalMax = d; }
+  virtual void SetRangeMin(double d) {
+    m_dRangeMin = d;
+    KeepScale();
+  }
+  virtual void SetRangeMax(double d) {
+    m_dRangeMax = d;
+    KeepScale();
+  }
+  virtual void SetSignalMin(double d) {
+    m_dSignalMin = d;
+    KeepScale();
+  }
+  virtual void SetSignalMax(double d) {
+    m_dSignalMax = d;
+    KeepScale();
+  }
   // Also the signal-range value, unless the record is a structure element.
   virtual void SetValueMin(double d);
   virtual void SetValueMax(double d);
@@ -230,7 +243,11 @@ class CVarPar : public QV_VBABaseCmdTarget {
   double ValueToRaw(double dValue) const;
   double RawToValue(double dRaw) const { return LinearAdjust(dRaw); }
   double LinearAdjustRaw(double dValue) const;
-  double LinearAdjust(double dRaw) const;
+  // By the kept slope: the empty-range test and the division are made when a bound changes, not
+  // for every value, and the result is the same double.
+  double LinearAdjust(double dRaw) const {
+    return m_bScaleFlat ? 0.0 : RescaleBySlope(dRaw, m_dSignalMin, m_dScaleSlope, m_dRangeMin);
+  }
   // A 32-bit raw word as a driver delivers it, read by data type.
   static double RawWordToDouble(DWORD dwRaw, BYTE byDataType);
   double RawToDouble(DWORD dwRaw) const { return RawWordToDouble(dwRaw, GetDataType()); }
@@ -258,6 +275,17 @@ class CVarPar : public QV_VBABaseCmdTarget {
   void ExchangeRareText(CArchive& ar, RareText id);
 
  private:
+  // Maps x linearly from a range starting at fromMin by the slope between the two ranges into
+  // the range starting at toMin. Every term is halved and the result doubled, which changes no
+  // result (halving is exact) but keeps ranges of plus and minus the largest double from
+  // overflowing on the way.
+  static double RescaleBySlope(double x, double fromMin, double dSlope, double toMin) {
+    return ((x / 2 - fromMin / 2) * dSlope + toMin / 2) * 2;
+  }
+  static double RescaleSlope(double fromMin, double fromMax, double toMin, double toMax);
+  // The slope and the empty-range flag of the conversion from signal to measuring range, after
+  // a change of a bound.
+  void KeepScale();
   void SetDefaults();
   void ClearForStructElement();
   void ReplaceSlot(CProjektVariable*& pSlot, CProjektVariable* pLink);
@@ -330,6 +358,10 @@ class CVarPar : public QV_VBABaseCmdTarget {
   double m_dRangeMax = 1.0;
   double m_dSignalMin = 0.0;
   double m_dSignalMax = 1.0;
+  // The slope from the signal range to the measuring range, and whether the signal range is
+  // empty (every value then converts to 0); kept by KeepScale whenever one of the four bounds
+  // changes. The initial values are those of the initial bounds.
+  double m_dScaleSlope = 1.0;
   double m_dValueMin = 0.0;
   double m_dValueMax = 0.0;
   double m_dRawValueMin = 0.0;
@@ -342,6 +374,7 @@ class CVarPar : public QV_VBABaseCmdTarget {
   BYTE m_bySetValueProtocol = 1;
   // The node block size of the limit list once it is made.
   BYTE m_byLimitBlockSize = 10;
+  bool m_bScaleFlat = false;
   std::unique_ptr<CRareFields> m_pRare;
   std::atomic<CVarGrenzeList*> m_pLimits = nullptr;
   std::unique_ptr<CRareTextNode> m_pRareTexts;

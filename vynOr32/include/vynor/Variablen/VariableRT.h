@@ -176,15 +176,23 @@ class CVariableRT : public CVariableBase {
   const QV_CObListSync* GetConnectedObjects() const { return Seldom().pConnected.get(); }
   // Holds the draw locks of the screens whose elements show the variable while it lives: the
   // screens' drawing threads read the value under them, so the main thread changes the value and
-  // the elements' state under them.
+  // the elements' state under them. Most variables are shown by no element: they take no lock,
+  // and the test for it costs no call.
   class ScreensDrawLock {
    public:
-    explicit ScreensDrawLock(const CVariableRT& variable);
-    ~ScreensDrawLock();
+    explicit ScreensDrawLock(const CVariableRT& variable) {
+      if (QV_CObListSync* pConnected = variable.Seldom().pConnected.get()) LockScreens(*pConnected);
+    }
+    ~ScreensDrawLock() {
+      if (!m_docs.empty()) UnlockScreens();
+    }
     ScreensDrawLock(const ScreensDrawLock&) = delete;
     ScreensDrawLock& operator=(const ScreensDrawLock&) = delete;
 
    private:
+    void LockScreens(QV_CObListSync& connected);
+    void UnlockScreens();
+
     std::vector<CBildDoc*> m_docs;
   };
 

@@ -5,6 +5,7 @@
 #include "ComInternal.h"
 #include "platform/guid.h"
 #include "platform/kernel_registry.h"
+#include "platform/kernel_registry_batch.h"
 #include "platform/oaidl.h"
 #include "platform/wstring.h"
 
@@ -100,11 +101,13 @@ HRESULT RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpD
     }
     info->Release();
   }
+  // One write of the hive for all of them.
+  vyn::RegistryBatch batch;
   for (const Entry& entry : entries) {
     hr = FromRegistry(vyn::WriteClassesValue(entry.key, entry.name, entry.value));
     if (FAILED(hr)) return hr;
   }
-  return S_OK;
+  return FromRegistry(batch.Commit());
 }
 
 HRESULT UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lcid, SYSKIND /*syskind*/) {
@@ -113,6 +116,7 @@ HRESULT UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lc
   if (RegOpenKeyExW(HKEY_CLASSES_ROOT, versionKey.c_str(), 0, KEY_READ, &probe) != ERROR_SUCCESS)
     return TYPE_E_LIBNOTREGISTERED;
   RegCloseKey(probe);
+  vyn::RegistryBatch batch;  // one write of the hive for all the keys that go
   HRESULT hr = FromRegistry(vyn::DeleteClassesKey(versionKey + u"\\" + Hex(lcid)));
   // The version goes when no locale is left under it, the library when no version is left.
   bool localeLeft = false;
@@ -131,7 +135,8 @@ HRESULT UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lc
         hr = FromRegistry(vyn::DeleteClassesKey(u"Interface\\" + iid));
     }
   }
-  return hr;
+  const HRESULT written = FromRegistry(batch.Commit());
+  return SUCCEEDED(hr) ? written : hr;
 }
 
 HRESULT LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid, ITypeLib** pptlib) {

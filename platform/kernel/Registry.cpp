@@ -7,6 +7,7 @@
 #include "RegistryStore.h"
 #include "platform/handles.h"
 #include "platform/kernel_registry.h"
+#include "platform/kernel_registry_batch.h"
 #include "platform/text.h"
 
 namespace {
@@ -109,6 +110,14 @@ LONG CopyValue(const RegValue& value, LPDWORD type, LPBYTE data, LPDWORD bytes) 
 
 namespace vyn {
 void RegistryForget() { Store().Forget(); }
+
+RegistryBatch::RegistryBatch() : m_open(Store().BeginBatch()) {}
+
+LONG RegistryBatch::Commit() {
+  if (!m_open) return ERROR_SUCCESS;
+  m_open = false;
+  return Store().EndBatch();
+}
 }  // namespace vyn
 
 LONG RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,

@@ -39,6 +39,12 @@ class HiveLock {
   HiveLock(const HiveLock&) = delete;
   HiveLock& operator=(const HiveLock&) = delete;
   bool held() const { return m_fd >= 0; }
+  // Hands the lock over to the caller, who closes the descriptor to release it.
+  int Detach() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+  }
 
  private:
   int m_fd;
@@ -142,7 +148,8 @@ bool RegistryStore::Save(const std::string& folder) {
 }
 
 LONG RegistryStore::Read(const std::function<LONG(Hive&)>& action) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (m_batchDepth > 0) return action(m_hive);  // the batch's lock keeps the file as read
   const std::string folder = Folder();
   HiveLock lock(folder, LOCK_SH);  // without the folder there is no file to guard
   if (!Refresh(folder)) return ERROR_CANTREAD;
@@ -150,13 +157,18 @@ LONG RegistryStore::Read(const std::function<LONG(Hive&)>& action) {
 }
 
 LONG RegistryStore::Write(const std::function<LONG(Hive&, bool& changed)>& action) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  bool changed = false;
+  if (m_batchDepth > 0) {
+    const LONG result = action(m_hive, changed);
+    m_batchChanged = m_batchChanged || changed;
+    return result;
+  }
   const std::string folder = Folder();
   if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return ERROR_CANTWRITE;
   HiveLock lock(folder, LOCK_EX);
   if (!lock.held()) return ERROR_CANTWRITE;
   if (!Refresh(folder)) return ERROR_CANTREAD;  // never overwrite what could not be read
-  bool changed = false;
   const LONG result = action(m_hive, changed);
   if (changed && m_damagedLine) {
     m_loaded = false;  // the change is dropped: read the file again next time
@@ -170,7 +182,8 @@ LONG RegistryStore::Write(const std::function<LONG(Hive&, bool& changed)>& actio
 }
 
 LONG RegistryStore::Flush() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  if (m_batchDepth > 0) return ERROR_SUCCESS;
   const std::string folder = Folder();
   HiveLock lock(folder, LOCK_EX);
   if (!SyncPath(folder + kHive, O_RDONLY) || !SyncPath(folder, O_RDONLY | O_DIRECTORY)) return ERROR_CANTWRITE;
@@ -178,9 +191,50 @@ LONG RegistryStore::Flush() {
 }
 
 void RegistryStore::Forget() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
   m_loaded = false;
   m_hive.Clear();
+  if (m_batchDepth == 0) return;
+  m_batchChanged = false;
+  Refresh(m_batchFolder);
+}
+
+bool RegistryStore::BeginBatch() {
+  m_lock.lock();
+  if (m_batchDepth > 0) {
+    ++m_batchDepth;
+    return true;
+  }
+  const std::string folder = Folder();
+  if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    m_lock.unlock();
+    return false;
+  }
+  HiveLock lock(folder, LOCK_EX);
+  // A damaged file is never rewritten: its changes go the single way, which refuses them.
+  if (!lock.held() || !Refresh(folder) || m_damagedLine) {
+    m_lock.unlock();
+    return false;
+  }
+  m_batchLock = lock.Detach();
+  m_batchFolder = folder;
+  m_batchDepth = 1;
+  return true;
+}
+
+LONG RegistryStore::EndBatch() {
+  LONG result = ERROR_SUCCESS;
+  if (--m_batchDepth == 0) {
+    if (m_batchChanged && !Save(m_batchFolder)) {
+      m_loaded = false;  // memory no longer matches the file: read it again next time
+      result = ERROR_CANTWRITE;
+    }
+    m_batchChanged = false;
+    close(m_batchLock);  // releases the file lock
+    m_batchLock = -1;
+  }
+  m_lock.unlock();  // the lock BeginBatch took
+  return result;
 }
 
 }  // namespace vyn

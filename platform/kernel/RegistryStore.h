@@ -1,5 +1,6 @@
 // The process's view of the hive file: re-read when another process replaced it, written
-// whole after each change, under the file lock.
+// whole after each change, under the file lock. Within a batch the changes are written once,
+// at its end.
 #pragma once
 
 #include <functional>
@@ -21,10 +22,19 @@ class RegistryStore {
   // hive file that did not read completely is never rewritten: a change to it fails with
   // ERROR_REGISTRY_CORRUPT and is dropped.
   LONG Write(const std::function<LONG(Hive&, bool& changed)>& action);
-  // Makes the written file durable.
+  // Makes the written file durable (within a batch: its end does).
   LONG Flush();
-  // Drops the hive held in memory.
+  // Drops the hive held in memory (within a batch also the batch's changes).
   void Forget();
+  // Opens a batch for the calling thread: until EndBatch, other threads and processes wait,
+  // and the calling thread's changes are made in memory only. Batches nest. False when none
+  // could be opened (the hive cannot be locked or read, or is damaged): each change is then
+  // written as it is made, and EndBatch must not be called.
+  bool BeginBatch();
+  // Closes the batch; the outermost writes the hive when the batch changed it, as a new file
+  // that replaces the old one (a process that dies before leaves the old file whole). The
+  // result of that write.
+  LONG EndBatch();
   // When the hive file was last written (valid within an action).
   FILETIME LastWritten() const { return m_written; }
 
@@ -43,7 +53,7 @@ class RegistryStore {
   bool Refresh(const std::string& folder);
   bool Save(const std::string& folder);
 
-  std::mutex m_lock;
+  std::recursive_mutex m_lock;  // a batch holds it from its begin to its end
   Hive m_hive;
   bool m_loaded{false};
   std::string m_folder;
@@ -51,6 +61,10 @@ class RegistryStore {
   std::size_t m_damagedLine{0};  // first damaged line of the file read, 0 when none
   Stamp m_reportedStamp;         // the damaged file last reported
   FILETIME m_written{};
+  int m_batchDepth{0};
+  int m_batchLock{-1};  // the file lock the batch holds
+  std::string m_batchFolder;
+  bool m_batchChanged{false};
 };
 
 }  // namespace vyn

@@ -11,6 +11,7 @@
 #include "kfiles_temp.h"
 #include "ktest_peer.h"
 #include "platform/kernel_files.h"
+#include "platform/kernel_registry_batch.h"
 
 namespace {
 
@@ -97,6 +98,25 @@ TEST_F(KRegistry, WritesEveryTypeInTheDocumentedText) {
   EXPECT_EQ(RegFlushKey(key), ERROR_SUCCESS);
   RegCloseKey(key);
   RegCloseKey(empty);
+}
+
+TEST_F(KRegistry, ABatchWritesItsChangesOnlyAtItsEndAsSingleChangesWould) {
+  m_temp.write("registry/hive.txt", "; vyn registry 1\n[HKEY_CURRENT_USER\\Empty]\n");
+  const std::string before = m_temp.read("registry/hive.txt");
+  {
+    vyn::RegistryBatch batch;
+    HKEY key = Create(HKEY_LOCAL_MACHINE, u"Software\\Vyn [Test]%");
+    for (const TypedValue& v : kValues) Set(key, v.name, v.type, v.data);
+    // The batch reads its own changes; a process that ended here left the file as it was.
+    for (const TypedValue& v : kValues) EXPECT_EQ(Get(key, v.name), std::make_pair(v.type, v.data));
+    EXPECT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(m_temp.read("registry/hive.txt"), before);
+    EXPECT_FALSE(m_temp.exists("registry/hive.txt.tmp"));
+    RegCloseKey(key);
+    EXPECT_EQ(batch.Commit(), ERROR_SUCCESS);
+    EXPECT_EQ(batch.Commit(), ERROR_SUCCESS) << "ended once";
+  }
+  EXPECT_EQ(m_temp.read("registry/hive.txt"), kHiveText);
 }
 
 TEST_F(KRegistry, ReadsEveryTypeBackFromTheText) {

@@ -10,6 +10,7 @@
 #include "vynor/App/Vynor.h"
 #include "vynor/Prop/PropBase.h"
 #include "vynor/RiDira32/QV_VBABaseCmdTargetEx.h"
+#include "vynor/RiDira32/VynorTypeLib.h"
 #include "vynor/Prop/PropEntryBase.h"
 
 IMPLEMENT_DYNAMIC(QV_VBABaseCmdTarget, CCmdTarget)
@@ -60,6 +61,10 @@ void QV_VBABaseCmdTarget::InstallDispatch() {
 HRESULT QV_VBABaseCmdTarget::UnsupportedRequest(LPVOID) { return E_FAIL; }
 
 const QV_VBAEventMap* QV_VBABaseCmdTarget::GetEventMap() const { return &kBaseEventMap; }
+
+BOOL QV_VBABaseCmdTarget::GetTypeLibId(GUID* pLibId, WORD* pwMajor, WORD* pwMinor) const {
+  return VynorTypeLibraryId(pLibId, pwMajor, pwMinor);
+}
 
 void QV_VBABaseCmdTarget::SetAutomationParent(QV_VBABaseCmdTarget* pParent) {
   if (pParent != nullptr || HasLinks()) MakeLinks().pParent = pParent;

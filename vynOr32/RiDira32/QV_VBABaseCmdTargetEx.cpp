@@ -67,6 +67,7 @@ STDMETHODIMP QV_VBABaseCmdTargetEx::XClassInfo::GetClassInfo(ITypeInfo** ppTI) {
   GUID clsid = GUID_NULL;
   HRESULT hr = pThis->GetClassId(&clsid);
   if (FAILED(hr)) return hr;
+  if (SUCCEEDED(pThis->GetTypeInfoOfGuid(LOCALE_USER_DEFAULT, clsid, ppTI))) return S_OK;
   ITypeLib* pLib = nullptr;
   hr = vyn::CreateTypeLib(VynorTypeLibrary(), &pLib);
   if (FAILED(hr)) return hr;

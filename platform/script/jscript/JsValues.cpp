@@ -126,7 +126,8 @@ bool AsksForArguments(HRESULT hr) {
   return hr == DISP_E_MEMBERNOTFOUND || hr == DISP_E_BADPARAMCOUNT || hr == DISP_E_PARAMNOTOPTIONAL;
 }
 
-// Pushes what reading the member gives.
+// Pushes what reading the member gives. A member that may be a property is got as one; a
+// server that refuses the get (the member is a method) gives the function that calls it.
 void PushMember(duk_context* ctx, duk_idx_t objectIdx, const std::u16string& name) {
   objectIdx = duk_normalize_index(ctx, objectIdx);
   ComRef* ref = RefAt(ctx, objectIdx);
@@ -150,7 +151,8 @@ void PushMember(duk_context* ctx, duk_idx_t objectIdx, const std::u16string& nam
   const HRESULT hr = InvokeMember(ref->object, member->id, DISPATCH_PROPERTYGET, none, &result[0], failure);
   if (SUCCEEDED(hr)) {
     PushVariant(ctx, result[0]);
-  } else if (member->kind == MemberKind::Unknown && AsksForArguments(failure.scode)) {
+  } else if ((member->kind == MemberKind::Unknown || member->kind == MemberKind::MethodOrProperty) &&
+             AsksForArguments(failure.scode)) {
     PushMethod(ctx, objectIdx, name, member->id);
   } else {
     ThrowCallFailure(ctx, failure);

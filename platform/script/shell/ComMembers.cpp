@@ -17,6 +17,17 @@ ITypeInfo* TypeInfoOf(IDispatch* object) {
   return info;
 }
 
+bool GivesAValue(const FUNCDESC& func) {
+  const VARTYPE result = func.elemdescFunc.tdesc.vt;
+  return result != VT_VOID && result != VT_HRESULT && result != VT_EMPTY;
+}
+
+MemberKind KindOfFunction(const FUNCDESC& func) {
+  if (func.invkind == INVOKE_PROPERTYGET) return func.cParams > 0 ? MemberKind::Method : MemberKind::Property;
+  if (func.invkind != INVOKE_FUNC) return MemberKind::Unknown;
+  return func.cParams == 0 && GivesAValue(func) ? MemberKind::MethodOrProperty : MemberKind::Method;
+}
+
 MemberKind KindInTypeInfo(ITypeInfo* info, DISPID id) {
   TYPEATTR* attr = nullptr;
   if (FAILED(info->GetTypeAttr(&attr))) return MemberKind::Unknown;
@@ -24,12 +35,7 @@ MemberKind KindInTypeInfo(ITypeInfo* info, DISPID id) {
   for (UINT i = 0; i < attr->cFuncs && kind == MemberKind::Unknown; ++i) {
     FUNCDESC* func = nullptr;
     if (FAILED(info->GetFuncDesc(i, &func))) continue;
-    if (func->memid == id) {
-      if (func->invkind == INVOKE_FUNC || (func->invkind == INVOKE_PROPERTYGET && func->cParams > 0))
-        kind = MemberKind::Method;
-      else if (func->invkind == INVOKE_PROPERTYGET)
-        kind = MemberKind::Property;
-    }
+    if (func->memid == id) kind = KindOfFunction(*func);
     info->ReleaseFuncDesc(func);
   }
   for (UINT i = 0; i < attr->cVars && kind == MemberKind::Unknown; ++i) {

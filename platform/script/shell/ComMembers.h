@@ -14,6 +14,9 @@ enum class MemberKind {
   Unknown,   // the object's type information does not list it: asked as a property first
   Property,  // a property get without arguments, or a variable
   Method,    // a function, or a property get that takes arguments
+  // A function without parameters that gives a value: a server may serve it as a property (a
+  // library can describe a server's property so), so it is asked as a property first.
+  MethodOrProperty,
 };
 
 struct Member {

@@ -69,6 +69,42 @@ STDMETHODIMP TestItem::GetClassInfo(ITypeInfo** ppTI) {
   return hr;
 }
 
+const vyn::DispInterface& DescribedItem::DispatchTable() {
+  static const vyn::DispInterface table(
+      GUID_NULL, u"IDescribedItem",
+      {
+          {1, u"Child", DISPATCH_PROPERTYGET, VT_DISPATCH, {}, vyn::DispBind(&DescribedItem::NewItemMember)},
+          {2, u"Make", DISPATCH_METHOD, VT_DISPATCH, {}, vyn::DispBind(&DescribedItem::NewItemMember)},
+          {3, u"Reset", DISPATCH_METHOD, VT_EMPTY, {}, vyn::DispBind(&DescribedItem::ResetMember)},
+      });
+  return table;
+}
+
+STDMETHODIMP DescribedItem::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo) {
+  static const vyn::DispInterface described(GUID_NULL, u"IDescribedItem",
+                                            {
+                                                {1, u"Child", DISPATCH_METHOD, VT_DISPATCH, {}, nullptr},
+                                                {2, u"Make", DISPATCH_METHOD, VT_DISPATCH, {}, nullptr},
+                                                {3, u"Reset", DISPATCH_METHOD, VT_EMPTY, {}, nullptr},
+                                            });
+  if (ppTInfo == nullptr) return E_INVALIDARG;
+  *ppTInfo = nullptr;
+  if (iTInfo != 0) return DISP_E_BADINDEX;
+  return vyn::CreateDispTypeInfo(described, ppTInfo);
+}
+
+HRESULT DescribedItem::NewItemMember(vyn::DispCall& call) {
+  if (call.Kind() == DISPATCH_METHOD) ++m_calls;
+  call.Result().vt = VT_DISPATCH;
+  call.Result().pdispVal = new TestItem;  // the new object's one reference
+  return S_OK;
+}
+
+HRESULT DescribedItem::ResetMember(vyn::DispCall&) {
+  ++m_calls;
+  return S_OK;
+}
+
 HRESULT TestItem::Raise(LONG n) {
   VARIANT arg;
   VariantInit(&arg);
@@ -214,6 +250,12 @@ void EngineTest::StartEngine(const CLSID& clsid) {
   ASSERT_EQ(m_engine->AddNamedItem(u"Globals", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_GLOBALMEMBERS), S_OK);
 }
 
+void EngineTest::AddDescribedItem() {
+  m_described = new DescribedItem;
+  m_site->AddItem(u"Described", m_described->GetUnknown());
+  ASSERT_EQ(m_engine->AddNamedItem(u"Described", SCRIPTITEM_ISVISIBLE), S_OK);
+}
+
 void EngineTest::CreateEngine(const CLSID& clsid) {
   if (m_engine != nullptr) m_engine->Close();
   vyn::SafeRelease(m_parse);
@@ -234,6 +276,7 @@ void EngineTest::TearDown() {
   vyn::SafeRelease(m_engine);
   vyn::SafeRelease(m_item);
   vyn::SafeRelease(m_globals);
+  vyn::SafeRelease(m_described);
   vyn::SafeRelease(m_site);
   ComTestEnv::TearDown();
 }

@@ -50,6 +50,23 @@ class TestItem : public vyn::ComObject<TestItem, vyn::DispatchImpl<TestItem>, IP
   VARIANT m_value;
 };
 
+// An object whose type information, like a library's, describes its members all as methods:
+// Child (a new TestItem), which it serves as a property, Make (a new TestItem) and Reset, which it
+// serves as methods. Each call of Make or Reset is counted.
+class DescribedItem : public vyn::ComObject<DescribedItem, vyn::DispatchImpl<DescribedItem>> {
+ public:
+  static const vyn::DispInterface& DispatchTable();
+  STDMETHODIMP GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+
+  int Calls() const { return m_calls; }
+
+ private:
+  HRESULT NewItemMember(vyn::DispCall& call);
+  HRESULT ResetMember(vyn::DispCall& call);
+
+  int m_calls = 0;
+};
+
 // One error as the site received it.
 struct ReportedError {
   HRESULT scode;
@@ -96,6 +113,8 @@ class EngineTest : public ComTestEnv {
   void CreateEngine(const CLSID& clsid);
   void TearDown() override;
 
+  // Adds the visible item "Described" (a DescribedItem) to the engine.
+  void AddDescribedItem();
   // Parses the code (first line 0) and connects the engine; the parse's answer.
   HRESULT Run(const std::u16string& code);
   // The expression's value as "TYPE:value" ("I4:42", "BSTR:abc", "EMPTY"...), or "FAILED".
@@ -104,6 +123,7 @@ class EngineTest : public ComTestEnv {
   TestSite* m_site = nullptr;
   TestItem* m_item = nullptr;
   TestItem* m_globals = nullptr;
+  DescribedItem* m_described = nullptr;
   IActiveScript* m_engine = nullptr;
   IActiveScriptParse* m_parse = nullptr;
 };

@@ -67,6 +67,16 @@ TEST_F(JScriptTest, ScriptsGiveTheirResults) {
   }
 }
 
+// A library may describe a property of its object as a method without parameters.
+TEST_F(JScriptTest, AMemberDescribedAsAMethodWithAValueIsReadAsThePropertyTheObjectServes) {
+  AddDescribedItem();
+  ASSERT_EQ(Run(u"var t = Described.Child.Text; var m = Described.Make().Text; Described.Reset();"), S_OK);
+  EXPECT_EQ(Evaluate(u"t + m + typeof Described.Make + typeof Described.Reset"), "BSTR:hellohellofunctionfunction");
+  // Reading a method to call it ran nothing.
+  EXPECT_EQ(m_described->Calls(), 2);
+  for (const ReportedError& error : m_site->Errors()) ADD_FAILURE() << vyn::Utf16ToUtf8(error.description);
+}
+
 TEST_F(JScriptTest, AnEventWithoutAHandlerOrAfterTheCloseIsNothing) {
   ASSERT_EQ(Run(u"var got = 0; function Item::Ping(n) { got = n; }"), S_OK);
   EXPECT_EQ(Evaluate(u"got"), "I4:0");

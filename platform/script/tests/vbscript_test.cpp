@@ -98,6 +98,15 @@ TEST_F(VBScriptTest, ScriptsGiveTheirResults) {
 }
 
 // Script values put into a VARIANT property.
+// A library may describe a property of its object as a method without parameters.
+TEST_F(VBScriptTest, AMemberDescribedAsAMethodWithAValueIsReadAsThePropertyTheObjectServes) {
+  AddDescribedItem();
+  ASSERT_EQ(Run(u"t = Described.Child.Text & Described.Make.Text & Described.Make().Text\nDescribed.Reset"), S_OK);
+  EXPECT_EQ(Evaluate(u"t"), "BSTR:hellohellohello");
+  EXPECT_EQ(m_described->Calls(), 3);
+  for (const ReportedError& error : m_site->Errors()) ADD_FAILURE() << vyn::Utf16ToUtf8(error.description);
+}
+
 TEST_F(VBScriptTest, ValuesReachObjectsAsVariants) {
   const Case cases[] = {
       {"Empty", u"Item.Value = Empty", nullptr, "EMPTY"},

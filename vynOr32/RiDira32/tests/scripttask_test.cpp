@@ -22,6 +22,8 @@
 #include "vynor/Netz/NetModule.h"
 #include "vynor/Projekt/ProjektReload.h"
 #include "vynor/RiDira32/MvbMfcProjectBase.h"
+#include "vynor/RiDira32/VBApplication.h"
+#include "vynor/RiDira32/VBProjects.h"
 #include "vynor/RiDira32/VBProject.h"
 #include "vynor/RiDira32/ScriptHost.h"
 #include "vynor/RiDira32/ScriptManager.h"
@@ -146,6 +148,20 @@ class ScriptTasks : public ::testing::Test {
     return result.hr;
   }
   static LONG CycleTime(QV_CScriptTask& task) { return Get(task, u"CycleTime").lVal; }
+  // The name of the interface the object's type information describes.
+  static std::u16string TypeName(IDispatch* pDispatch) {
+    UINT nCount = 0;
+    EXPECT_EQ(pDispatch->GetTypeInfoCount(&nCount), S_OK);
+    EXPECT_EQ(nCount, 1u);
+    ITypeInfo* pInfo = nullptr;
+    EXPECT_EQ(pDispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, &pInfo), S_OK);
+    BSTR name = nullptr;
+    if (pInfo != nullptr) pInfo->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+    const std::u16string text = name != nullptr ? name : u"none";
+    SysFreeString(name);
+    if (pInfo != nullptr) pInfo->Release();
+    return text;
+  }
 
   RecordingHost m_host;
   projekt_test::RTRoot m_root;
@@ -420,21 +436,8 @@ TEST_F(ScriptTasks, TheTasksDescribeTheirInterfacesFromTheRegisteredLibraryWhile
   ASSERT_TRUE(m_library.IsRegistered());
   IDispatch* pTask = Get(*m_pManager, u"Item", {Text(u"T1")}).pdispVal;
   ASSERT_NE(pTask, nullptr);
-  auto typeName = [](IDispatch* pDispatch) {
-    UINT nCount = 0;
-    EXPECT_EQ(pDispatch->GetTypeInfoCount(&nCount), S_OK);
-    EXPECT_EQ(nCount, 1u);
-    ITypeInfo* pInfo = nullptr;
-    EXPECT_EQ(pDispatch->GetTypeInfo(0, LOCALE_USER_DEFAULT, &pInfo), S_OK);
-    BSTR name = nullptr;
-    if (pInfo != nullptr) pInfo->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
-    const std::u16string text = name != nullptr ? name : u"none";
-    SysFreeString(name);
-    if (pInfo != nullptr) pInfo->Release();
-    return text;
-  };
-  EXPECT_EQ(typeName(m_pManager->GetIDispatch(FALSE)), u"ITasks");
-  EXPECT_EQ(typeName(pTask), u"ITask");
+  EXPECT_EQ(TypeName(m_pManager->GetIDispatch(FALSE)), u"ITasks");
+  EXPECT_EQ(TypeName(pTask), u"ITask");
   // The library's DISPIDs are the ones the task answers.
   ITypeInfo* pInfo = nullptr;
   ASSERT_EQ(pTask->GetTypeInfo(0, LOCALE_USER_DEFAULT, &pInfo), S_OK);
@@ -449,7 +452,7 @@ TEST_F(ScriptTasks, TheTasksDescribeTheirInterfacesFromTheRegisteredLibraryWhile
   // Without the registered library the task describes its own members.
   const vyn::TypeLibDesc& library = VynorTypeLibrary();
   ASSERT_EQ(UnRegisterTypeLib(library.libid, library.majorVersion, library.minorVersion, library.lcid, SYS_WIN32), S_OK);
-  EXPECT_EQ(typeName(pTask), u"QV_CScriptTask");
+  EXPECT_EQ(TypeName(pTask), u"QV_CScriptTask");
 }
 
 TEST(ScriptTimerDue, ATimerIsDueWhenItsIntervalPassedAlsoAcrossTheTickWrap) {
@@ -535,6 +538,31 @@ TEST_F(ScriptTasks, AVBScriptTaskGetsItsTimerWithTheScriptsIdAndKeepsMemoryValue
   EXPECT_TRUE(qvui_test::PumpUntil([&] { return CycleTime(task) >= 102; }));
   EXPECT_EQ(Get(task, u"MemValue", {Text(u"last")}).lVal, 1);
   EXPECT_TRUE(task.GetTimer().HasTimer(2));
+}
+
+// The library describes the project's Tasks and the application's Projects as methods.
+TEST_F(ScriptTasks, BothEnginesReadTheProjectsTasksWhileTheRegisteredLibraryDescribesTheObjects) {
+  if (!HasVBScript()) GTEST_SKIP() << "The VBScript engine vbscript.so is not built: this test needs it";
+  ASSERT_TRUE(m_library.IsRegistered());
+  auto* pApplication = new CVB_CApplication;
+  EXPECT_EQ(TypeName(pApplication->GetIDispatch(FALSE)), u"IApplication");
+  EXPECT_EQ(TypeName(pApplication->GetProjects()->GetIDispatch(FALSE)), u"IProjects");
+  pApplication->ExternalRelease();
+  WriteTasks({{u"JS", u"p.js", 0, 100}, {u"VBS", u"p.vbs", 0, 100}});
+  WriteScript("p.js", "function Task::Init() { CycleTime = thisProject.Tasks.Count * 1000 + 1; }\r\n");
+  WriteScript("p.vbs", "Sub Task_Init()\r\n  CycleTime = thisProject.Tasks.Count * 1000 + 2\r\nEnd Sub\r\n");
+  auto* pProject = dynamic_cast<CVB_CProject*>(m_pProjekt->GetScriptProject());
+  ASSERT_NE(pProject, nullptr);
+  EXPECT_EQ(TypeName(pProject->GetIDispatch(FALSE)), u"IProject");
+  pProject->StartProject();
+  QV_CScriptTask* pJScript = pProject->GetTasks().FindTask(u"JS");
+  QV_CScriptTask* pVBScript = pProject->GetTasks().FindTask(u"VBS");
+  ASSERT_NE(pJScript, nullptr);
+  ASSERT_NE(pVBScript, nullptr);
+  qvui_test::PumpUntil([&] { return CycleTime(*pJScript) == 2001 && CycleTime(*pVBScript) == 2002; });
+  EXPECT_EQ(CycleTime(*pJScript), 2001);
+  EXPECT_EQ(CycleTime(*pVBScript), 2002);
+  pProject->StopProject();
 }
 
 TEST_F(ScriptTasks, TheProjectStopsWithin2SecondsWhileAJScriptAndAVBScriptTaskLoopForEver) {

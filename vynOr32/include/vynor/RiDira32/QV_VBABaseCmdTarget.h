@@ -63,6 +63,9 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   virtual HRESULT UnsupportedRequest(LPVOID pRequest);
   // The class's event table; the base's has no entries and no base.
   virtual const QV_VBAEventMap* GetEventMap() const;
+  // The runtime's type library "vynOr" 1.0: the IDispatch part describes the object's interface
+  // from it once it is registered.
+  BOOL GetTypeLibId(GUID* pLibId, WORD* pwMajor, WORD* pwMinor) const override;
 
   int GetObjectKind() const { return HasLinks() ? Links().nKind : 0; }
   QV_CThreadSwitch* GetThreadSwitch() const { return HasLinks() ? Links().pThreadSwitch : nullptr; }

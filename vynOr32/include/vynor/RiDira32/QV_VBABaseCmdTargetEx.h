@@ -42,7 +42,8 @@ class QV_VBABaseCmdTargetEx : public CCmdTarget {
   // from it once it is registered.
   BOOL GetTypeLibId(GUID* pLibId, WORD* pwMajor, WORD* pwMinor) const override;
 
-  // GetClassInfo: the type information of GetClassId's class in the runtime's type library.
+  // GetClassInfo: the type information of GetClassId's class in the runtime's registered type
+  // library, else in its built-in description.
   // GetGUID: for GUIDKIND_DEFAULT_SOURCE_DISP_IID the event interface's identifier (E_FAIL
   // with the null GUID before InitAutomation stored one); any other kind E_INVALIDARG with
   // the null GUID.

@@ -84,15 +84,10 @@ void QV_CThread::EndThread(DWORD dwTimeout) {
 
 void QV_CThread::EndThreadAnsweringSends(DWORD dwTimeout) {
   if (!RequestEnd()) return;
-  constexpr DWORD kSliceMs = 10;
-  const ULONGLONG ullStart = GetTickCount64();
-  while (!WaitForThreadExit(kSliceMs) && m_hThread) {
-    if (dwTimeout != INFINITE && GetTickCount64() - ullStart >= dwTimeout) {
-      ReportNotEnded(dwTimeout);
-      return;
-    }
-    MSG msg;
-    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  if (!c_qvtoolsWaitAnsweringSends([&](DWORD dwSliceMs) { return WaitForThreadExit(dwSliceMs) || !m_hThread; },
+                                   dwTimeout)) {
+    ReportNotEnded(dwTimeout);
+    return;
   }
   const std::lock_guard lock(m_handleLock);
   ForgetThread();
@@ -168,6 +163,18 @@ BOOL c_qvtoolsMultitasking(UINT nMsgMin, UINT nMsgMax) {
     pException->Delete();
   } catch (...) {
     qv_ReportException(nullptr, u"c_qvtoolsMultitasking Exception:", 1);
+  }
+  return TRUE;
+}
+
+BOOL c_qvtoolsWaitAnsweringSends(const std::function<BOOL(DWORD dwSliceMs)>& isDone, DWORD dwTimeout) {
+  constexpr DWORD kSliceMs = 10;
+  const ULONGLONG ullStart = GetTickCount64();
+  while (!isDone(kSliceMs)) {
+    if (dwTimeout != INFINITE && GetTickCount64() - ullStart >= dwTimeout) return FALSE;
+    // A look at the queue runs the messages sent to this thread and leaves the posted ones.
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
   }
   return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "vynor/Netz/NetProjectAdviseSink.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -252,10 +253,22 @@ BOOL QV_CNetProjectAdviseSink::SwitchToDominantServer() {
 
 // ---- the module registry ----
 
+void QV_CNetProjectAdviseSink::EntryRelease::operator()(CNetModuleInfo* pInfo) const {
+  delete pInfo;
+  const std::lock_guard lock(pSink->m_liveLock);
+  pSink->m_liveEntries.erase(ullSerial);
+  pSink->m_entryReleased.notify_all();
+}
+
 BOOL QV_CNetProjectAdviseSink::RegisterModule(CNetModuleInfo* pInfo) {
   CSingleLock lock(&m_modulesLock, TRUE);
   if (pInfo == nullptr || m_modules.PLookup(pInfo->m_dwModule) != nullptr) return FALSE;
-  m_modules.SetAt(pInfo->m_dwModule, ModuleEntry(pInfo));
+  const ULONGLONG ullSerial = ++m_ullLastEntry;
+  {
+    const std::lock_guard live(m_liveLock);
+    m_liveEntries.insert(ullSerial);
+  }
+  m_modules.SetAt(pInfo->m_dwModule, ModuleEntry(pInfo, EntryRelease{this, ullSerial}));
   return TRUE;
 }
 
@@ -263,6 +276,31 @@ BOOL QV_CNetProjectAdviseSink::UnregisterModule(DWORD dwModule) {
   // A thread that dispatches to the module holds a share: the entry goes with the last one.
   CSingleLock lock(&m_modulesLock, TRUE);
   return m_modules.RemoveKey(dwModule);
+}
+
+BOOL QV_CNetProjectAdviseSink::UnregisterModuleAndWait(DWORD dwModule, DWORD dwTimeout) {
+  ULONGLONG ullSerial = 0;
+  {
+    CSingleLock lock(&m_modulesLock, TRUE);
+    const auto* pPair = m_modules.PLookup(dwModule);
+    if (pPair == nullptr) return FALSE;
+    ullSerial = std::get_deleter<EntryRelease>(pPair->value)->ullSerial;
+    m_modules.RemoveKey(dwModule);
+  }
+  std::unique_lock live(m_liveLock, std::defer_lock);
+  const BOOL bReleased = c_qvtoolsWaitAnsweringSends(
+      [&](DWORD dwSliceMs) {
+        live.lock();
+        const bool bGone = m_entryReleased.wait_for(live, std::chrono::milliseconds(dwSliceMs),
+                                                    [&] { return m_liveEntries.count(ullSerial) == 0; });
+        live.unlock();
+        return bGone ? TRUE : FALSE;
+      },
+      dwTimeout);
+  if (!bReleased)
+    NetLogF(LOG_ERROR, __LINE__, u"Module %u of project %s is still in a dispatch after %u ms", dwModule,
+            NetProjectName(m_pProjekt), dwTimeout);
+  return bReleased;
 }
 
 CNetModuleInfo* QV_CNetProjectAdviseSink::FindModule(DWORD dwModule) const {

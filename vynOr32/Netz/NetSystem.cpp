@@ -16,6 +16,8 @@ constexpr char16_t kSettingsFile[] = u"VYNOR6.INI";
 constexpr DWORD kRequestLinkClosed = 5;
 // The main window's message that tells every screen that the server connection is valid.
 constexpr UINT WM_NET_SERVER_VALID = 1268;
+// How long the teardown waits for a handler of module 10 that is still running.
+constexpr DWORD kDispatchWaitMs = 30000;
 
 // The process's state machines draw their instance numbers from here.
 std::atomic<DWORD> g_dwInstances{0};
@@ -68,9 +70,13 @@ QV_CNetSystem::QV_CNetSystem(CProjektRT* pProjekt)
 
 QV_CNetSystem::~QV_CNetSystem() {
   Exit();
-  GiveUpTimeClient(nullptr);
+  // Module 10's handlers run on the receive thread with this object, so it goes only when they
+  // are done. Module 0 goes first: a status that such a handler sends to the main thread
+  // meanwhile no longer reaches this object.
   m_pProjekt->UnregisterNetModule(NETMODULE_SYSTEM);
-  m_pProjekt->UnregisterNetModule(NETMODULE_SYSTEM_QUEUE);
+  if (QV_CNetProjectAdviseSink* pConnection = Connection())
+    pConnection->UnregisterModuleAndWait(NETMODULE_SYSTEM_QUEUE, kDispatchWaitMs);
+  GiveUpTimeClient(nullptr);
   delete m_pFileListAnswer.exchange(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 #include "platform/framework.h"
@@ -140,6 +141,11 @@ using QV_CVBALockCounter = QV_CLockCounterT<1>;
 // middle of a long operation; FALSE when the caller should stop (WM_QUIT or WM_DESTROY is
 // next, the message loop ended, or the application is shutting down).
 BOOL c_qvtoolsMultitasking(UINT nMsgMin, UINT nMsgMax);
+// Waits until isDone answers TRUE, asking it again and again with the milliseconds it may
+// block (a short slice), at most the time-out (INFINITE: without limit); between the slices
+// the calls sent to the calling thread are answered and nothing posted is taken, so that a
+// thread inside a synchronous call into the caller can finish. FALSE on time-out.
+BOOL c_qvtoolsWaitAnsweringSends(const std::function<BOOL(DWORD dwSliceMs)>& isDone, DWORD dwTimeout);
 // Closes the dialogs that the current thread's main window owns, owned ones first: property
 // sheets, modal framework dialogs and plain dialogs ("#32770"); modeless framework dialogs stay.
 // FALSE when there was none.

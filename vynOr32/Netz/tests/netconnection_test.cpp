@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "../../Projekt/tests/ProjektTesting.h"
@@ -41,7 +42,8 @@ namespace {
 class NetConnection : public NetzTest {};
 
 // A module handled on the receive thread whose standby handler holds that thread until the test
-// lets it go; its client handler, which a standby calls next, notes that the dispatch went on.
+// lets it go; its client handler, which a standby calls next, runs what the test gave it and
+// then notes that the dispatch went on.
 class HeldModule {
  public:
   HeldModule() = default;
@@ -60,8 +62,13 @@ class HeldModule {
     pInfo->m_pfnClient = [](void* p, CObject*, int&) { return static_cast<HeldModule*>(p)->Pass(); };
     return pInfo;
   }
+  void OnPass(std::function<void()> onPass) { m_onPass = std::move(onPass); }
   bool WaitUntilHeld() { return WaitFor(kHeld); }
   bool WaitUntilPassed() { return WaitFor(kPassed); }
+  bool HasPassed() {
+    std::lock_guard lock(m_lock);
+    return m_state == kPassed;
+  }
   void Release() {
     std::lock_guard lock(m_lock);
     m_bReleased = true;
@@ -80,6 +87,7 @@ class HeldModule {
     return 1;
   }
   int Pass() {
+    if (m_onPass) m_onPass();
     std::lock_guard lock(m_lock);
     m_state = kPassed;
     m_changed.notify_all();
@@ -94,6 +102,7 @@ class HeldModule {
   std::condition_variable m_changed;
   State m_state = kIdle;
   bool m_bReleased = false;
+  std::function<void()> m_onPass;
 };
 
 }  // namespace
@@ -279,6 +288,41 @@ TEST_F(NetConnection, AModuleTakenOutDuringItsDispatchOnTheReceiveThreadOutlives
   EXPECT_EQ(connection()->FindModule(NETMODULE_SCHEDULER), nullptr);
   module.Release();
   EXPECT_TRUE(module.WaitUntilPassed());
+  m_pProjekt->SetVarVerw(nullptr);
+}
+
+// The owner of a module handled on the receive thread goes, as the network's state machine does
+// with module 10, while a handler runs there and then sends a status to the main thread: the
+// teardown waits for the handler and answers its send meanwhile, and the owner goes after it.
+TEST_F(NetConnection, AnOwnersTeardownWaitsForItsHandlerOnTheReceiveThreadAndAnswersItsSend) {
+  JoinAsStandby();
+  CVarVerw verw(m_pProjekt.get());
+  m_pProjekt->SetVarVerw(&verw);
+  ModuleRecord statuses;
+  ASSERT_TRUE(m_pProjekt->RegisterNetModule(statuses.Make(NETMODULE_ALARMS, TRUE)));
+  auto pOwner = std::make_unique<HeldModule>();
+  pOwner->OnPass([this] {
+    QV_CNetStatus status(Status_OK);
+    connection()->SendModuleStatus_Sb(status, TRUE);
+  });
+  ASSERT_TRUE(m_pProjekt->RegisterNetModule(pOwner->Make(NETMODULE_SCHEDULER)));
+  QV_CSystemDaten message(0, 1);
+  ASSERT_EQ(record.Deliver(u"SRVA", u"Demo", u"C", NETMODULE_SCHEDULER, BodyOf(message), 0), S_OK);
+  ASSERT_TRUE(pOwner->WaitUntilHeld());
+
+  pOwner->Release();
+  EXPECT_TRUE(connection()->UnregisterModuleAndWait(NETMODULE_SCHEDULER, 30000));
+  EXPECT_TRUE(pOwner->HasPassed());
+  const std::vector<Reached> reached = statuses.reached();
+  // A teardown that went on without the handler left it in its send: answered here, so that
+  // the handler is done before its owner goes.
+  EXPECT_TRUE(PumpUntil([&] { return pOwner->HasPassed(); }));
+  pOwner.reset();
+  ASSERT_EQ(reached.size(), 1u);
+  EXPECT_EQ(reached[0].role, 'b');
+  EXPECT_EQ(reached[0].thread, std::this_thread::get_id());
+  EXPECT_EQ(connection()->FindModule(NETMODULE_SCHEDULER), nullptr);
+  EXPECT_FALSE(connection()->UnregisterModuleAndWait(NETMODULE_SCHEDULER, 30000));
   m_pProjekt->SetVarVerw(nullptr);
 }
 

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "platform/framework.h"
 #include "qvtools/QV_NetAdviseSink.h"
@@ -64,6 +67,12 @@ class QV_CNetProjectAdviseSink : public QV_CNetAdviseSink {
   // leaves it to the caller.
   BOOL RegisterModule(CNetModuleInfo* pInfo);
   BOOL UnregisterModule(DWORD dwModule);
+  // For the owner of a module handled on another thread, before the owner goes: takes the
+  // module out and waits until no thread uses its entry any more (its last share is gone),
+  // answering meanwhile the messages sent to the calling thread, which a handler may be
+  // waiting on, at most dwTimeout ms. FALSE when it was not registered or the time ran out
+  // (logged).
+  BOOL UnregisterModuleAndWait(DWORD dwModule, DWORD dwTimeout);
   // For the main thread, which alone unregisters: the entry lives until it is unregistered.
   CNetModuleInfo* FindModule(DWORD dwModule) const;
   // For the other threads: a share of the entry, which keeps it alive while the main thread
@@ -111,7 +120,21 @@ class QV_CNetProjectAdviseSink : public QV_CNetAdviseSink {
   // Whether a computer may send to the client and standby handlers of a module.
   BOOL MayReachClientSide(DWORD dwModule, const CString& sender) const;
 
+  // The deleter of an entry: its last share deletes it and takes its number off the entries
+  // alive.
+  struct EntryRelease {
+    QV_CNetProjectAdviseSink* pSink;
+    ULONGLONG ullSerial;
+    void operator()(CNetModuleInfo* pInfo) const;
+  };
+
   CProjektRT* m_pProjekt;
+  // The numbers of the entries registered or taken out and still shared; the thread that lets
+  // go of an entry's last share takes it off and wakes the threads waiting for it.
+  std::mutex m_liveLock;
+  std::condition_variable m_entryReleased;
+  std::set<ULONGLONG> m_liveEntries;
+  ULONGLONG m_ullLastEntry = 0;  // under m_modulesLock
   using ModuleEntry = std::shared_ptr<CNetModuleInfo>;
   // Owner: the main thread, which registers and removes modules under the lock; the other
   // threads take shares of the entries under it (ShareModule). The framework's map keeps the

@@ -52,20 +52,12 @@ const CMarkSettings& MarkSettings(const CProjekt* pProjekt) {
 constexpr ULONGLONG kStatusNoValue = 0x40000;
 constexpr ULONGLONG kStatusKda = 0x1000;
 
-// Guards the records read into every channel while they become objects: that happens once per
-// channel, and a loaded file may be read from more than one thread.
-std::mutex& ReadRecordsLock() {
+}  // namespace
+
+std::mutex& CKnlDat::ReadRecordsLock() {
   static std::mutex lock;
   return lock;
 }
-
-}  // namespace
-
-// The records read from a file and not yet made into objects, with the project their objects get.
-struct CKnlDat::CReadRecords {
-  CProjekt* pProjekt = nullptr;
-  std::vector<CArchivRecord::CFields> fields;
-};
 
 CKnlDat::CKnlDat() { m_Values.SetElementClass(RUNTIME_CLASS(CWertDat)); }
 
@@ -156,19 +148,6 @@ void CKnlDat::MakeRecords() const {
   }
   m_pRead.reset();
   m_bRead.store(false, std::memory_order_release);
-}
-
-template <class Visit>
-void CKnlDat::VisitRecords(Visit visit) const {
-  std::unique_lock<std::mutex> hold(ReadRecordsLock(), std::defer_lock);
-  if (m_bRead.load(std::memory_order_acquire)) hold.lock();
-  for (POSITION pos = m_Values.GetHeadPosition(); pos != nullptr;) visit(*GetNextValue(pos));
-  if (!m_pRead) return;
-  CArchivRecord record;
-  for (const CArchivRecord::CFields& fields : m_pRead->fields) {
-    record.SetFields(fields);
-    visit(record);
-  }
 }
 
 std::vector<CArchivRecord::CFields>* CKnlDat::ReserveRead(CProjekt* pProjekt, ULONGLONG& nRoom) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/framework.h"
@@ -65,6 +66,11 @@ class CKnlDat : public CKnlRecord {
   POSITION GetFirstValue() const;
   CWertDat* GetNextValue(POSITION& pos) const { return static_cast<CWertDat*>(m_Values.GetNext(pos)); }
   CWertDat* GetValue(INT_PTR nIndex) const;
+  // Calls visit(CArchivRecord&) with every record in list order, without making objects of the
+  // records read; what the visit changes of a read record's fields (not its text) stays. The
+  // visit must not call the channel.
+  template <class Visit>
+  void VisitRecords(Visit visit) const;
   // A copy of the record at the end of the list.
   BOOL AddValue(const CArchivRecord& record);
   // A copy of the record before the position; FALSE for a null position.
@@ -105,7 +111,14 @@ class CKnlDat : public CKnlRecord {
   void GetName(CString& strName) const;
 
  private:
-  struct CReadRecords;
+  // The records read from a file and not yet made into objects, with the project their objects get.
+  struct CReadRecords {
+    CProjekt* pProjekt = nullptr;
+    std::vector<CArchivRecord::CFields> fields;
+  };
+  // Guards the records read into every channel while they are visited or become objects (once
+  // per channel): a loaded file may be read from more than one thread.
+  static std::mutex& ReadRecordsLock();
 
   CWertDat* NewCopy(const CArchivRecord& record);
   static CReadResult ParseValues(CProjekt* pProjekt, const CArray<CKnlDat*, CKnlDat*>& channels, CFile& valueFile,
@@ -119,9 +132,6 @@ class CKnlDat : public CKnlRecord {
                   CWertDat::CBatch& batch);
   // The records read and not yet made into objects become objects at the list's end.
   void MakeRecords() const;
-  // Calls visit with every record in list order, without making objects of the records read.
-  template <class Visit>
-  void VisitRecords(Visit visit) const;
   // The owner's archive definition when its status filter is on.
   const QV_CArchiv* GetStatusFilter() const;
   BOOL TakesPart(const CArchivRecord& record, const QV_CArchiv* pFilter) const;
@@ -141,3 +151,17 @@ class CKnlDat : public CKnlRecord {
   DWORD m_nMinTime = 0;
   DWORD m_nMaxTime = 0;
 };
+
+template <class Visit>
+void CKnlDat::VisitRecords(Visit visit) const {
+  std::unique_lock<std::mutex> hold(ReadRecordsLock(), std::defer_lock);
+  if (m_bRead.load(std::memory_order_acquire)) hold.lock();
+  for (POSITION pos = m_Values.GetHeadPosition(); pos != nullptr;) visit(static_cast<CArchivRecord&>(*GetNextValue(pos)));
+  if (!m_pRead) return;
+  CArchivRecord record;
+  for (CArchivRecord::CFields& fields : m_pRead->fields) {
+    record.SetFields(fields);
+    visit(record);
+    fields = record.GetFields();
+  }
+}

@@ -142,7 +142,7 @@ class CKnlDat : public CKnlRecord {
   INT m_nReserved = 0;
   QV_CObList m_Values;
   // The records read behind those of the list and not yet asked for as objects (a loaded day
-  // file holds about a million records, each object with its list node twice their bytes).
+  // file holds about a million records; an object with its list node takes three times their bytes).
   // The flag tells without the lock whether there are any.
   mutable std::atomic<bool> m_bRead{false};
   mutable std::unique_ptr<CReadRecords> m_pRead;

@@ -298,18 +298,26 @@ int CKurve::FindeTrigger(CZeitAchse& axis, int nScale, LONG* pOffset) {
     pChannel = AcceptedChannel(*this, *pBlock);
   }
   if (pChannel == nullptr) return 0;
-  POSITION pos = pChannel->GetFirstValue();
-  double dReference = pChannel->GetNextValue(pos)->GetValue();
-  while (pos != nullptr) {
-    const CWertDat* pRecord = pChannel->GetNextValue(pos);
-    if (pRecord->GetValue() == dReference) continue;
-    const double t = pRecord->GetTime();
+  // The first record is the reference; the first change of value inside the scale triggers.
+  bool bReference = false;
+  bool bFound = false;
+  double dReference = 0.0;
+  pChannel->VisitRecords([&](const CArchivRecord& record) {
+    if (bFound) return;
+    if (!bReference) {
+      bReference = true;
+      dReference = record.GetValue();
+      return;
+    }
+    if (record.GetValue() == dReference) return;
+    const double t = record.GetTime();
     if (t >= pScale->m_dScaleBotton && t <= pScale->m_dScaleTop) {
       if (pOffset != nullptr) *pOffset = static_cast<LONG>(t - pScale->m_dScaleBotton);
-      return 1;
+      bFound = true;
+      return;
     }
-    dReference = pRecord->GetValue();
-  }
+    dReference = record.GetValue();
+  });
   return 1;
 }
 
@@ -425,12 +433,12 @@ int CKurve::PrepKurveArray(CXAchse& axis, const RECT& rc) {
   auto* pZug = new CKurvenZug;
   m_pYAxe->GetSegments().AddTail(pZug);
   int n = 0;
-  for (POSITION pos = pChannel->GetFirstValue(); pos != nullptr; ++n) {
-    const CWertDat* pRecord = pChannel->GetNextValue(pos);
+  pChannel->VisitRecords([&](const CArchivRecord& record) {
     int xi = 0, yi = 0;
-    if (ToPixel(axis.ValueToPixel(n, rc), xi) && ToPixel(m_pYAxe->ValueToPixel(pRecord->GetValue(), rc), yi))
+    if (ToPixel(axis.ValueToPixel(n, rc), xi) && ToPixel(m_pYAxe->ValueToPixel(record.GetValue(), rc), yi))
       pZug->AddPoint(xi, yi);
-  }
+    ++n;
+  });
   return 1;
 }
 

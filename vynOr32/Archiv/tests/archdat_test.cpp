@@ -167,6 +167,27 @@ TEST_F(ArchDatFiles, ALoadedChannelKeepsTheFileOrderThroughCalculationsAndChange
   EXPECT_EQ(pTexts->GetValue(1)->GetText(), CString(u"abc"));
 }
 
+// A loaded file exports its records as read in file order, a text among numbers in its place,
+// and alike once they are objects.
+TEST_F(ArchDatFiles, ALoadedFileExportsItsRecordsInFileOrderAsRecordObjectsWould) {
+  Lay lay = ValueHeader(2);
+  Entry(lay, {u"V1", 2, 0});
+  Entry(lay, {u"T1", 0, 1});
+  Record(lay, 0x0004, 0, 3601, 1.5);
+  Record(lay, 0x0004, 1, 3601, 0.5);
+  Record(lay, 0x0005, 1, 3602, 33.0);
+  Record(lay, 0x0004, 0, 3602, -2.5);
+  Record(lay, 0x0004, 1, 3603, 4.5);
+  Lay_(lay, StringFile());
+  CArchDat data;
+  ASSERT_EQ(data.ReadArchivFile(Name()), CArchDat::kRead);
+  ASSERT_TRUE(data.ExportText(u"\\read.txt", u"W", FALSE));
+  EXPECT_EQ(m_folder.read("read.txt"), "1.5\r\n-2.5\r\n0.5\r\nabc\r\n4.5\r\n");
+  for (INT_PTR i = 0; i < data.GetChannelCount(); ++i) data.GetChannel(i)->GetFirstValue();
+  ASSERT_TRUE(data.ExportText(u"\\objects.txt", u"W", FALSE));
+  EXPECT_EQ(m_folder.read("objects.txt"), m_folder.read("read.txt"));
+}
+
 // A file that offers no memory of its own is read a piece at a time, alike.
 TEST_F(ArchDatFiles, APairParsesFromFilesOnDiskAsFromMemory) {
   Lay_(AppendedValues(), StringFile());

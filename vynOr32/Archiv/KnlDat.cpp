@@ -133,17 +133,18 @@ void CKnlDat::MakeRecords() const {
   // The list seen through the interface stays the same: only the form of its end changes.
   auto& self = const_cast<CKnlDat&>(*this);
   std::vector<CArchivRecord::CFields>& fields = m_pRead->fields;
+  CProjekt* const pProjekt = m_pRead->pProjekt;
   CWertDat::CBatch batch = CWertDat::NewBatch();
-  std::size_t nMade = 0;
+  const CArchivRecord::CFields* pNext = fields.data();
+  const CArchivRecord::CFields* const pEnd = pNext + fields.size();
   try {
-    for (; nMade < fields.size(); ++nMade) {
-      std::unique_ptr<CWertDat> pRecord(new (batch) CWertDat(m_pRead->pProjekt));
-      pRecord->SetFields(fields[nMade]);
-      pRecord->SetKanal(&self);
-      self.m_Values.AddTail(pRecord.release());
+    for (; pNext != pEnd; ++pNext) {
+      std::unique_ptr<CWertDat> pRecord(new (batch) CWertDat(pProjekt, &self, *pNext));
+      self.m_Values.AddTail(pRecord.get());
+      pRecord.release();
     }
   } catch (...) {
-    fields.erase(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(nMade));
+    fields.erase(fields.begin(), fields.begin() + (pNext - fields.data()));
     throw;
   }
   m_pRead.reset();

@@ -152,6 +152,10 @@ class CWertDat final : public CArchivRecord {
   CWertDat() = default;
   explicit CWertDat(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
   CWertDat(CProjekt* pProjekt, CKnlDat* pKanal, const CArchivRecord& record);
+  // A number record of the fields. Inline: a loaded day file makes about a million of them at once.
+  CWertDat(CProjekt* pProjekt, CKnlDat* pKanal, const CFields& fields) : m_pProjekt(pProjekt), m_pKanal(pKanal) {
+    SetFields(fields);
+  }
   CWertDat(const CWertDat& other) : CArchivRecord() { *this = other; }
   CWertDat& operator=(const CArchivRecord& other) override;
   CWertDat& operator=(const CWertDat& other);

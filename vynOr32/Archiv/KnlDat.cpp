@@ -178,7 +178,8 @@ void CKnlDat::TakeObject(CProjekt* pProjekt, const BYTE*& pBytes, const BYTE* pE
   WORD nIndex = 0;
   pRecord->Read(nIndex, pBytes, pEnd, pStringFile, pbTextLost);
   pRecord->SetKanal(this);
-  m_Values.AddTail(pRecord.release());
+  m_Values.AddTail(pRecord.get());
+  pRecord.release();
 }
 
 CWertDat* CKnlDat::GetValue(INT_PTR nIndex) const {

@@ -2,8 +2,8 @@
 // cyclic writer (CyclicTick: the pair opened, one 24-byte record per variable appended, the pair
 // closed), beside the same records appended by one write() each to a file held open, in the same
 // run; and the load of a day's file (10 variables, one record a second, 20.7 MB) through
-// ReadArchivFile beside one read() of the same file. The counters give values/s, load times and
-// the ratios.
+// ReadArchivFile beside one read() of the same file, and the first walk of the loaded records,
+// which makes them into record objects. The counters give values/s, load times and the ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -109,6 +109,7 @@ void BM_ReadDayFile(benchmark::State& state) {
   std::vector<char> bytes(std::filesystem::file_size(path));
   double dPlain = 0.0;
   double dLoad = 0.0;
+  double dWalk = 0.0;
   benchmark::IterationCount n = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -124,10 +125,18 @@ void BM_ReadDayFile(benchmark::State& state) {
     close(fd);
     benchmark::DoNotOptimize(nRead);
     dPlain += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    double dSum = 0.0;
+    for (int i = 0; i < kDayVariables; ++i)
+      for (POSITION pos = file.GetChannel(i)->GetFirstValue(); pos != nullptr;)
+        dSum += file.GetChannel(i)->GetNextValue(pos)->GetValue();
+    benchmark::DoNotOptimize(dSum);
+    dWalk += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++n;
   }
   state.counters["load ms"] = 1000.0 * dLoad / static_cast<double>(n);
   state.counters["read() ms"] = 1000.0 * dPlain / static_cast<double>(n);
+  state.counters["first walk ms"] = 1000.0 * dWalk / static_cast<double>(n);
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 }
 BENCHMARK(BM_ReadDayFile)->Unit(benchmark::kMillisecond)->Iterations(5);

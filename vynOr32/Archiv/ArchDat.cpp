@@ -650,7 +650,7 @@ CKnlDat* CArchDat::FindChannel(const CProjektVariable& link, int nCalculation) c
   return nullptr;
 }
 
-CString CArchDat::ExportLine(const CKnlDat& channel, const CWertDat& record, const CString& strFormat) const {
+CString CArchDat::ExportLine(const CKnlDat& channel, const CArchivRecord& record, const CString& strFormat) const {
   const CExportSettings& settings = ExportSettings(m_pProjekt);
   const auto column = [&](char16_t cLetter) -> CString {
     TCHAR szBuffer[64] = {};
@@ -719,8 +719,8 @@ BOOL CArchDat::ExportText(const CString& strFile, const CString& strFormat, BOOL
     file.SeekToEnd();
     for (POSITION pos = m_channels.GetHeadPosition(); pos != nullptr;) {
       const auto* pChannel = static_cast<const CKnlDat*>(m_channels.GetNext(pos));
-      for (POSITION at = pChannel->GetFirstValue(); at != nullptr;)
-        file.WriteString(ExportLine(*pChannel, *pChannel->GetNextValue(at), strFormat) + u"\r\n");
+      pChannel->VisitRecords(
+          [&](const CArchivRecord& record) { file.WriteString(ExportLine(*pChannel, record, strFormat) + u"\r\n"); });
     }
     file.Close();
   } catch (CException* e) {
@@ -745,10 +745,9 @@ void CArchDat::UpdateRunningArchive() {
         pVariable->m_nCalculation != static_cast<BYTE>(pChannel->m_nCalculation))
       continue;
     DWORD nCount = 0;
-    for (POSITION at = pChannel->GetFirstValue(); at != nullptr;) {
-      const CWertDat* pRecord = pChannel->GetNextValue(at);
-      if (!pArchiv->IsStatusFilterActive() || pArchiv->IsStatusAccepted(pRecord->GetStatus())) ++nCount;
-    }
+    pChannel->VisitRecords([&](const CArchivRecord& record) {
+      if (!pArchiv->IsStatusFilterActive() || pArchiv->IsStatusAccepted(record.GetStatus())) ++nCount;
+    });
     CArchivRecord sum;
     CArchivRecord minimum;
     CArchivRecord maximum;

@@ -42,10 +42,14 @@ CArchivRecord Result(signed char nCalculation, const CKnlDat* pSource, const CBe
     default:
       break;
   }
-  if (pSource == nullptr || pSource->GetValueCount() == 0)
-    return CArchivRecord(0.0, CArchivRecord::kStatusSubstitute, dwEnd, 0);
-  const CWertDat* pLast = pSource->GetValue(pSource->GetValueCount() - 1);
-  return CArchivRecord(pLast->GetValue(), pLast->GetStatus(), dwEnd, 0);
+  CArchivRecord last(0.0, CArchivRecord::kStatusSubstitute, dwEnd, 0);
+  if (pSource == nullptr) return last;
+  // The source file is only read: its records are not made into objects for the last one.
+  pSource->VisitRecords([&last](const CArchivRecord& record) {
+    last.SetValue(record.GetValue());
+    last.SetStatus(record.GetStatus());
+  });
+  return last;
 }
 
 // The file of the follow-up archive that holds the time, loaded once into the data.

@@ -153,7 +153,9 @@ BOOL CArchivRecord::Append(BYTE nTrailer, WORD nIndex, CFile& valueFile, CFile* 
 BOOL CArchivRecord::Read(WORD& nIndex, CFile& valueFile, CFile* pStringFile, BOOL* pbTextLost) {
   BYTE fixed[kRecordSize];
   if (!archiv_bytes::ReadExact(valueFile, fixed, kRecordSize)) return FALSE;
-  DecodeFixed(fixed, nIndex);
+  CFields fields;
+  DecodeFixed(fixed, fields, nIndex);
+  SetFixed(fields);
   if ((m_wFlags & kFlagTrailer) != 0) {
     BYTE nTrailer = 0;
     if (!ReadValue(valueFile, nTrailer)) return FALSE;

@@ -1,6 +1,8 @@
 #include "vynor/Archiv/KnlDat.h"
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "ArchivBytes.h"
@@ -52,6 +54,11 @@ constexpr ULONGLONG kStatusKda = 0x1000;
 
 }  // namespace
 
+std::mutex& CKnlDat::ReadRecordsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 CKnlDat::CKnlDat() { m_Values.SetElementClass(RUNTIME_CLASS(CWertDat)); }
 
 CKnlDat::CKnlDat(CProjekt* pProjekt, CArchDat* pArchDat) : CKnlRecord(pProjekt), m_pArchDat(pArchDat) {
@@ -75,6 +82,8 @@ CKnlDat::CKnlDat(CArchDat* pArchDat, const QV_CVarArv& variable) : CKnlDat() {
 }
 
 CKnlDat::CKnlDat(const CKnlDat& other) : CKnlDat() { *this = other; }
+
+CKnlDat::~CKnlDat() = default;
 
 CKnlDat& CKnlDat::operator=(const CKnlRecord& other) {
   if (const auto* pKnlDat = dynamic_cast<const CKnlDat*>(&other)) return *this = *pKnlDat;
@@ -101,28 +110,100 @@ CWertDat* CKnlDat::NewCopy(const CArchivRecord& record) {
 }
 
 BOOL CKnlDat::WriteHeader(CFile& file) {
-  m_nValueCount = static_cast<DWORD>(m_Values.GetCount());
+  m_nValueCount = static_cast<DWORD>(GetValueCount());
   return Write(file);
 }
 
+INT_PTR CKnlDat::GetValueCount() const {
+  if (!m_bRead.load(std::memory_order_acquire)) return m_Values.GetCount();
+  std::lock_guard<std::mutex> hold(ReadRecordsLock());
+  const INT_PTR nRead = m_pRead ? static_cast<INT_PTR>(m_pRead->fields.size()) : 0;
+  return m_Values.GetCount() + nRead;
+}
+
+POSITION CKnlDat::GetFirstValue() const {
+  MakeRecords();
+  return m_Values.GetHeadPosition();
+}
+
+void CKnlDat::MakeRecords() const {
+  if (!m_bRead.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> hold(ReadRecordsLock());
+  if (!m_pRead) return;
+  // The list seen through the interface stays the same: only the form of its end changes.
+  auto& self = const_cast<CKnlDat&>(*this);
+  std::vector<CArchivRecord::CFields>& fields = m_pRead->fields;
+  CProjekt* const pProjekt = m_pRead->pProjekt;
+  CWertDat::CBatch batch = CWertDat::NewBatch();
+  const CArchivRecord::CFields* pNext = fields.data();
+  const CArchivRecord::CFields* const pEnd = pNext + fields.size();
+  try {
+    for (; pNext != pEnd; ++pNext) {
+      std::unique_ptr<CWertDat> pRecord(new (batch) CWertDat(pProjekt, &self, *pNext));
+      self.m_Values.AddTail(pRecord.get());
+      pRecord.release();
+    }
+  } catch (...) {
+    fields.erase(fields.begin(), fields.begin() + (pNext - fields.data()));
+    throw;
+  }
+  m_pRead.reset();
+  m_bRead.store(false, std::memory_order_release);
+}
+
+std::vector<CArchivRecord::CFields>* CKnlDat::ReserveRead(CProjekt* pProjekt, ULONGLONG& nRoom) {
+  if (!m_Values.IsEmpty()) return nullptr;
+  if (!m_pRead) {
+    m_pRead = std::make_unique<CReadRecords>();
+    m_pRead->pProjekt = pProjekt;
+    m_bRead.store(true, std::memory_order_release);
+  }
+  std::vector<CArchivRecord::CFields>& fields = m_pRead->fields;
+  const ULONGLONG nCount = std::min<ULONGLONG>(m_nValueCount, nRoom);
+  fields.reserve(fields.size() + static_cast<std::size_t>(nCount));
+  nRoom -= nCount;
+  return &fields;
+}
+
+void CKnlDat::DropEmptyRead() {
+  if (!m_pRead || !m_pRead->fields.empty()) return;
+  m_pRead.reset();
+  m_bRead.store(false, std::memory_order_release);
+}
+
+void CKnlDat::TakeObject(CProjekt* pProjekt, const BYTE*& pBytes, const BYTE* pEnd, CFile* pStringFile,
+                         BOOL* pbTextLost, CWertDat::CBatch& batch) {
+  MakeRecords();
+  std::unique_ptr<CWertDat> pRecord(new (batch) CWertDat(pProjekt));
+  WORD nIndex = 0;
+  pRecord->Read(nIndex, pBytes, pEnd, pStringFile, pbTextLost);
+  pRecord->SetKanal(this);
+  m_Values.AddTail(pRecord.get());
+  pRecord.release();
+}
+
 CWertDat* CKnlDat::GetValue(INT_PTR nIndex) const {
+  MakeRecords();
   if (nIndex < 0 || nIndex >= m_Values.GetCount()) return nullptr;
   return static_cast<CWertDat*>(m_Values.GetAt(m_Values.FindIndex(nIndex)));
 }
 
 BOOL CKnlDat::AddValue(const CArchivRecord& record) {
+  MakeRecords();
   m_Values.AddTail(NewCopy(record));
   return TRUE;
 }
 
 BOOL CKnlDat::InsertValueBefore(const CArchivRecord& record, POSITION pos) {
   if (pos == nullptr) return FALSE;
+  MakeRecords();
   m_Values.InsertBefore(pos, NewCopy(record));
   return TRUE;
 }
 
 void CKnlDat::InsertSorted(CWertDat* pRecord) {
   if (pRecord->GetKanal() == nullptr) pRecord->SetKanal(this);
+  MakeRecords();
   for (POSITION pos = m_Values.GetHeadPosition(); pos != nullptr;) {
     const POSITION here = pos;
     const auto* pOther = static_cast<const CWertDat*>(m_Values.GetNext(pos));
@@ -135,6 +216,7 @@ void CKnlDat::InsertSorted(CWertDat* pRecord) {
 }
 
 BOOL CKnlDat::MergeValue(const CArchivRecord& record) {
+  MakeRecords();
   for (POSITION pos = m_Values.GetTailPosition(); pos != nullptr;) {
     const POSITION here = pos;
     auto* pOther = static_cast<CWertDat*>(m_Values.GetPrev(pos));
@@ -152,6 +234,7 @@ BOOL CKnlDat::MergeValue(const CArchivRecord& record) {
 }
 
 BOOL CKnlDat::RemoveValueAt(INT_PTR nIndex) {
+  MakeRecords();
   if (nIndex < 0 || nIndex >= m_Values.GetCount()) return FALSE;
   const POSITION pos = m_Values.FindIndex(nIndex);
   delete m_Values.GetAt(pos);
@@ -160,6 +243,7 @@ BOOL CKnlDat::RemoveValueAt(INT_PTR nIndex) {
 }
 
 BOOL CKnlDat::RemoveValue(CWertDat* pRecord) {
+  MakeRecords();
   const POSITION pos = m_Values.Find(pRecord);
   if (pos == nullptr) return FALSE;
   m_Values.RemoveAt(pos);
@@ -169,26 +253,34 @@ BOOL CKnlDat::RemoveValue(CWertDat* pRecord) {
 
 void CKnlDat::RemoveAllValues() {
   m_Values.Freigeben();
+  m_pRead.reset();
+  m_bRead.store(false, std::memory_order_release);
   m_nValueCount = 0;
 }
 
 BOOL CKnlDat::WriteValues(BYTE nTrailer, WORD nIndex, CFile& valueFile, CFile* pStringFile, BOOL bAppend,
                           DWORD* pdwTextEnd) {
   BOOL bAll = TRUE;
-  for (POSITION pos = m_Values.GetHeadPosition(); pos != nullptr;) {
-    auto* pRecord = static_cast<CWertDat*>(m_Values.GetNext(pos));
+  VisitRecords([&](CArchivRecord& record) {
     try {
-      if (!pRecord->Write(nTrailer, nIndex, valueFile, pStringFile, bAppend, pdwTextEnd)) bAll = FALSE;
+      if (!record.Write(nTrailer, nIndex, valueFile, pStringFile, bAppend, pdwTextEnd)) bAll = FALSE;
     } catch (CException* e) {
       e->Delete();
       bAll = FALSE;
     }
-  }
+  });
   return bAll;
 }
 
 CKnlDat::CReadResult CKnlDat::ReadValues(CProjekt* pProjekt, const CArray<CKnlDat*, CKnlDat*>& channels,
                                          CFile& valueFile, CFile* pStringFile) {
+  const CReadResult result = ParseValues(pProjekt, channels, valueFile, pStringFile);
+  for (INT_PTR i = 0; i < channels.GetSize(); ++i) channels[i]->DropEmptyRead();
+  return result;
+}
+
+CKnlDat::CReadResult CKnlDat::ParseValues(CProjekt* pProjekt, const CArray<CKnlDat*, CKnlDat*>& channels,
+                                          CFile& valueFile, CFile* pStringFile) {
   CReadResult result;
   const ULONGLONG nStart = valueFile.GetPosition();
   archiv_bytes::CPieces pieces(valueFile);
@@ -196,21 +288,33 @@ CKnlDat::CReadResult CKnlDat::ReadValues(CProjekt* pProjekt, const CArray<CKnlDa
   archiv_bytes::CBytes piece;
   const BYTE* pBytes = nullptr;
   try {
+    // Where each channel's number records go while it holds no objects, with room for as many
+    // as the channel table counts, in all no more than the area holds.
+    std::vector<std::vector<CArchivRecord::CFields>*> into(static_cast<std::size_t>(channels.GetSize()));
+    ULONGLONG nRoom = archiv_bytes::BytesLeft(valueFile) / CArchivRecord::kRecordSize;
+    for (std::size_t i = 0; i < into.size(); ++i) into[i] = channels[static_cast<INT_PTR>(i)]->ReserveRead(pProjekt, nRoom);
     piece = pieces.First();
     pBytes = piece.pBegin;
     for (;;) {
       while (pBytes != piece.pEnd) {
-        std::unique_ptr<CWertDat> pRecord(new (batch) CWertDat(pProjekt));
+        const BYTE* pRecordBytes = pBytes;
+        CArchivRecord::CFields fields;
         WORD nIndex = 0;
         // A record cut short at the piece's end is read with the next piece.
-        if (!pRecord->Read(nIndex, pBytes, piece.pEnd, pStringFile, &result.bTextLost)) break;
-        if (nIndex >= channels.GetSize() || pRecord->GetTime() == 0) {
+        if (!CArchivRecord::ReadFields(fields, nIndex, pBytes, piece.pEnd)) break;
+        if (nIndex >= channels.GetSize() || fields.nSeconds == 0) {
           result.bValid = FALSE;
           return result;
         }
-        CKnlDat* pKanal = channels[nIndex];
-        pRecord->SetKanal(pKanal);
-        pKanal->m_Values.AddTail(pRecord.release());
+        std::vector<CArchivRecord::CFields>* pInto = into[nIndex];
+        if (pInto != nullptr && (fields.wFlags & CArchivRecord::kFlagText) == 0) {
+          pInto->push_back(fields);
+          continue;
+        }
+        // A text, and every record of its channel behind it: its bytes again, into an object.
+        pBytes = pRecordBytes;
+        channels[nIndex]->TakeObject(pProjekt, pBytes, piece.pEnd, pStringFile, &result.bTextLost, batch);
+        into[nIndex] = nullptr;
       }
       if (pieces.AtEnd()) break;
       piece = pieces.Next(pBytes);
@@ -234,7 +338,10 @@ void CKnlDat::Serialize(CArchive& ar) {
   const CProjekt* pProjekt = m_Variable.GetProjekt();
   QV_CVersion version(kKnlDatSubVersion, pProjekt != nullptr ? pProjekt->GetVersion() : 0);
   version.Serialize(ar);
-  if (ar.IsLoading()) RemoveAllValues();
+  if (ar.IsLoading())
+    RemoveAllValues();
+  else
+    MakeRecords();
   m_Values.Serialize(ar);
   if (ar.IsStoring()) {
     ar << m_bChanged << m_nEndTime << m_nMinTime << m_nMaxTime << m_nReserved;
@@ -314,13 +421,12 @@ void CKnlDat::CalcSum(CArchivRecord& result) const {
   double dSum = 0.0;
   ULONGLONG nStatus = 0;
   INT_PTR nCount = 0;
-  for (POSITION pos = GetFirstValue(); pos != nullptr;) {
-    const CWertDat* pRecord = GetNextValue(pos);
-    if (!TakesPart(*pRecord, pFilter)) continue;
-    dSum += pRecord->GetValue();
-    nStatus |= pRecord->GetStatus();
+  VisitRecords([&](const CArchivRecord& record) {
+    if (!TakesPart(record, pFilter)) return;
+    dSum += record.GetValue();
+    nStatus |= record.GetStatus();
     ++nCount;
-  }
+  });
   if (nCount == 0) {
     result.SetValue(0.0);
     result.SetStatus(kStatusNoValue);
@@ -333,31 +439,32 @@ void CKnlDat::CalcSum(CArchivRecord& result) const {
 
 void CKnlDat::CalcPeriod(CBerVar& state, DWORD dwEnd) const {
   const QV_CArchiv* pFilter = GetStatusFilter();
-  for (POSITION pos = GetFirstValue(); pos != nullptr;) {
-    const CWertDat* pRecord = GetNextValue(pos);
-    if (TakesPart(*pRecord, pFilter)) state.AddValue(pRecord->GetValue(), pRecord->GetStatus(), pRecord->GetTime());
-  }
+  VisitRecords([&](const CArchivRecord& record) {
+    if (TakesPart(record, pFilter)) state.AddValue(record.GetValue(), record.GetStatus(), record.GetTime());
+  });
   state.ClosePeriod(dwEnd);
 }
 
 void CKnlDat::CalcExtreme(CArchivRecord& result, bool bMinimum) const {
   const QV_CArchiv* pFilter = GetStatusFilter();
-  const CWertDat* pFound = nullptr;
-  for (POSITION pos = GetFirstValue(); pos != nullptr;) {
-    const CWertDat* pRecord = GetNextValue(pos);
-    if (!TakesPart(*pRecord, pFilter)) continue;
-    if (pFound == nullptr || (bMinimum ? pRecord->GetValue() < pFound->GetValue() : pRecord->GetValue() > pFound->GetValue()))
-      pFound = pRecord;
-  }
-  if (pFound == nullptr) {
+  bool bFound = false;
+  CArchivRecord::CFields found{};
+  VisitRecords([&](const CArchivRecord& record) {
+    if (!TakesPart(record, pFilter)) return;
+    if (!bFound || (bMinimum ? record.GetValue() < found.dValue : record.GetValue() > found.dValue)) {
+      bFound = true;
+      found = record.GetFields();
+    }
+  });
+  if (!bFound) {
     result.SetValue(0.0);
     result.SetStatus(kStatusNoValue);
     result.SetTime(m_pArchDat != nullptr ? m_pArchDat->GetEndTime() : 0);
     return;
   }
-  result.SetValue(pFound->GetValue());
-  result.SetStatus(pFound->GetStatus());
-  result.SetTime(pFound->GetTime());
+  result.SetValue(found.dValue);
+  result.SetStatus(found.nStatus);
+  result.SetTime(found.nSeconds);
   ClearKdaStatus(result);
 }
 

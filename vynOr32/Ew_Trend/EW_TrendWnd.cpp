@@ -613,10 +613,17 @@ void CEW_TrendWnd::FitToLoadedBatch() {
       for (INT_PTR nFile = 0; nFile < pDaten->GetFileCount(); ++nFile) {
         const CArchDat* pFile = pDaten->GetFile(nFile);
         for (INT_PTR nChannel = 0; nChannel < pFile->GetChannelCount(); ++nChannel) {
-          const CKnlDat* pChannel = pFile->GetChannel(nChannel);
-          if (pChannel->GetValueCount() == 0) continue;
-          dMin = std::min(dMin, static_cast<double>(pChannel->GetValue(0)->GetTime()));
-          dMax = std::max(dMax, static_cast<double>(pChannel->GetValue(pChannel->GetValueCount() - 1)->GetTime()));
+          // The times of the first and the last record, from the records as read.
+          bool bAny = false;
+          DWORD dwFirst = 0, dwLast = 0;
+          pFile->GetChannel(nChannel)->VisitRecords([&](const CArchivRecord& record) {
+            if (!bAny) dwFirst = record.GetTime();
+            bAny = true;
+            dwLast = record.GetTime();
+          });
+          if (!bAny) continue;
+          dMin = std::min(dMin, static_cast<double>(dwFirst));
+          dMax = std::max(dMax, static_cast<double>(dwLast));
         }
       }
     }

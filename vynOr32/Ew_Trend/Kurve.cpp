@@ -243,29 +243,31 @@ int CKurve::PrepKurve(CZeitAchse& axis, const RECT& rc) {
       auto pZug = std::make_unique<CKurvenZug>();
       bool bFirst = true;
       double h = 0.0;
-      POSITION pos = pChannel->GetFirstValue();
-      const CWertDat* pFirst = pChannel->GetValue(0);
-      const bool bContinues = pBlock->GetStartTime() <= m_dwLastEndTime ||
-                              (L != 0 && P != 0 && pFirst->GetTime() <= L + 2u * D);
-      if (bContinues) {
-        pZug->AddPoint(static_cast<int>(m_dLastX), static_cast<int>(m_dLastY));
-        int x0 = 0;
-        if (!m_bIsInterpolation && ToPixel(axis.TimeToPixel(DisplayTime(*pFirst, dShift), rc), x0)) {
-          pZug->AddPoint(x0, static_cast<int>(m_dLastY));
-          h = m_dLastY;
-          bFirst = false;
+      bool bStarted = false;
+      // The records as read: drawing makes no record objects of a loaded file.
+      pChannel->VisitRecords([&](const CArchivRecord& record) {
+        if (!bStarted) {
+          bStarted = true;
+          const bool bContinues = pBlock->GetStartTime() <= m_dwLastEndTime ||
+                                  (L != 0 && P != 0 && record.GetTime() <= L + 2u * D);
+          if (bContinues) {
+            pZug->AddPoint(static_cast<int>(m_dLastX), static_cast<int>(m_dLastY));
+            int x0 = 0;
+            if (!m_bIsInterpolation && ToPixel(axis.TimeToPixel(DisplayTime(record, dShift), rc), x0)) {
+              pZug->AddPoint(x0, static_cast<int>(m_dLastY));
+              h = m_dLastY;
+              bFirst = false;
+            }
+          }
         }
-      }
-      while (pos != nullptr) {
-        const CWertDat* pRecord = pChannel->GetNextValue(pos);
         if (L != 0) P = L;
-        L = pRecord->GetTime();
+        L = record.GetTime();
         D = L - P;
-        const double v = ValueRow(pRecord->GetValue(), rc);
+        const double v = ValueRow(record.GetValue(), rc);
         int x = 0, y = 0;
         // A value or time that maps to no pixel is not drawn.
-        if (!ToPixel(axis.TimeToPixel(DisplayTime(*pRecord, dShift), rc), x) || !ToPixel(v, y)) continue;
-        if (x == xi && y == yi && !bFirst) continue;
+        if (!ToPixel(axis.TimeToPixel(DisplayTime(record, dShift), rc), x) || !ToPixel(v, y)) return;
+        if (x == xi && y == yi && !bFirst) return;
         if (!m_bIsInterpolation) {
           if (!bFirst) pZug->AddPoint(x, static_cast<int>(h));
           h = v;
@@ -274,7 +276,7 @@ int CKurve::PrepKurve(CZeitAchse& axis, const RECT& rc) {
         bFirst = false;
         xi = x;
         yi = y;
-      }
+      });
       m_dLastX = xi;
       m_dLastY = yi;
       m_dwLastEndTime = pBlock->GetStartTime();
@@ -296,18 +298,26 @@ int CKurve::FindeTrigger(CZeitAchse& axis, int nScale, LONG* pOffset) {
     pChannel = AcceptedChannel(*this, *pBlock);
   }
   if (pChannel == nullptr) return 0;
-  POSITION pos = pChannel->GetFirstValue();
-  double dReference = pChannel->GetNextValue(pos)->GetValue();
-  while (pos != nullptr) {
-    const CWertDat* pRecord = pChannel->GetNextValue(pos);
-    if (pRecord->GetValue() == dReference) continue;
-    const double t = pRecord->GetTime();
+  // The first record is the reference; the first change of value inside the scale triggers.
+  bool bReference = false;
+  bool bFound = false;
+  double dReference = 0.0;
+  pChannel->VisitRecords([&](const CArchivRecord& record) {
+    if (bFound) return;
+    if (!bReference) {
+      bReference = true;
+      dReference = record.GetValue();
+      return;
+    }
+    if (record.GetValue() == dReference) return;
+    const double t = record.GetTime();
     if (t >= pScale->m_dScaleBotton && t <= pScale->m_dScaleTop) {
       if (pOffset != nullptr) *pOffset = static_cast<LONG>(t - pScale->m_dScaleBotton);
-      return 1;
+      bFound = true;
+      return;
     }
-    dReference = pRecord->GetValue();
-  }
+    dReference = record.GetValue();
+  });
   return 1;
 }
 
@@ -423,12 +433,12 @@ int CKurve::PrepKurveArray(CXAchse& axis, const RECT& rc) {
   auto* pZug = new CKurvenZug;
   m_pYAxe->GetSegments().AddTail(pZug);
   int n = 0;
-  for (POSITION pos = pChannel->GetFirstValue(); pos != nullptr; ++n) {
-    const CWertDat* pRecord = pChannel->GetNextValue(pos);
+  pChannel->VisitRecords([&](const CArchivRecord& record) {
     int xi = 0, yi = 0;
-    if (ToPixel(axis.ValueToPixel(n, rc), xi) && ToPixel(m_pYAxe->ValueToPixel(pRecord->GetValue(), rc), yi))
+    if (ToPixel(axis.ValueToPixel(n, rc), xi) && ToPixel(m_pYAxe->ValueToPixel(record.GetValue(), rc), yi))
       pZug->AddPoint(xi, yi);
-  }
+    ++n;
+  });
   return 1;
 }
 

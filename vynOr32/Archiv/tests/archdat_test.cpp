@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ArchivTesting.h"
@@ -119,6 +120,72 @@ TEST_F(ArchDatFiles, AnAppendedPairLoadsAndIsWrittenBackGroupedByChannel) {
   ASSERT_EQ(again.ReadArchivFile(Name()), CArchDat::kRead);
   ASSERT_EQ(again.WriteArchivFile(Name()), 0);
   EXPECT_EQ(Read("SR.ARX"), Bytes(WholeValues()));
+}
+
+// A loaded channel counts, sums and finds its extremes before any record is asked for as an
+// object; records added afterwards stand behind the read ones, and a text among numbers keeps
+// its place.
+TEST_F(ArchDatFiles, ALoadedChannelKeepsTheFileOrderThroughCalculationsAndChanges) {
+  Lay lay = ValueHeader(2);
+  Entry(lay, {u"V1", 3, 0});
+  Entry(lay, {u"T1", 0, 1});
+  Record(lay, 0x0004, 0, 3601, 1.5);
+  Record(lay, 0x0004, 1, 3601, 0.5);
+  Record(lay, 0x0004, 0, 3602, -2.0);
+  Record(lay, 0x0005, 1, 3602, 33.0);
+  Record(lay, 0x0004, 0, 3603, 4.0);
+  Record(lay, 0x0004, 1, 3603, 4.5);
+  Lay_(lay, StringFile());
+  CArchDat data;
+  ASSERT_EQ(data.ReadArchivFile(Name()), CArchDat::kRead);
+  CKnlDat* pNumbers = data.GetChannel(0);
+  EXPECT_EQ(pNumbers->GetValueCount(), 3);
+  CArchivRecord result;
+  pNumbers->CalcSum(result);
+  EXPECT_EQ(result.GetValue(), 3.5);
+  EXPECT_EQ(result.GetStatus(), 0x10u);
+  pNumbers->CalcMin(result);
+  EXPECT_EQ(result.GetValue(), -2.0);
+  EXPECT_EQ(result.GetTime(), 3602u);
+  pNumbers->CalcMax(result);
+  EXPECT_EQ(result.GetTime(), 3603u);
+
+  ASSERT_TRUE(pNumbers->AddValue(CArchivRecord(9.0, 0x1, 3604, 0)));
+  const auto walk = [](const CKnlDat& channel) {
+    std::vector<std::pair<DWORD, double>> records;
+    for (POSITION pos = channel.GetFirstValue(); pos != nullptr;) {
+      const CWertDat* pRecord = channel.GetNextValue(pos);
+      EXPECT_EQ(pRecord->GetKanal(), &channel);
+      records.emplace_back(pRecord->GetTime(), pRecord->GetValue());
+    }
+    return records;
+  };
+  using Records = std::vector<std::pair<DWORD, double>>;
+  EXPECT_EQ(walk(*pNumbers), (Records{{3601, 1.5}, {3602, -2.0}, {3603, 4.0}, {3604, 9.0}}));
+  const CKnlDat* pTexts = data.GetChannel(1);
+  EXPECT_EQ(walk(*pTexts), (Records{{3601, 0.5}, {3602, 33.0}, {3603, 4.5}}));
+  EXPECT_EQ(pTexts->GetValue(1)->GetText(), CString(u"abc"));
+}
+
+// A loaded file exports its records as read in file order, a text among numbers in its place,
+// and alike once they are objects.
+TEST_F(ArchDatFiles, ALoadedFileExportsItsRecordsInFileOrderAsRecordObjectsWould) {
+  Lay lay = ValueHeader(2);
+  Entry(lay, {u"V1", 2, 0});
+  Entry(lay, {u"T1", 0, 1});
+  Record(lay, 0x0004, 0, 3601, 1.5);
+  Record(lay, 0x0004, 1, 3601, 0.5);
+  Record(lay, 0x0005, 1, 3602, 33.0);
+  Record(lay, 0x0004, 0, 3602, -2.5);
+  Record(lay, 0x0004, 1, 3603, 4.5);
+  Lay_(lay, StringFile());
+  CArchDat data;
+  ASSERT_EQ(data.ReadArchivFile(Name()), CArchDat::kRead);
+  ASSERT_TRUE(data.ExportText(u"\\read.txt", u"W", FALSE));
+  EXPECT_EQ(m_folder.read("read.txt"), "1.5\r\n-2.5\r\n0.5\r\nabc\r\n4.5\r\n");
+  for (INT_PTR i = 0; i < data.GetChannelCount(); ++i) data.GetChannel(i)->GetFirstValue();
+  ASSERT_TRUE(data.ExportText(u"\\objects.txt", u"W", FALSE));
+  EXPECT_EQ(m_folder.read("objects.txt"), m_folder.read("read.txt"));
 }
 
 // A file that offers no memory of its own is read a piece at a time, alike.

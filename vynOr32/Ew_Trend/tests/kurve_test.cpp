@@ -119,6 +119,23 @@ TEST_F(CurvePoints, CoordinatesAreLimitedAndUnmappableValuesLeftOut) {
   EXPECT_EQ(Segments(), (std::vector<Punkte>{{}}));
 }
 
+// A block loaded from its file is drawn from the records as read, alike.
+TEST_F(CurvePoints, ALoadedBlockDrawsAsTheBlockItWasWrittenFrom) {
+  Blocks({{1, {{10, 10}, {20, 20}}}, {25, {{30, 30}, {40, 40}}}, {80, {{90, 50}}}});
+  Prep();
+  const std::vector<Punkte> built = Segments();
+  CArchivDaten* pDaten = pKurve->GetYAchse()->GetArchivDaten();
+  for (INT_PTR i = 0; i < pDaten->GetFileCount(); ++i) {
+    CArchDat* pBlock = pDaten->GetFile(i);
+    pBlock->SetName(u"KB");
+    ASSERT_EQ(pBlock->WriteArchivFile(u"\\\\KB"), 0);
+    ASSERT_EQ(pBlock->ReadArchivFile(u"\\\\KB"), CArchDat::kRead);
+    ASSERT_EQ(pBlock->GetChannel(0)->GetValueCount(), i == 2 ? 1 : 2);
+  }
+  EXPECT_EQ(Prep(), 1);
+  EXPECT_EQ(Segments(), built);
+}
+
 TEST_F(CurvePoints, TheExportTakesTheRecordsOfTheWindow) {
   Blocks({{1, {{5, 1}, {50, 2}, {100, 3}, {101, 4}}}});
   CObList records;

@@ -80,7 +80,7 @@ class CArchDat : public CArchivFileHeader {
   // channel, I tag name, U unit, each followed by the separator but the last.
   BOOL ExportText(const CString& strFile, const CString& strFormat, BOOL bUnicode);
   // One export line of a record of the channel, without the line end.
-  CString ExportLine(const CKnlDat& channel, const CWertDat& record, const CString& strFormat) const;
+  CString ExportLine(const CKnlDat& channel, const CArchivRecord& record, const CString& strFormat) const;
   // The first channel of that link and calculation.
   CKnlDat* FindChannel(const CProjektVariable& link, int nCalculation) const;
   // The channel at the index when its name (CKnlDat::GetName) is that name, else the first

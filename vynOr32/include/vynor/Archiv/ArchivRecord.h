@@ -53,6 +53,21 @@ class CArchivRecord : public CObject {
   CArchivStringRec* GetStringRec() const { return m_pText.get(); }
   static UINT GetRecordSize() { return kRecordSize; }
 
+  // A number record's fields without the object around them: how a loaded channel keeps the
+  // records that nobody has asked for as objects yet.
+  struct CFields {
+    double dValue;
+    ULONGLONG nStatus;
+    DWORD nSeconds;
+    WORD wFlags;
+  };
+  CFields GetFields() const { return {m_dValue, m_nStatus, m_nSeconds, m_wFlags}; }
+  // Takes the fields over; a text held goes.
+  void SetFields(const CFields& fields) {
+    SetFixed(fields);
+    m_pText.reset();
+  }
+
   // The variable's current value (or a given value of it): its text or number, the alternate
   // value while the value's status is 0, with the value's status and time. Nothing for a null
   // variable or value.
@@ -75,12 +90,19 @@ class CArchivRecord : public CObject {
   // unchanged, when the bytes up to pEnd do not hold the whole record. Inline: a day file's
   // load reads about a million records with it.
   BOOL Read(WORD& nIndex, const BYTE*& pBytes, const BYTE* pEnd, CFile* pStringFile, BOOL* pbTextLost = nullptr) {
+    CFields fields;
+    if (!ReadFields(fields, nIndex, pBytes, pEnd)) return FALSE;
+    SetFixed(fields);
+    ReadText(pStringFile, pbTextLost);
+    return TRUE;
+  }
+  // The same without the text: the fields of the record's first 24 bytes.
+  static BOOL ReadFields(CFields& fields, WORD& nIndex, const BYTE*& pBytes, const BYTE* pEnd) {
     if (pEnd - pBytes < static_cast<std::ptrdiff_t>(kRecordSize)) return FALSE;
-    DecodeFixed(pBytes, nIndex);
-    const std::ptrdiff_t nSize = kRecordSize + ((m_wFlags & kFlagTrailer) != 0 ? 1 : 0);
+    DecodeFixed(pBytes, fields, nIndex);
+    const std::ptrdiff_t nSize = kRecordSize + ((fields.wFlags & kFlagTrailer) != 0 ? 1 : 0);
     if (pEnd - pBytes < nSize) return FALSE;
     pBytes += nSize;
-    ReadText(pStringFile, pbTextLost);
     return TRUE;
   }
 
@@ -90,12 +112,19 @@ class CArchivRecord : public CObject {
  private:
   BOOL WriteText(CFile& stringFile, BOOL bAppend, DWORD* pdwTextEnd);
   // The flags, index, time, value and status from a record's first 24 bytes.
-  void DecodeFixed(const BYTE* pBytes, WORD& nIndex) {
-    std::memcpy(&m_wFlags, pBytes, sizeof m_wFlags);
+  static void DecodeFixed(const BYTE* pBytes, CFields& fields, WORD& nIndex) {
+    std::memcpy(&fields.wFlags, pBytes, sizeof fields.wFlags);
     std::memcpy(&nIndex, pBytes + 2, sizeof nIndex);
-    std::memcpy(&m_nSeconds, pBytes + 4, sizeof m_nSeconds);
-    std::memcpy(&m_dValue, pBytes + 8, sizeof m_dValue);
-    std::memcpy(&m_nStatus, pBytes + 16, sizeof m_nStatus);
+    std::memcpy(&fields.nSeconds, pBytes + 4, sizeof fields.nSeconds);
+    std::memcpy(&fields.dValue, pBytes + 8, sizeof fields.dValue);
+    std::memcpy(&fields.nStatus, pBytes + 16, sizeof fields.nStatus);
+  }
+  // The fields, the text left as it is.
+  void SetFixed(const CFields& fields) {
+    m_dValue = fields.dValue;
+    m_nStatus = fields.nStatus;
+    m_nSeconds = fields.nSeconds;
+    m_wFlags = fields.wFlags;
   }
   // The text of a text record from the string file at the record's position; none for a number.
   void ReadText(CFile* pStringFile, BOOL* pbTextLost) {
@@ -123,6 +152,10 @@ class CWertDat final : public CArchivRecord {
   CWertDat() = default;
   explicit CWertDat(CProjekt* pProjekt) : m_pProjekt(pProjekt) {}
   CWertDat(CProjekt* pProjekt, CKnlDat* pKanal, const CArchivRecord& record);
+  // A number record of the fields. Inline: a loaded day file makes about a million of them at once.
+  CWertDat(CProjekt* pProjekt, CKnlDat* pKanal, const CFields& fields) : m_pProjekt(pProjekt), m_pKanal(pKanal) {
+    SetFields(fields);
+  }
   CWertDat(const CWertDat& other) : CArchivRecord() { *this = other; }
   CWertDat& operator=(const CArchivRecord& other) override;
   CWertDat& operator=(const CWertDat& other);

@@ -2,6 +2,11 @@
 // order, and the value area of the value file that all channels of a file share.
 #pragma once
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include "platform/framework.h"
 #include "qvtools/QV_ObList.h"
 #include "vynor/Archiv/ArchivRecord.h"
@@ -24,7 +29,7 @@ class CKnlDat : public CKnlRecord {
   CKnlDat(const CKnlDat& other);
   CKnlDat& operator=(const CKnlRecord& other) override;
   CKnlDat& operator=(const CKnlDat& other);
-  ~CKnlDat() override = default;
+  ~CKnlDat() override;
 
   // Tag, the value list, the change marks, then the entry's stream form.
   void Serialize(CArchive& ar) override;
@@ -55,10 +60,17 @@ class CKnlDat : public CKnlRecord {
   // The entry with the number of records held as its record count.
   BOOL WriteHeader(CFile& file);
 
-  INT_PTR GetValueCount() const { return m_Values.GetCount(); }
-  POSITION GetFirstValue() const { return m_Values.GetHeadPosition(); }
+  // The records of a loaded file become objects on the first call that hands out a position
+  // or a record or changes the list; counting, the calculations and writing take them as read.
+  INT_PTR GetValueCount() const;
+  POSITION GetFirstValue() const;
   CWertDat* GetNextValue(POSITION& pos) const { return static_cast<CWertDat*>(m_Values.GetNext(pos)); }
   CWertDat* GetValue(INT_PTR nIndex) const;
+  // Calls visit(CArchivRecord&) with every record in list order, without making objects of the
+  // records read; what the visit changes of a read record's fields (not its text) stays. The
+  // visit must not call the channel.
+  template <class Visit>
+  void VisitRecords(Visit visit) const;
   // A copy of the record at the end of the list.
   BOOL AddValue(const CArchivRecord& record);
   // A copy of the record before the position; FALSE for a null position.
@@ -82,8 +94,8 @@ class CKnlDat : public CKnlRecord {
     BOOL bTorn = FALSE;       // the area ended in a record cut short, which was dropped
     BOOL bTextLost = FALSE;   // a text the string file could not give was read empty
   };
-  // Reads records from the value file's position to its end into the channels their indices
-  // name. A record with an index beyond the channels or with time 0 ends the reading as
+  // Reads records from the value file's position to its end behind the records of the channels
+  // their indices name. A record with an index beyond the channels or with time 0 ends the reading as
   // invalid; a record cut short at the end is dropped.
   static CReadResult ReadValues(CProjekt* pProjekt, const CArray<CKnlDat*, CKnlDat*>& channels, CFile& valueFile,
                                 CFile* pStringFile);
@@ -99,7 +111,27 @@ class CKnlDat : public CKnlRecord {
   void GetName(CString& strName) const;
 
  private:
+  // The records read from a file and not yet made into objects, with the project their objects get.
+  struct CReadRecords {
+    CProjekt* pProjekt = nullptr;
+    std::vector<CArchivRecord::CFields> fields;
+  };
+  // Guards the records read into every channel while they are visited or become objects (once
+  // per channel): a loaded file may be read from more than one thread.
+  static std::mutex& ReadRecordsLock();
+
   CWertDat* NewCopy(const CArchivRecord& record);
+  static CReadResult ParseValues(CProjekt* pProjekt, const CArray<CKnlDat*, CKnlDat*>& channels, CFile& valueFile,
+                                 CFile* pStringFile);
+  // While the list holds no objects, the records read, with room for as many more as the channel
+  // table counts, at most nRoom, which loses them; else null.
+  std::vector<CArchivRecord::CFields>* ReserveRead(CProjekt* pProjekt, ULONGLONG& nRoom);
+  void DropEmptyRead();
+  // The record at pBytes, which then stand behind it, as an object with its text behind the others.
+  void TakeObject(CProjekt* pProjekt, const BYTE*& pBytes, const BYTE* pEnd, CFile* pStringFile, BOOL* pbTextLost,
+                  CWertDat::CBatch& batch);
+  // The records read and not yet made into objects become objects at the list's end.
+  void MakeRecords() const;
   // The owner's archive definition when its status filter is on.
   const QV_CArchiv* GetStatusFilter() const;
   BOOL TakesPart(const CArchivRecord& record, const QV_CArchiv* pFilter) const;
@@ -109,8 +141,27 @@ class CKnlDat : public CKnlRecord {
   INT m_bChanged = 0;
   INT m_nReserved = 0;
   QV_CObList m_Values;
+  // The records read behind those of the list and not yet asked for as objects (a loaded day
+  // file holds about a million records; an object with its list node takes three times their bytes).
+  // The flag tells without the lock whether there are any.
+  mutable std::atomic<bool> m_bRead{false};
+  mutable std::unique_ptr<CReadRecords> m_pRead;
   CArchDat* m_pArchDat = nullptr;
   DWORD m_nEndTime = 0;
   DWORD m_nMinTime = 0;
   DWORD m_nMaxTime = 0;
 };
+
+template <class Visit>
+void CKnlDat::VisitRecords(Visit visit) const {
+  std::unique_lock<std::mutex> hold(ReadRecordsLock(), std::defer_lock);
+  if (m_bRead.load(std::memory_order_acquire)) hold.lock();
+  for (POSITION pos = m_Values.GetHeadPosition(); pos != nullptr;) visit(static_cast<CArchivRecord&>(*GetNextValue(pos)));
+  if (!m_pRead) return;
+  CArchivRecord record;
+  for (CArchivRecord::CFields& fields : m_pRead->fields) {
+    record.SetFields(fields);
+    visit(record);
+    fields = record.GetFields();
+  }
+}

@@ -5,7 +5,8 @@ target_link_libraries(vynor_netz_test PRIVATE vyndemo)
 
 # The runtime on the network: the application host of the multi-computer tests, the whole
 # runtime on the demo project in a folder of its own like the service's host programs.
-add_executable(vynnetapphost Netz/tests/data/netapphost.cpp Netz/tests/data/netapphost_netsend.cpp)
+add_executable(vynnetapphost Netz/tests/data/netapphost.cpp Netz/tests/data/netapphost_netsend.cpp
+                             Netz/tests/data/netapphost_scheduler.cpp)
 target_link_libraries(vynnetapphost PRIVATE vynor vyndemo)
 set_target_properties(vynnetapphost PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VYN_BIN_DIR}/vynnetapphost
                                                INSTALL_RPATH ${VYN_BIN_DIR})

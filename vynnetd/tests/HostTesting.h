@@ -87,7 +87,9 @@ class TestHost {
     Start();
   }
   ~TestHost() {
-    if (m_pid > 0) {
+    if (m_bPaused) {
+      Kill();
+    } else if (m_pid > 0) {
       Send("quit");
       WaitExit(std::chrono::seconds(60));
     }
@@ -140,6 +142,13 @@ class TestHost {
   void Kill() {
     kill(m_pid, SIGKILL);
     WaitExit(std::chrono::seconds(60));
+    m_bPaused = false;
+  }
+  // Stops the program between two of its steps (SIGSTOP): it neither answers nor closes its
+  // links until it is killed, which the end of the test does at the latest.
+  void Pause() {
+    kill(m_pid, SIGSTOP);
+    m_bPaused = true;
   }
   bool IsRunning() { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
   const std::string& Name() const { return m_name; }
@@ -240,6 +249,7 @@ class TestHost {
   std::condition_variable m_changed;
   std::vector<std::string> m_lines;
   bool m_bEnded = false;
+  bool m_bPaused = false;
 };
 
 // A TCP socket that plays a peer by hand.

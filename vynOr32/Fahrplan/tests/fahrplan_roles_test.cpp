@@ -9,6 +9,7 @@
 #include "FpmStations.h"
 #include "ProjektTesting.h"
 #include "qvtools/QV_Host.h"
+#include "vynor/App/VynorApp.h"
 #include "vynor/Fahrplan/DizLight.h"
 #include "vynor/Fahrplan/DizTreeItem.h"
 #include "vynor/Fahrplan/FahrplanWnd.h"
@@ -201,6 +202,35 @@ TEST_F(FpmRoles, TheStandbyThatTookOverRunsThePointItLetPassWhileTheRoleChanged)
   EXPECT_TRUE(m_pStandby->CycleStep(seven + CTimeSpan(4)));
   EXPECT_EQ(executed(), 0) << "once";
   standby.SetFktListe(nullptr);
+}
+
+// The runtime application's start-up: a storage loads its file and runs only inside it.
+class RuntimeApp : public CVynorApp {
+ public:
+  RuntimeApp() { StartupRoutine(); }
+  ~RuntimeApp() override { ReleaseStartupObjects(); }
+};
+
+// A standby starts from its own "fpm.cmp" (the server hands it only the user events' state): a
+// group that the server does not have is there after the standby's Init.
+TEST_F(FpmRoles, AStandbysInitLoadsItsOwnFile) {
+  auto* pOwn = new CTechGroup(m_b.projekt.get());
+  pOwn->SetName(u"StandbyOnly");
+  m_pStandby->GetTechGroups()->AddTail(pOwn);
+  ASSERT_TRUE(m_pStandby->CFpmStorage::Save(TRUE));
+  m_pStandby.reset();
+  ASSERT_EQ(m_pServer->CFpmStorage::GetTechGroup(u"StandbyOnly", FALSE), nullptr);
+
+  RuntimeApp app;
+  m_pStandby = std::make_unique<CFpmSbStorage>(m_b.projekt.get(), TRUE);
+  ASSERT_TRUE(m_pStandby->Init());
+  EXPECT_NE(m_pStandby->CFpmStorage::GetTechGroup(u"StandbyOnly", FALSE), nullptr);
+  CTechGroup* pLine = m_pStandby->CFpmStorage::GetTechGroup(u"Line", FALSE);
+  ASSERT_NE(pLine, nullptr);
+  EXPECT_NE(pLine->FindFahrplan(u"Lamp"), nullptr);
+  EXPECT_EQ(m_pStandby->GetQueuedCount(), 0);
+  // Its cycle thread ends before the application.
+  m_pStandby.reset();
 }
 
 TEST_F(FpmRoles, AStationsSaveNoticeMarksOtherStationsForReloading) {

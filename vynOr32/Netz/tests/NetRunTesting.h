@@ -24,6 +24,9 @@ struct Computers {
   std::map<std::string, std::string> addresses;
   // The network's time-out in [NETZ] NET_TIMEOUT_MSEC.
   int nTimeoutMs = 6000;
+  // The modules' wait for an answer in [NETZ] NET_NETMODULTIMEOUT_MSEC (at least 5 s); 0: the
+  // network's time-out.
+  int nModuleTimeoutMs = 0;
   explicit Computers(std::vector<std::string> computers) : names(std::move(computers)) {
     for (size_t i = 0; i < names.size(); ++i) addresses[names[i]] = net.Address(static_cast<int>(i) + 1);
   }
@@ -33,6 +36,7 @@ struct Computers {
     std::string clients = "NET_CLIENTS=";
     for (const std::string& name : names) clients += (&name == &names.front() ? "" : ",") + name;
     std::vector<std::string> settings = {clients, "NET_TIMEOUT_MSEC=" + std::to_string(nTimeoutMs)};
+    if (nModuleTimeoutMs > 0) settings.push_back("NET_NETMODULTIMEOUT_MSEC=" + std::to_string(nModuleTimeoutMs));
     std::vector<std::string> args = {server1, server2};
     args.insert(args.end(), flags.begin(), flags.end());
     return std::make_unique<TestHost>(net, names[i], static_cast<int>(i) + 1, settings, addresses, "vynnetapphost",

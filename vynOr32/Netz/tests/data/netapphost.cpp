@@ -35,12 +35,14 @@
 //   delivery, and answers "fed <steady clock in ns at the start> <at the end>";
 // - "sink", "netsend …", "received": the project object's NetSend and OnNetReceive
 //   (netapphost_netsend.h);
+// - "fpmsave", "fpmlevel", "fire", "triggers", "fpmclock": the scheduler's
+//   (netapphost_scheduler.h);
 // - "quit".
 // Arguments: the service library, server 1 and server 2 ("-" for none), then any of "token"
 // ([TOKEN] ACTIVE 1), "nomodulefiles" (the project's module files are removed before the
-// start, so that the runtime fetches them from its server) and "bench" (the project has the
+// start, so that the runtime fetches them from its server), "bench" (the project has the
 // bench variables Bench1 to Bench10000 in the simulation driver's memory, writable, ids from
-// 20001).
+// 20001) and "scheduler" (the scheduler's test data, netapphost_scheduler.h).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -57,6 +59,7 @@
 
 #include "demo/DemoProject.h"
 #include "netapphost_netsend.h"
+#include "netapphost_scheduler.h"
 #include "demo/ProjectFolderWriter.h"
 #include "diagclient/LogField.h"
 #include "diagclient/LogRec.h"
@@ -225,6 +228,7 @@ bool PrepareFolder(const fs::path& buildFolder, int argc, char** argv) {
   if (HasFlag(argc, argv, "token")) demo.settings.emplace_back(u"TOKEN", u"ACTIVE", u"1");
   AddNetSystemVariables(demo);
   if (HasFlag(argc, argv, "bench")) AddBenchVariables(demo);
+  if (HasFlag(argc, argv, "scheduler")) AddSchedulerTestData(demo);
   if (!WriteProjectFolder(demo) || !WriteDemoSettings((own / "VYNOR6.INI").string(), u"\\DEMO\\")) return false;
   if (HasFlag(argc, argv, "bench") && !SizeBenchArea(own / "VYNOR6.INI")) return false;
   return !HasFlag(argc, argv, "nomodulefiles") || RemoveModuleFiles(demo);
@@ -478,7 +482,7 @@ void Run(CProjektRT& projekt, const std::string& line) {
   std::string command, name, value;
   in >> command >> name >> value;
   if (RunNetCommand(projekt, command, name) || RunBenchCommand(projekt, command, name)) return;
-  if (RunNetSendCommand(projekt, line)) return;
+  if (RunNetSendCommand(projekt, line) || RunSchedulerCommand(projekt, line)) return;
   if (command == "online") {
     Say(std::string("online ") + (projekt.IsNetStateReady() && !projekt.IsServerReloading() ? "1" : "0"));
     return;

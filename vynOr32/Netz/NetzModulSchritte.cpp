@@ -31,6 +31,9 @@ void FillNetwork(CProjektModules& modules) {
   e.pfnSetShutdown = [](QV_CNetProjectAdviseSink& c) { c.SetShutDown(); };
   e.pfnRegisterModule = [](QV_CNetProjectAdviseSink& c, CNetModuleInfo* pInfo) { return c.RegisterModule(pInfo); };
   e.pfnUnregisterModule = [](QV_CNetProjectAdviseSink& c, DWORD dwModule) { return c.UnregisterModule(dwModule); };
+  e.pfnUnregisterModuleAndWait = [](QV_CNetProjectAdviseSink& c, DWORD dwModule, DWORD dwTimeout) {
+    return c.UnregisterModuleAndWait(dwModule, dwTimeout);
+  };
   e.pfnModuleCompareDone = [](QV_CNetProjectAdviseSink& c, DWORD dwModule) { return c.ModuleCompareDone(dwModule); };
   e.pfnIsLocal = [](QV_CNetProjectAdviseSink& c) { return c.IsLocal(); };
 

@@ -27,6 +27,9 @@ namespace {
 
 CProjektModules& M() { return GetProjektModules(); }
 
+// How long the project's end waits for a network message handled on the receive thread.
+constexpr DWORD kNetDispatchWaitMs = 30000;
+
 // The module files every project needs, in the order they are tested.
 constexpr const char16_t* kRequiredFiles[] = {u"variables.cmp", u"scripts.cmp",    u"templates.cmp",
                                               u"functions.cmp", u"remas.cmp",      u"project.cmp",
@@ -72,6 +75,10 @@ CString CProjektRT::GetAlternateDataPath() const {
 }
 
 CProjektRT::~CProjektRT() {
+  // The project's queued network messages are handled on the receive thread with the modules
+  // that the unload deletes: they go only when no such handling is under way.
+  if (m_pNetConnection && M().network.pfnUnregisterModuleAndWait)
+    M().network.pfnUnregisterModuleAndWait(*m_pNetConnection, NETMODULE_PROJEKT_QUEUE, kNetDispatchWaitMs);
   Unload();
   if (m_pNetSystem && M().network.pfnDeleteNetSystem) M().network.pfnDeleteNetSystem(m_pNetSystem);
   m_pNetSystem = nullptr;

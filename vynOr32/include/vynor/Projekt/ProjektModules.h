@@ -415,6 +415,9 @@ struct CNetworkEntry {
   // The connection's module registry; it takes a registered descriptor over.
   BOOL (*pfnRegisterModule)(QV_CNetProjectAdviseSink& connection, CNetModuleInfo* pInfo) = nullptr;
   BOOL (*pfnUnregisterModule)(QV_CNetProjectAdviseSink& connection, DWORD dwModule) = nullptr;
+  // Takes a module out and waits, answering messages sent to the calling thread, until no
+  // dispatch uses it any more; false when it was not registered or the wait timed out.
+  BOOL (*pfnUnregisterModuleAndWait)(QV_CNetProjectAdviseSink& connection, DWORD dwModule, DWORD dwTimeout) = nullptr;
   BOOL (*pfnModuleCompareDone)(QV_CNetProjectAdviseSink& connection, DWORD dwModule) = nullptr;
   // The connection's local flag.
   BOOL (*pfnIsLocal)(QV_CNetProjectAdviseSink& connection) = nullptr;

@@ -6,6 +6,7 @@
 #include "ComInternal.h"
 #include "platform/guid.h"
 #include "platform/kernel_paths.h"
+#include "platform/kernel_registry_batch.h"
 #include "platform/text.h"
 
 IMPLEMENT_DYNAMIC(COleObjectFactory, CCmdTarget)
@@ -74,9 +75,11 @@ BOOL COleObjectFactory::UpdateRegistry(BOOL bRegister) {
 }
 
 BOOL COleObjectFactory::UpdateRegistryAll(BOOL bRegister) {
+  vyn::RegistryBatch batch;  // one write of the hive for every factory's keys
   BOOL all = TRUE;
   for (COleObjectFactory* factory = GetFirstFactory(); factory != nullptr; factory = factory->GetNextFactory())
     if (!factory->UpdateRegistry(bRegister)) all = FALSE;
+  if (batch.Commit() != ERROR_SUCCESS) all = FALSE;
   return all;
 }
 

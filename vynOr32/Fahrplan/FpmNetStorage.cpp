@@ -47,6 +47,10 @@ constexpr DWORD kPollMs = 100;
 
 LONGLONG NowSeconds() { return CTime::GetCurrentTime().GetTime(); }
 
+// Seconds on the tick count: the wait for an answer counts on it, as the network's time
+// synchronisation and the user set the clock while a request waits.
+LONGLONG TickSeconds() { return static_cast<LONGLONG>(GetTickCount64() / 1000); }
+
 CString HostName() { return c_toolsGetHostname(nullptr, FALSE); }
 
 CString ComputerName() {
@@ -449,11 +453,12 @@ CFpmNetAnswer* CFpmBaseStorage::SendRequestAndWait(CFpmNet& request, BOOL bToSer
   }
   CProgress progress(false, nullptr, u"DIZ-Data transfer", 0, 0);
   progress.Start();
-  const LONGLONG deadline = WaitDeadline(start, c_toolsNetModulTimeout());
+  const LONGLONG deadline = WaitDeadline(TickSeconds(), c_toolsNetModulTimeout());
   CFpmNetAnswer* pAnswer = nullptr;
-  while (NowSeconds() < deadline) {
+  // Looked for before the time is checked: an answer that came during the last pause counts.
+  for (;;) {
     pAnswer = LookupAnswer(request.RequestNumber);
-    if (pAnswer != nullptr || !c_qvtoolsMultitasking(0, 0)) break;
+    if (pAnswer != nullptr || TickSeconds() >= deadline || !c_qvtoolsMultitasking(0, 0)) break;
     Sleep(kPollMs);
   }
   progress.Stop();

@@ -8,6 +8,7 @@
 
 #include "FpmStations.h"
 #include "ProjektTesting.h"
+#include "platform/kernel_time.h"
 #include "qvtools/QV_Host.h"
 #include "vynor/App/VynorApp.h"
 #include "vynor/Fahrplan/DizLight.h"
@@ -18,6 +19,7 @@
 #include "vynor/Fahrplan/FpmNetStorage.h"
 #include "vynor/Fahrplan/TechGroup.h"
 #include "vynor/Users/UserListe.h"
+#include "vynor/vynFunctions/FktDiz.h"
 #include "vynor/vynFunctions/FktListe.h"
 #include "vynor/vynFunctions/FktScript.h"
 
@@ -279,6 +281,65 @@ TEST_F(FpmRoles, WithoutAnAnswerTheSaveReportsZeroAndKeepsTheChanges) {
   EXPECT_EQ(m_pClient->CommitChanges(TRUE), FALSE);
   EXPECT_TRUE(m_pClient->m_bModified);
   EXPECT_FALSE(m_pClient->GetChangeSet()->IsEmpty());
+}
+
+// The network's time synchronisation sets a station's clock on by the seconds it lagged; here
+// an hour on as the server's answer arrives, put back at the end.
+class ClockSetOnAtTheAnswer {
+ public:
+  explicit ClockSetOnAtTheAnswer(FpmStations& net) : m_net(net) {
+    m_net.OnDelivered([this] {
+      if (m_bSet) return;
+      m_bSet = true;
+      FILETIME now{};
+      GetSystemTimeAsFileTime(&now);
+      const FILETIME later = vyn::UInt64ToFileTime(vyn::FileTimeToUInt64(now) + 3600ull * 10000000ull);
+      SYSTEMTIME st{};
+      FileTimeToSystemTime(&later, &st);
+      EXPECT_TRUE(SetSystemTime(&st));
+    });
+  }
+  ~ClockSetOnAtTheAnswer() {
+    m_net.OnDelivered(nullptr);
+    vyn::ResetClockOffset();
+  }
+  ClockSetOnAtTheAnswer(const ClockSetOnAtTheAnswer&) = delete;
+  ClockSetOnAtTheAnswer& operator=(const ClockSetOnAtTheAnswer&) = delete;
+
+  bool m_bSet = false;
+
+ private:
+  FpmStations& m_net;
+};
+
+TEST_F(FpmRoles, TheClientsSaveIsAnsweredWhenItsClockIsSetOnWhileItWaits) {
+  CTechGroup* pCopy = m_pClient->GetTechGroup(u"Line", TRUE);
+  ASSERT_NE(pCopy, nullptr);
+  pCopy->GroupValue = 42;
+  m_pClient->MarkTechGroupChanged(pCopy);
+  ClockSetOnAtTheAnswer clock(m_net);
+  EXPECT_EQ(m_pClient->CommitChanges(TRUE), TRUE);
+  EXPECT_TRUE(clock.m_bSet);
+  EXPECT_FALSE(m_pClient->m_bModified);
+}
+
+// Function 117 fetches the event for change before it sends the trigger; a wait cut short sent
+// the number 0, which neither server nor standby knows.
+TEST_F(FpmRoles, FunctionTriggerOfAClientReachesServerAndStandbyWhenItsClockIsSetOnWhileItWaits) {
+  CProjektRT& client = *m_c.projekt;
+  const CFPUserEvent* pEvent = m_pClient->GetUserEventByName(u"Go", FALSE);
+  ASSERT_NE(pEvent, nullptr);
+  client.SetScheduler(m_pClient.get());
+  CFktDizEreigniss function(&client);
+  function.GetFilter().SetGuid(pEvent->GetGuid());
+  {
+    ClockSetOnAtTheAnswer clock(m_net);
+    function.Execute(nullptr, nullptr);
+    EXPECT_TRUE(clock.m_bSet);
+  }
+  client.SetScheduler(nullptr);
+  EXPECT_EQ(m_pServer->GetUserEventById(m_wGo, FALSE)->GetTriggers()->GetCount(), 1);
+  EXPECT_EQ(m_pStandby->CFpmStorage::GetUserEventById(m_wGo, FALSE)->GetTriggers()->GetCount(), 1);
 }
 
 }  // namespace

@@ -17,12 +17,15 @@ namespace {
 constexpr DWORD kVariables = 100000;
 constexpr DWORD kValuesPerList = 1000;
 constexpr double kTargetRate = 1e6;  // 100,000 variables every 100 ms
+constexpr WORD kListVersion = 6500;  // as BenchPlant::Bytes stores the lists
 
 // A running project with every variable advised by one connection; the value lists in the
 // send thread's bytes, two rounds that alternate so that every value changes.
 class Binding {
  public:
   Binding() {
+    // The project's version is the one its drivers write their lists in.
+    m_plant.Projekt().SetVersion(kListVersion);
     CVarRTArray all;
     for (DWORD dwId = 1; dwId <= kVariables; ++dwId) all.Add(&m_plant.AddVariable(dwId, 2));
     m_plant.Advise(all);

@@ -1,17 +1,23 @@
 #include "vynor/Treiber/DrvAdviseSink.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/oleauto.h"
 #include "platform/ocidl.h"
 #include "platform/ui.h"
+#include "qvtools/AddressInfo.h"
 #include "qvtools/QV_ErrorLog.h"
+#include "qvtools/QV_MemFile.h"
+#include "qvtools/QV_Version.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Thread.h"
 #include "qvtools/QV_Uuid.h"
 #include "qvtools/SL.h"
 #include "qvtools/QV_Variant.h"
+#include "qvtools/WP_WS.h"
 #include "vynor/Projekt/ProjektModules.h"
 #include "vynor/Projekt/ProjektRT.h"
 #include "vynor/Treiber/Verbindung.h"
@@ -45,6 +51,87 @@ DWORD ArrayLength(const VARIANT* pData) {
   if (FAILED(SafeArrayGetUBound(pData->parray, 1, &lUpper))) return 0;
   return static_cast<DWORD>(lUpper + 1);
 }
+
+// The stored form of an object in the project's version, with its class record or without.
+std::vector<BYTE> StoredForm(CObject& object, WORD wVersion, bool bClassRecord) {
+  QV_CMemFile file(64);
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, wVersion);
+  const BOOL bStored = bClassRecord ? c_funktionSerializeObjectInFile(&file, &object, &context)
+                                    : c_funktionSerializeObjectInFileDirekt(&file, &object, &context);
+  if (!bStored) return {};
+  std::vector<BYTE> bytes(static_cast<std::size_t>(file.GetLength()));
+  file.SeekToBegin();
+  file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  return bytes;
+}
+
+// A list count in the archives' form at p: a WORD, or 0xFFFF and a DWORD, or 0xFFFF, 0xFFFFFFFF
+// and a QWORD; false when the bytes end before it does.
+bool TakeCount(const BYTE*& p, const BYTE* pEnd, ULONGLONG& nCount) {
+  if (pEnd - p < 2) return false;
+  nCount = vyn::TakeLE<WORD>(p);
+  if (nCount != 0xFFFF) return true;
+  if (pEnd - p < 4) return false;
+  nCount = vyn::TakeLE<DWORD>(p);
+  if (nCount != 0xFFFFFFFF) return true;
+  if (pEnd - p < 8) return false;
+  nCount = vyn::TakeLE<ULONGLONG>(p);
+  return true;
+}
+
+// The record of a list entry as the driver's plain list writer lays it out: the WS flag, the
+// value's fields before its payload (data type, status, seconds, milliseconds, telegram number,
+// type word), the channel's fields (channel first), then the address description's tag, its
+// four fields and the flag of driver data (0).
+constexpr std::size_t kValueHeadBytes = 1 + 2 + 8 + 4 + 2 + 2 + 2;
+constexpr std::size_t kChannelFieldBytes = 4 + 4 + 2 + 8 + 8 + 1;
+constexpr std::size_t kAddressFieldBytes = 4 + 4 + 4 + 2 + 1;
+
+// The channels of count records that all have the plain form, with the address tag of the
+// project's version, checked up to the list word; false when a record has another form or the
+// bytes end too early. Such records are read by the list exactly as by the plain reading.
+bool ScanPlainRecords(const BYTE* p, const BYTE* pEnd, ULONGLONG nCount, std::size_t nAddressTag,
+                      std::vector<DWORD>& channels) {
+  const std::size_t nFixed = kValueHeadBytes + kChannelFieldBytes + nAddressTag + kAddressFieldBytes;
+  if (nCount > static_cast<ULONGLONG>(pEnd - p) / nFixed) return false;
+  channels.resize(static_cast<std::size_t>(nCount));
+  for (DWORD& dwKanal : channels) {
+    if (static_cast<std::size_t>(pEnd - p) < nFixed || p[0] != 1) return false;
+    const BYTE* pType = p + kValueHeadBytes - 2;
+    const int nPayload = W::NumberPayloadSize(vyn::TakeLE<WORD>(pType));
+    if (nPayload < 0 || static_cast<std::size_t>(pEnd - p) < nFixed + static_cast<std::size_t>(nPayload)) return false;
+    const BYTE* q = pType + nPayload;
+    dwKanal = vyn::TakeLE<DWORD>(q);
+    q += kChannelFieldBytes - sizeof(DWORD);
+    if (QV_CVersion::TagBytes(q) != nAddressTag) return false;
+    q += nAddressTag + kAddressFieldBytes;
+    if (q[-1] != 0) return false;
+    p = q;
+  }
+  return pEnd - p >= 2;  // the list word
+}
+
+// Reads a list's records one by one into the one value it hands out, as the list reads them.
+class CPlainRecordReader final : public CVerbindungsListe::CRecordReader {
+ public:
+  CPlainRecordReader(const BYTE* pRecords, const BYTE* pEnd, QV_CSerialize& context)
+      : m_file(const_cast<BYTE*>(pRecords), static_cast<UINT>(pEnd - pRecords)),
+        m_ar(&m_file, CArchive::load, sizeof m_buffer, m_buffer) {
+    m_ar.m_pDocument = &context;
+  }
+  const WS& Next() override {
+    BYTE byWS;
+    m_ar >> byWS;
+    if (!m_value.ReadPlainRecord(m_ar)) m_value.Serialize(m_ar);
+    return m_value;
+  }
+
+ private:
+  CMemFile m_file;
+  BYTE m_buffer[4096];
+  CArchive m_ar;
+  WS m_value;
+};
 
 }  // namespace
 
@@ -233,8 +320,9 @@ HRESULT CDrvAdviseSink::OnStatus(const CDrvRecord& record) {
 // The bytes are read inside the sink; what cannot be read is logged and refused, and no
 // exception goes back into the plug-in.
 HRESULT CDrvAdviseSink::OnValueList(const CDrvRecord& record) {
-  CMemFile file(const_cast<BYTE*>(record.pData), record.dwLength);
   CProjektRT* pProjekt = GetProjektRT();
+  if (pProjekt != nullptr && DeliverPlainList(record, *pProjekt)) return S_OK;
+  CMemFile file(const_cast<BYTE*>(record.pData), record.dwLength);
   QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, pProjekt ? pProjekt->GetVersion() : 0);
   std::unique_ptr<CObject> pObject;
   try {
@@ -256,6 +344,38 @@ HRESULT CDrvAdviseSink::OnValueList(const CDrvRecord& record) {
   const BOOL bDelivered = bBuffer ? pListe->BufferValuesSB(pList) : pListe->DeliverValues(pList, TRUE);
   m_records.Keep(*pList);
   return bDelivered ? S_OK : S_FALSE;
+}
+
+// Only a list whose every record the check finds whole is delivered this way: a damaged list
+// is refused before any of its values is stored, as when it is read whole.
+bool CDrvAdviseSink::DeliverPlainList(const CDrvRecord& record, CProjektRT& projekt) {
+  CVerbindungsListe* pListe = projekt.GetVerbindungsListe();
+  // A standby keeps its drivers' values until it takes over; so does a replay of them.
+  if (pListe == nullptr || projekt.IsStandbyServer() || pListe->IsReplayingSB()) return false;
+  const WORD wVersion = projekt.GetVersion();
+  if (m_listHead.empty() || m_wListVersion != wVersion) {
+    SL empty;
+    CAddressInfo address;
+    m_listHead = StoredForm(empty, wVersion, true);
+    // The empty list ends with its count (one WORD 0) and the list word.
+    m_listHead.resize(m_listHead.size() >= 4 ? m_listHead.size() - 4 : 0);
+    const std::size_t nAddress = StoredForm(address, wVersion, false).size();
+    if (nAddress < kAddressFieldBytes) m_listHead.clear();
+    m_nAddressTag = nAddress - kAddressFieldBytes;
+    m_wListVersion = wVersion;
+  }
+  const BYTE* p = record.pData;
+  const BYTE* const pEnd = p + record.dwLength;
+  if (m_listHead.empty() || record.dwLength < m_listHead.size() || !std::equal(m_listHead.begin(), m_listHead.end(), p))
+    return false;
+  p += m_listHead.size();
+  ULONGLONG nCount = 0;
+  // The list's own: a list that arrives while this one is delivered is checked too.
+  std::vector<DWORD> channels;
+  if (!TakeCount(p, pEnd, nCount) || !ScanPlainRecords(p, pEnd, nCount, m_nAddressTag, channels)) return false;
+  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, wVersion);
+  CPlainRecordReader reader(p, pEnd, context);
+  return pListe->DeliverRecords(channels, reader, TRUE);
 }
 
 // An event block whose count promises more records than it holds is refused before anything

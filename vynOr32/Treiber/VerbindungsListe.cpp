@@ -61,12 +61,13 @@ void ForEachEntry(QV_CObListSync& list, FN fn) {
 // matrix state holder and connection list, at 3 their matrix and first entry. Each step looks
 // the variable up anew, so that a variable removed by an earlier value's reactions is never
 // read.
-void PrefetchAhead(const std::vector<const WS*>& values, std::size_t nNext, const CVarVerw& verw) {
+template <class ChannelAt>
+void PrefetchAhead(std::size_t nValues, std::size_t nNext, const CVarVerw& verw, ChannelAt channelAt) {
   constexpr std::size_t kAhead[] = {16, 12, 6, 3};
   for (int nStage = 0; nStage < 4; ++nStage) {
     const std::size_t n = nNext + kAhead[nStage];
-    if (n >= values.size() || values[n] == nullptr) continue;
-    const DWORD dwKanal = values[n]->GetKanalNummer();
+    DWORD dwKanal = 0;
+    if (n >= nValues || !channelAt(n, dwKanal)) continue;
     if (nStage == 0)
       verw.PrefetchVariableRT(dwKanal);
     else if (const CVariableRT* pVariable = verw.FindVariableRT(dwKanal))
@@ -391,28 +392,51 @@ BOOL CVerbindungsListe::IsDriverStartAwaited(DWORD dwTrbId) const {
 
 BOOL CVerbindungsListe::DeliverValues(SL* pValues, BOOL bFromDriver) {
   if (pValues == nullptr) return TRUE;
-  CUsageCounter& application = GetApplicationUsageCounter();
-  if (application.IsUsed()) {
+  if (GetApplicationUsageCounter().IsUsed()) {
     if (!m_pDeferred) m_pDeferred = std::make_unique<SL>();
     while (!pValues->IsEmpty()) m_pDeferred->AddTail(pValues->RemoveHead());
     return TRUE;
   }
+  std::vector<const WS*> values;
+  values.reserve(static_cast<std::size_t>(pValues->GetCount()));
+  for (POSITION pos = pValues->GetHeadPosition(); pos != nullptr;) values.push_back(AsValue(pValues->GetNext(pos)));
+  DeliverEach(
+      values.size(),
+      [&](std::size_t n, DWORD& dwKanal) {
+        if (values[n] == nullptr) return false;
+        dwKanal = values[n]->GetKanalNummer();
+        return true;
+      },
+      [&](std::size_t n) { return values[n]; }, bFromDriver);
+  return TRUE;
+}
+
+BOOL CVerbindungsListe::DeliverRecords(const std::vector<DWORD>& channels, CRecordReader& reader, BOOL bFromDriver) {
+  if (GetApplicationUsageCounter().IsUsed()) return FALSE;
+  DeliverEach(
+      channels.size(),
+      [&](std::size_t n, DWORD& dwKanal) {
+        dwKanal = channels[n];
+        return true;
+      },
+      [&](std::size_t) { return &reader.Next(); }, bFromDriver);
+  return TRUE;
+}
+
+template <class ChannelAt, class ValueAt>
+void CVerbindungsListe::DeliverEach(std::size_t nValues, ChannelAt channelAt, ValueAt valueAt, BOOL bFromDriver) {
   DeliverDeferred();
-  CLockGuard guard(&application);
+  CLockGuard guard(&GetApplicationUsageCounter());
   CRtStatistik* pProjektStatistik = m_pProjekt != nullptr ? &m_pProjekt->GetStatistik() : nullptr;
   CRtStatistik& appStatistik = GetApplicationStatistik();
-  const std::size_t nValues = static_cast<std::size_t>(pValues->GetCount());
   // The clock is read at the list's ends; each value's own time comes from the cheap cycle
   // counter in between, and the durations are counted once for the list.
   CRtStatistik::ValueClock clock(nValues);
   const LONGLONG llListStart = clock.GetStart();
-  std::vector<const WS*> values;
-  values.reserve(nValues);
-  for (POSITION pos = pValues->GetHeadPosition(); pos != nullptr;) values.push_back(AsValue(pValues->GetNext(pos)));
-  for (std::size_t n = 0; n < values.size(); ++n) {
+  for (std::size_t n = 0; n < nValues; ++n) {
     if (const CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr)
-      PrefetchAhead(values, n, *pVerw);
-    if (values[n] != nullptr) DeliverValue(*values[n], bFromDriver);
+      PrefetchAhead(nValues, n, *pVerw, channelAt);
+    if (const WS* pValue = valueAt(n)) DeliverValue(*pValue, bFromDriver);
     clock.EndOfValue();
   }
   const CRtStatistik::ValueDurations durations = clock.Finish(appStatistik);
@@ -424,7 +448,6 @@ BOOL CVerbindungsListe::DeliverValues(SL* pValues, BOOL bFromDriver) {
   const DWORD dwListMicroseconds = appStatistik.ElapsedMicroseconds(llListStart);
   if (pProjektStatistik != nullptr) pProjektStatistik->CountValueList(dwListMicroseconds);
   appStatistik.CountValueList(dwListMicroseconds);
-  return TRUE;
 }
 
 void CVerbindungsListe::DeliverValue(const WS& value, BOOL bFromDriver) {

@@ -53,6 +53,18 @@ class DeliveryTest : public ConnectionTest {
     return pVariable;
   }
   double Stored(const CVariableRT* pVariable) { return pVariable->GetStoredValue().COleVariantToDouble(); }
+  // The bytes a driver sends for the list, in the project's version.
+  Bytes StoredList(SL& list) {
+    QV_CMemFile file(1024);
+    QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, projekt->GetVersion());
+    EXPECT_TRUE(c_funktionSerializeObjectInFile(&file, &list, &context));
+    return FileBytes(file);
+  }
+  HRESULT SinkGets(const Bytes& bytes) {
+    QV_CSafeArray array;
+    array.CreateOneDim(VT_UI1, static_cast<DWORD>(bytes.size()), bytes.data());
+    return driver->GetAdviseSink()->Exchange(0, DRIVER_CODE_VALUE_LIST, &array);
+  }
 };
 
 }  // namespace
@@ -191,13 +203,7 @@ TEST_F(DeliveryTest, TheSinkDeliversADriversValueListAndNotesItsStart) {
   CVariableRT* pVariable = Advised(1);
   SL list;
   list.AddTail(Value(1, 42.0));
-  QV_CMemFile file(1024);
-  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, 6500);
-  ASSERT_TRUE(c_funktionSerializeObjectInFile(&file, &list, &context));
-  Bytes bytes = FileBytes(file);
-  QV_CSafeArray array;
-  array.CreateOneDim(VT_UI1, static_cast<DWORD>(bytes.size()), bytes.data());
-  EXPECT_EQ(driver->GetAdviseSink()->Exchange(0, DRIVER_CODE_VALUE_LIST, &array), S_OK);
+  EXPECT_EQ(SinkGets(StoredList(list)), S_OK);
   EXPECT_EQ(Stored(pVariable), 42.0);
 
   liste->AwaitDriverStart(1);
@@ -208,6 +214,51 @@ TEST_F(DeliveryTest, TheSinkDeliversADriversValueListAndNotesItsStart) {
   EXPECT_EQ(driver->GetAdviseSink()->Exchange(0, DRIVER_CODE_STATUS, &status), S_OK);
   EXPECT_FALSE(liste->IsDriverStartAwaited(1));
   EXPECT_TRUE(liste->IsDriverStartAwaited(2));
+}
+
+// The sink reads a list while it delivers it: each value reaches its variable and the
+// connections in the list's order, with its own stamp; a list whose bytes end early gives
+// nothing, as when it was read whole before its first value was delivered.
+TEST_F(DeliveryTest, TheSinkDeliversEveryValueOfAListInOrderAndNothingOfADamagedOne) {
+  CWinApp app{u"deliverytest"};
+  CVariableRT* pFirst = Advised(1);
+  CVariableRT* pSecond = Advised(2);
+  std::unique_ptr<SL> pList = List({Value(1, 1.0, 1001), Value(2, 2.0, 1002), Value(1, 3.0, 1003)});
+  const Bytes whole = StoredList(*pList);
+  struct Case {
+    const char* name;
+    size_t nCut;  // bytes missing at the end
+  };
+  const Case cases[] = {{"half the list", whole.size() / 2}, {"the list word's last byte", 1}};
+  for (const Case& c : cases) {
+    heard.variables.clear();
+    const Bytes damaged(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(c.nCut));
+    EXPECT_EQ(SinkGets(damaged), S_FALSE) << c.name;
+    EXPECT_TRUE(heard.variables.empty()) << c.name;
+    EXPECT_FALSE(pFirst->HasValue()) << c.name;
+    EXPECT_FALSE(pSecond->HasValue()) << c.name;
+  }
+  EXPECT_EQ(SinkGets(whole), S_OK);
+  EXPECT_EQ(heard.variables, (std::vector<CVariableRT*>{pFirst, pSecond, pFirst}));
+  EXPECT_EQ(Stored(pFirst), 3.0);
+  EXPECT_EQ(pFirst->GetStoredValue().GetTimeSek(), 1003u);
+  EXPECT_EQ(Stored(pSecond), 2.0);
+  EXPECT_EQ(pSecond->GetStoredValue().GetTimeSek(), 1002u);
+}
+
+TEST_F(DeliveryTest, AListTheSinkGetsDuringADeliveryIsStoredBeforeTheNextOne) {
+  CWinApp app{u"deliverytest"};
+  CVariableRT* pVariable = Advised(1);
+  std::unique_ptr<SL> pNested = List({Value(1, 1.0)});
+  std::unique_ptr<SL> pNext = List({Value(1, 2.0)});
+  CUsageCounter& application = GetApplicationUsageCounter();
+  application.AddUse(0, 0);
+  EXPECT_EQ(SinkGets(StoredList(*pNested)), S_OK);
+  application.ReleaseOne(0);
+  EXPECT_FALSE(pVariable->HasValue());
+  EXPECT_EQ(SinkGets(StoredList(*pNext)), S_OK);
+  EXPECT_EQ(Stored(pVariable), 2.0);
+  EXPECT_EQ(heard.variables, (std::vector<CVariableRT*>{pVariable, pVariable}));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "platform/framework.h"
 #include "platform/com_cmdtarget.h"
@@ -94,6 +95,9 @@ class CDrvAdviseSink : public CCmdTarget {
   const CString& DriverFileName() const;
   HRESULT OnStatus(const CDrvRecord& record);
   HRESULT OnValueList(const CDrvRecord& record);
+  // Delivers a list whose records all have the plain form while reading it, without making an
+  // object of each; false, nothing read or delivered, for any other list or while a delivery runs.
+  bool DeliverPlainList(const CDrvRecord& record, CProjektRT& projekt);
   HRESULT OnEvents(const CDrvRecord& record);
 
   CProjektPtr m_projekt;
@@ -103,4 +107,9 @@ class CDrvAdviseSink : public CCmdTarget {
   std::atomic<bool> m_bStopping{false};
   // The records of the delivered lists, read again for the next list (main thread).
   SL::CRecordStock m_records;
+  // How the project's version stores a value list's head and an address description's tag
+  // (main thread).
+  WORD m_wListVersion = 0;
+  std::vector<BYTE> m_listHead;
+  std::size_t m_nAddressTag = 0;
 };

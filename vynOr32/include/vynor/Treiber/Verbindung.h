@@ -346,6 +346,18 @@ class CVerbindungsListe : public QV_CObListSync {
   // deletes the list (left empty when the values were taken over). fromDriver: the values
   // come from a driver of this computer. Always TRUE.
   BOOL DeliverValues(SL* pValues, BOOL bFromDriver);
+  // Hands out a list's values one at a time, each valid until the next.
+  class CRecordReader {
+   public:
+    virtual const class WS& Next() = 0;
+
+   protected:
+    ~CRecordReader() = default;
+  };
+  // The same delivery for a list read while it is delivered: the channels of its values known
+  // before, each value read from the reader just before it is stored. FALSE, nothing read, while
+  // a delivery runs (the caller then reads the list whole and delivers it).
+  BOOL DeliverRecords(const std::vector<DWORD>& channels, CRecordReader& reader, BOOL bFromDriver);
   // After a reload: the values its snapshot wrote back, already stored in their variables,
   // reach the variables' screen objects and connections.
   void ReAdviseValues(const SL& values);
@@ -366,6 +378,10 @@ class CVerbindungsListe : public QV_CObListSync {
 
  private:
   void DeliverValue(const class WS& value, BOOL bFromDriver);
+  // The delivery of nValues values: channelAt(n, dwKanal) gives the channel of value n ahead of
+  // time (false for an entry that is no value), valueAt(n) the value itself (or null).
+  template <class ChannelAt, class ValueAt>
+  void DeliverEach(std::size_t nValues, ChannelAt channelAt, ValueAt valueAt, BOOL bFromDriver);
   void PurgeConnectionList(CVariableRT& variable);
   // Modules 1, 6 and 7 while the project has a network connection.
   void RegisterNetModules();

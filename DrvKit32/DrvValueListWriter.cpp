@@ -7,6 +7,7 @@
 
 #include "DrvKit32/SrvObj.h"
 #include "qvtools/AddressInfo.h"
+#include "qvtools/PlainValueRecord.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
@@ -14,13 +15,9 @@
 
 namespace {
 
-// The record's bytes before the value's payload: the list's WS flag, then data type, status,
-// seconds, milliseconds, telegram number and the value's type word.
-constexpr size_t kValueHeadBytes = 1 + 2 + 8 + 4 + 2 + 2 + 2;
-// Channel, array size, primary type, the two hysteresis bands, priority.
-constexpr size_t kChannelFieldBytes = 4 + 4 + 2 + 8 + 8 + 1;
-// Net address, block, offset, bit and the flag of driver data (0).
-constexpr size_t kAddressFieldBytes = 4 + 4 + 4 + 2 + 1;
+using vyn::plain_value_record::kAddressFieldBytes;
+using vyn::plain_value_record::kChannelFieldBytes;
+using vyn::plain_value_record::kValueHeadBytes;
 constexpr size_t kMaxPayloadBytes = 8;
 constexpr size_t kMaxRecordBytes =
     kValueHeadBytes + kMaxPayloadBytes + kChannelFieldBytes + CPlainValueListWriter::kMaxTagBytes + kAddressFieldBytes;

@@ -11,6 +11,7 @@
 #include "qvtools/QV_ErrorLog.h"
 #include "qvtools/QV_MemFile.h"
 #include "qvtools/QV_Version.h"
+#include "qvtools/PlainValueRecord.h"
 #include "qvtools/QV_ObjectFile.h"
 #include "qvtools/QV_Serialize.h"
 #include "qvtools/QV_Thread.h"
@@ -79,13 +80,9 @@ bool TakeCount(const BYTE*& p, const BYTE* pEnd, ULONGLONG& nCount) {
   return true;
 }
 
-// The record of a list entry as the driver's plain list writer lays it out: the WS flag, the
-// value's fields before its payload (data type, status, seconds, milliseconds, telegram number,
-// type word), the channel's fields (channel first), then the address description's tag, its
-// four fields and the flag of driver data (0).
-constexpr std::size_t kValueHeadBytes = 1 + 2 + 8 + 4 + 2 + 2 + 2;
-constexpr std::size_t kChannelFieldBytes = 4 + 4 + 2 + 8 + 8 + 1;
-constexpr std::size_t kAddressFieldBytes = 4 + 4 + 4 + 2 + 1;
+using vyn::plain_value_record::kAddressFieldBytes;
+using vyn::plain_value_record::kChannelFieldBytes;
+using vyn::plain_value_record::kValueHeadBytes;
 
 // The channels of count records that all have the plain form, with the address tag of the
 // project's version, checked up to the list word; false when a record has another form or the

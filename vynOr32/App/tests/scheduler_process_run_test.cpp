@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AppTesting.h"
+#include "ClockStartTesting.h"
 #include "SchedulerScreenTesting.h"
 #include "VynrunTesting.h"
 #include "demo/DemoProject.h"
@@ -56,24 +57,6 @@ int LampInDump(const fs::path& folder) {
   return nLamp;
 }
 
-// The local time on Monday, 1 March 2027 (no holiday of the demo's calendar) as the clock
-// start's UTC word.
-std::string MondayInUtc(WORD wHour, WORD wMinute, WORD wSecond) {
-  SYSTEMTIME local{};
-  local.wYear = 2027;
-  local.wMonth = 3;
-  local.wDay = 1;
-  local.wHour = wHour;
-  local.wMinute = wMinute;
-  local.wSecond = wSecond;
-  SYSTEMTIME utc{};
-  if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc)) return std::string();
-  char word[64];
-  std::snprintf(word, sizeof word, "%04u-%02u-%02uT%02u:%02u:%02uZ", utc.wYear, utc.wMonth, utc.wDay, utc.wHour,
-                utc.wMinute, utc.wSecond);
-  return word;
-}
-
 // The test's own clock on the Monday at the local time, put back at the end.
 class MondayClock {
  public:
@@ -84,27 +67,6 @@ class MondayClock {
   ~MondayClock() { vyn::ResetClockOffset(); }
   MondayClock(const MondayClock&) = delete;
   MondayClock& operator=(const MondayClock&) = delete;
-};
-
-// An environment variable of the programs started while it lives, the test's own value after.
-class ChildEnvironment {
- public:
-  ChildEnvironment(const char* pszName, const std::string& value) : m_name(pszName) {
-    if (const char* pszOwn = std::getenv(pszName)) m_own = pszOwn;
-    m_bHadOwn = std::getenv(pszName) != nullptr;
-    setenv(pszName, value.c_str(), 1);
-  }
-  ~ChildEnvironment() {
-    if (m_bHadOwn)
-      setenv(m_name.c_str(), m_own.c_str(), 1);
-    else
-      unsetenv(m_name.c_str());
-  }
-
- private:
-  std::string m_name;
-  std::string m_own;
-  bool m_bHadOwn = false;
 };
 
 // How long the program may take to start before its clock reaches the switching time: the
@@ -119,7 +81,7 @@ constexpr std::chrono::seconds kStartMargin(120);
 void ExpectTheLampGoesOnAt(const fs::path& programFolder, const fs::path& deviceRoot, WORD wHour, WORD wMinute) {
   const auto margin = std::chrono::duration_cast<std::chrono::seconds>(kStartMargin).count();
   const LONG lStart = wHour * 3600 + wMinute * 60 - static_cast<LONG>(margin);
-  const std::string start = MondayInUtc(static_cast<WORD>(lStart / 3600), static_cast<WORD>(lStart / 60 % 60),
+  const std::string start = MondayClockStart(static_cast<WORD>(lStart / 3600), static_cast<WORD>(lStart / 60 % 60),
                                         static_cast<WORD>(lStart % 60));
   ASSERT_FALSE(start.empty());
   const auto started = std::chrono::steady_clock::now();

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "ClockStartTesting.h"
 #include "NetRunTesting.h"
 #include "platform/kernel_time.h"
 #include "qvtools/QV_LTime.h"
@@ -21,30 +22,6 @@
 using namespace net_run_test;
 
 namespace {
-
-// The local time on the Monday as VYN_CLOCK_START takes it (UTC).
-std::string MondayInUtc(WORD wHour) {
-  SYSTEMTIME local{};
-  local.wYear = 2027;
-  local.wMonth = 3;
-  local.wDay = 1;
-  local.wHour = wHour;
-  SYSTEMTIME utc{};
-  if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc)) return std::string();
-  char word[64];
-  std::snprintf(word, sizeof word, "%04u-%02u-%02uT%02u:%02u:%02uZ", utc.wYear, utc.wMonth, utc.wDay, utc.wHour,
-                utc.wMinute, utc.wSecond);
-  return word;
-}
-
-// VYN_CLOCK_START of the programs started while it lives; none after.
-class ClockStart {
- public:
-  explicit ClockStart(const std::string& start) { setenv("VYN_CLOCK_START", start.c_str(), 1); }
-  ~ClockStart() { unsetenv("VYN_CLOCK_START"); }
-  ClockStart(const ClockStart&) = delete;
-  ClockStart& operator=(const ClockStart&) = delete;
-};
 
 // The host's "fpmclock": the computer's time and its scheduler's last step.
 struct SchedulerClock {
@@ -75,7 +52,7 @@ double AskValue(TestHost& host, const std::string& variable) {
 // 30 s that its catch-up looks back.
 struct ThreeSchedulers {
   Computers computers{{"VYNSRV", "VYNSB", "VYNCLI"}};
-  ClockStart clock{MondayInUtc(6)};
+  ChildEnvironment clock{"VYN_CLOCK_START", MondayClockStart(6)};
   std::unique_ptr<TestHost> server, standby, client;
 
   ThreeSchedulers() {

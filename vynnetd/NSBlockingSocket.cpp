@@ -161,9 +161,14 @@ std::vector<ULONG> ResolveAllAddresses(const CString& strName) {
       }
   }
   if (!addresses.empty()) return addresses;
-  const ULONG addrSetting = NSDottedAddress(IpAddrSetting(strName));
-  if (addrSetting != INADDR_NONE) addresses.push_back(addrSetting);
-  return addresses;
+  return ResolveWithoutNameService(strName);
+}
+
+std::vector<ULONG> ResolveWithoutNameService(const CString& strName) {
+  ULONG addr = NSDottedAddress(strName);
+  if (addr == INADDR_NONE) addr = NSDottedAddress(IpAddrSetting(strName));
+  if (addr == INADDR_NONE) return {};
+  return {addr};
 }
 
 SOCKADDR_IN ResolveAddress(const CString& strName, WORD wPort) {

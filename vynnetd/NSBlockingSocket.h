@@ -74,6 +74,9 @@ class CNSBlockingSocket : public CObject {
 SOCKADDR_IN ResolveAddress(const CString& strName, WORD wPort);
 // Every address a name stands for (network order), found in the same three places.
 std::vector<ULONG> ResolveAllAddresses(const CString& strName);
+// The address a name stands for without asking the name service: a dotted name as it is, else
+// the dotted address of [IPADDR] <name>; none when neither gives one.
+std::vector<ULONG> ResolveWithoutNameService(const CString& strName);
 // A dotted address, or INADDR_NONE.
 ULONG NSDottedAddress(const CString& strText);
 CString NSDottedText(ULONG addrNet);

@@ -15,7 +15,13 @@ bool IsLoopback(ULONG addrNet) { return addrNet == htonl(INADDR_LOOPBACK); }
 
 }  // namespace
 
-CNSPeerCheck::CNSPeerCheck(NameSource names) : m_names(std::move(names)) {
+CNSPeerCheck::CNSPeerCheck(NameSource names)
+    : CNSPeerCheck(std::move(names), ResolveWithoutNameService, ResolveAllAddresses) {}
+
+CNSPeerCheck::CNSPeerCheck(NameSource names, Lookup withoutNameService, Lookup withNameService)
+    : m_names(std::move(names)),
+      m_withoutNameService(std::move(withoutNameService)),
+      m_withNameService(std::move(withNameService)) {
   m_resolver.SetThreadName(u"NetSrv PeerResolver");
   m_resolver.BeginThread(ResolverThread, TRUE, this);
 }
@@ -31,21 +37,25 @@ UINT CNSPeerCheck::ResolverThread(LPVOID pThread) {
 
 void CNSPeerCheck::RunResolver() {
   while (m_resolver.GetThreadAutoDelete()) {
-    std::set<ULONG> known = Resolve();
-    {
-      const std::lock_guard lock(m_lock);
-      m_known = std::move(known);
-    }
+    const std::vector<CString> names = m_names();
+    std::set<ULONG> known;
+    for (const CString& name : names)
+      for (ULONG addr : m_withoutNameService(name)) known.insert(addr);
+    Publish(known, false);
+    for (const CString& name : names)
+      for (ULONG addr : m_withNameService(name)) known.insert(addr);
+    Publish(std::move(known), true);
     // The minute's end, an address that did not match meanwhile, or the end of the check.
     m_resolver.WaitEvent(kRefreshInterval);
   }
 }
 
-std::set<ULONG> CNSPeerCheck::Resolve() const {
-  std::set<ULONG> known;
-  for (const CString& name : m_names())
-    for (ULONG addr : ResolveAllAddresses(name)) known.insert(addr);
-  return known;
+void CNSPeerCheck::Publish(std::set<ULONG> known, bool bReplace) {
+  const std::lock_guard lock(m_lock);
+  if (bReplace)
+    m_known = std::move(known);
+  else
+    m_known.insert(known.begin(), known.end());
 }
 
 bool CNSPeerCheck::Allows(ULONG addrNet) {

@@ -1,7 +1,9 @@
 // Which computers a listener accepts: 127.0.0.1, and the addresses of the names the service
 // gives (the registered projects' servers, the proxy servers, [NETZ] NET_CLIENTS). The names
 // are resolved on a thread of the check's own, once a minute and again after an address that
-// did not match, so that a check never waits for a name server.
+// did not match, so that a check never waits for a name server. Each round first lets in what
+// needs no name server (dotted names, [IPADDR] addresses), so that a slow name server does not
+// keep the computers the settings name out.
 #pragma once
 
 #include <functional>
@@ -16,10 +18,13 @@
 class CNSPeerCheck {
  public:
   using NameSource = std::function<std::vector<CString>()>;
+  using Lookup = std::function<std::vector<ULONG>(const CString&)>;
 
   // The name source is asked from the start, on the check's thread, until the check is
   // stopped or deleted.
   explicit CNSPeerCheck(NameSource names);
+  // With the lookups given in place of ResolveWithoutNameService and ResolveAllAddresses.
+  CNSPeerCheck(NameSource names, Lookup withoutNameService, Lookup withNameService);
   ~CNSPeerCheck();
   CNSPeerCheck(const CNSPeerCheck&) = delete;
   CNSPeerCheck& operator=(const CNSPeerCheck&) = delete;
@@ -37,9 +42,11 @@ class CNSPeerCheck {
  private:
   static UINT ResolverThread(LPVOID pThread);
   void RunResolver();
-  std::set<ULONG> Resolve() const;
+  void Publish(std::set<ULONG> known, bool bReplace);
 
   NameSource m_names;
+  Lookup m_withoutNameService;
+  Lookup m_withNameService;
   std::mutex m_lock;
   std::set<ULONG> m_known;
   std::map<ULONG, DWORD> m_lastRefusalLog;

@@ -80,7 +80,8 @@ struct ServerAndClient : Net {
     EXPECT_EQ(b->Ask("advise rtB Anlage VYNB VYNA - 0", "advised"), "advised rtB 1");
     const size_t from = a->LineCount();
     b->Send("send Anlage S 77 0 hello");
-    EXPECT_EQ(a->WaitLine("recv", from), "recv rtA VYNB Anlage S 77 0 hello");
+    EXPECT_EQ(a->WaitLine("recv", from), "recv rtA VYNB Anlage S 77 0 hello")
+        << "A:\n" << a->Output() << "B:\n" << b->Output();
   }
 };
 

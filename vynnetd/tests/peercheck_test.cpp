@@ -52,6 +52,25 @@ TEST(PeerCheck, AStrangerIsRefusedAtOnceWhileTheNamesStillResolve) {
   EXPECT_TRUE(WaitFor([&] { return peers.Allows(Address("127.0.0.5")); }));
 }
 
+// A name server that answers late must not keep out a computer whose address is known without
+// it: its first links would be refused and what it sent on them lost.
+TEST(PeerCheck, AComputerKnownWithoutTheNameServerIsLetInWhileTheNameServerHasNotAnswered) {
+  CNSWinsock winsock;
+  Gate nameServer;
+  CNSPeerCheck peers(
+      [] { return std::vector<CString>{CString(u"VYNQ")}; },
+      [](const CString& name) { return name == u"VYNQ" ? std::vector<ULONG>{Address("127.0.0.8")} : std::vector<ULONG>{}; },
+      [&](const CString&) {
+        nameServer.Names();
+        return std::vector<ULONG>{Address("127.0.0.9")};
+      });
+  EXPECT_TRUE(WaitFor([&] { return peers.Allows(Address("127.0.0.8")); }));
+  EXPECT_FALSE(peers.Allows(Address("127.0.0.9")));
+  nameServer.Open({});
+  EXPECT_TRUE(WaitFor([&] { return peers.Allows(Address("127.0.0.9")); }));
+  EXPECT_TRUE(peers.Allows(Address("127.0.0.8")));
+}
+
 TEST(PeerCheck, AnAddressThatDidNotMatchHasTheNamesResolvedAgain) {
   CNSWinsock winsock;
   std::mutex lock;

@@ -172,52 +172,99 @@ T W::ToInteger(LONG nIndex) const {
   return vyn::VariantToInteger<T>(Element(nIndex, holder));
 }
 
+namespace {
+
+// The variant type a number of T is stored as (a char as an int), and its member there.
 template <class T>
-bool W::SetNumber(T value, bool bHyst, LONG nIndex) {
-  QV_CVariant holder;
-  const VARIANT* pOld = Element(nIndex, holder);
-  if (pOld == nullptr) return false;
-  if (pOld->vt != VT_EMPTY) {
-    if constexpr (std::is_floating_point_v<T>) {
-      const double dNew = value;
-      const T old = static_cast<T>(c_funktionVariantToDouble(pOld));
-      const double dOld = old;
-      if (IsDoubleEqual(dNew, dOld)) return false;
-      if (bHyst) {
-        if (!IsDoubleGreater(dNew, dOld)) {
-          const T bound = static_cast<T>(old - static_cast<T>(GetHystereseMinus()));
-          if (IsDoubleGreaterEqual(dNew, bound)) return false;
-        } else {
-          const T bound = static_cast<T>(old + static_cast<T>(GetHysteresePlus()));
-          if (IsDoubleLessEqual(dNew, bound)) return false;
-        }
-      }
-    } else {
-      const T old = vyn::VariantToInteger<T>(pOld);
-      if (value == old) return false;
-      if (bHyst) {
-        const bool bUp = old < value;
-        const T h = vyn::TruncateToInteger<T>(bUp ? GetHysteresePlus() : GetHystereseMinus());
-        // Worked out in 64 bits: a difference the type cannot hold is taken as beyond the band.
-        const LONGLONG d = bUp ? static_cast<LONGLONG>(value) - old : static_cast<LONGLONG>(old) - value;
-        const bool bBeyond = d > static_cast<LONGLONG>(std::numeric_limits<T>::max());
-        if (!bBeyond && static_cast<LONGLONG>(h) >= d) return false;
+constexpr VARTYPE OwnVarType() {
+  if constexpr (std::is_same_v<T, char> || std::is_same_v<T, int>) return VT_I4;
+  if constexpr (std::is_same_v<T, BYTE>) return VT_UI1;
+  if constexpr (std::is_same_v<T, SHORT>) return VT_I2;
+  if constexpr (std::is_same_v<T, WORD>) return VT_UI2;
+  if constexpr (std::is_same_v<T, DWORD>) return VT_UI4;
+  if constexpr (std::is_same_v<T, float>) return VT_R4;
+  if constexpr (std::is_same_v<T, double>) return VT_R8;
+}
+
+template <class T, class V>
+auto& OwnMember(V& var) {
+  if constexpr (OwnVarType<T>() == VT_I4) return var.lVal;
+  if constexpr (OwnVarType<T>() == VT_UI1) return var.bVal;
+  if constexpr (OwnVarType<T>() == VT_I2) return var.iVal;
+  if constexpr (OwnVarType<T>() == VT_UI2) return var.uiVal;
+  if constexpr (OwnVarType<T>() == VT_UI4) return var.ulVal;
+  if constexpr (OwnVarType<T>() == VT_R4) return var.fltVal;
+  if constexpr (OwnVarType<T>() == VT_R8) return var.dblVal;
+}
+
+// A value read as T, as the general conversions read it; a variant of T's own type, the
+// usual case of a driver's channel, straight from its member.
+template <class T>
+T NumberOf(const VARIANT& var) {
+  if (var.vt == OwnVarType<T>()) return static_cast<T>(OwnMember<T>(var));
+  if constexpr (std::is_floating_point_v<T>)
+    return static_cast<T>(c_funktionVariantToDouble(&var));
+  else
+    return vyn::VariantToInteger<T>(&var);
+}
+
+// The variant's own assignment (a VT_BOOL or VT_ERROR value keeps its type); a variant of T's
+// own type, where that assignment only stores the member, gets the member straight.
+template <class T>
+void StoreNumber(QV_CVariant& var, T value) {
+  if (var.vt == OwnVarType<T>())
+    OwnMember<T>(var) = value;
+  else if constexpr (std::is_same_v<T, char>)
+    var = static_cast<int>(value);
+  else
+    var = value;
+}
+
+}  // namespace
+
+template <class T>
+bool W::IsNewNumber(const VARIANT& old, T value, bool bHyst) const {
+  if (old.vt == VT_EMPTY) return true;
+  const T oldValue = NumberOf<T>(old);
+  if constexpr (std::is_floating_point_v<T>) {
+    const double dNew = value;
+    const double dOld = oldValue;
+    if (IsDoubleEqual(dNew, dOld)) return false;
+    if (bHyst) {
+      if (!IsDoubleGreater(dNew, dOld)) {
+        const T bound = static_cast<T>(oldValue - static_cast<T>(GetHystereseMinus()));
+        if (IsDoubleGreaterEqual(dNew, bound)) return false;
+      } else {
+        const T bound = static_cast<T>(oldValue + static_cast<T>(GetHysteresePlus()));
+        if (IsDoubleLessEqual(dNew, bound)) return false;
       }
     }
+  } else {
+    if (value == oldValue) return false;
+    if (bHyst) {
+      const bool bUp = oldValue < value;
+      const T h = vyn::TruncateToInteger<T>(bUp ? GetHysteresePlus() : GetHystereseMinus());
+      // Worked out in 64 bits: a difference the type cannot hold is taken as beyond the band.
+      const LONGLONG d = bUp ? static_cast<LONGLONG>(value) - oldValue : static_cast<LONGLONG>(oldValue) - value;
+      const bool bBeyond = d > static_cast<LONGLONG>(std::numeric_limits<T>::max());
+      if (!bBeyond && static_cast<LONGLONG>(h) >= d) return false;
+    }
   }
+  return true;
+}
+
+template <class T>
+bool W::SetNumber(T value, bool bHyst, LONG nIndex) {
   if (!bIsArray()) {
-    // The variant's own assignment: a VT_BOOL or VT_ERROR value keeps its type.
-    if constexpr (std::is_same_v<T, char>)
-      m_Wert = static_cast<int>(value);
-    else
-      m_Wert = value;
+    if (!IsNewNumber(m_Wert, value, bHyst)) return false;
+    StoreNumber(m_Wert, value);
     return true;
   }
+  QV_CVariant holder;
+  const VARIANT* pOld = Element(nIndex, holder);
+  if (pOld == nullptr || !IsNewNumber(*pOld, value, bHyst)) return false;
   QV_CVariant element;
-  if constexpr (std::is_same_v<T, char>)
-    element = static_cast<int>(value);
-  else
-    element = value;
+  StoreNumber(element, value);
   return StoreElement(element, nIndex);
 }
 

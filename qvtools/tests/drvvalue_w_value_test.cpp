@@ -139,6 +139,56 @@ TEST(WValue, StoredVariantTypesOfTheNumericSetters) {
   EXPECT_EQ(b.GetWert().boolVal, VARIANT_FALSE);
 }
 
+// A setter finding a value of its own type compares and overwrites that value; one finding
+// another type compares by the general conversion and stores its own type.
+TEST(WValue, NumericSettersCompareTheOldValueOfTheirOwnOrAnotherType) {
+  struct Case {
+    std::function<bool(W&, int)> set;  // sets the number n of the setter's type
+    VARTYPE vt;
+  };
+  const Case cases[] = {
+      {[](W& w, int n) { return w.SetWert(static_cast<char>(n)); }, VT_I4},
+      {[](W& w, int n) { return w.SetWert(static_cast<BYTE>(n)); }, VT_UI1},
+      {[](W& w, int n) { return w.SetWert(static_cast<SHORT>(n)); }, VT_I2},
+      {[](W& w, int n) { return w.SetWert(static_cast<WORD>(n)); }, VT_UI2},
+      {[](W& w, int n) { return w.SetWert(n); }, VT_I4},
+      {[](W& w, int n) { return w.SetWert(static_cast<DWORD>(n)); }, VT_UI4},
+      {[](W& w, int n) { return w.SetWert(static_cast<float>(n)); }, VT_R4},
+      {[](W& w, int n) { return w.SetWert(static_cast<double>(n)); }, VT_R8},
+  };
+  for (const Case& c : cases) {
+    W own(QV_TYPE_DINT);
+    EXPECT_TRUE(c.set(own, 7));
+    EXPECT_FALSE(c.set(own, 7));
+    EXPECT_TRUE(c.set(own, 9));
+    EXPECT_EQ(own.GetWert().vt, c.vt);
+    EXPECT_EQ(own.COleVariantToDouble(), 9);
+
+    W other(QV_TYPE_DINT);
+    if (c.vt == VT_R8)
+      other.SetWert(9.0f);
+    else
+      other.SetWert(9.0);
+    EXPECT_FALSE(c.set(other, 9));
+    EXPECT_NE(other.GetWert().vt, c.vt);
+    EXPECT_TRUE(c.set(other, 8));
+    EXPECT_EQ(other.GetWert().vt, c.vt);
+    EXPECT_EQ(other.COleVariantToDouble(), 8);
+  }
+  // The old value is read as the setter's type: 300 held as an int is 44 as a char.
+  W narrowed;
+  narrowed.SetWert(300);
+  EXPECT_FALSE(narrowed.SetWert(static_cast<char>(44)));
+  EXPECT_EQ(narrowed.GetWert().lVal, 300);
+  EXPECT_TRUE(narrowed.SetWert(static_cast<char>(45)));
+  EXPECT_EQ(narrowed.GetWert().lVal, 45);
+  // An old float as a double: 2.9 reads as the integer 2.
+  W truncated;
+  truncated.SetWert(2.9);
+  EXPECT_FALSE(truncated.SetWert(static_cast<WORD>(2)));
+  EXPECT_EQ(truncated.GetWert().vt, VT_R8);
+}
+
 TEST(WValue, BoolAndTextSettersCompareTheOldValue) {
   W w;
   w.SetWert(2.0);

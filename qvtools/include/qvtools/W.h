@@ -222,6 +222,10 @@ class W : public CObject {
   static constexpr UINT kPlainHeaderBytes = 18;
   template <class T>
   bool SetNumber(T value, bool bHyst, LONG nIndex);
+  // Whether value replaces old: old is empty, or value differs from it (beyond the hysteresis
+  // band with bHyst).
+  template <class T>
+  bool IsNewNumber(const VARIANT& old, T value, bool bHyst) const;
   template <class T>
   T ToInteger(LONG nIndex) const;
   bool SetText(LPCTSTR pszValue, LONG nIndex);

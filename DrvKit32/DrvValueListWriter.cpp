@@ -87,11 +87,14 @@ CPlainValueListWriter::CPlainValueListWriter(WORD wProjectVersion) : m_wProjectV
   m_bUsable = Write({&sample}, written, nRecords) && written == stored;
 }
 
-bool CPlainValueListWriter::IsPlain(const WS& value) {
+bool CPlainValueListWriter::IsPlain(const WS& value) { return PlainPayloadSize(value) >= 0; }
+
+int CPlainValueListWriter::PlainPayloadSize(const WS& value) {
   const CAddressInfo* pAddress = value.GetAddressInfo();
-  return typeid(value) == typeid(WS) && W::NumberPayloadSize(value.GetWert().vt) >= 0 &&
-         pAddress != nullptr && typeid(*pAddress) == typeid(CAddressInfo) &&
-         pAddress->CAddressInfo::GetTrbDaten() == nullptr;
+  if (typeid(value) != typeid(WS) || pAddress == nullptr || typeid(*pAddress) != typeid(CAddressInfo) ||
+      pAddress->CAddressInfo::GetTrbDaten() != nullptr)
+    return -1;
+  return W::NumberPayloadSize(value.GetWert().vt);
 }
 
 bool CPlainValueListWriter::Write(const std::vector<WS*>& values, std::vector<BYTE>& bytes, size_t& nRecords) const {
@@ -105,8 +108,9 @@ bool CPlainValueListWriter::Write(const std::vector<WS*>& values, std::vector<BY
   p = std::copy(frame.head.begin(), frame.head.end(), p);
   p = std::copy(count, count + nCount, p);
   for (WS* pValue : values) {
-    if (!IsPlain(*pValue)) return false;
-    PutRecord(*pValue, p);
+    const int nPayload = PlainPayloadSize(*pValue);
+    if (nPayload < 0) return false;
+    PutRecord(*pValue, static_cast<size_t>(nPayload), p);
   }
   p = std::copy(frame.word.begin(), frame.word.end(), p);
   bytes.resize(static_cast<size_t>(p - bytes.data()));
@@ -116,7 +120,7 @@ bool CPlainValueListWriter::Write(const std::vector<WS*>& values, std::vector<BY
 // As the list stores a WS: its flag, the value's record, the channel's fields and the address
 // description's record. The class is WS and the description a CAddressInfo: their fields are
 // read without the virtual calls.
-void CPlainValueListWriter::PutRecord(WS& value, BYTE*& p) const {
+void CPlainValueListWriter::PutRecord(WS& value, size_t nPayload, BYTE*& p) const {
   const VARIANT& var = value.GetWert();
   PutLE<BYTE>(p, 1);
   PutLE<WORD>(p, value.GetDataType());
@@ -125,8 +129,10 @@ void CPlainValueListWriter::PutRecord(WS& value, BYTE*& p) const {
   PutLE<WORD>(p, value.GetTimeMilliSek());
   PutLE<WORD>(p, value.GetTelegrNr());
   PutLE<WORD>(p, var.vt);
-  const int nPayload = W::NumberPayloadSize(var.vt);
-  for (int i = 0; i < nPayload; ++i) *p++ = static_cast<BYTE>(var.ullVal >> (8 * i));
+  // All 8 bytes of the payload are written, its size counted: the fields behind it overwrite
+  // the rest.
+  PutLE<ULONGLONG>(p, var.ullVal);
+  p -= kMaxPayloadBytes - nPayload;
   PutLE<DWORD>(p, value.GetKanalNummer());
   PutLE<DWORD>(p, value.dwGetArrSize());
   PutLE<WORD>(p, value.GetPrimType());

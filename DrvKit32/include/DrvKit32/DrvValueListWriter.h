@@ -38,8 +38,11 @@ class CPlainValueListWriter {
   bool Write(const std::vector<WS*>& values, std::vector<BYTE>& bytes, size_t& nRecords) const;
 
  private:
-  // The record of one value (with the list's WS flag before it) at p, which then stands behind it.
-  void PutRecord(WS& value, BYTE*& p) const;
+  // The size of the channel's number payload when its record has the plain form, else -1.
+  static int PlainPayloadSize(const WS& value);
+  // The record of one value (with the list's WS flag before it) at p, which then stands behind
+  // it; nPayload is the size of its number payload.
+  void PutRecord(WS& value, size_t nPayload, BYTE*& p) const;
 
   WORD m_wProjectVersion;
   // The address description's version tag: its bytes, of which the first m_nAddressTag count.

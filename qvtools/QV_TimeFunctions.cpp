@@ -88,14 +88,14 @@ void StampRecord(BYTE* record, std::size_t seconds, std::size_t milliseconds, st
 
 // The daylight flag of a second. Stamping runs many times a second (a driver stamps every
 // value), so each thread keeps the flag of the last second it stamped while the zone's rule
-// stands.
+// stands; initial-exec, so that a stamp reads it without a call.
 short DaylightFlag(LONGLONG seconds) {
   struct Stamped {
     LONGLONG seconds = -1;
     DWORD generation = 0;
     short dstflag = 0;
   };
-  thread_local Stamped last;
+  thread_local Stamped last __attribute__((tls_model("initial-exec")));
   const DWORD generation = vyn::TimeZoneGeneration();
   if (last.seconds != seconds || last.generation != generation) {
     last.dstflag = CLTime(CTime(seconds)).GetDST();

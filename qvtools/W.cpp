@@ -386,19 +386,23 @@ void W::SetDrvTime(const _timeb& tb) {
     SetDrvTime();
     return;
   }
-  m_dwTimeSek = tb.time;
-  m_wTimeMilliSek = tb.millitm;
-  if (tb.dstflag == 0)
-    m_ui64Status |= QV_STATUS_NO_DST;
-  else
-    m_ui64Status &= ~QV_STATUS_NO_DST;
+  StoreDrvTime(tb);
 }
 
 void W::SetDrvTime() {
   _timeb tb{};
   dos_Zeit_ftime(&tb);
   if (tb.time == 0) tb.time = 1;  // the clock stands at the epoch: still a stamp, not a loop
-  SetDrvTime(tb);
+  StoreDrvTime(tb);
+}
+
+void W::StoreDrvTime(const _timeb& tb) {
+  m_dwTimeSek = tb.time;
+  m_wTimeMilliSek = tb.millitm;
+  if (tb.dstflag == 0)
+    m_ui64Status |= QV_STATUS_NO_DST;
+  else
+    m_ui64Status &= ~QV_STATUS_NO_DST;
 }
 
 BOOL W::ShouldReInitialize(const W* pOther) const { return pOther == nullptr || pOther->m_wDatenart != m_wDatenart; }

@@ -229,6 +229,8 @@ class W : public CObject {
   template <class T>
   T ToInteger(LONG nIndex) const;
   bool SetText(LPCTSTR pszValue, LONG nIndex);
+  // A stamp of seconds other than 0, stored; inline, so that a stamp makes no further call.
+  inline void StoreDrvTime(const _timeb& tb);
   // COleVariantToDouble of any value but a single double.
   double ConvertToDouble(LONG nIndex) const;
   void MakeCy();

@@ -347,7 +347,8 @@ bool W::ReadPlainRecord(const BYTE*& p) {
   const BYTE* pType = q + kPlainHeaderBytes;
   const VARTYPE vt = vyn::TakeLE<WORD>(pType);
   const int nPayload = W::NumberPayloadSize(vt);
-  if (nPayload < 0 || (m_Wert.vt != VT_EMPTY && !vyn::HoldsPlainPayload(m_Wert.vt))) return false;
+  // The value replaced must own nothing: it is of a type that this reading makes too.
+  if (nPayload < 0 || W::NumberPayloadSize(m_Wert.vt) < 0) return false;
   m_wDatenart = vyn::TakeLE<WORD>(q);
   m_ui64Status = vyn::TakeLE<ULONGLONG>(q);
   m_dwTimeSek = vyn::TakeLE<DWORD>(q);

@@ -281,9 +281,15 @@ bool WS::ReadPlainRecord(CArchive& ar) {
   UINT nHave = 0;
   const BYTE* const pStart = ar.PeekBuffered(kMaxBytes, nHave);
   if (nHave < kMaxBytes) return false;
-  const BYTE* pFields = pStart;
-  if (!W::ReadPlainRecord(pFields)) return false;
-  const BYTE* q = pFields;
+  const BYTE* p = pStart;
+  if (!ReadPlainRecord(p)) return false;
+  ar.SkipBuffered(static_cast<UINT>(p - pStart));
+  return true;
+}
+
+bool WS::ReadPlainRecord(const BYTE*& p) {
+  const BYTE* q = p;
+  if (!W::ReadPlainRecord(q)) return false;
   m_dwKanalNummer = vyn::TakeLE<DWORD>(q);
   m_dwArrSize = vyn::TakeLE<DWORD>(q);
   m_wPrimType = vyn::TakeLE<WORD>(q);
@@ -291,7 +297,7 @@ bool WS::ReadPlainRecord(CArchive& ar) {
   m_dfHysteresePlus = std::bit_cast<double>(vyn::TakeLE<ULONGLONG>(q));
   m_byPrioritaet = vyn::TakeLE<BYTE>(q);
   if (!m_pAddressInfo->ReadPlainRecord(q)) return false;
-  ar.SkipBuffered(static_cast<UINT>(q - pStart));
+  p = q;
   return true;
 }
 

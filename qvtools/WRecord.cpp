@@ -9,7 +9,10 @@
 #include "qvtools/QV_RecordWriter.h"
 #include "qvtools/W.h"
 
-int W::NumberPayloadSize(VARTYPE vt) {
+namespace {
+
+// W::NumberPayloadSize, inline for the readers and writers of this file.
+constexpr int PayloadBytes(VARTYPE vt) {
   switch (vt) {
     case VT_I1:
     case VT_UI1:
@@ -38,8 +41,6 @@ int W::NumberPayloadSize(VARTYPE vt) {
       return -1;
   }
 }
-
-namespace {
 
 // Arrays nested in array elements deeper than this are a damaged record, not a stack overflow.
 constexpr int kMaxArrayDepth = 32;
@@ -168,7 +169,7 @@ void LoadPayload(CArchive& ar, VARIANT& var) {
     if (ar.Read(bstr, nBytes) != nBytes) AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     return;
   }
-  switch (W::NumberPayloadSize(var.vt)) {
+  switch (PayloadBytes(var.vt)) {
     case 1:
       ar >> var.bVal;
       break;
@@ -324,10 +325,12 @@ _SROHWERT GetRohwert(const BYTE* p, WORD wType) {
 
 }  // namespace
 
+int W::NumberPayloadSize(VARTYPE vt) { return PayloadBytes(vt); }
+
 void W::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     // A number's variant record goes into the same record as the fields before it.
-    const int nPayload = W::NumberPayloadSize(m_Wert.vt);
+    const int nPayload = PayloadBytes(m_Wert.vt);
     QV_CRecordWriter<kPlainRecordBytes> fields(ar);
     fields << m_wDatenart << m_ui64Status << m_dwTimeSek << m_wTimeMilliSek << m_wTelegrNr;
     if (nPayload >= 0) {
@@ -346,8 +349,9 @@ bool W::ReadPlainRecord(const BYTE*& p) {
   const BYTE* q = p;
   const BYTE* pType = q + kPlainHeaderBytes;
   const VARTYPE vt = vyn::TakeLE<WORD>(pType);
-  const int nPayload = W::NumberPayloadSize(vt);
-  if (nPayload < 0 || (m_Wert.vt != VT_EMPTY && !vyn::HoldsPlainPayload(m_Wert.vt))) return false;
+  const int nPayload = PayloadBytes(vt);
+  // The value replaced must own nothing: it is of a type that this reading makes too.
+  if (nPayload < 0 || PayloadBytes(m_Wert.vt) < 0) return false;
   m_wDatenart = vyn::TakeLE<WORD>(q);
   m_ui64Status = vyn::TakeLE<ULONGLONG>(q);
   m_dwTimeSek = vyn::TakeLE<DWORD>(q);

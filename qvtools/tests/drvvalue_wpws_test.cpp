@@ -36,6 +36,9 @@ const Bytes kWRecord = {0x03, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0, 0x02,
                         0x05, 0x00, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F};
 // The address description: net 1, data block 2, offset 3, bit 4, no driver data.
 const Bytes kAddressRecord = {0x64, 0x19, 0x01, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0};
+// The WS fields of channel 0x20: array size 1, primary type 34, hysteresis 0.5 and 2.0, priority 9.
+const Bytes kWSFields = {0x20, 0, 0, 0, 0x01, 0, 0, 0, 0x22, 0x00, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F,
+                         0, 0, 0, 0, 0, 0, 0x00, 0x40, 0x09};
 
 TEST(WP, DefaultsAndConstruction) {
   _timeb before{};
@@ -123,10 +126,7 @@ TEST(WS, DefaultsAndRecordLaidOutByHand) {
   ws.SetHysteresePlus(2.0);
   ws.GetSetPrioritaet() = 9;
   ws.IncAdviseCnt();  // not in the record
-  const Bytes expected = Concat({kWRecord,
-                                 {0x20, 0, 0, 0, 0x01, 0, 0, 0, 0x22, 0x00, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F, 0, 0, 0,
-                                  0, 0, 0, 0x00, 0x40, 0x09},
-                                 kAddressRecord});
+  const Bytes expected = Concat({kWRecord, kWSFields, kAddressRecord});
   EXPECT_EQ(Stored([&](CArchive& ar) { ws.Serialize(ar); }), expected);
 
   WS back;
@@ -140,6 +140,35 @@ TEST(WS, DefaultsAndRecordLaidOutByHand) {
   EXPECT_EQ(back.wGetNetAdr(), 1);
   EXPECT_EQ(back.bGetBitNr(), 4);
   EXPECT_TRUE(back == ws);
+}
+
+// The byte form reads a record from exactly its bytes, as Serialize reads it, and stands behind
+// it; a record of another form is refused where it stands.
+TEST(WS, ARecordReadFromItsBytesEqualsTheArchivesRead) {
+  const Bytes record = Concat({kWRecord, kWSFields, kAddressRecord});
+  WS fromArchive;
+  Loaded(record, [&](CArchive& ar) { fromArchive.Serialize(ar); });
+  const std::unique_ptr<BYTE[]> exact(new BYTE[record.size()]);  // nothing behind the record
+  std::copy(record.begin(), record.end(), exact.get());
+  const BYTE* p = exact.get();
+  WS fromBytes;
+  ASSERT_TRUE(fromBytes.ReadPlainRecord(p));
+  EXPECT_EQ(p, exact.get() + record.size());
+  EXPECT_TRUE(fromBytes == fromArchive);
+  EXPECT_EQ(fromBytes.GetKanalNummer(), 0x20u);
+  EXPECT_EQ(fromBytes.GetPrimType(), 34);
+  EXPECT_EQ(fromBytes.GetHystereseMinus(), 0.5);
+  EXPECT_EQ(fromBytes.GetHysteresePlus(), 2.0);
+  EXPECT_EQ(fromBytes.GetSetPrioritaet(), 9);
+  EXPECT_EQ(fromBytes.GetTimeMilliSek(), 2);
+
+  const CAddressInfo address(1, 2, 3, 4, nullptr);
+  WS text(QV_TYPE_STRING, 0x20, &address, 34, _T("text"), 1);
+  const Bytes textRecord = Stored([&](CArchive& ar) { text.Serialize(ar); });
+  const BYTE* q = textRecord.data();
+  WS refused;
+  EXPECT_FALSE(refused.ReadPlainRecord(q));
+  EXPECT_EQ(q, textRecord.data());
 }
 
 TEST(WS, EveryPrefixOfARecordRaisesTheArchiveException) {

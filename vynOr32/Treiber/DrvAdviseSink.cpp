@@ -108,25 +108,22 @@ bool ScanPlainRecords(const BYTE* p, const BYTE* pEnd, ULONGLONG nCount, std::si
   return pEnd - p >= 2;  // the list word
 }
 
-// Reads a list's records one by one into the one value it hands out, as the list reads them.
+// Reads a checked list's records one by one, straight from its bytes, into the one value it
+// hands out: the check proved every record plain and whole, so each reads as the list reads it.
 class CPlainRecordReader final : public CVerbindungsListe::CRecordReader {
  public:
-  CPlainRecordReader(const BYTE* pRecords, const BYTE* pEnd, QV_CSerialize& context)
-      : m_file(const_cast<BYTE*>(pRecords), static_cast<UINT>(pEnd - pRecords)),
-        m_ar(&m_file, CArchive::load, sizeof m_buffer, m_buffer) {
-    m_ar.m_pDocument = &context;
-  }
-  const WS& Next() override {
-    BYTE byWS;
-    m_ar >> byWS;
-    if (!m_value.ReadPlainRecord(m_ar)) m_value.Serialize(m_ar);
-    return m_value;
+  explicit CPlainRecordReader(const BYTE* pRecords) : m_p(pRecords) {}
+  const WS* Next() override {
+    if (m_p == nullptr) return nullptr;
+    const BYTE* q = m_p + 1;  // behind the list's WS flag
+    // A record the check let through but the value refuses ends the reading, so that nothing
+    // is read from the wrong place.
+    m_p = m_value.ReadPlainRecord(q) ? q : nullptr;
+    return m_p != nullptr ? &m_value : nullptr;
   }
 
  private:
-  CMemFile m_file;
-  BYTE m_buffer[4096];
-  CArchive m_ar;
+  const BYTE* m_p;
   WS m_value;
 };
 
@@ -370,8 +367,7 @@ bool CDrvAdviseSink::DeliverPlainList(const CDrvRecord& record, CProjektRT& proj
   // The list's own: a list that arrives while this one is delivered is checked too.
   std::vector<DWORD> channels;
   if (!TakeCount(p, pEnd, nCount) || !ScanPlainRecords(p, pEnd, nCount, m_nAddressTag, channels)) return false;
-  QV_CSerialize context(nullptr, QV_CSerialize::NilUuid, wVersion);
-  CPlainRecordReader reader(p, pEnd, context);
+  CPlainRecordReader reader(p);
   return pListe->DeliverRecords(channels, reader, TRUE);
 }
 

@@ -419,7 +419,7 @@ BOOL CVerbindungsListe::DeliverRecords(const std::vector<DWORD>& channels, CReco
         dwKanal = channels[n];
         return true;
       },
-      [&](std::size_t) { return &reader.Next(); }, bFromDriver);
+      [&](std::size_t) { return reader.Next(); }, bFromDriver);
   return TRUE;
 }
 

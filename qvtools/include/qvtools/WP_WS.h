@@ -175,6 +175,10 @@ class WS : public W {
   // common form: a number value and a plain address description without driver data. False
   // for any other form; Serialize must then read the record, over what this may have filled in.
   bool ReadPlainRecord(CArchive& ar);
+  // The same from bytes that hold the whole record (the layout of PlainValueRecord.h, which a
+  // value list's check proves for each of its entries); p then stands behind it. False, p
+  // unmoved, for any other form, as above.
+  bool ReadPlainRecord(const BYTE*& p);
 
  private:
   // By size, so that no field leaves a gap: every advised channel has one.

@@ -246,6 +246,24 @@ TEST_F(DeliveryTest, TheSinkDeliversEveryValueOfAListInOrderAndNothingOfADamaged
   EXPECT_EQ(pSecond->GetStoredValue().GetTimeSek(), 1002u);
 }
 
+// A value without payload (empty, null, error, int, uint) is read like a number, and the values
+// behind it in the list are read and delivered as well.
+TEST_F(DeliveryTest, TheSinkDeliversTheValuesBehindOneWithoutPayload) {
+  CWinApp app{u"deliverytest"};
+  CVariableRT* pFirst = Advised(1);
+  CVariableRT* pSecond = Advised(2);
+  for (const VARTYPE vt : {VT_EMPTY, VT_NULL, VT_ERROR, VT_INT, VT_UINT}) {
+    heard.variables.clear();
+    std::unique_ptr<SL> pList = List({Value(1, 1.0, 1001), Value(2, 2.0, 1002 + vt)});
+    static_cast<VARIANT&>(static_cast<WS*>(pList->GetHead())->GetSetWert()).vt = vt;
+    EXPECT_EQ(SinkGets(StoredList(*pList)), S_OK) << vt;
+    EXPECT_EQ(heard.variables, (std::vector<CVariableRT*>{pFirst, pSecond})) << vt;
+    EXPECT_EQ(pFirst->GetStoredValue().GetTimeSek(), 1001u) << vt;
+    EXPECT_EQ(pSecond->GetStoredValue().GetTimeSek(), 1002u + vt) << vt;
+    EXPECT_EQ(Stored(pSecond), 2.0) << vt;
+  }
+}
+
 TEST_F(DeliveryTest, AListTheSinkGetsDuringADeliveryIsStoredBeforeTheNextOne) {
   CWinApp app{u"deliverytest"};
   CVariableRT* pVariable = Advised(1);

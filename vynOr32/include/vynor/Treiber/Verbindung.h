@@ -346,10 +346,11 @@ class CVerbindungsListe : public QV_CObListSync {
   // deletes the list (left empty when the values were taken over). fromDriver: the values
   // come from a driver of this computer. Always TRUE.
   BOOL DeliverValues(SL* pValues, BOOL bFromDriver);
-  // Hands out a list's values one at a time, each valid until the next.
+  // Hands out a list's values one at a time, each valid until the next; null for a value it
+  // cannot read, and then for the rest of the list.
   class CRecordReader {
    public:
-    virtual const class WS& Next() = 0;
+    virtual const class WS* Next() = 0;
 
    protected:
     ~CRecordReader() = default;

@@ -195,12 +195,14 @@ class KestrinStartOnly : public KestrinRun {
 
 TEST_F(KestrinStartOnly, TheProgramOutlivesTheProject) {
   ASSERT_TRUE(m_pLine1->IsRunning());
+  // Running in full, past the channel the runtime makes, before the project goes.
+  ASSERT_TRUE(app_test::PumpUntil([&] { return Logged("announced"); }));
   const HANDLE hProcess = OpenProcess(SYNCHRONIZE, FALSE, m_dwProgramId);
   ASSERT_NE(hProcess, nullptr);
   Exit();
   EXPECT_EQ(WaitForSingleObject(hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   Command("quit");
-  EXPECT_EQ(WaitForSingleObject(hProcess, 60000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(hProcess, 60000), WAIT_OBJECT_0) << PeerLog();
   CloseHandle(hProcess);
   EXPECT_FALSE(Logged("ended"));  // it quit by itself
 }

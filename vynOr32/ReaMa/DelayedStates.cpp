@@ -50,10 +50,6 @@ void CDelayedStateList::DropHolder(const CVarMatrixState* pHolder) {
   std::erase_if(m_entries, [&](const CEntry& e) { return e.pHolder == pHolder; });
 }
 
-BOOL CDelayedStateList::HasEntry(const CVarMatrixState* pHolder) const {
-  return std::any_of(m_entries.begin(), m_entries.end(), [&](const CEntry& e) { return e.pHolder == pHolder; });
-}
-
 // Entering a state may add or drop entries, so each due entry leaves the list before it is
 // entered.
 void CDelayedStateList::Check(CProjekt* pProjekt, DWORD dwNow) {

@@ -215,6 +215,12 @@ CGrenzWert::CGrenzWert(CProjekt* pProjekt, CVariableRT* pVariable) : CMatrix(pPr
   AfterLoad();
 }
 
+CGrenzWert* CGrenzWert::NewWithoutLimits() {
+  auto* pMatrix = new CGrenzWert();
+  pMatrix->KeepEmptyForGood();
+  return pMatrix;
+}
+
 LONG CGrenzWert::FindState(CVariableRT& variable, const W& value, LONG nCurrent, DWORD* pdwSeconds,
                            WORD* pwMilliseconds) {
   // Without states no limit is violated and no state dates the change: the value need not be

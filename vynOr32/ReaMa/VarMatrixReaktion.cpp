@@ -1,7 +1,6 @@
 // The reactions of CVarMatrixState: what a variable does when its value moves it from one
 // state of its matrix into another.
 #include <ctime>
-#include <typeinfo>
 
 #include "qvtools/QV_Host.h"
 #include "vynor/Alarme/DlgAllg.h"
@@ -53,22 +52,19 @@ CEintragListeAllg* EreignisListe(CProjektRT* pProjekt) {
 
 }  // namespace
 
-inline bool CVarMatrixState::IsSettledWithoutStates() const {
-  return !m_bStatusFirst && !m_bFirst && m_nCurrent == MATRIX_STATE_NONE && m_pMatrix != nullptr &&
-         m_pMatrix->GetStateCount() == 0 && typeid(*m_pMatrix) == typeid(CGrenzWert);
-}
-
-int CVarMatrixState::OnValue(const W& value, BOOL bLocal, int nFlag) {
-  // A limit-value matrix without states finds no state for any value and reads neither the
-  // value nor the variable: with the first evaluations done and no state current, a value
-  // leaves no state current, previous or reported, and is kept unless it acknowledges a write.
-  if (!IsSettledWithoutStates()) return EvaluateValue(value, bLocal, nFlag);
-  m_nPrevious = MATRIX_STATE_NONE;
-  m_nReported = MATRIX_STATE_NONE;
-  if (!value.IsPokeAck() && m_pVariable != nullptr) CacheValue(value);
-  // The full evaluation asks for the delayed-state list, which comes into being then.
-  CDelayedStateList::Get();
-  return 0;
+// The status evaluation finds no state and takes the value; the matrix is ready, so the first
+// value evaluation ends unless a delayed state of the holder waits (an earlier matrix's).
+void CVarMatrixState::EndFirstEvaluationsWithoutStates(const W& value) {
+  if (m_bStatusFirst) {
+    m_nStatusPrevious = m_nStatusCurrent;
+    if (m_pVariable != nullptr) {
+      m_nStatusCurrent = MATRIX_STATE_NONE;
+      if (m_nStatusPrevious != MATRIX_STATE_NONE) m_nStatusReported = MATRIX_STATE_NONE;
+      CacheStatusValue(value);
+    }
+    m_bStatusFirst = false;
+  }
+  if (m_bFirst && !CDelayedStateList::Get().HasEntry(this)) m_bFirst = false;
 }
 
 int CVarMatrixState::EvaluateValue(const W& value, BOOL bLocal, int nFlag) {

@@ -17,7 +17,7 @@ namespace {
 // The private matrix of every variable without an active limit value. It has no state, so no
 // evaluation writes to it and one object serves them all; it lives as long as the process.
 CMatrix& NoLimitsMatrix() {
-  static CMatrix* const pMatrix = new CGrenzWert();
+  static CMatrix* const pMatrix = CGrenzWert::NewWithoutLimits();
   return *pMatrix;
 }
 
@@ -80,7 +80,10 @@ CVarMatrixState::~CVarMatrixState() {
   ReleaseMatrix();
 }
 
+// The delayed-state list comes into being before the holder is complete, so it outlives every
+// holder, and a value's evaluation need not ask for it.
 void CVarMatrixState::InitAutomationPart() {
+  CDelayedStateList::Get();
   m_lastValue.Empty();
   InitAutomation(0, nullptr);
 }

@@ -37,7 +37,12 @@ class CDelayedStateList {
   void Drop(CVarMatrixState* pHolder, LONG nStateId);
   // Every entry of the holder goes (the holder is being destroyed).
   void DropHolder(const CVarMatrixState* pHolder);
-  BOOL HasEntry(const CVarMatrixState* pHolder) const;
+  // Inline, as a holder's first value evaluation asks; the list is mostly empty.
+  BOOL HasEntry(const CVarMatrixState* pHolder) const {
+    for (const CEntry& entry : m_entries)
+      if (entry.pHolder == pHolder) return TRUE;
+    return FALSE;
+  }
   // The entries of the project's variables whose delay has run out at dwNow enter their state.
   void Check(CProjekt* pProjekt, DWORD dwNow);
   const std::vector<CEntry>& GetEntries() const { return m_entries; }

@@ -81,6 +81,9 @@ class CGrenzWert : public CMatrix {
   // One limit state per active limit value of the variable, minima before maxima, each
   // group by ascending limit, variable minima first and variable maxima last.
   CGrenzWert(CProjekt* pProjekt, CVariableRT* pVariable);
+  // The matrix without states that the variables without an active limit value share; it
+  // stays empty for good.
+  static CGrenzWert* NewWithoutLimits();
 
   // The limit the value violates: the nearest violated minimum or maximum, where a variable
   // limit wins over a fixed one only when strictly nearer; MATRIX_STATE_NONE when none is.

@@ -223,6 +223,9 @@ class CMatrix : public QV_VBABaseCmdTarget {
   const CProjektVariable& GetVariableLink() const { return m_variableLink; }
 
   int GetStateCount() const { return static_cast<int>(m_states.size()); }
+  // The matrix has no state and gets none: the limit-value matrix that every variable without
+  // an active limit value shares (CGrenzWert::NewWithoutLimits).
+  bool IsEmptyForGood() const { return m_bEmptyForGood; }
   // Null outside 0 to count - 1.
   CZustand* GetStateAt(int nIndex) const;
   // The state or sub-state of an id; the empty state when the matrix has none.
@@ -322,10 +325,13 @@ class CMatrix : public QV_VBABaseCmdTarget {
   // Hands the state at the index to the function, which may delete it, and keeps the state
   // the function answers in its place.
   void TransformStateAt(int nIndex, const std::function<CZustand*(CZustand*)>& transform);
+  // For a matrix without states that no one gives a state.
+  void KeepEmptyForGood() { m_bEmptyForGood = true; }
 
  private:
   std::vector<std::unique_ptr<CZustand>> m_states;
   DWORD m_dwSummary = 0;
+  bool m_bEmptyForGood = false;
   CProjektVariable m_variableLink;
 };
 

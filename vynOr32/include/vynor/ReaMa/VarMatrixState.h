@@ -153,9 +153,15 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   friend class VarMatrixStateAccess;
 
   void InitAutomationPart();
-  // The first evaluations are done, no state is current and the matrix is the limit-value
-  // matrix without states: a value's evaluation changes nothing but the value kept.
-  bool IsSettledWithoutStates() const;
+  // No state is current and the matrix is the limit-value matrix that stays without states,
+  // which finds no state for any value, is always ready and reads neither the value nor the
+  // variable.
+  bool IsWithoutStates() const {
+    return m_nCurrent == MATRIX_STATE_NONE && m_pMatrix != nullptr && m_pMatrix->IsEmptyForGood();
+  }
+  // The pending first status and value evaluations against such a matrix, as the matrix
+  // makes them.
+  void EndFirstEvaluationsWithoutStates(const W& value);
   // OnValue's evaluation by the matrix.
   int EvaluateValue(const W& value, BOOL bLocal, int nFlag);
   void ReleaseMatrix();
@@ -195,6 +201,18 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   QV_CVariant m_statusValue;
   ULONGLONG m_qwStatusBits = 0;
 };
+
+// Inline, as every value of every variable comes here: a matrix without states finds no
+// state, so the value leaves no state current, previous or reported and reports nothing; it
+// is kept unless it acknowledges a write.
+inline int CVarMatrixState::OnValue(const W& value, BOOL bLocal, int nFlag) {
+  if (!IsWithoutStates()) return EvaluateValue(value, bLocal, nFlag);
+  if (m_bStatusFirst || m_bFirst) EndFirstEvaluationsWithoutStates(value);
+  m_nPrevious = MATRIX_STATE_NONE;
+  m_nReported = MATRIX_STATE_NONE;
+  if (!value.IsPokeAck() && m_pVariable != nullptr) CacheValue(value);
+  return 0;
+}
 
 // The limit state of the variable that a state id names (MATRIX_STATE_NONE: the variable's
 // current state) copied into state, its text the matrix's text for that state and the value

@@ -27,6 +27,11 @@ class VarMatrixStateAccess {
     holder.m_nStatusCurrent = nCurrent + 1;
   }
   static LONG StatusCurrent(const CVarMatrixState& holder) { return holder.m_nStatusCurrent; }
+  // A status state current and reported, as a status evaluation leaves them.
+  static void SetStatusState(CVarMatrixState& holder, LONG nStateId) {
+    holder.m_nStatusCurrent = nStateId;
+    holder.m_nStatusReported = nStateId;
+  }
   static BOOL Held(const CVarMatrixState& holder) { return holder.m_bHeld; }
 };
 
@@ -219,6 +224,39 @@ TEST_F(VarMatrixStateTest, AVariableWithoutLimitsEvaluatesEveryValueAsTheFullEva
       const int nFlag = nStep++ % 2;
       const int nShortened = shortened.OnValue(value, FALSE, nFlag);
       const int nFull = full.OnValue(value, FALSE, nFlag);
+      EXPECT_EQ(Shown(shortened, nShortened), Shown(full, nFull));
+    }
+  }
+}
+
+// A holder without limits ends its first status and value evaluations, from each state it can
+// be in before its first value, as the full evaluation ends them.
+TEST_F(VarMatrixStateTest, AVariableWithoutLimitsEndsItsFirstEvaluationsAsTheFullEvaluation) {
+  CVariableRT& plain = Variable(1, 0);
+  CVariableRT& other = Variable(2, 0);
+  OwnNoLimits matrix;
+  const std::vector<std::pair<const char*, std::function<void(CVarMatrixState&)>>> starts = {
+      {"fresh", [](CVarMatrixState&) {}},
+      {"no variable", [](CVarMatrixState& h) { h.SetVariable(nullptr); }},
+      {"a status state", [](CVarMatrixState& h) { VarMatrixStateAccess::SetStatusState(h, 1); }},
+      {"no variable, a status state",
+       [](CVarMatrixState& h) {
+         h.SetVariable(nullptr);
+         VarMatrixStateAccess::SetStatusState(h, 1);
+       }},
+      {"a delayed state waiting", [](CVarMatrixState& h) { CDelayedStateList::Get().Add(&h, 1, 100, 0); }},
+  };
+  const std::vector<W> values = {Number(12, 101, QV_STATUS_POKE_ACK), Number(10, 100), Number(11, 0)};
+  for (const auto& [pszStart, start] : starts) {
+    CVarMatrixState shortened(&plain);
+    ASSERT_TRUE(shortened.GetMatrix()->IsEmptyForGood());
+    CVarMatrixState full(&other, &matrix);
+    start(shortened);
+    start(full);
+    for (std::size_t n = 0; n < values.size(); ++n) {
+      SCOPED_TRACE(std::string(pszStart) + ", value " + std::to_string(n));
+      const int nShortened = shortened.OnValue(values[n], FALSE);
+      const int nFull = full.OnValue(values[n], FALSE);
       EXPECT_EQ(Shown(shortened, nShortened), Shown(full, nFull));
     }
   }

@@ -146,10 +146,17 @@ CArray<CVariableRT*, CVariableRT*>& CVariableRT::GetDependents() {
   return *pDependents;
 }
 
+// Nearly every value a driver delivers is a number of the type the variable holds already; it is
+// stored without a call.
 BOOL CVariableRT::SetValueW(const W* pValue) {
   if (pValue == nullptr) return FALSE;
+  if (!IsShownByElements() && StoreSameTypeNumber(*pValue)) return TRUE;
+  return StoreValue(*pValue);
+}
+
+BOOL CVariableRT::StoreValue(const W& value) {
   const ScreensDrawLock drawLock(*this);
-  m_value = *pValue;
+  m_value = value;
   return UpdateVariant();
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <thread>
 #include <utility>
@@ -114,6 +115,111 @@ TEST_F(VariableRTTest, ScalarStringAndArrayValuesAreScaled) {
   }
   EXPECT_FALSE(array.GetValue(dValue, 3));
   EXPECT_EQ(dValue, 0.0);
+}
+
+namespace {
+
+// A value of data type wType holding the variant, with a stamp and status of its own.
+W Holding(WORD wType, const VARIANT& variant, ULONGLONG ullStatus) {
+  W value(wType);
+  value.GetSetWert() = variant;
+  value.SetStatus(ullStatus);
+  value.SetTimeSek(static_cast<DWORD>(ullStatus & 0xFFFF) + 100);
+  value.SetTimeMilliSek(static_cast<WORD>(ullStatus % 1000));
+  value.SetTelegrNr(static_cast<WORD>(ullStatus % 7));
+  return value;
+}
+
+W Number(VARTYPE vt, LONGLONG llPayload, WORD wType, ULONGLONG ullStatus) {
+  VARIANT variant;
+  VariantInit(&variant);
+  variant.vt = vt;
+  variant.llVal = llPayload;
+  return Holding(wType, variant, ullStatus);
+}
+
+W Real(double dValue, WORD wType, ULONGLONG ullStatus) {
+  VARIANT variant;
+  VariantInit(&variant);
+  variant.vt = VT_R8;
+  variant.dblVal = dValue;
+  return Holding(wType, variant, ullStatus);
+}
+
+// Every kind of value a variable takes: empty, null, each number type, texts, a number in a
+// text type, a text in a number type, an array, a poke acknowledgement.
+std::vector<W> EveryKindOfValue() {
+  std::vector<W> values;
+  values.push_back(Holding(1, QV_CVariant(), 1));
+  VARIANT null;
+  VariantInit(&null);
+  null.vt = VT_NULL;
+  values.push_back(Holding(1, null, 2));
+  const VARTYPE numbers[] = {VT_I2,  VT_I4,  VT_R4,  VT_CY, VT_DATE, VT_ERROR, VT_BOOL, VT_I1,
+                             VT_UI1, VT_UI2, VT_UI4, VT_I8, VT_UI8,  VT_INT,   VT_UINT};
+  for (const VARTYPE vt : numbers) {
+    const LONGLONG llPayload = vt == VT_R4 ? 0x40A00000 : vt == VT_DATE ? 0x40E5F4C000000000 : -1234567 - vt;
+    values.push_back(Number(vt, llPayload, 1, 16 + vt));
+  }
+  values.push_back(Real(250.0, 1, 0x10));
+  values.push_back(Real(-0.0, 5, 0x11));
+  values.push_back(Real(std::numeric_limits<double>::quiet_NaN(), 5, 0x12));
+  values.push_back(Real(750.5, 1, QV_STATUS_POKE_ACK | 0x13));
+  values.push_back(Real(125.0, 12, 0x14));
+  values.push_back(Holding(12, QV_CVariant(u"open"), 0x15));
+  values.push_back(Holding(21, QV_CVariant(u"closed"), 0x16));
+  values.push_back(Holding(1, QV_CVariant(u"300"), 0x17));
+  W array(5);
+  EXPECT_TRUE(array.bCreateArray(3));
+  for (int n = 0; n < 3; ++n) array.SetWert(100.0 * (n + 1), false, n);
+  array.SetStatus(0x18);
+  values.push_back(array);
+  return values;
+}
+
+// The same type and the same bytes: a number's payload, a text, an array's shape and data.
+void ExpectSameVariant(const VARIANT& left, const VARIANT& right) {
+  ASSERT_EQ(left.vt, right.vt);
+  if (vyn::HoldsPlainPayload(left.vt))
+    EXPECT_EQ(std::memcmp(&left.llVal, &right.llVal, static_cast<size_t>(W::NumberPayloadSize(left.vt))), 0);
+  else
+    EXPECT_TRUE(vyn::VariantsEqual(left, right));
+}
+
+}  // namespace
+
+// Whatever a variable held before, a new value is stored and scaled as in a variable that held
+// none, bit for bit: in the measuring range and in a flat one.
+TEST_F(VariableRTTest, AValueStoredOverAnyOtherIsStoredAndScaledAsInAVariableThatHeldNone) {
+  const std::vector<W> values = EveryKindOfValue();
+  DWORD dwId = 1;
+  for (const bool bFlat : {false, true}) {
+    const auto make = [&]() -> CVariableRT& {
+      CVariableRT& variable = Scaled(dwId++);
+      variable.SetArraySizeOld(3);
+      if (bFlat) variable.SetSignalMax(0);
+      return variable;
+    };
+    for (const W& value : values) {
+      CVariableRT& fresh = make();
+      ASSERT_TRUE(fresh.SetValueW(&value));
+      for (const W& old : values) {
+        SCOPED_TRACE(testing::Message() << "flat " << bFlat << ", vt " << old.GetWert().vt << "/" << old.GetDataType()
+                                        << " then " << value.GetWert().vt << "/" << value.GetDataType());
+        CVariableRT& variable = make();
+        ASSERT_TRUE(variable.SetValueW(&old));
+        ASSERT_TRUE(variable.SetValueW(&value));
+        const W& stored = variable.GetStoredValue();
+        EXPECT_EQ(stored.GetDataType(), value.GetDataType());
+        EXPECT_EQ(stored.GetStatus(), value.GetStatus());
+        EXPECT_EQ(stored.GetTimeSek(), value.GetTimeSek());
+        EXPECT_EQ(stored.GetTimeMilliSek(), value.GetTimeMilliSek());
+        EXPECT_EQ(stored.GetTelegrNr(), value.GetTelegrNr());
+        ExpectSameVariant(stored.GetWert(), value.GetWert());
+        ExpectSameVariant(variable.GetScaledVariant(), fresh.GetScaledVariant());
+      }
+    }
+  }
 }
 
 TEST_F(VariableRTTest, ReadsGoThroughTheDriverUnlessAdviseClientsKeepTheValue) {

@@ -181,7 +181,7 @@ class CVariableRT : public CVariableBase {
   class ScreensDrawLock {
    public:
     explicit ScreensDrawLock(const CVariableRT& variable) {
-      if (QV_CObListSync* pConnected = variable.Seldom().pConnected.get()) LockScreens(*pConnected);
+      if (variable.IsShownByElements()) LockScreens(*variable.m_pSeldom->pConnected);
     }
     ~ScreensDrawLock() {
       if (!m_docs.empty()) UnlockScreens();
@@ -358,6 +358,23 @@ class CVariableRT : public CVariableBase {
   void GetLastUpdateTimeMilliSecondsProp(WORD& value, CPropParam*, int&) { value = m_value.GetTimeMilliSek(); }
 
   void Initialise();
+  // Whether screen elements show the variable; asked for every value, so without Seldom()'s
+  // fallback.
+  bool IsShownByElements() const { return m_pSeldom != nullptr && m_pSeldom->pConnected != nullptr; }
+  // A number over a number of the same variant type, in a variable of a numeric data type whose
+  // scaled value is a double already: stored and scaled as StoreValue does it, in place. False,
+  // with nothing changed, for any other value.
+  bool StoreSameTypeNumber(const W& value) {
+    const VARTYPE vt = value.GetWert().vt;
+    if (vt != m_value.GetWert().vt || !vyn::HoldsPlainPayload(vt) || W::IsString(value.GetDataType()) ||
+        m_scaled.vt != VT_R8)
+      return false;
+    m_value = value;
+    m_scaled.dblVal = RawToValue(value.COleVariantToDouble(0));
+    return true;
+  }
+  // The value and its scaled value, under the draw locks of the screens that show the variable.
+  BOOL StoreValue(const W& value);
   // The scaled value from the current value.
   void RebuildScaled();
   // The raw value of an element through a read, FALSE when nothing can be read.

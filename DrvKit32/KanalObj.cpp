@@ -1308,6 +1308,10 @@ int StatusBitOfCommand(int nCommand) {
 
 int CKanalObj::SetValueFromRaw(const void* pRaw, WS* pValue, DWORD dwSec, WORD wMilli, int nStatusCmd,
                                BOOL bStatusFlag, BOOL bMark, BOOL bConvert, const _timeb* pTime) {
+  // The clock is read before the value's own work: its read waits until all work before it is
+  // done, whereas work after it goes on beside it.
+  _timeb now{};
+  if (!pTime) dos_Zeit_ftime(&now);
   bool bChanged = false;
   if (pRaw) {
     if (pValue->GetPrimType() != DRV_OBJTYPE_STATUS) {
@@ -1329,11 +1333,7 @@ int CKanalObj::SetValueFromRaw(const void* pRaw, WS* pValue, DWORD dwSec, WORD w
       if (nBit == DRV_BIT_GI || nBit == DRV_BIT_OFF || nBit == DRV_BIT_ALT_VAL) bStatusCounts = false;
     }
   }
-  if (pTime) {
-    pValue->SetDrvTime(*pTime);
-  } else {
-    pValue->SetDrvTime();
-  }
+  pValue->SetDrvTime(pTime ? *pTime : now);
   status = (status & ~DrvBit(DRV_BIT_T_STD)) | (pValue->GetStatus() & DrvBit(DRV_BIT_T_STD));
   if (dwSec) {
     pValue->SetTimeSek(dwSec);

@@ -1306,7 +1306,9 @@ int StatusBitOfCommand(int nCommand) {
 
 }  // namespace
 
-int CKanalObj::SetValueFromRaw(const void* pRaw, WS* pValue, DWORD dwSec, WORD wMilli, int nStatusCmd,
+// Flattened: the value's store, its status and the changed channel's mark run as one body, with
+// no call of this file's functions per value.
+[[gnu::flatten]] int CKanalObj::SetValueFromRaw(const void* pRaw, WS* pValue, DWORD dwSec, WORD wMilli, int nStatusCmd,
                                BOOL bStatusFlag, BOOL bMark, BOOL bConvert, const _timeb* pTime) {
   // The clock is read before the value's own work: its read waits until all work before it is
   // done, whereas work after it goes on beside it.

@@ -1,6 +1,7 @@
 #include "DrvKit32/KanalObj.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,35 +23,25 @@
 
 IMPLEMENT_DYNAMIC(CKanalObj, CSrvObj)
 
-bool CChangedChannels::Add(WS* pValue) {
-  if (2 * (m_Order.size() + 1) > m_Slots.size()) Grow();
-  WS*& slot = m_Slots[Find(pValue)];
-  if (slot != nullptr) return false;
-  slot = pValue;
-  m_Order.push_back(pValue);
-  return true;
-}
-
 bool CChangedChannels::Contains(const WS* pValue) const {
   return !m_Slots.empty() && m_Slots[Find(pValue)] != nullptr;
 }
 
-// Taken out newest first, no channel's probe passes a slot freed before it.
+// Every slot taken is freed, at the place noted when it was taken: no probe on the way.
 void CChangedChannels::Clear() {
-  for (auto it = m_Order.rbegin(); it != m_Order.rend(); ++it) m_Slots[Find(*it)] = nullptr;
+  for (size_t nSlot : m_OrderSlots) m_Slots[nSlot] = nullptr;
   m_Order.clear();
-}
-
-size_t CChangedChannels::Find(const WS* pValue) const {
-  const size_t nMask = m_Slots.size() - 1;
-  size_t i = (reinterpret_cast<uintptr_t>(pValue) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & nMask;
-  while (m_Slots[i] != nullptr && m_Slots[i] != pValue) i = (i + 1) & nMask;
-  return i;
+  m_OrderSlots.clear();
 }
 
 void CChangedChannels::Grow() {
-  m_Slots.assign(std::max<size_t>(64, 2 * m_Slots.size()), nullptr);
-  for (WS* pValue : m_Order) m_Slots[Find(pValue)] = pValue;
+  const size_t nSlots = std::max<size_t>(64, 2 * m_Slots.size());
+  m_Slots.assign(nSlots, nullptr);
+  m_nShift = 64 - static_cast<unsigned>(std::countr_zero(nSlots));
+  for (size_t n = 0; n < m_Order.size(); ++n) {
+    m_OrderSlots[n] = Find(m_Order[n]);
+    m_Slots[m_OrderSlots[n]] = m_Order[n];
+  }
 }
 
 int CAdviseCounts::Add(DWORD dwChannel) {
@@ -1315,8 +1306,14 @@ int StatusBitOfCommand(int nCommand) {
 
 }  // namespace
 
-int CKanalObj::SetValueFromRaw(const void* pRaw, WS* pValue, DWORD dwSec, WORD wMilli, int nStatusCmd,
+// Flattened: the value's store, its status and the changed channel's mark run as one body, with
+// no call of this file's functions per value.
+[[gnu::flatten]] int CKanalObj::SetValueFromRaw(const void* pRaw, WS* pValue, DWORD dwSec, WORD wMilli, int nStatusCmd,
                                BOOL bStatusFlag, BOOL bMark, BOOL bConvert, const _timeb* pTime) {
+  // The clock is read before the value's own work: its read waits until all work before it is
+  // done, whereas work after it goes on beside it.
+  _timeb now{};
+  if (!pTime) dos_Zeit_ftime(&now);
   bool bChanged = false;
   if (pRaw) {
     if (pValue->GetPrimType() != DRV_OBJTYPE_STATUS) {
@@ -1338,11 +1335,7 @@ int CKanalObj::SetValueFromRaw(const void* pRaw, WS* pValue, DWORD dwSec, WORD w
       if (nBit == DRV_BIT_GI || nBit == DRV_BIT_OFF || nBit == DRV_BIT_ALT_VAL) bStatusCounts = false;
     }
   }
-  if (pTime) {
-    pValue->SetDrvTime(*pTime);
-  } else {
-    pValue->SetDrvTime();
-  }
+  pValue->SetDrvTime(pTime ? *pTime : now);
   status = (status & ~DrvBit(DRV_BIT_T_STD)) | (pValue->GetStatus() & DrvBit(DRV_BIT_T_STD));
   if (dwSec) {
     pValue->SetTimeSek(dwSec);

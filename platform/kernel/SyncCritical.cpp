@@ -9,6 +9,7 @@
 
 #include "SyncFutex.h"
 #include "platform/kernel_sync.h"
+#include "platform/kernel_sync_held.h"
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
@@ -143,6 +144,12 @@ void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
   BeforeUnlock(lpCriticalSection);
   Give(*lpCriticalSection);
   AfterUnlock(lpCriticalSection);
+}
+
+bool vyn::EnterCriticalSectionUnlessHeld(LPCRITICAL_SECTION lpCriticalSection) {
+  if (Holds(*lpCriticalSection)) return false;
+  EnterCriticalSection(lpCriticalSection);
+  return true;
 }
 
 bool vyn::EnterCriticalSectionFor(LPCRITICAL_SECTION lpCriticalSection, DWORD dwMilliseconds) {

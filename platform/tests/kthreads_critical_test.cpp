@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kthreads_helpers.h"
+#include "platform/kernel_sync_held.h"
 #include "platform/kernel_threads.h"
 
 using kthreads_test::Eventually;
@@ -68,6 +69,31 @@ TEST(KThreadsCriticalSection, StaysHeldUntilEveryEnterIsLeft) {
     LeaveCriticalSection(&s.cs);
     EXPECT_TRUE(OtherThreadGetsIn(s.cs));
   }
+}
+
+// An enter unless held takes a free section (to be left once) and leaves an own held one as it
+// is, counting no further enter; a section another thread holds it waits for.
+TEST(KThreadsCriticalSection, AnEnterUnlessHeldTakesItOnceAndCountsNoReEnter) {
+  Section s;
+  ASSERT_TRUE(vyn::EnterCriticalSectionUnlessHeld(&s.cs));
+  EXPECT_FALSE(vyn::EnterCriticalSectionUnlessHeld(&s.cs));
+  EXPECT_FALSE(OtherThreadGetsIn(s.cs));
+  LeaveCriticalSection(&s.cs);
+  EXPECT_TRUE(OtherThreadGetsIn(s.cs));
+
+  EnterCriticalSection(&s.cs);
+  std::atomic<bool> entered{false};
+  HANDLE t = StartThread([&] {
+    if (!vyn::EnterCriticalSectionUnlessHeld(&s.cs)) return 0u;
+    entered = true;
+    LeaveCriticalSection(&s.cs);
+    return 1u;
+  });
+  ASSERT_TRUE(Eventually([&] { return HasSleeper(s.cs); }));
+  EXPECT_FALSE(entered.load());
+  LeaveCriticalSection(&s.cs);
+  EXPECT_EQ(Join(t), 1u);
+  EXPECT_TRUE(OtherThreadGetsIn(s.cs));
 }
 
 TEST(KThreadsCriticalSection, ALeaveByAThreadThatDoesNotHoldItDoesNothing) {

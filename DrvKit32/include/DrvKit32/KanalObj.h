@@ -55,23 +55,42 @@ inline constexpr int DRV_SEND_TRIES = 10;
 inline constexpr DWORD DRV_READ_WAIT = 10000;
 
 // The channels changed since the last update pass, each once, in the order of their first
-// change. A pass changes many channels: the set keeps its memory from pass to pass.
+// change. A pass changes many channels: the set keeps its memory from pass to pass. A channel's
+// place in the table follows its number, so that a run of numbers (as channels mostly come)
+// spreads over the table without a collision and a probe takes no turn the processor cannot
+// foresee; the slot holds the channel itself, so two channels of one number are two entries. A
+// channel keeps its number while it is in the set.
 class CChangedChannels {
  public:
-  // False when the channel is in already.
-  bool Add(WS* pValue);
+  // False when the channel is in already. Inline, as every changed value comes here.
+  bool Add(WS* pValue) {
+    if (2 * (m_Order.size() + 1) > m_Slots.size()) Grow();
+    const size_t nSlot = Find(pValue);
+    if (m_Slots[nSlot] != nullptr) return false;
+    m_Slots[nSlot] = pValue;
+    m_Order.push_back(pValue);
+    m_OrderSlots.push_back(nSlot);
+    return true;
+  }
   bool Contains(const WS* pValue) const;
   const std::vector<WS*>& InOrder() const { return m_Order; }
   bool IsEmpty() const { return m_Order.empty(); }
   void Clear();
 
  private:
-  // The slot holding the channel, or the free slot where it belongs.
-  size_t Find(const WS* pValue) const;
+  // The slot holding the channel, or the free slot where it belongs; the table has slots.
+  size_t Find(const WS* pValue) const {
+    const size_t nMask = m_Slots.size() - 1;
+    size_t i = static_cast<size_t>(pValue->GetKanalNummer() * 0x9E3779B97F4A7C15ull >> m_nShift);
+    while (m_Slots[i] != nullptr && m_Slots[i] != pValue) i = (i + 1) & nMask;
+    return i;
+  }
   void Grow();
 
   std::vector<WS*> m_Order;
-  std::vector<WS*> m_Slots;  // open addressing, null when free; a power of two, at most half full
+  std::vector<size_t> m_OrderSlots;  // the slot of each channel of m_Order
+  std::vector<WS*> m_Slots;          // open addressing, null when free; a power of two, at most half full
+  unsigned m_nShift = 63;            // 64 less the bits of a slot's index
 };
 
 // One client's advised channels whose first value is still to be sent, by channel number. The

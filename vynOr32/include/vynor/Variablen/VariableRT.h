@@ -235,8 +235,9 @@ class CVariableRT : public CVariableBase {
   CUsageCounter& GetUsageCounter() { return m_usageCounter; }
   // Asks the processor for the memory that storing a value will read, in three steps a few
   // values apart: 0 the variable itself, 1 the objects it points to, 2 what those point to.
-  // Only reads the variable's own members.
-  void PrefetchForValue(int nStage) const;
+  // Only reads the variable's own members. Inline in VariableRTPrefetch.h.
+  template <int nStage>
+  void PrefetchForValue() const;
 
   // Sets flag 0 (advised) and flag 1 (advised over the network) when the matrix, the
   // project's network role or the variable's options need the value; never clears them.

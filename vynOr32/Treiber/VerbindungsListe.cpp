@@ -71,16 +71,15 @@ template <int nStage, class ChannelAt>
 
 // Asks the processor, a few values ahead of the delivery, for the memory that storing a value
 // reads: at 16 values ahead the index slot of its variable, at 12 the variable, at 6 its
-// matrix state holder and connection list, at 3 their matrix and first entry. Each step looks
-// the variable up anew, so that a variable removed by an earlier value's reactions is never
-// read.
+// matrix state holder and advise list; their matrix and first entry are not asked for, which
+// cost more time than it saved. Each step looks the variable up anew, so that a variable
+// removed by an earlier value's reactions is never read.
 template <class ChannelAt>
 [[gnu::always_inline]] inline void PrefetchSteps(std::size_t nNext, const CVarVerw& verw, ChannelAt channelAt) {
   DWORD dwKanal = 0;
   if (channelAt(nNext + 16, dwKanal)) verw.PrefetchVariableRT(dwKanal);
   PrefetchVariable<0>(nNext + 12, verw, channelAt);
   PrefetchVariable<1>(nNext + 6, verw, channelAt);
-  PrefetchVariable<2>(nNext + 3, verw, channelAt);
 }
 
 // PrefetchSteps for the value after nNext: far from the list's end every step's value is in the
@@ -431,10 +430,11 @@ BOOL CVerbindungsListe::DeliverValues(SL* pValues, BOOL bFromDriver) {
 
 BOOL CVerbindungsListe::DeliverRecords(const std::vector<DWORD>& channels, CRecordReader& reader, BOOL bFromDriver) {
   if (GetApplicationUsageCounter().IsUsed()) return FALSE;
+  const DWORD* pChannels = channels.data();
   DeliverEach(
       channels.size(),
-      [&](std::size_t n, DWORD& dwKanal) {
-        dwKanal = channels[n];
+      [pChannels](std::size_t n, DWORD& dwKanal) {
+        dwKanal = pChannels[n];
         return true;
       },
       [&](std::size_t) { return reader.Next(); }, bFromDriver);

@@ -233,9 +233,9 @@ class CVariableRT : public CVariableBase {
   CArray<CVariableRT*, CVariableRT*>& GetDependents();
   const CArray<CVariableRT*, CVariableRT*>* FindDependents() const { return Seldom().pDependents.get(); }
   CUsageCounter& GetUsageCounter() { return m_usageCounter; }
-  // Asks the processor for the memory that storing a value will read, in three steps a few
-  // values apart: 0 the variable itself, 1 the objects it points to, 2 what those point to.
-  // Only reads the variable's own members. Inline in VariableRTPrefetch.h.
+  // Asks the processor for the memory that storing a value will read, in two steps a few values
+  // apart: 0 the variable itself, 1 its matrix state holder and advise list. Only reads the
+  // variable's own members. Inline in VariableRTPrefetch.h.
   template <int nStage>
   void PrefetchForValue() const;
 

@@ -10,24 +10,20 @@
 
 template <int nStage>
 [[gnu::always_inline]] inline void CVariableRT::PrefetchForValue() const {
-  static_assert(nStage >= 0 && nStage <= 2, "the steps are 0, 1 and 2");
+  static_assert(nStage == 0 || nStage == 1, "the steps are 0 and 1");
   if constexpr (nStage == 0) {
     __builtin_prefetch(this);
     PrefetchParameters();
-    __builtin_prefetch(&m_value);
-    __builtin_prefetch(&m_scaled);
-    __builtin_prefetch(&m_byFlags);
-    __builtin_prefetch(&m_usageCounter);
-    __builtin_prefetch(&m_bPurgePending);
+    // The fields from the value to the purge mark lie together: every cache line they touch.
+    const char* pLast = reinterpret_cast<const char*>(&m_bPurgePending);
+    for (const char* pField = reinterpret_cast<const char*>(&m_value); pField < pLast; pField += 64)
+      __builtin_prefetch(pField);
+    __builtin_prefetch(pLast);
   } else {
-    if (m_pMatrixState != nullptr) m_pMatrixState->PrefetchForValue(nStage - 1);
-    const CVarAdviseList* pAdvise = m_pAdvise.get();
-    if (pAdvise == nullptr) return;
-    if constexpr (nStage == 1) {
+    if (m_pMatrixState != nullptr) m_pMatrixState->PrefetchForValue(0);
+    if (const CVarAdviseList* pAdvise = m_pAdvise.get()) {
       __builtin_prefetch(pAdvise);
       __builtin_prefetch(reinterpret_cast<const char*>(pAdvise) + 64);
-    } else if (!pAdvise->IsEmpty()) {
-      __builtin_prefetch(pAdvise->GetHeadPosition());
     }
   }
 }

@@ -85,7 +85,8 @@ template <class ChannelAt>
 // PrefetchSteps for the value after nNext: far from the list's end every step's value is in the
 // list, and only the last values' steps ask.
 template <class ChannelAt>
-[[gnu::always_inline]] inline void PrefetchAhead(std::size_t nValues, std::size_t nNext, const CVarVerw& verw, ChannelAt channelAt) {
+[[gnu::always_inline]] inline void PrefetchAhead(std::size_t nValues, std::size_t nNext, const CVarVerw& verw,
+                                                 ChannelAt channelAt) {
   if (nNext + 16 < nValues)
     PrefetchSteps(nNext, verw, channelAt);
   else

@@ -1,5 +1,5 @@
-// CVariableRT::PrefetchForValue, inline for the value delivery, which asks for it three times per
-// value: its later steps need the matrix state holder's layout, which VariableRT.h leaves out.
+// CVariableRT::PrefetchForValue, inline for the value delivery, which asks for it twice per
+// value: its second step needs the matrix state holder's layout, which VariableRT.h leaves out.
 // Inlined by force: the compiler may drop a call of a function that only prefetches, since such
 // a call changes no result.
 #pragma once
@@ -14,11 +14,11 @@ template <int nStage>
   if constexpr (nStage == 0) {
     __builtin_prefetch(this);
     PrefetchParameters();
-    // The fields from the value to the purge mark lie together: every cache line they touch.
-    const char* pLast = reinterpret_cast<const char*>(&m_bPurgePending);
-    for (const char* pField = reinterpret_cast<const char*>(&m_value); pField < pLast; pField += 64)
-      __builtin_prefetch(pField);
-    __builtin_prefetch(pLast);
+    // The fields from the value to the purge mark lie together in less than two cache lines, the
+    // advise list no more than a line from either end: these three reach every line they touch.
+    __builtin_prefetch(&m_value);
+    __builtin_prefetch(&m_pAdvise);
+    __builtin_prefetch(&m_bPurgePending);
   } else {
     if (m_pMatrixState != nullptr) m_pMatrixState->PrefetchForValue(0);
     if (const CVarAdviseList* pAdvise = m_pAdvise.get()) {

@@ -36,6 +36,34 @@ LONGLONG CyclesAsTicks(ULONGLONG ullCycles, double dTicksPerCycle) {
   return dTicks < kBeyondTicks ? static_cast<LONGLONG>(dTicks) : 0x7FFFFFFFFFFFFFFFll;
 }
 
+// The ticks below which TicksToMicroseconds gives 0: a microsecond's share of the frequency,
+// rounded up. Fewer ticks than that, t < f / 10^6, are below the whole seconds (t < f), and
+// their t * 10^6 < f neither overflows nor reaches a microsecond.
+LONGLONG TicksOfAMicrosecond(LONGLONG llFrequency) {
+  constexpr LONGLONG kMicrosecondsPerSecond = 1000000;
+  if (llFrequency <= 0) return 0x7FFFFFFFFFFFFFFFll;
+  return (llFrequency - 1) / kMicrosecondsPerSecond + 1;
+}
+
+// A count of cycles such that every shorter span gives 0 microseconds; 0 when no span is known
+// to. With a ratio of at least 0 a span's ticks never fall as its cycles grow (the conversion to
+// double, the product and the cut all keep the order), so one span whose ticks stay below a
+// microsecond's vouches for all shorter ones. The first guess, a microsecond's cycles less a
+// millionth, is checked and halved until it holds.
+ULONGLONG CyclesBelowAMicrosecond(double dTicksPerCycle, LONGLONG llFrequency) {
+  if (!(dTicksPerCycle >= 0)) return 0;
+  const LONGLONG llMicrosecond = TicksOfAMicrosecond(llFrequency);
+  const double dCycles = static_cast<double>(llMicrosecond) / dTicksPerCycle;
+  // 2^64, the first figure beyond the cycles' range; a double holds it exactly.
+  constexpr double kBeyondCycles = 18446744073709551616.0;
+  ULONGLONG ullCycles = dCycles < kBeyondCycles ? static_cast<ULONGLONG>(dCycles) : 0xFFFFFFFFFFFFFFFFull;
+  ullCycles -= ullCycles >> 20;
+  for (;; ullCycles /= 2) {
+    if (CyclesAsTicks(ullCycles, dTicksPerCycle) < llMicrosecond) return ullCycles + 1;
+    if (ullCycles == 0) return 0;
+  }
+}
+
 // The two counters read together once, at the process's first value clock: the ratio of ticks
 // to cycles is taken from there, over a span that outgrows any delay between two readings.
 struct ClockPair {
@@ -165,6 +193,12 @@ void CRtStatistik::ValueDurations::Add(DWORD dwMicroseconds) {
   dwMaximum = std::max(dwMaximum, dwMicroseconds);
 }
 
+void CRtStatistik::ValueDurations::AddZeros(DWORD dwValues) {
+  if (dwValues == 0) return;
+  dwCount += dwValues;
+  dwMinimum = 0;
+}
+
 void CRtStatistik::CountValues(const ValueDurations& durations) {
   if (durations.dwCount == 0) return;
   CSingleLock guard(&m_lock, TRUE);
@@ -179,7 +213,7 @@ void CRtStatistik::CountValues(const ValueDurations& durations) {
 CRtStatistik::ValueClock::ValueClock(std::size_t nValues)
     : m_llStart(StartTiming()), m_ullCycleStart(vyn::ReadCycleCounter()) {
   ClockOrigin();  // the process's first list takes the pair that the ratio starts from
-  m_cycleEnds.reserve(nValues);
+  m_cycleEnds.resize(nValues);
 }
 
 CRtStatistik::ValueDurations CRtStatistik::ValueClock::Finish(const CRtStatistik& statistik) const {
@@ -201,12 +235,21 @@ CRtStatistik::ValueDurations CRtStatistik::CycleDurations(ULONGLONG ullStart, co
   // Another processor's counter may be behind or ahead: the readings are kept rising and within
   // the span, so no time is counted twice and none beyond the list's.
   const ULONGLONG ullSpanEnd = std::max(ullEnd, ullStart);
+  // Most values take far less than a microsecond: their spans are only counted, and added at
+  // the end as that many values of 0 microseconds.
+  const ULONGLONG ullBelowAMicrosecond = CyclesBelowAMicrosecond(dTicksPerCycle, llFrequency);
   ValueDurations durations;
+  DWORD dwShort = 0;
   for (const ULONGLONG ullValueEnd : valueEnds) {
     const ULONGLONG ullClamped = std::min(std::max(ullValueEnd, ullStart), ullSpanEnd);
-    durations.Add(TicksToMicroseconds(CyclesAsTicks(ullClamped - ullStart, dTicksPerCycle), llFrequency));
+    const ULONGLONG ullCycles = ullClamped - ullStart;
+    if (ullCycles < ullBelowAMicrosecond)
+      ++dwShort;
+    else
+      durations.Add(TicksToMicroseconds(CyclesAsTicks(ullCycles, dTicksPerCycle), llFrequency));
     ullStart = ullClamped;
   }
+  durations.AddZeros(dwShort);
   return durations;
 }
 

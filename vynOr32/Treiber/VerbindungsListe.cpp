@@ -22,6 +22,7 @@
 #include "vynor/Treiber/VerbindNet.h"
 #include "vynor/Variablen/VarPar.h"
 #include "vynor/Variablen/VariableRT.h"
+#include "vynor/Variablen/VariableRTPrefetch.h"
 
 namespace {
 
@@ -56,23 +57,40 @@ void ForEachEntry(QV_CObListSync& list, FN fn) {
     if (!*pDeleted) fn(pVerbindung);
 }
 
+// The prefetch steps are inlined by force: the compiler may drop a call of a function that only
+// prefetches, since such a call changes no result.
+
+// One step of PrefetchSteps for the value at n, when the list has it: the variable's step
+// nStage. A variable beyond the index table is left to the delivery itself.
+template <int nStage, class ChannelAt>
+[[gnu::always_inline]] inline void PrefetchVariable(std::size_t n, const CVarVerw& verw, ChannelAt channelAt) {
+  DWORD dwKanal = 0;
+  if (!channelAt(n, dwKanal)) return;
+  if (const CVariableRT* pVariable = verw.FindVariableRTInTable(dwKanal)) pVariable->PrefetchForValue<nStage>();
+}
+
 // Asks the processor, a few values ahead of the delivery, for the memory that storing a value
 // reads: at 16 values ahead the index slot of its variable, at 12 the variable, at 6 its
-// matrix state holder and connection list, at 3 their matrix and first entry. Each step looks
-// the variable up anew, so that a variable removed by an earlier value's reactions is never
-// read.
+// matrix state holder and advise list; their matrix and first entry are not asked for, which
+// cost more time than it saved. Each step looks the variable up anew, so that a variable
+// removed by an earlier value's reactions is never read.
 template <class ChannelAt>
-void PrefetchAhead(std::size_t nValues, std::size_t nNext, const CVarVerw& verw, ChannelAt channelAt) {
-  constexpr std::size_t kAhead[] = {16, 12, 6, 3};
-  for (int nStage = 0; nStage < 4; ++nStage) {
-    const std::size_t n = nNext + kAhead[nStage];
-    DWORD dwKanal = 0;
-    if (n >= nValues || !channelAt(n, dwKanal)) continue;
-    if (nStage == 0)
-      verw.PrefetchVariableRT(dwKanal);
-    else if (const CVariableRT* pVariable = verw.FindVariableRT(dwKanal))
-      pVariable->PrefetchForValue(nStage - 1);
-  }
+[[gnu::always_inline]] inline void PrefetchSteps(std::size_t nNext, const CVarVerw& verw, ChannelAt channelAt) {
+  DWORD dwKanal = 0;
+  if (channelAt(nNext + 16, dwKanal)) verw.PrefetchVariableRT(dwKanal);
+  PrefetchVariable<0>(nNext + 12, verw, channelAt);
+  PrefetchVariable<1>(nNext + 6, verw, channelAt);
+}
+
+// PrefetchSteps for the value after nNext: far from the list's end every step's value is in the
+// list, and only the last values' steps ask.
+template <class ChannelAt>
+[[gnu::always_inline]] inline void PrefetchAhead(std::size_t nValues, std::size_t nNext, const CVarVerw& verw,
+                                                 ChannelAt channelAt) {
+  if (nNext + 16 < nValues)
+    PrefetchSteps(nNext, verw, channelAt);
+  else
+    PrefetchSteps(nNext, verw, [&](std::size_t n, DWORD& dwKanal) { return n < nValues && channelAt(n, dwKanal); });
 }
 
 // The list's entry as a value record, or null: a driver's records are of the class itself,
@@ -413,10 +431,11 @@ BOOL CVerbindungsListe::DeliverValues(SL* pValues, BOOL bFromDriver) {
 
 BOOL CVerbindungsListe::DeliverRecords(const std::vector<DWORD>& channels, CRecordReader& reader, BOOL bFromDriver) {
   if (GetApplicationUsageCounter().IsUsed()) return FALSE;
+  const DWORD* pChannels = channels.data();
   DeliverEach(
       channels.size(),
-      [&](std::size_t n, DWORD& dwKanal) {
-        dwKanal = channels[n];
+      [pChannels](std::size_t n, DWORD& dwKanal) {
+        dwKanal = pChannels[n];
         return true;
       },
       [&](std::size_t) { return reader.Next(); }, bFromDriver);
@@ -437,7 +456,7 @@ void CVerbindungsListe::DeliverEach(std::size_t nValues, ChannelAt channelAt, Va
     if (const CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr)
       PrefetchAhead(nValues, n, *pVerw, channelAt);
     if (const WS* pValue = valueAt(n)) DeliverValue(*pValue, bFromDriver);
-    clock.EndOfValue();
+    clock.EndOfValue(n);
   }
   const CRtStatistik::ValueDurations durations = clock.Finish(appStatistik);
   if (pProjektStatistik != nullptr) pProjektStatistik->CountValues(durations);

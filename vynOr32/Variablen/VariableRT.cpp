@@ -160,27 +160,6 @@ BOOL CVariableRT::StoreValue(const W& value) {
   return UpdateVariant();
 }
 
-void CVariableRT::PrefetchForValue(int nStage) const {
-  if (nStage == 0) {
-    __builtin_prefetch(this);
-    PrefetchParameters();
-    __builtin_prefetch(&m_value);
-    __builtin_prefetch(&m_scaled);
-    __builtin_prefetch(&m_byFlags);
-    __builtin_prefetch(&m_usageCounter);
-    __builtin_prefetch(&m_bPurgePending);
-    return;
-  }
-  if (m_pMatrixState != nullptr) m_pMatrixState->PrefetchForValue(nStage - 1);
-  if (!m_pAdvise) return;
-  if (nStage == 1) {
-    __builtin_prefetch(m_pAdvise.get());
-    __builtin_prefetch(reinterpret_cast<const char*>(m_pAdvise.get()) + 64);
-  } else if (!m_pAdvise->IsEmpty()) {
-    __builtin_prefetch(m_pAdvise->GetHeadPosition());
-  }
-}
-
 BOOL CVariableRT::UpdateVariant() {
   RebuildScaled();
   return TRUE;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -245,11 +247,11 @@ TEST(RtStatistikTiming, CyclesBecomeTicksAtTheListsRatio) {
 TEST(RtStatistikTiming, AListsValuesAreTimedEachOnItsOwn) {
   CRtStatistik stat;
   CRtStatistik::ValueClock clock(4);
-  clock.EndOfValue();
+  clock.EndOfValue(0);
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  clock.EndOfValue();
-  clock.EndOfValue();
-  clock.EndOfValue();
+  clock.EndOfValue(1);
+  clock.EndOfValue(2);
+  clock.EndOfValue(3);
   const CRtStatistik::ValueDurations durations = clock.Finish(stat);
   const DWORD dwList = stat.ElapsedMicroseconds(clock.GetStart());
   EXPECT_EQ(durations.dwCount, 4u);
@@ -267,7 +269,7 @@ TEST(RtStatistikTiming, ADelayBetweenAListsEndReadingsIsNotSpreadOverItsValues) 
   CRtStatistik::ValueClock(0).Finish(stat);  // the process's clock runs from here at the latest
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   CRtStatistik::ValueClock clock(3);
-  for (int n = 0; n < 3; ++n) clock.EndOfValue();
+  for (std::size_t n = 0; n < 3; ++n) clock.EndOfValue(n);
   const ULONGLONG ullCycleEnd = vyn::ReadCycleCounter();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const CRtStatistik::ValueDurations durations = clock.Finish(stat, ullCycleEnd, CRtStatistik::StartTiming());
@@ -300,6 +302,52 @@ TEST(RtStatistikTiming, CycleReadingsOutOfOrderCountNoTimeTwiceNorBeyondTheList)
     EXPECT_EQ(d.ullSum, c.ullSum) << c.ullStart << " to " << c.ullEnd;
     EXPECT_EQ(d.dwMinimum, c.dwMinimum) << c.ullStart << " to " << c.ullEnd;
     EXPECT_EQ(d.dwMaximum, c.dwMaximum) << c.ullStart << " to " << c.ullEnd;
+  }
+}
+
+// The microseconds of a span as the record defines them: its ticks at the ratio, cut to whole
+// microseconds of the frequency and saturated to 32 bits.
+DWORD SpanMicroseconds(ULONGLONG ullCycles, double dTicksPerCycle, LONGLONG llFrequency) {
+  const LONGLONG llTicks = CRtStatistik::CyclesToTicks(ullCycles, dTicksPerCycle);
+  if (llTicks <= 0 || llFrequency <= 0) return 0;
+  const unsigned __int128 microseconds = static_cast<unsigned __int128>(llTicks) * 1000000 / llFrequency;
+  return microseconds > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(microseconds);
+}
+
+// Spans just short of a microsecond, at it and beyond, at counters of several frequencies and
+// ratios (also none, and one too small for any tick): a list of them counts exactly what each
+// span gives converted on its own.
+TEST(RtStatistikTiming, SpansAroundAMicrosecondCountAsEachConvertedOnItsOwn) {
+  const struct {
+    double dTicksPerCycle;
+    LONGLONG llFrequency;
+  } kCounters[] = {{1 / 3.0, 1000000000}, {0.37, 1000000000}, {1.0, 1000000}, {0.1, 10000000},
+                   {2.5, 3579545},        {0.0, 1000000000},  {1e-12, 1000000000}, {7.0, 1}};
+  for (const auto& counter : kCounters) {
+    const double dMicrosecondTicks = std::ceil(static_cast<double>(counter.llFrequency) / 1e6);
+    const double dMicrosecondCycles = counter.dTicksPerCycle > 0 ? dMicrosecondTicks / counter.dTicksPerCycle : 1e6;
+    const ULONGLONG ullEdge = static_cast<ULONGLONG>(std::min(dMicrosecondCycles, 1e15));
+    std::vector<ULONGLONG> spans = {0, 1, 2, 5000000, ullEdge * 10, ullEdge * 2 + 1};
+    for (ULONGLONG ullNear = ullEdge > 3 ? ullEdge - 3 : 0; ullNear <= ullEdge + 3; ++ullNear) spans.push_back(ullNear);
+    CRtStatistik::ValueDurations expected;
+    std::vector<ULONGLONG> valueEnds;
+    ULONGLONG ullEnd = 1000;
+    for (const ULONGLONG ullSpan : spans) {
+      const DWORD dwMicroseconds = SpanMicroseconds(ullSpan, counter.dTicksPerCycle, counter.llFrequency);
+      const CRtStatistik::ValueDurations one =
+          CRtStatistik::CycleDurations(0, {ullSpan}, ullSpan, counter.dTicksPerCycle, counter.llFrequency);
+      EXPECT_EQ(one.dwMinimum, dwMicroseconds) << ullSpan << " cycles at " << counter.dTicksPerCycle;
+      EXPECT_EQ(one.dwMaximum, dwMicroseconds) << ullSpan << " cycles at " << counter.dTicksPerCycle;
+      expected.Add(dwMicroseconds);
+      ullEnd += ullSpan;
+      valueEnds.push_back(ullEnd);
+    }
+    const CRtStatistik::ValueDurations all =
+        CRtStatistik::CycleDurations(1000, valueEnds, ullEnd, counter.dTicksPerCycle, counter.llFrequency);
+    EXPECT_EQ(all.dwCount, expected.dwCount) << counter.dTicksPerCycle;
+    EXPECT_EQ(all.ullSum, expected.ullSum) << counter.dTicksPerCycle;
+    EXPECT_EQ(all.dwMinimum, expected.dwMinimum) << counter.dTicksPerCycle;
+    EXPECT_EQ(all.dwMaximum, expected.dwMaximum) << counter.dTicksPerCycle;
   }
 }
 

@@ -48,8 +48,8 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   CVariableRT* GetVariable() const { return m_pVariable; }
   CMatrix* GetMatrix() const { return m_pMatrix; }
   // Asks the processor for the memory that evaluating a value reads: 0 the holder, 1 its
-  // matrix.
-  void PrefetchForValue(int nStage) const {
+  // matrix. Inlined by force: a call that only prefetches may be dropped.
+  [[gnu::always_inline]] void PrefetchForValue(int nStage) const {
     if (nStage == 0) {
       const char* pBytes = reinterpret_cast<const char*>(this);
       for (std::size_t n = 0; n < sizeof(*this) + 63; n += 64) __builtin_prefetch(pBytes + n);

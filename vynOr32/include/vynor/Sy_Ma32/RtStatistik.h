@@ -36,6 +36,8 @@ class CRtStatistik : public CObject {
     DWORD dwMinimum = 0xFFFFFFFF;
     DWORD dwMaximum = 0;
     void Add(DWORD dwMicroseconds);
+    // As many values of 0 microseconds as Add(0) that many times counts.
+    void AddZeros(DWORD dwValues);
   };
   void CountValues(const ValueDurations& durations);
   // Times the values of one list, each value's span ending where the next one's starts. The
@@ -49,7 +51,9 @@ class CRtStatistik : public CObject {
     explicit ValueClock(std::size_t nValues);
     // The performance counter's reading at the list's start.
     LONGLONG GetStart() const { return m_llStart; }
-    void EndOfValue() { m_cycleEnds.push_back(vyn::ReadCycleCounter()); }
+    // The end of the list's value n (below the clock's count of values); every value ends once,
+    // in the list's order.
+    void EndOfValue(std::size_t n) { m_cycleEnds[n] = vyn::ReadCycleCounter(); }
     // The values' durations, in the record's microseconds.
     ValueDurations Finish(const CRtStatistik& statistik) const;
     // The same with the list's end readings of the cycle counter and of the performance counter

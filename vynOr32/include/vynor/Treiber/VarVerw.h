@@ -122,8 +122,14 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CVariableRT* FindVariableRT(DWORD dwId) const {
     return dwId < m_variablesRTById.size() ? m_variablesRTById[dwId] : FindVariableRTInMap(dwId);
   }
-  // Asks the processor early for the memory that FindVariableRT will read for that id.
-  void PrefetchVariableRT(DWORD dwId) const {
+  // FindVariableRT in the table by id alone: null for an id beyond it. It calls nothing, so that a
+  // caller's loop may keep the table where it read it.
+  CVariableRT* FindVariableRTInTable(DWORD dwId) const {
+    return dwId < m_variablesRTById.size() ? m_variablesRTById[dwId] : nullptr;
+  }
+  // Asks the processor early for the memory that FindVariableRT will read for that id. Inlined by
+  // force: a call that only prefetches may be dropped.
+  [[gnu::always_inline]] void PrefetchVariableRT(DWORD dwId) const {
     if (dwId < m_variablesRTById.size()) __builtin_prefetch(&m_variablesRTById[dwId]);
   }
   // The running variables, null after the last; pos starts null.

@@ -145,8 +145,8 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual void SetFlag(DWORD dwBit, BOOL bSet);
   DWORD GetFlagWord() const { return m_dwFlags; }
   // Asks the processor for the parameters that storing and scaling a value read (the counter
-  // group lies beside the flag word).
-  void PrefetchParameters() const {
+  // group lies beside the flag word). Inlined by force: a call that only prefetches may be dropped.
+  [[gnu::always_inline]] void PrefetchParameters() const {
     __builtin_prefetch(&m_dRangeMin);
     __builtin_prefetch(&m_dScaleSlope);
     __builtin_prefetch(&m_dwFlags);

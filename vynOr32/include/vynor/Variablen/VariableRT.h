@@ -233,10 +233,11 @@ class CVariableRT : public CVariableBase {
   CArray<CVariableRT*, CVariableRT*>& GetDependents();
   const CArray<CVariableRT*, CVariableRT*>* FindDependents() const { return Seldom().pDependents.get(); }
   CUsageCounter& GetUsageCounter() { return m_usageCounter; }
-  // Asks the processor for the memory that storing a value will read, in three steps a few
-  // values apart: 0 the variable itself, 1 the objects it points to, 2 what those point to.
-  // Only reads the variable's own members.
-  void PrefetchForValue(int nStage) const;
+  // Asks the processor for the memory that storing a value will read, in two steps a few values
+  // apart: 0 the variable itself, 1 its matrix state holder and advise list. Only reads the
+  // variable's own members. Inline in VariableRTPrefetch.h.
+  template <int nStage>
+  void PrefetchForValue() const;
 
   // Sets flag 0 (advised) and flag 1 (advised over the network) when the matrix, the
   // project's network role or the variable's options need the value; never clears them.

@@ -47,16 +47,11 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   void SetVariable(CVariableRT* pVariable) { m_pVariable = pVariable; }
   CVariableRT* GetVariable() const { return m_pVariable; }
   CMatrix* GetMatrix() const { return m_pMatrix; }
-  // Asks the processor for the memory that evaluating a value reads: 0 the holder, 1 its
-  // matrix. Inlined by force: a call that only prefetches may be dropped.
-  [[gnu::always_inline]] void PrefetchForValue(int nStage) const {
-    if (nStage == 0) {
-      const char* pBytes = reinterpret_cast<const char*>(this);
-      for (std::size_t n = 0; n < sizeof(*this) + 63; n += 64) __builtin_prefetch(pBytes + n);
-    } else if (m_pMatrix != nullptr) {
-      __builtin_prefetch(m_pMatrix);
-      __builtin_prefetch(reinterpret_cast<const char*>(m_pMatrix) + 64);
-    }
+  // Asks the processor for the holder's memory, which evaluating a value reads. Inlined by
+  // force: a call that only prefetches may be dropped.
+  [[gnu::always_inline]] void PrefetchForValue() const {
+    const char* pBytes = reinterpret_cast<const char*>(this);
+    for (std::size_t n = 0; n < sizeof(*this) + 63; n += 64) __builtin_prefetch(pBytes + n);
   }
   BOOL IsShared() const { return m_bShared; }
 

@@ -20,7 +20,7 @@ template <int nStage>
     __builtin_prefetch(&m_pAdvise);
     __builtin_prefetch(&m_bPurgePending);
   } else {
-    if (m_pMatrixState != nullptr) m_pMatrixState->PrefetchForValue(0);
+    if (m_pMatrixState != nullptr) m_pMatrixState->PrefetchForValue();
     if (const CVarAdviseList* pAdvise = m_pAdvise.get()) {
       __builtin_prefetch(pAdvise);
       __builtin_prefetch(reinterpret_cast<const char*>(pAdvise) + 64);

@@ -231,13 +231,9 @@ bool CAddressInfo::operator==(const CAddressInfo& other) const {
 
 bool CAddressInfo::ReadPlainRecord(const BYTE*& p) {
   if (m_pTrbDaten != nullptr || typeid(*this) != typeid(CAddressInfo)) return false;
-  const BYTE* q = p + QV_CVersion::TagBytes(p);
-  if (q[kPlainFieldBytes] != 0) return false;
-  m_dwNetAddr = vyn::TakeLE<DWORD>(q);
-  m_dwDb = vyn::TakeLE<DWORD>(q);
-  m_dwOffset = vyn::TakeLE<DWORD>(q);
-  m_wBit = vyn::TakeLE<WORD>(q);
-  p = q + 1;
+  const UINT nTagBytes = QV_CVersion::TagBytes(p);
+  if (p[nTagBytes + kPlainFieldBytes] != 0) return false;
+  TakePlainRecord(p, nTagBytes);
   return true;
 }
 

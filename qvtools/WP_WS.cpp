@@ -1,6 +1,5 @@
 #include "qvtools/WP_WS.h"
 
-#include <bit>
 #include <typeinfo>
 
 #include "qvtools/QV_RecordWriter.h"
@@ -290,12 +289,7 @@ bool WS::ReadPlainRecord(CArchive& ar) {
 bool WS::ReadPlainRecord(const BYTE*& p) {
   const BYTE* q = p;
   if (!W::ReadPlainRecord(q)) return false;
-  m_dwKanalNummer = vyn::TakeLE<DWORD>(q);
-  m_dwArrSize = vyn::TakeLE<DWORD>(q);
-  m_wPrimType = vyn::TakeLE<WORD>(q);
-  m_dfHystereseMinus = std::bit_cast<double>(vyn::TakeLE<ULONGLONG>(q));
-  m_dfHysteresePlus = std::bit_cast<double>(vyn::TakeLE<ULONGLONG>(q));
-  m_byPrioritaet = vyn::TakeLE<BYTE>(q);
+  TakePlainFields(q);
   if (!m_pAddressInfo->ReadPlainRecord(q)) return false;
   p = q;
   return true;

@@ -11,37 +11,6 @@
 
 namespace {
 
-// W::NumberPayloadSize, inline for the readers and writers of this file.
-constexpr int PayloadBytes(VARTYPE vt) {
-  switch (vt) {
-    case VT_I1:
-    case VT_UI1:
-      return 1;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-      return 2;
-    case VT_I4:
-    case VT_UI4:
-    case VT_R4:
-      return 4;
-    case VT_R8:
-    case VT_DATE:
-    case VT_I8:
-    case VT_UI8:
-    case VT_CY:
-      return 8;
-    case VT_EMPTY:
-    case VT_NULL:
-    case VT_ERROR:
-    case VT_INT:
-    case VT_UINT:
-      return 0;
-    default:
-      return -1;
-  }
-}
-
 // Arrays nested in array elements deeper than this are a damaged record, not a stack overflow.
 constexpr int kMaxArrayDepth = 32;
 
@@ -120,22 +89,6 @@ void StorePayload(CArchive& ar, const VARIANT& var) {
   }
 }
 
-// A payload of W::NumberPayloadSize's bytes as the low bytes of the value.
-ULONGLONG TakePayload(const BYTE*& p, int nBytes) {
-  switch (nBytes) {
-    case 1:
-      return vyn::TakeLE<BYTE>(p);
-    case 2:
-      return vyn::TakeLE<WORD>(p);
-    case 4:
-      return vyn::TakeLE<DWORD>(p);
-    case 8:
-      return vyn::TakeLE<ULONGLONG>(p);
-    default:
-      return 0;
-  }
-}
-
 // The low bytes of a value as a payload of W::NumberPayloadSize's bytes: StorePayload's bytes.
 template <std::size_t N>
 void PutPayload(QV_CRecordWriter<N>& fields, ULONGLONG payload, int nBytes) {
@@ -169,7 +122,7 @@ void LoadPayload(CArchive& ar, VARIANT& var) {
     if (ar.Read(bstr, nBytes) != nBytes) AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     return;
   }
-  switch (PayloadBytes(var.vt)) {
+  switch (W::NumberPayloadSize(var.vt)) {
     case 1:
       ar >> var.bVal;
       break;
@@ -325,12 +278,10 @@ _SROHWERT GetRohwert(const BYTE* p, WORD wType) {
 
 }  // namespace
 
-int W::NumberPayloadSize(VARTYPE vt) { return PayloadBytes(vt); }
-
 void W::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     // A number's variant record goes into the same record as the fields before it.
-    const int nPayload = PayloadBytes(m_Wert.vt);
+    const int nPayload = NumberPayloadSize(m_Wert.vt);
     QV_CRecordWriter<kPlainRecordBytes> fields(ar);
     fields << m_wDatenart << m_ui64Status << m_dwTimeSek << m_wTimeMilliSek << m_wTelegrNr;
     if (nPayload >= 0) {
@@ -346,20 +297,10 @@ void W::Serialize(CArchive& ar) {
 }
 
 bool W::ReadPlainRecord(const BYTE*& p) {
-  const BYTE* q = p;
-  const BYTE* pType = q + kPlainHeaderBytes;
-  const VARTYPE vt = vyn::TakeLE<WORD>(pType);
-  const int nPayload = PayloadBytes(vt);
+  const BYTE* pType = p + kPlainHeaderBytes;
   // The value replaced must own nothing: it is of a type that this reading makes too.
-  if (nPayload < 0 || PayloadBytes(m_Wert.vt) < 0) return false;
-  m_wDatenart = vyn::TakeLE<WORD>(q);
-  m_ui64Status = vyn::TakeLE<ULONGLONG>(q);
-  m_dwTimeSek = vyn::TakeLE<DWORD>(q);
-  m_wTimeMilliSek = vyn::TakeLE<WORD>(q);
-  m_wTelegrNr = vyn::TakeLE<WORD>(q);
-  m_Wert.vt = vt;
-  m_Wert.ullVal = TakePayload(pType, nPayload);
-  p = pType;
+  if (NumberPayloadSize(vyn::TakeLE<WORD>(pType)) < 0 || NumberPayloadSize(m_Wert.vt) < 0) return false;
+  TakePlainRecord(p);
   return true;
 }
 

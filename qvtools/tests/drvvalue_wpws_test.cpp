@@ -8,6 +8,7 @@
 #include "ArchiveBytes.h"
 #include "qvtools/QV_Array.h"
 #include "VariantTesting.h"
+#include "qvtools/PlainValueRecord.h"
 #include "qvtools/WP_WS.h"
 
 // A driver's address class with a field of its own.
@@ -169,6 +170,65 @@ TEST(WS, ARecordReadFromItsBytesEqualsTheArchivesRead) {
   WS refused;
   EXPECT_FALSE(refused.ReadPlainRecord(q));
   EXPECT_EQ(q, textRecord.data());
+}
+
+void ExpectSameRecord(WS& actual, WS& expected) {
+  EXPECT_EQ(actual.GetDataType(), expected.GetDataType());
+  EXPECT_EQ(actual.GetWert().vt, expected.GetWert().vt);
+  EXPECT_EQ(actual.GetWert().ullVal, expected.GetWert().ullVal);
+  EXPECT_EQ(actual.GetStatus(), expected.GetStatus());
+  EXPECT_EQ(actual.GetTimeSek(), expected.GetTimeSek());
+  EXPECT_EQ(actual.GetTimeMilliSek(), expected.GetTimeMilliSek());
+  EXPECT_EQ(actual.GetTelegrNr(), expected.GetTelegrNr());
+  EXPECT_EQ(actual.GetKanalNummer(), expected.GetKanalNummer());
+  EXPECT_EQ(actual.dwGetArrSize(), expected.dwGetArrSize());
+  EXPECT_EQ(actual.GetPrimType(), expected.GetPrimType());
+  EXPECT_EQ(actual.GetHystereseMinus(), expected.GetHystereseMinus());
+  EXPECT_EQ(actual.GetHysteresePlus(), expected.GetHysteresePlus());
+  EXPECT_EQ(actual.GetSetPrioritaet(), expected.GetSetPrioritaet());
+  EXPECT_TRUE(*actual.GetAddressInfo() == *expected.GetAddressInfo());
+}
+
+// Every number type and every type without payload reads from its bytes, checked or not, as the
+// archive reads it: the payload's own bytes and nothing of the channel behind them.
+TEST(WS, EveryPlainValueTypeReadsFromItsBytesAsTheArchiveReadsIt) {
+  const VARTYPE types[] = {VT_I1, VT_UI1, VT_I2,  VT_UI2, VT_BOOL,  VT_I4,    VT_UI4, VT_R4,  VT_R8,
+                           VT_DATE, VT_I8, VT_UI8, VT_CY, VT_EMPTY, VT_NULL, VT_ERROR, VT_INT, VT_UINT};
+  const CAddressInfo address(0x01020304, 0x05060708, 0x090A0B0C, 0x0D0E, nullptr);
+  for (const VARTYPE vt : types) {
+    WS source(QV_TYPE_LWORD, 0xA1B2C3D4, &address, 34, 7);
+    source.GetSetWert().vt = vt;
+    source.GetSetWert().ullVal = 0xF1E2D3C4B5A69788ull;
+    source.SetStatus(0x1122334455667788ull);
+    source.SetTimeSek(0x99AABBCC);
+    source.SetTimeMilliSek(0x0DEF);
+    source.SetTelegrNr(0x7531);
+    source.SetHystereseMinus(-0.25);
+    source.SetHysteresePlus(4.0);
+    source.GetSetPrioritaet() = 0xEE;
+    const Bytes record = Stored([&](CArchive& ar) { source.Serialize(ar); });
+    WS fromArchive;
+    Loaded(record, [&](CArchive& ar) { fromArchive.Serialize(ar); });
+    const std::unique_ptr<BYTE[]> exact(new BYTE[record.size()]);  // nothing behind the record
+    std::copy(record.begin(), record.end(), exact.get());
+
+    const BYTE* p = exact.get();
+    WS fromBytes;
+    ASSERT_TRUE(fromBytes.ReadPlainRecord(p)) << vt;
+    EXPECT_EQ(p, exact.get() + record.size()) << vt;
+    ExpectSameRecord(fromBytes, fromArchive);
+
+    // The record without the list's WS flag, which the head's size counts.
+    using namespace vyn::plain_value_record;
+    const std::size_t nUntagged = kValueHeadBytes - 1 + static_cast<std::size_t>(W::NumberPayloadSize(vt)) +
+                                  kChannelFieldBytes + kAddressFieldBytes;
+    ASSERT_GT(record.size(), nUntagged) << vt;
+    const BYTE* q = exact.get();
+    WS checked;
+    checked.TakePlainRecord(q, static_cast<UINT>(record.size() - nUntagged));
+    EXPECT_EQ(q, exact.get() + record.size()) << vt;
+    ExpectSameRecord(checked, fromArchive);
+  }
 }
 
 TEST(WS, EveryPrefixOfARecordRaisesTheArchiveException) {

@@ -85,45 +85,55 @@ using vyn::plain_value_record::kChannelFieldBytes;
 using vyn::plain_value_record::kValueHeadBytes;
 
 // The channels of count records that all have the plain form, with the address tag of the
-// project's version, checked up to the list word; false when a record has another form or the
-// bytes end too early. Such records are read by the list exactly as by the plain reading.
-bool ScanPlainRecords(const BYTE* p, const BYTE* pEnd, ULONGLONG nCount, std::size_t nAddressTag,
-                      std::vector<DWORD>& channels) {
+// project's version (its first word wAddressTag, which tells its size nAddressTag), checked up
+// to the list word, where p then stands; false when a record has another form or the bytes end
+// too early. Such records are read by the list exactly as by the plain reading. Out of line, so
+// that its loop keeps its values in registers.
+[[gnu::noinline]] bool ScanPlainRecords(const BYTE*& p, const BYTE* pEnd, ULONGLONG nCount, WORD wAddressTag,
+                                        std::size_t nAddressTag, std::vector<DWORD>& channels) {
   const std::size_t nFixed = kValueHeadBytes + kChannelFieldBytes + nAddressTag + kAddressFieldBytes;
   if (nCount > static_cast<ULONGLONG>(pEnd - p) / nFixed) return false;
   channels.resize(static_cast<std::size_t>(nCount));
+  const BYTE* q = p;
   for (DWORD& dwKanal : channels) {
-    if (static_cast<std::size_t>(pEnd - p) < nFixed || p[0] != 1) return false;
-    const BYTE* pType = p + kValueHeadBytes - 2;
+    const std::size_t nLeft = static_cast<std::size_t>(pEnd - q);
+    if (nLeft < nFixed || q[0] != 1) return false;
+    const BYTE* pType = q + kValueHeadBytes - 2;
     const int nPayload = W::NumberPayloadSize(vyn::TakeLE<WORD>(pType));
-    if (nPayload < 0 || static_cast<std::size_t>(pEnd - p) < nFixed + static_cast<std::size_t>(nPayload)) return false;
-    const BYTE* q = pType + nPayload;
-    dwKanal = vyn::TakeLE<DWORD>(q);
-    q += kChannelFieldBytes - sizeof(DWORD);
-    if (QV_CVersion::TagBytes(q) != nAddressTag) return false;
-    q += nAddressTag + kAddressFieldBytes;
+    if (nPayload < 0) return false;
+    const std::size_t nRecord = nFixed + static_cast<std::size_t>(nPayload);
+    if (nLeft < nRecord) return false;
+    const BYTE* pChannel = pType + static_cast<std::size_t>(nPayload);
+    dwKanal = vyn::TakeLE<DWORD>(pChannel);
+    const BYTE* pTag = pChannel + kChannelFieldBytes - sizeof(DWORD);
+    if (vyn::TakeLE<WORD>(pTag) != wAddressTag) return false;
+    q += nRecord;
     if (q[-1] != 0) return false;
-    p = q;
   }
+  p = q;
   return pEnd - p >= 2;  // the list word
 }
 
 // Reads a checked list's records one by one, straight from its bytes, into the one value it
-// hands out: the check proved every record plain and whole, so each reads as the list reads it.
+// hands out: the check proved every record plain and whole, so each reads as the list reads it,
+// without a second test of its form.
 class CPlainRecordReader final : public CVerbindungsListe::CRecordReader {
  public:
-  explicit CPlainRecordReader(const BYTE* pRecords) : m_p(pRecords) {}
+  CPlainRecordReader(const BYTE* pRecords, const BYTE* pRecordsEnd, std::size_t nAddressTag)
+      : m_p(pRecords), m_pEnd(pRecordsEnd), m_nAddressTag(static_cast<UINT>(nAddressTag)) {}
   const WS* Next() override {
-    if (m_p == nullptr) return nullptr;
-    const BYTE* q = m_p + 1;  // behind the list's WS flag
-    // A record the check let through but the value refuses ends the reading, so that nothing
-    // is read from the wrong place.
-    m_p = m_value.ReadPlainRecord(q) ? q : nullptr;
-    return m_p != nullptr ? &m_value : nullptr;
+    // Nothing is read behind the checked records.
+    if (m_p == m_pEnd) return nullptr;
+    const BYTE* p = m_p + 1;  // behind the list's WS flag
+    m_value.TakePlainRecord(p, m_nAddressTag);
+    m_p = p;
+    return &m_value;
   }
 
  private:
   const BYTE* m_p;
+  const BYTE* const m_pEnd;
+  const UINT m_nAddressTag;
   WS m_value;
 };
 
@@ -353,9 +363,14 @@ bool CDrvAdviseSink::DeliverPlainList(const CDrvRecord& record, CProjektRT& proj
     m_listHead = StoredForm(empty, wVersion, true);
     // The empty list ends with its count (one WORD 0) and the list word.
     m_listHead.resize(m_listHead.size() >= 4 ? m_listHead.size() - 4 : 0);
-    const std::size_t nAddress = StoredForm(address, wVersion, false).size();
-    if (nAddress < kAddressFieldBytes) m_listHead.clear();
-    m_nAddressTag = nAddress - kAddressFieldBytes;
+    const std::vector<BYTE> addressForm = StoredForm(address, wVersion, false);
+    // Without a version tag of its own form, no record is taken for plain.
+    if (addressForm.size() < kAddressFieldBytes + 2 ||
+        QV_CVersion::TagBytes(addressForm.data()) != addressForm.size() - kAddressFieldBytes)
+      m_listHead.clear();
+    else
+      m_wAddressTag = static_cast<WORD>(addressForm[0] | addressForm[1] << 8);
+    m_nAddressTag = addressForm.size() - kAddressFieldBytes;
     m_wListVersion = wVersion;
   }
   const BYTE* p = record.pData;
@@ -366,8 +381,10 @@ bool CDrvAdviseSink::DeliverPlainList(const CDrvRecord& record, CProjektRT& proj
   ULONGLONG nCount = 0;
   // The list's own: a list that arrives while this one is delivered is checked too.
   std::vector<DWORD> channels;
-  if (!TakeCount(p, pEnd, nCount) || !ScanPlainRecords(p, pEnd, nCount, m_nAddressTag, channels)) return false;
-  CPlainRecordReader reader(p);
+  if (!TakeCount(p, pEnd, nCount)) return false;
+  const BYTE* const pRecords = p;
+  if (!ScanPlainRecords(p, pEnd, nCount, m_wAddressTag, m_nAddressTag, channels)) return false;
+  CPlainRecordReader reader(pRecords, p, m_nAddressTag);
   return pListe->DeliverRecords(channels, reader, TRUE);
 }
 

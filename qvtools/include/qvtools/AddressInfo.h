@@ -101,6 +101,20 @@ class CAddressInfo : public CObject {
   // driver data and this object, of exactly this class, holds none either: as Serialize reads
   // it, and p then stands behind it. False for any other record, and then nothing has changed.
   bool ReadPlainRecord(const BYTE*& p);
+  // ReadPlainRecord's reading once its conditions are known to hold, of a record whose version
+  // tag takes nTagBytes.
+  void TakePlainRecord(const BYTE*& p, UINT nTagBytes) {
+    const BYTE* q = p + nTagBytes;
+    const DWORD dwNetAddr = vyn::TakeLE<DWORD>(q);
+    const DWORD dwDb = vyn::TakeLE<DWORD>(q);
+    const DWORD dwOffset = vyn::TakeLE<DWORD>(q);
+    const WORD wBit = vyn::TakeLE<WORD>(q);
+    m_dwNetAddr = dwNetAddr;
+    m_dwDb = dwDb;
+    m_dwOffset = dwOffset;
+    m_wBit = wBit;
+    p = q + 1;  // the flag of driver data
+  }
 
  private:
   // Net address, data block, offset and bit: the record's bytes between its tag and its flag.

@@ -195,8 +195,36 @@ class W : public CObject {
   static void SerializeVariant(CArchive& ar, VARIANT* pVar);
   // The payload bytes of a variant record whose type holds a number (the value's low bytes,
   // little-endian), 0 for the types stored without payload; -1 for the others, whose record
-  // holds a text or which read as another type.
-  static int NumberPayloadSize(VARTYPE vt);
+  // holds a text or which read as another type. Inline: every record read or written asks.
+  static constexpr int NumberPayloadSize(VARTYPE vt) {
+    switch (vt) {
+      case VT_I1:
+      case VT_UI1:
+        return 1;
+      case VT_I2:
+      case VT_UI2:
+      case VT_BOOL:
+        return 2;
+      case VT_I4:
+      case VT_UI4:
+      case VT_R4:
+        return 4;
+      case VT_R8:
+      case VT_DATE:
+      case VT_I8:
+      case VT_UI8:
+      case VT_CY:
+        return 8;
+      case VT_EMPTY:
+      case VT_NULL:
+      case VT_ERROR:
+      case VT_INT:
+      case VT_UINT:
+        return 0;
+      default:
+        return -1;
+    }
+  }
   // The value as 8 raw bytes. A string type keeps no text in them (all bytes 0) and reads
   // back as an empty value.
   void SerializeRohwert(CArchive& ar);
@@ -212,6 +240,9 @@ class W : public CObject {
   // value is a number (or empty) and the value it replaces owns nothing: as Serialize reads it,
   // and p then stands behind it. False for any other record, and then nothing has changed.
   bool ReadPlainRecord(const BYTE*& p);
+  // ReadPlainRecord's reading once its two conditions are known to hold: the record's type word
+  // names a number or nothing, and the value replaced owns nothing.
+  inline void TakePlainRecord(const BYTE*& p);
   // The value, or element nIndex of an array copied into holder; null when it cannot be fetched.
   const VARIANT* Element(LONG nIndex, QV_CVariant& holder) const;
   // Stores a value (or array element); false when the element put fails.
@@ -242,6 +273,31 @@ class W : public CObject {
   WORD m_wTimeMilliSek = 0;
   WORD m_wTelegrNr = 0;
 };
+
+inline void W::TakePlainRecord(const BYTE*& p) {
+  // The payload is the low bytes of the 8 that follow the type word in any record of
+  // kPlainRecordBytes: one load and a mask instead of a load per payload size.
+  static constexpr ULONGLONG kLowBytes[9] = {0, 0xFF, 0xFFFF, 0, 0xFFFFFFFF, 0, 0, 0, ~0ull};
+  // Every field is taken before any is stored, so that neighbours may be copied together.
+  const BYTE* q = p;
+  const WORD wDatenart = vyn::TakeLE<WORD>(q);
+  const ULONGLONG ui64Status = vyn::TakeLE<ULONGLONG>(q);
+  const DWORD dwTimeSek = vyn::TakeLE<DWORD>(q);
+  const WORD wTimeMilliSek = vyn::TakeLE<WORD>(q);
+  const WORD wTelegrNr = vyn::TakeLE<WORD>(q);
+  const VARTYPE vt = vyn::TakeLE<WORD>(q);
+  const int nPayload = NumberPayloadSize(vt);
+  const BYTE* pPayload = q;
+  const ULONGLONG ullPayload = vyn::TakeLE<ULONGLONG>(pPayload) & kLowBytes[nPayload];
+  m_wDatenart = wDatenart;
+  m_ui64Status = ui64Status;
+  m_dwTimeSek = dwTimeSek;
+  m_wTimeMilliSek = wTimeMilliSek;
+  m_wTelegrNr = wTelegrNr;
+  m_Wert.vt = vt;
+  m_Wert.ullVal = ullPayload;
+  p = q + nPayload;
+}
 
 namespace vyn {
 

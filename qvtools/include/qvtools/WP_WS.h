@@ -3,6 +3,8 @@
 // description from construction on.
 #pragma once
 
+#include <bit>
+
 #include "platform/framework.h"
 #include "qvtools/AddressInfo.h"
 #include "qvtools/W.h"
@@ -179,8 +181,34 @@ class WS : public W {
   // value list's check proves for each of its entries); p then stands behind it. False, p
   // unmoved, for any other form, as above.
   bool ReadPlainRecord(const BYTE*& p);
+  // The same for a record that a check of its bytes proved plain (PlainValueRecord.h: a number
+  // or empty value, an address tag of nAddressTag bytes, no driver data), without the tests:
+  // over a value that owns nothing and a plain address description without driver data, as a
+  // WS made by WS() and read only this way holds them.
+  void TakePlainRecord(const BYTE*& p, UINT nAddressTag) {
+    W::TakePlainRecord(p);
+    TakePlainFields(p);
+    m_pAddressInfo->TakePlainRecord(p, nAddressTag);
+  }
 
  private:
+  // The record's fields between its W record and its address description, each taken before
+  // any is stored, so that neighbours may be copied together.
+  void TakePlainFields(const BYTE*& p) {
+    const DWORD dwKanalNummer = vyn::TakeLE<DWORD>(p);
+    const DWORD dwArrSize = vyn::TakeLE<DWORD>(p);
+    const WORD wPrimType = vyn::TakeLE<WORD>(p);
+    const ULONGLONG ullHystereseMinus = vyn::TakeLE<ULONGLONG>(p);
+    const ULONGLONG ullHysteresePlus = vyn::TakeLE<ULONGLONG>(p);
+    const BYTE byPrioritaet = vyn::TakeLE<BYTE>(p);
+    m_dwKanalNummer = dwKanalNummer;
+    m_dwArrSize = dwArrSize;
+    m_wPrimType = wPrimType;
+    m_dfHystereseMinus = std::bit_cast<double>(ullHystereseMinus);
+    m_dfHysteresePlus = std::bit_cast<double>(ullHysteresePlus);
+    m_byPrioritaet = byPrioritaet;
+  }
+
   // By size, so that no field leaves a gap: every advised channel has one.
   DWORD m_dwKanalNummer = 0;
   DWORD m_dwArrSize = 1;

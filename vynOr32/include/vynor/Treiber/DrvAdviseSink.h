@@ -107,9 +107,10 @@ class CDrvAdviseSink : public CCmdTarget {
   std::atomic<bool> m_bStopping{false};
   // The records of the delivered lists, read again for the next list (main thread).
   SL::CRecordStock m_records;
-  // How the project's version stores a value list's head and an address description's tag
-  // (main thread).
+  // How the project's version stores a value list's head and an address description's tag:
+  // its first word and its size (main thread).
   WORD m_wListVersion = 0;
   std::vector<BYTE> m_listHead;
+  WORD m_wAddressTag = 0;
   std::size_t m_nAddressTag = 0;
 };

@@ -8,24 +8,24 @@
 #include <chrono>
 
 #include "SyncFutex.h"
+#include "platform/kernel_section_inline.h"
 #include "platform/kernel_sync.h"
-#include "platform/kernel_sync_held.h"
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
 #endif
 
+// The calling thread's lock id: its kernel thread id, which no other live thread of the system
+// has (thread ids stay below 2^22, clear of kWaiters), as the former mutex's owner field held.
+// Kept per thread, initial-exec, so that an enter reads it without a call (also the inline one of
+// kernel_section_inline.h); 0 until the thread first locks.
+constinit thread_local std::uint32_t vyn::section_detail::t_lockId __attribute__((tls_model("initial-exec"))) = 0;
+
 namespace {
 
 using Deadline = std::chrono::steady_clock::time_point;
-
-constexpr std::uint32_t kWaiters = 0x80000000u;
-
-// The calling thread's lock id: its kernel thread id, which no other live thread of the system
-// has (thread ids stay below 2^22, clear of kWaiters), as the former mutex's owner field held.
-// Kept per thread, initial-exec, so that an enter reads it without a call; 0 until the thread
-// first locks.
-thread_local std::uint32_t t_lockId __attribute__((tls_model("initial-exec"))) = 0;
+using vyn::section_detail::kWaiters;
+using vyn::section_detail::t_lockId;
 
 [[gnu::noinline, gnu::cold]] std::uint32_t NewLockId() { return static_cast<std::uint32_t>(gettid()) & ~kWaiters; }
 
@@ -144,12 +144,6 @@ void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
   BeforeUnlock(lpCriticalSection);
   Give(*lpCriticalSection);
   AfterUnlock(lpCriticalSection);
-}
-
-bool vyn::EnterCriticalSectionUnlessHeld(LPCRITICAL_SECTION lpCriticalSection) {
-  if (Holds(*lpCriticalSection)) return false;
-  EnterCriticalSection(lpCriticalSection);
-  return true;
 }
 
 bool vyn::EnterCriticalSectionFor(LPCRITICAL_SECTION lpCriticalSection, DWORD dwMilliseconds) {

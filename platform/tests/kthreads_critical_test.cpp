@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kthreads_helpers.h"
-#include "platform/kernel_sync_held.h"
+#include "platform/kernel_section_inline.h"
 #include "platform/kernel_threads.h"
 
 using kthreads_test::Eventually;
@@ -34,7 +34,7 @@ bool OtherThreadGetsIn(CRITICAL_SECTION& cs) {
          })) == 1u;
 }
 
-enum class Way { Enter, TryEnter, Timed };
+enum class Way { Enter, TryEnter, Timed, Inline };
 
 // Enters the section one way; false when it did not get in.
 bool EnterBy(CRITICAL_SECTION& cs, Way way) {
@@ -46,8 +46,19 @@ bool EnterBy(CRITICAL_SECTION& cs, Way way) {
       return TryEnterCriticalSection(&cs) != FALSE;
     case Way::Timed:
       return vyn::EnterCriticalSectionFor(&cs, 0);
+    case Way::Inline:
+      vyn::EnterSection(cs);
+      return true;
   }
   return false;
+}
+
+// Leaves the section as the way it was entered goes with: the inline enter with the inline leave.
+void LeaveBy(CRITICAL_SECTION& cs, Way way) {
+  if (way == Way::Inline)
+    vyn::LeaveSection(cs);
+  else
+    LeaveCriticalSection(&cs);
 }
 
 TEST(KThreadsCriticalSection, StaysHeldUntilEveryEnterIsLeft) {
@@ -57,55 +68,38 @@ TEST(KThreadsCriticalSection, StaysHeldUntilEveryEnterIsLeft) {
       {Way::Timed},
       {Way::Enter, Way::Enter},
       {Way::Enter, Way::TryEnter, Way::Timed, Way::Enter, Way::TryEnter},
+      {Way::Inline},
+      {Way::Inline, Way::Inline},
+      {Way::Enter, Way::Inline, Way::TryEnter, Way::Inline, Way::Timed},
+      {Way::Inline, Way::Enter, Way::Inline},
   };
   for (const auto& ways : cases) {
     SCOPED_TRACE(ways.size());
     Section s;
     for (Way way : ways) ASSERT_TRUE(EnterBy(s.cs, way));
     for (std::size_t left = 1; left < ways.size(); ++left) {
-      LeaveCriticalSection(&s.cs);
+      LeaveBy(s.cs, ways[ways.size() - left]);
       EXPECT_FALSE(OtherThreadGetsIn(s.cs)) << left;
     }
-    LeaveCriticalSection(&s.cs);
+    LeaveBy(s.cs, ways.front());
     EXPECT_TRUE(OtherThreadGetsIn(s.cs));
   }
-}
-
-// An enter unless held takes a free section (to be left once) and leaves an own held one as it
-// is, counting no further enter; a section another thread holds it waits for.
-TEST(KThreadsCriticalSection, AnEnterUnlessHeldTakesItOnceAndCountsNoReEnter) {
-  Section s;
-  ASSERT_TRUE(vyn::EnterCriticalSectionUnlessHeld(&s.cs));
-  EXPECT_FALSE(vyn::EnterCriticalSectionUnlessHeld(&s.cs));
-  EXPECT_FALSE(OtherThreadGetsIn(s.cs));
-  LeaveCriticalSection(&s.cs);
-  EXPECT_TRUE(OtherThreadGetsIn(s.cs));
-
-  EnterCriticalSection(&s.cs);
-  std::atomic<bool> entered{false};
-  HANDLE t = StartThread([&] {
-    if (!vyn::EnterCriticalSectionUnlessHeld(&s.cs)) return 0u;
-    entered = true;
-    LeaveCriticalSection(&s.cs);
-    return 1u;
-  });
-  ASSERT_TRUE(Eventually([&] { return HasSleeper(s.cs); }));
-  EXPECT_FALSE(entered.load());
-  LeaveCriticalSection(&s.cs);
-  EXPECT_EQ(Join(t), 1u);
-  EXPECT_TRUE(OtherThreadGetsIn(s.cs));
 }
 
 TEST(KThreadsCriticalSection, ALeaveByAThreadThatDoesNotHoldItDoesNothing) {
   Section s;
   EnterCriticalSection(&s.cs);
+  // A thread that never locked leaves inline, then out of line, then again inline.
   EXPECT_EQ(Join(StartThread([&] {
+              vyn::LeaveSection(s.cs);
               LeaveCriticalSection(&s.cs);
+              vyn::LeaveSection(s.cs);
               return TryEnterCriticalSection(&s.cs) ? 1u : 0u;
             })),
             0u);
   LeaveCriticalSection(&s.cs);
   LeaveCriticalSection(&s.cs);  // free already: nothing either
+  vyn::LeaveSection(s.cs);
   EXPECT_TRUE(OtherThreadGetsIn(s.cs));
 
   // Held by another thread, it stays held whatever this one leaves.
@@ -120,6 +114,7 @@ TEST(KThreadsCriticalSection, ALeaveByAThreadThatDoesNotHoldItDoesNothing) {
   });
   ASSERT_TRUE(Eventually([&] { return held.load(); }));
   LeaveCriticalSection(&s.cs);
+  vyn::LeaveSection(s.cs);
   EXPECT_FALSE(TryEnterCriticalSection(&s.cs));
   EXPECT_FALSE(OtherThreadGetsIn(s.cs));
   SetEvent(release);
@@ -141,24 +136,28 @@ TEST(KThreadsCriticalSection, ThreadsCountingUnderItLoseNoUpdate) {
   for (int t = 0; t < kThreads; ++t) {
     threads.push_back(StartThread([&, t] {
       for (int r = 0; r < kRounds; ++r) {
-        switch ((r + t) % 3) {
-          case 0:
+        const Way way = static_cast<Way>((r + t) % 4);
+        switch (way) {
+          case Way::Enter:
             EnterCriticalSection(&s.cs);
             break;
-          case 1:
+          case Way::Timed:
             if (!vyn::EnterCriticalSectionFor(&s.cs, 60000)) return 1u;
             break;
-          default:
+          case Way::TryEnter:
             while (!TryEnterCriticalSection(&s.cs)) sched_yield();
+            break;
+          case Way::Inline:
+            vyn::EnterSection(s.cs);
         }
         const bool nested = r % 7 == 0;
-        if (nested) EnterCriticalSection(&s.cs);
+        if (nested) EnterBy(s.cs, Way::Inline);
         if (inside) ++overlaps;
         inside = true;
         ++counted;
         inside = false;
-        if (nested) LeaveCriticalSection(&s.cs);
-        LeaveCriticalSection(&s.cs);
+        if (nested) LeaveBy(s.cs, Way::Inline);
+        LeaveBy(s.cs, way);
       }
       return 0u;
     }));
@@ -205,24 +204,29 @@ TEST(KThreadsCriticalSection, EveryWaiterOfAStormGetsIn) {
   Section s;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
-    EnterCriticalSection(&s.cs);
+    // Every other round the holder and a third of the waiters take the inline enter and leave,
+    // whose leave finds the sleepers' mark and wakes one.
+    const Way holderWay = round % 2 == 0 ? Way::Enter : Way::Inline;
+    EnterBy(s.cs, holderWay);
     std::atomic<int> started{0};
     int through = 0;
     std::vector<HANDLE> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.push_back(StartThread([&, t] {
         ++started;
-        if (t % 2 == 0)
-          EnterCriticalSection(&s.cs);
-        else if (!vyn::EnterCriticalSectionFor(&s.cs, 60000))
-          return 0u;
+        const Way way = t % 3 == 0 ? Way::Enter : t % 3 == 1 ? Way::Timed : Way::Inline;
+        if (way == Way::Timed) {
+          if (!vyn::EnterCriticalSectionFor(&s.cs, 60000)) return 0u;
+        } else {
+          EnterBy(s.cs, way);
+        }
         ++through;
-        LeaveCriticalSection(&s.cs);
+        LeaveBy(s.cs, way);
         return 1u;
       }));
     }
     ASSERT_TRUE(Eventually([&] { return started.load() == kThreads && HasSleeper(s.cs); }));
-    LeaveCriticalSection(&s.cs);
+    LeaveBy(s.cs, holderWay);
     for (HANDLE t : threads) EXPECT_EQ(Join(t), 1u);
     EXPECT_EQ(through, kThreads);
   }

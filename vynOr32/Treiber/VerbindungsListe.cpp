@@ -129,6 +129,65 @@ BOOL IsHeldAlready(const CVariableRT& variable, const WS& value) {
          stored == value;
 }
 
+// Removes the entries that connections removed while the variable was in use left blank.
+void PurgeConnectionList(CVariableRT& variable) {
+  variable.SetPurgePending(FALSE);
+  CVarAdviseList& connections = *variable.GetAdviseList();
+  for (POSITION pos = connections.GetHeadPosition(); pos != nullptr;) {
+    const POSITION current = pos;
+    if (connections.GetNext(pos) == nullptr) connections.RemoveAt(current);
+  }
+}
+
+// The next connection from pos on that is to be told of a new value, pos moved past it; null
+// after the last. Asked only when it is its turn, so that it sees what the ones before did.
+inline CVerbindung* NextToTell(const CVarAdviseList& connections, POSITION& pos) {
+  while (pos != nullptr) {
+    auto* pVerbindung = static_cast<CVerbindung*>(connections.GetNext(pos));
+    if (pVerbindung != nullptr && pVerbindung->IsToldOfValues() && pVerbindung->HasAdvised()) return pVerbindung;
+  }
+  return nullptr;
+}
+
+// CVerbindungsListe::DistributeValue, inline where each value is delivered.
+inline void TellOfValue(CVariableRT& variable) {
+  // The screen elements get the new value itself: a state change alone would only repaint them.
+  // Most variables are shown by no element, and then the call is not made at all.
+  if (variable.GetConnectedObjects() != nullptr) variable.CallConnectedObjectsOp20();
+  CVarAdviseList* pConnections = variable.GetAdviseList();
+  if (pConnections == nullptr) return;
+  const CVarAdviseList::Hold lock(*pConnections);
+  POSITION pos = pConnections->GetHeadPosition();
+  if (CVerbindung* pFirst = NextToTell(*pConnections, pos)) {
+    // The variable is in use while connections are told, so that a connection removed meanwhile
+    // only blanks its entry; a walk that tells nobody leaves the count as it is.
+    const VariableInUse use(variable.GetUsageCounter());
+    for (CVerbindung* pVerbindung = pFirst; pVerbindung != nullptr; pVerbindung = NextToTell(*pConnections, pos))
+      pVerbindung->OnNewValue(&variable);
+  }
+  if (variable.IsPurgePending() && !variable.GetUsageCounter().IsUsed()) PurgeConnectionList(variable);
+}
+
+// CVerbindungsListe::AfterValueStored, inline where each value is delivered.
+inline int AfterStored(const W& value, CVariableRT& variable) {
+  const BOOL bPokeAck = value.IsPokeAck();
+  if (value.GetTimeSek() == 0 && !bPokeAck) LogTimeStampZero(3303);
+  int nResult = 0;
+  if (CVarMatrixState* pState = variable.GetMatrixState()) nResult = pState->OnValue(value, FALSE);
+  TellOfValue(variable);
+  if (bPokeAck) return nResult;
+  const CArray<CVariableRT*, CVariableRT*>* pDependents = variable.FindDependents();
+  for (INT_PTR i = 0; pDependents != nullptr && i < pDependents->GetSize(); ++i) {
+    CVariableRT* pDependent = pDependents->GetAt(i);
+    if (pDependent == nullptr || !pDependent->HasValue()) continue;
+    if (CVarMatrixState* pState = pDependent->GetMatrixState())
+      nResult |= pState->OnValue(pDependent->GetStoredValue(), FALSE, 1);
+    pDependent->NotifyConnectedObjects();
+  }
+  if (!variable.HasValue()) LogTimeStampZero(3324);
+  return nResult;
+}
+
 }  // namespace
 
 // ---- the standby value buffer ----
@@ -484,7 +543,7 @@ void CVerbindungsListe::DeliverValue(const WS& value, BOOL bFromDriver) {
   if (!bFromDriver && IsHeldAlready(*pVariable, value)) return;
   auto store = [&](const WS& reading) {
     pVariable->SetValueW(&reading);
-    AfterValueStored(&reading, pVariable);
+    AfterStored(reading, *pVariable);
   };
   if (CZWRemaMap* pGroups = MeterGroupsFor(*pVariable, value)) {
     WS reading(value);
@@ -527,50 +586,10 @@ BOOL CVerbindungsListe::BufferValuesSB(SL* pValues) {
 }
 
 int CVerbindungsListe::AfterValueStored(const W* pValue, CVariableRT* pVariable) {
-  const BOOL bPokeAck = pValue->IsPokeAck();
-  if (pValue->GetTimeSek() == 0 && !bPokeAck) LogTimeStampZero(3303);
-  int nResult = 0;
-  if (CVarMatrixState* pState = pVariable->GetMatrixState()) nResult = pState->OnValue(*pValue, FALSE);
-  DistributeValue(pVariable);
-  if (bPokeAck) return nResult;
-  const CArray<CVariableRT*, CVariableRT*>* pDependents = pVariable->FindDependents();
-  for (INT_PTR i = 0; pDependents != nullptr && i < pDependents->GetSize(); ++i) {
-    CVariableRT* pDependent = pDependents->GetAt(i);
-    if (pDependent == nullptr || !pDependent->HasValue()) continue;
-    if (CVarMatrixState* pState = pDependent->GetMatrixState())
-      nResult |= pState->OnValue(pDependent->GetStoredValue(), FALSE, 1);
-    pDependent->NotifyConnectedObjects();
-  }
-  if (!pVariable->HasValue()) LogTimeStampZero(3324);
-  return nResult;
+  return AfterStored(*pValue, *pVariable);
 }
 
-void CVerbindungsListe::DistributeValue(CVariableRT* pVariable) {
-  // The screen elements get the new value itself: a state change alone would only repaint them.
-  // Most variables are shown by no element, and then the call is not made at all.
-  if (pVariable->GetConnectedObjects() != nullptr) pVariable->CallConnectedObjectsOp20();
-  CVarAdviseList* pConnections = pVariable->GetAdviseList();
-  if (pConnections == nullptr) return;
-  const CVarAdviseList::Hold lock(*pConnections);
-  {
-    const VariableInUse use(pVariable->GetUsageCounter());
-    for (POSITION pos = pConnections->GetHeadPosition(); pos != nullptr;) {
-      auto* pVerbindung = static_cast<CVerbindung*>(pConnections->GetNext(pos));
-      if (pVerbindung == nullptr || !pVerbindung->HasAdvised()) continue;
-      pVerbindung->OnNewValue(pVariable);
-    }
-  }
-  if (pVariable->IsPurgePending() && !pVariable->GetUsageCounter().IsUsed()) PurgeConnectionList(*pVariable);
-}
-
-void CVerbindungsListe::PurgeConnectionList(CVariableRT& variable) {
-  variable.SetPurgePending(FALSE);
-  CVarAdviseList& connections = *variable.GetAdviseList();
-  for (POSITION pos = connections.GetHeadPosition(); pos != nullptr;) {
-    const POSITION current = pos;
-    if (connections.GetNext(pos) == nullptr) connections.RemoveAt(current);
-  }
-}
+void CVerbindungsListe::DistributeValue(CVariableRT* pVariable) { TellOfValue(*pVariable); }
 
 void CVerbindungsListe::NotifyAdvisedConnections() {
   ForEachEntry(*this, [](CVerbindung* pVerbindung) {

@@ -108,8 +108,9 @@ HANDLE OpenSemaphore(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCTSTR lpName)
 BOOL ReleaseSemaphore(HANDLE hSemaphore, LONG lReleaseCount, LPLONG lpPreviousCount);
 
 // Critical sections: recursive locks that live inside the user's structure, on one futex word;
-// nothing is allocated. Only the functions below touch the fields. A leave by a thread that does
-// not hold the section does nothing; waiters are let in in no promised order.
+// nothing is allocated. Only the functions below and their inline fast paths in
+// kernel_section_inline.h touch the fields. A leave by a thread that does not hold the section
+// does nothing; waiters are let in in no promised order.
 struct CRITICAL_SECTION {
   std::atomic<std::uint32_t> state;  // 0 when free; else the holder's lock id, with the top bit while a thread may sleep
   std::uint32_t recursion;           // the holder's enters beyond its first

@@ -285,6 +285,49 @@ TEST_F(VerbindungTest, AConnectionDeletedInItsCallbackLeavesTheOthersTold) {
   EXPECT_EQ(pVariable->GetAdviseList()->GetHead(), pOther);
 }
 
+namespace {
+
+// A screen-kind connection of a class of its own, which hears of values in its own way.
+class HearingScreen : public CVerbindung {
+ public:
+  HearingScreen(CProjektRT* pProjekt, std::vector<CVariableRT*>& heard)
+      : CVerbindung(pProjekt, VERB_KIND_SCREEN, u"Own", 0, nullptr, nullptr), m_heard(heard) {}
+  BOOL OnNewValue(CVariableRT* pVariable) override {
+    m_heard.push_back(pVariable);
+    return TRUE;
+  }
+
+ private:
+  std::vector<CVariableRT*>& m_heard;
+};
+
+}  // namespace
+
+TEST_F(VerbindungTest, EveryConnectionButAPlainScreensHearsOfEachValueInTheOrderOfTheVariablesList) {
+  CVariableRT* pFirst = AddVariable(10);
+  CVariableRT* pSecond = AddVariable(11);
+  Vars both{pFirst, pSecond};
+  std::vector<CVariableRT*> heard;
+  Heard general;
+  CVerbindung* pScreen = Make(VERB_KIND_SCREEN, u"B1");
+  auto* pOwn = new HearingScreen(projekt.get(), heard);
+  CVerbindung* pGeneral = Make(VERB_KIND_GENERAL, u"G", &general);
+  CVerbindung* pLastScreen = Make(VERB_KIND_SCREEN, u"B2");
+  for (CVerbindung* pVerbindung : {pScreen, static_cast<CVerbindung*>(pOwn), pGeneral, pLastScreen})
+    ASSERT_TRUE(pVerbindung->Advise(&both, TRUE));
+  general.variables.clear();
+  heard.clear();
+
+  std::unique_ptr<SL> pValues = List({Value(11, 1.0), Value(10, 2.0), Value(11, 3.0)});
+  EXPECT_TRUE(liste->DeliverValues(pValues.get(), TRUE));
+  // The own class is told as its OnNewValue asks, of the end of the list too; a plain screen's
+  // connection is never told.
+  EXPECT_EQ(heard, (std::vector<CVariableRT*>{pSecond, pFirst, pSecond, nullptr}));
+  EXPECT_EQ(general.variables, (std::vector<CVariableRT*>{pSecond, pFirst, pSecond}));
+  EXPECT_EQ(pFirst->GetUsageCounter().GetCount(), 0);
+  EXPECT_EQ(pSecond->GetUsageCounter().GetCount(), 0);
+}
+
 TEST_F(VerbindungTest, ConnectingAtTheStartUsesTheAlarmGroupsAndTheFlagOneConnection) {
   CVariableRT* pPlain = AddVariable(10);
   CVariableRT* pForGood = AddVariable(11);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/framework.h"
@@ -177,6 +178,10 @@ class CVerbindung : public CMap<DWORD, DWORD, CTrbAdviseListe*, CTrbAdviseListe*
 
   // TRUE when a driver's variable, or a variable served for it by another project, is advised.
   BOOL HasAdvised() const;
+  // Whether OnNewValue can tell anybody of a variable's new value. A screen window's connection
+  // of this class itself is never told (its OnNewValue does nothing), so the delivery of a value
+  // asks it neither HasAdvised nor OnNewValue; a derived class decides in its own OnNewValue.
+  bool IsToldOfValues() const { return m_byKind != VERB_KIND_SCREEN || &typeid(*this) != &typeid(CVerbindung); }
   // Empties every advise list's to-advise map.
   void ClearPendingAdvise();
   // A reload replaced the old variable object (by the new one, or by none when it went).
@@ -383,7 +388,6 @@ class CVerbindungsListe : public QV_CObListSync {
   // time (false for an entry that is no value), valueAt(n) the value itself (or null).
   template <class ChannelAt, class ValueAt>
   void DeliverEach(std::size_t nValues, ChannelAt channelAt, ValueAt valueAt, BOOL bFromDriver);
-  void PurgeConnectionList(CVariableRT& variable);
   // Modules 1, 6 and 7 while the project has a network connection.
   void RegisterNetModules();
   void UnregisterNetModules();

@@ -121,7 +121,8 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual BYTE GetUpdatePriority() const { return m_byUpdatePriority; }
   virtual DWORD GetMaxGradient() const { return Rare().dwMaxGradient; }
   virtual DWORD GetLocking() const { return Rare().dwLocking; }
-  virtual DWORD GetCounterGroup() const { return m_dwCounterGroup; }
+  // Final, as the value delivery asks for it with every value: the call needs no dispatch.
+  virtual DWORD GetCounterGroup() const final { return m_dwCounterGroup; }
   virtual DWORD GetAdjustHardware() const { return Rare().dwAdjustHardware; }
   virtual DWORD GetAdjustVynor() const { return Rare().dwAdjustVynor; }
   virtual WORD GetSpareWord() const { return Rare().wSpareWord; }
@@ -140,8 +141,9 @@ class CVarPar : public QV_VBABaseCmdTarget {
   virtual void SetAlarmPV(int n, CProjektVariable* pLink);
   virtual void SetAlarmQuitPV(CProjektVariable* pLink);
 
-  // Flag bits: 0 or all bits set (-1); SV_Act and SV_VBA answer 0 or 1.
-  virtual LONG GetFlag(DWORD dwBit) const { return (m_dwFlags & dwBit) ? -1 : 0; }
+  // Flag bits: 0 or all bits set (-1); SV_Act and SV_VBA answer 0 or 1. Final, as the value
+  // delivery asks for flags with every value: the call needs no dispatch.
+  virtual LONG GetFlag(DWORD dwBit) const final { return (m_dwFlags & dwBit) ? -1 : 0; }
   virtual void SetFlag(DWORD dwBit, BOOL bSet);
   DWORD GetFlagWord() const { return m_dwFlags; }
   // Asks the processor for the parameters that storing and scaling a value read (the counter

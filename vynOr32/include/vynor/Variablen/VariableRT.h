@@ -173,7 +173,8 @@ class CVariableRT : public CVariableBase {
   BOOL RemoveConnectedObject(CObject* pElement);
   void CallConnectedObjectsOp20();
   void NotifyConnectedObjects();
-  const QV_CObListSync* GetConnectedObjects() const { return Seldom().pConnected.get(); }
+  // Asked for every delivered value: read without Seldom()'s fallback.
+  const QV_CObListSync* GetConnectedObjects() const { return m_pSeldom ? m_pSeldom->pConnected.get() : nullptr; }
   // Holds the draw locks of the screens whose elements show the variable while it lives: the
   // screens' drawing threads read the value under them, so the main thread changes the value and
   // the elements' state under them. Most variables are shown by no element: they take no lock,
@@ -229,9 +230,11 @@ class CVariableRT : public CVariableBase {
   CZustand* GetLimitState(LONG nStateId) const;
   // The variables whose reaction matrix refers to this one (not owned); the list loader
   // fills them and sets flag 3. The array is made on first use; FindDependents gives null
-  // while there is none.
+  // while there is none; asked for every delivered value, so read without Seldom()'s fallback.
   CArray<CVariableRT*, CVariableRT*>& GetDependents();
-  const CArray<CVariableRT*, CVariableRT*>* FindDependents() const { return Seldom().pDependents.get(); }
+  const CArray<CVariableRT*, CVariableRT*>* FindDependents() const {
+    return m_pSeldom ? m_pSeldom->pDependents.get() : nullptr;
+  }
   CUsageCounter& GetUsageCounter() { return m_usageCounter; }
   // Asks the processor for the memory that storing a value will read, in two steps a few values
   // apart: 0 the variable itself, 1 its matrix state holder and advise list. Only reads the

@@ -268,7 +268,7 @@ void CVerbindung::ClearPendingAdvise() {
 
 BOOL CVerbindung::OnNewValue(CVariableRT* pVariable) {
   switch (m_byKind) {
-    case VERB_KIND_SCREEN:  // never told, as IsToldOfValues answers ahead
+    case VERB_KIND_SCREEN:  // nothing to tell; the value delivery skips it (IsToldOfValues)
       break;
     case VERB_KIND_SYSTEM:
     case VERB_KIND_ARCHIVE:

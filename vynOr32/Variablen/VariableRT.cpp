@@ -146,8 +146,9 @@ CArray<CVariableRT*, CVariableRT*>& CVariableRT::GetDependents() {
   return *pDependents;
 }
 
-// Nearly every value a driver delivers is a number of the type the variable holds already; it is
-// stored without a call.
+// Nearly every value a driver delivers is a number of the type the variable holds already, in a
+// variable no element shows: it is stored and scaled in place, without draw locks or a rebuild
+// of the scaled variant.
 BOOL CVariableRT::SetValueW(const W* pValue) {
   if (pValue == nullptr) return FALSE;
   if (!IsShownByElements() && StoreSameTypeNumber(*pValue)) return TRUE;

@@ -362,9 +362,8 @@ class CVariableRT : public CVariableBase {
   void GetLastUpdateTimeMilliSecondsProp(WORD& value, CPropParam*, int&) { value = m_value.GetTimeMilliSek(); }
 
   void Initialise();
-  // Whether screen elements show the variable; asked for every value, so without Seldom()'s
-  // fallback.
-  bool IsShownByElements() const { return m_pSeldom != nullptr && m_pSeldom->pConnected != nullptr; }
+  // Whether screen elements show the variable.
+  bool IsShownByElements() const { return GetConnectedObjects() != nullptr; }
   // A number over a number of the same variant type, in a variable of a numeric data type whose
   // scaled value is a double already: stored and scaled as StoreValue does it, in place. False,
   // with nothing changed, for any other value.

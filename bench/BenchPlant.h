@@ -90,12 +90,17 @@ class BenchPlant {
   }
   // Every list through the driver's advise sink.
   void Deliver(const std::vector<std::vector<BYTE>>& lists) {
-    CDrvAdviseSink* pSink = m_pTrb->GetAdviseSink();
-    for (const std::vector<BYTE>& bytes : lists) {
-      QV_CSafeArray array;
-      array.CreateOneDim(VT_UI1, static_cast<DWORD>(bytes.size()), bytes.data());
-      pSink->Exchange(0, DRIVER_CODE_VALUE_LIST, &array);
-    }
+    for (const std::vector<BYTE>& bytes : lists) Exchange(*SafeArray(bytes));
+  }
+  // The lists as the driver hands them over, made beforehand: the driver fills its array in its
+  // own send thread, so that a benchmark of the runtime's side times only the sink.
+  void Deliver(const std::vector<std::unique_ptr<QV_CSafeArray>>& arrays) {
+    for (const auto& pArray : arrays) Exchange(*pArray);
+  }
+  static std::unique_ptr<QV_CSafeArray> SafeArray(const std::vector<BYTE>& bytes) {
+    auto pArray = std::make_unique<QV_CSafeArray>();
+    pArray->CreateOneDim(VT_UI1, static_cast<DWORD>(bytes.size()), bytes.data());
+    return pArray;
   }
   // The list in the bytes a driver's send thread makes.
   static std::vector<BYTE> Bytes(SL& list) {
@@ -109,6 +114,8 @@ class BenchPlant {
   }
 
  private:
+  void Exchange(QV_CSafeArray& array) { m_pTrb->GetAdviseSink()->Exchange(0, DRIVER_CODE_VALUE_LIST, &array); }
+
   std::string m_root;
   CWinApp m_app{u"bench"};  // its thread is the main thread
   std::unique_ptr<CProjektRT> m_pProjekt;

@@ -1,8 +1,9 @@
-// Value lists as a driver's send thread makes them (serialised lists of 1,000 values), handed to
-// the advise sink's Exchange on the main thread and delivered into 100,000 advised variables,
-// against a plain store of the same decoded values into an array by channel number, in the same
-// run. It reports the values per second on one core and the share of a core that 100,000
-// variables updated every 100 ms (10^6 values per second) would take.
+// Value lists as a driver's send thread makes them (serialised lists of 1,000 values, in the
+// arrays that the driver hands over, made beforehand), handed to the advise sink's Exchange on the
+// main thread and delivered into 100,000 advised variables, against a plain store of the same
+// decoded values into an array by channel number, in the same run. It reports the values per
+// second on one core and the share of a core that 100,000 variables updated every 100 ms (10^6
+// values per second) would take.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -56,13 +57,13 @@ class Binding {
         pValue->SetTimeSek(1000 + nRound);
         pList->AddTail(pValue);
       }
-      m_lists[nRound].push_back(BenchPlant::Bytes(*pList));
+      m_lists[nRound].push_back(BenchPlant::SafeArray(BenchPlant::Bytes(*pList)));
       m_decoded[nRound].push_back(std::move(pList));
     }
   }
 
   BenchPlant m_plant{"BIND"};
-  std::vector<std::vector<BYTE>> m_lists[2];
+  std::vector<std::unique_ptr<QV_CSafeArray>> m_lists[2];
   std::vector<std::unique_ptr<SL>> m_decoded[2];
 };
 

@@ -4,13 +4,12 @@ namespace {
 
 // The thread that delivers values, by its id; 0 while none does.
 std::atomic<DWORD> g_dwDeliverer{0};
-// The threads that wait for the delivery's end, so that its end wakes them only when there are any.
+// The threads that found a delivery and wait to hold a list: the end of a delivery wakes them
+// only when there are any, and no delivery passes a list by until they hold theirs.
 std::atomic<UINT> g_nWaitingForDelivery{0};
 
 void WaitForDeliveryEnd() {
-  g_nWaitingForDelivery.fetch_add(1);
   for (DWORD dwSeen = g_dwDeliverer.load(); dwSeen != 0; dwSeen = g_dwDeliverer.load()) g_dwDeliverer.wait(dwSeen);
-  g_nWaitingForDelivery.fetch_sub(1);
 }
 
 }  // namespace
@@ -18,7 +17,8 @@ void WaitForDeliveryEnd() {
 constinit thread_local bool CVarAdviseList::s_bDelivering __attribute__((tls_model("initial-exec"))) = false;
 
 CVarAdviseList::DeliveryScope::DeliveryScope() {
-  if (s_bDelivering) return;
+  // A thread waiting for a delivery's end gets its list before the next delivery begins.
+  if (s_bDelivering || g_nWaitingForDelivery.load() != 0) return;
   DWORD dwNone = 0;
   if (!g_dwDeliverer.compare_exchange_strong(dwNone, GetCurrentThreadId())) return;
   // The mark before any look at a section: a thread that entered one before sees the mark,
@@ -36,16 +36,20 @@ CVarAdviseList::DeliveryScope::~DeliveryScope() {
 }
 
 void CVarAdviseList::EnterBesideDelivery(CRITICAL_SECTION& section) {
+  bool bWaiting = false;
   for (;;) {
     vyn::EnterSection(section);
     // A re-entry: the thread took the section before, when no delivery could pass it by.
-    if (section.recursion != 0) return;
+    if (section.recursion != 0) break;
     // The section's mark before the look at the delivery, the delivery's order turned round.
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (g_dwDeliverer.load() == 0) return;
+    if (g_dwDeliverer.load() == 0) break;
     vyn::LeaveSection(section);
+    if (!bWaiting) g_nWaitingForDelivery.fetch_add(1);
+    bWaiting = true;
     WaitForDeliveryEnd();
   }
+  if (bWaiting) g_nWaitingForDelivery.fetch_sub(1);
 }
 
 CVarAdviseList::~CVarAdviseList() {

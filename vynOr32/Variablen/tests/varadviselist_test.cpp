@@ -246,6 +246,24 @@ TEST(VarAdviseList, ADeliveryKeepsOtherThreadsOutUntilItEnds) {
   }
 }
 
+// Deliveries one right after the other leave a thread that waits for one's end its turn.
+TEST(VarAdviseList, AThreadWaitingForADeliveryGetsItsTurnBeforeTheNextOne) {
+  CVarAdviseList list;
+  Signal aboutToHold;
+  Signal holds;
+  std::jthread other;
+  std::optional<CVarAdviseList::DeliveryScope> delivery(std::in_place);
+  other = HoldElsewhere(list, false, aboutToHold, holds);
+  ASSERT_TRUE(aboutToHold.Wait());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!holds.IsSet() && std::chrono::steady_clock::now() < deadline) {
+    delivery.reset();
+    delivery.emplace();
+    const CVarAdviseList::Hold hold(list);
+  }
+  EXPECT_TRUE(holds.IsSet());
+}
+
 // A thread that held a list before a delivery began takes it again without waiting for the
 // delivery's end.
 TEST(VarAdviseList, AThreadTakesAgainAListItHeldBeforeADelivery) {

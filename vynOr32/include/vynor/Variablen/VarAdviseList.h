@@ -50,8 +50,9 @@ class CVarAdviseList {
   void RemoveAt(POSITION pos);
 
   // Makes the calling thread, for its scope, the one that delivers values (see above). A scope
-  // inside another of the same thread leaves the outer one in charge; while another thread
-  // delivers, a scope gives nothing and every Hold of its thread waits as on any other thread.
+  // inside another of the same thread leaves the outer one in charge. While another thread
+  // delivers, or threads wait for a delivery's end to take their list, a scope gives nothing:
+  // every Hold of its thread takes the lock as on any other thread.
   class DeliveryScope {
    public:
     DeliveryScope();

@@ -94,7 +94,7 @@ BOOL CTrbAdviseListe::AttachConnection() {
     }
     if (pVariable->GetAdviseList() == nullptr) pVariable->SetAdviseList(new CVarAdviseList);
     CVarAdviseList& connections = *pVariable->GetAdviseList();
-    CSingleLock lock(connections, TRUE);
+    const CVarAdviseList::Hold lock(connections);
     if (connections.Find(m_pOwner) == nullptr) connections.AddTail(m_pOwner);
     pVariable->SetHasConnections(TRUE);
   });
@@ -190,7 +190,7 @@ void CTrbAdviseListe::DetachConnection(const WALK& walk) {
 void CTrbAdviseListe::DetachFrom(CVariableRT& variable) {
   CVarAdviseList* pConnections = variable.GetAdviseList();
   if (pConnections == nullptr) return;
-  CSingleLock lock(*pConnections, TRUE);
+  const CVarAdviseList::Hold lock(*pConnections);
   if (POSITION pos = pConnections->Find(m_pOwner); pos != nullptr) {
     if (variable.GetUsageCounter().IsUsed()) {
       pConnections->SetAt(pos, nullptr);

@@ -511,6 +511,7 @@ void CVerbindungsListe::DeliverEach(std::size_t nValues, ChannelAt channelAt, Va
   // counter in between, and the durations are counted once for the list.
   CRtStatistik::ValueClock clock(nValues);
   const LONGLONG llListStart = clock.GetStart();
+  const CVarAdviseList::DeliveryScope delivery;
   for (std::size_t n = 0; n < nValues; ++n) {
     if (const CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr)
       PrefetchAhead(nValues, n, *pVerw, channelAt);

@@ -2,7 +2,10 @@
 // walk that removes entries behind it, the node held in the list itself, and the lock.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -162,58 +165,128 @@ TEST(VarAdviseList, AnEmptyListsHeadAndANullPositionAreRefused) {
   EXPECT_EQ(other.GetCount(), 1);
 }
 
-// The lock is taken again by the thread that holds it, and keeps another thread out meanwhile.
-TEST(VarAdviseList, TheListsLockIsHeldByOneThreadAtATime) {
-  CVarAdviseList list;
-  CSingleLock outer(list, TRUE);
-  {
-    CSingleLock inner(list, TRUE);
-    EXPECT_TRUE(inner.IsLocked());
+// A one-way signal between the test's threads, waited for with a generous bound.
+class Signal {
+ public:
+  void Set() { m_bSet = true; }
+  bool IsSet() const { return m_bSet; }
+  // Whether it was set within ten seconds.
+  bool Wait() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!m_bSet) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
-  bool bOtherGotIt = true;
-  std::thread other([&] {
-    CSingleLock attempt(list, FALSE);
-    bOtherGotIt = attempt.Lock(0) != FALSE;
+
+ private:
+  std::atomic<bool> m_bSet{false};
+};
+
+// Takes the list on another thread, within a delivery of its own or not, and tells when it is
+// about to and when it has: a Hold taken again by its own thread included.
+std::jthread HoldElsewhere(const CVarAdviseList& list, bool bDelivering, Signal& aboutToHold, Signal& holds) {
+  return std::jthread([&list, bDelivering, &aboutToHold, &holds] {
+    std::optional<CVarAdviseList::DeliveryScope> delivery;
+    if (bDelivering) delivery.emplace();
+    aboutToHold.Set();
+    const CVarAdviseList::Hold hold(list);
+    const CVarAdviseList::Hold again(list);
+    holds.Set();
   });
-  other.join();
-  EXPECT_FALSE(bOtherGotIt);
-  outer.Unlock();
-  std::thread after([&] {
-    CSingleLock attempt(list, FALSE);
-    bOtherGotIt = attempt.Lock(0) != FALSE;
-  });
-  after.join();
-  EXPECT_TRUE(bOtherGotIt);
 }
 
-// What another thread sees while the list is held directly or through CSingleLock, held by the
-// ways in turn and nested: the two ways take one lock.
-TEST(VarAdviseList, AHoldTakesTheLockThatCSingleLockTakes) {
-  CVarAdviseList list;
-  auto otherGetsIt = [&] {
-    bool bGotIt = true;
-    std::thread other([&] {
-      CSingleLock attempt(list, FALSE);
-      bGotIt = attempt.Lock(0) != FALSE;
-    });
-    other.join();
-    return bGotIt;
-  };
-  {
-    const CVarAdviseList::Hold hold(list);
-    EXPECT_FALSE(otherGetsIt());
-    CSingleLock inner(list, TRUE);
-    EXPECT_TRUE(inner.IsLocked());
-  }
-  EXPECT_TRUE(otherGetsIt());
-  {
-    CSingleLock outer(list, TRUE);
+// The threads' checks of "not yet" pass also when the other thread has not come to its Hold.
+
+// A held list, taken again by its holder, keeps another thread out until the holder lets it go,
+// also a thread that delivers values and would otherwise take a free list without its lock.
+TEST(VarAdviseList, AHeldListKeepsAnotherThreadOutUntilItIsLetGo) {
+  for (const bool bDelivering : {false, true}) {
+    CVarAdviseList list;
+    Signal aboutToHold;
+    Signal holds;
+    std::jthread other;
+    std::optional<CVarAdviseList::Hold> held(std::in_place, list);
     {
-      const CVarAdviseList::Hold inner(list);
+      const CVarAdviseList::Hold again(list);
     }
-    EXPECT_FALSE(otherGetsIt());
+    other = HoldElsewhere(list, bDelivering, aboutToHold, holds);
+    ASSERT_TRUE(aboutToHold.Wait()) << bDelivering;
+    EXPECT_FALSE(holds.IsSet()) << bDelivering;
+    held.reset();
+    EXPECT_TRUE(holds.Wait()) << bDelivering;
   }
-  EXPECT_TRUE(otherGetsIt());
+}
+
+// While a thread delivers, another thread's Hold of a list waits until the delivery ends, also
+// when that thread opened a delivery of its own, and also when the delivering thread's nested
+// scope has ended. The delivering thread meanwhile holds that list and others, nested.
+TEST(VarAdviseList, ADeliveryKeepsOtherThreadsOutUntilItEnds) {
+  for (const bool bOtherDelivers : {false, true}) {
+    CVarAdviseList list;
+    CVarAdviseList another;
+    Signal aboutToHold;
+    Signal holds;
+    std::jthread other;
+    std::optional<CVarAdviseList::DeliveryScope> delivery(std::in_place);
+    {
+      const CVarAdviseList::DeliveryScope nested;
+    }
+    other = HoldElsewhere(list, bOtherDelivers, aboutToHold, holds);
+    ASSERT_TRUE(aboutToHold.Wait()) << bOtherDelivers;
+    {
+      const CVarAdviseList::Hold hold(list);
+      const CVarAdviseList::Hold again(list);
+      const CVarAdviseList::Hold holdAnother(another);
+    }
+    EXPECT_FALSE(holds.IsSet()) << bOtherDelivers;
+    delivery.reset();
+    EXPECT_TRUE(holds.Wait()) << bOtherDelivers;
+  }
+}
+
+// Deliveries one right after the other leave a thread that waits for one's end its turn.
+TEST(VarAdviseList, AThreadWaitingForADeliveryGetsItsTurnBeforeTheNextOne) {
+  CVarAdviseList list;
+  Signal aboutToHold;
+  Signal holds;
+  std::jthread other;
+  std::optional<CVarAdviseList::DeliveryScope> delivery(std::in_place);
+  other = HoldElsewhere(list, false, aboutToHold, holds);
+  ASSERT_TRUE(aboutToHold.Wait());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!holds.IsSet() && std::chrono::steady_clock::now() < deadline) {
+    delivery.reset();
+    delivery.emplace();
+    const CVarAdviseList::Hold hold(list);
+  }
+  EXPECT_TRUE(holds.IsSet());
+}
+
+// A thread that held a list before a delivery began takes it again without waiting for the
+// delivery's end.
+TEST(VarAdviseList, AThreadTakesAgainAListItHeldBeforeADelivery) {
+  CVarAdviseList list;
+  Signal holds;
+  Signal takeAgain;
+  Signal tookAgain;
+  Signal letGo;
+  std::jthread other([&] {
+    const CVarAdviseList::Hold hold(list);
+    holds.Set();
+    if (!takeAgain.Wait()) return;
+    {
+      const CVarAdviseList::Hold again(list);
+    }
+    tookAgain.Set();
+    letGo.Wait();
+  });
+  ASSERT_TRUE(holds.Wait());
+  const CVarAdviseList::DeliveryScope delivery;
+  takeAgain.Set();
+  EXPECT_TRUE(tookAgain.Wait());
+  letGo.Set();
 }
 
 }  // namespace

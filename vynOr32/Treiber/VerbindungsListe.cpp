@@ -511,12 +511,16 @@ void CVerbindungsListe::DeliverEach(std::size_t nValues, ChannelAt channelAt, Va
   // counter in between, and the durations are counted once for the list.
   CRtStatistik::ValueClock clock(nValues);
   const LONGLONG llListStart = clock.GetStart();
-  const CVarAdviseList::DeliveryScope delivery;
-  for (std::size_t n = 0; n < nValues; ++n) {
-    if (const CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr)
-      PrefetchAhead(nValues, n, *pVerw, channelAt);
-    if (const WS* pValue = valueAt(n)) DeliverValue(*pValue, bFromDriver);
-    clock.EndOfValue(n);
+  {
+    // The values' own loop only: the list's end, which tells the alarms and the connections,
+    // takes the advise lists' locks as any other code does.
+    const CVarAdviseList::DeliveryScope delivery;
+    for (std::size_t n = 0; n < nValues; ++n) {
+      if (const CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr)
+        PrefetchAhead(nValues, n, *pVerw, channelAt);
+      if (const WS* pValue = valueAt(n)) DeliverValue(*pValue, bFromDriver);
+      clock.EndOfValue(n);
+    }
   }
   const CRtStatistik::ValueDurations durations = clock.Finish(appStatistik);
   if (pProjektStatistik != nullptr) pProjektStatistik->CountValues(durations);

@@ -270,11 +270,15 @@ TEST(Print, TheSpoolerCountsAJobUntilItsCommandHasEnded) {
   EXPECT_EQ(GetSpoolerJobCount(), nBefore + 1);
 
   std::ofstream(out.path / "go") << "1";
+  // The spooler's thread changes the count first and then tells the windows.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (GetSpoolerJobCount() != nBefore && std::chrono::steady_clock::now() < deadline)
+  int nPosted = -1;
+  while ((GetSpoolerJobCount() != nBefore || nPosted != nBefore) && std::chrono::steady_clock::now() < deadline) {
+    if (const int nLast = lastPosted(); nLast != -1) nPosted = nLast;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_EQ(GetSpoolerJobCount(), nBefore);
-  EXPECT_EQ(lastPosted(), nBefore);
+  EXPECT_EQ(nPosted, nBefore);
   DestroyWindow(hWnd);
 }
 

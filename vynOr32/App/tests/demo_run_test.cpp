@@ -44,12 +44,6 @@ class DemoRun : public ::testing::Test {
   static CVariableRT* Find(CProjektRT& projekt, LPCTSTR pszName) {
     return dynamic_cast<CVariableRT*>(projekt.GetVarVerw()->FindVariable(pszName, nullptr, FALSE));
   }
-  static void Close(CVynorApp& app) {
-    if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
-    app_test::TakeQuitRequest();
-    EXPECT_EQ(app.m_pMainWnd, nullptr);
-    EXPECT_EQ(app.ExitInstance(), 0);
-  }
 
   Display m_display;
   RTRoot m_root;
@@ -80,7 +74,7 @@ TEST_F(DemoRun, TheSimulationDriversRampMovesUntilTheShutdown) {
   pName->GetStoredValue().COleVariantToCString(name);
   EXPECT_EQ(vyn::Utf16ToUtf8(std::u16string_view(name)), "DEMO");
   EXPECT_TRUE(CVerbindung::RemoveVerbindung(pProjekt->GetVerbindungsListe(), VERB_KIND_SCREEN, u"Start"));
-  Close(app);
+  app_test::CloseApp(app);
   EXPECT_TRUE(CProjektListe::Get().GetProjekte().empty());
 }
 
@@ -97,7 +91,7 @@ TEST_F(DemoRun, ASecondApplicationInTheProcessRunsTheSimulationAgain) {
     ASSERT_NE(pRamp, nullptr);
     AdviseAsAScreen(*pProjekt, {pRamp});
     EXPECT_TRUE(app_test::WaitForTwoChanges(*pRamp));
-    Close(app);
+    app_test::CloseApp(app);
   }
 }
 
@@ -156,7 +150,7 @@ TEST_F(DemoRun, TheInformationScreensTitleComesFromTheStringTable) {
   const CString& title = pFrame->GetView()->GetDoc()->m_strTitle;
   EXPECT_EQ(title, CString(u"@Information"));
   EXPECT_EQ(pProjekt->Translate(title), CString(u"Plant information"));
-  Close(app);
+  app_test::CloseApp(app);
 }
 
 }  // namespace
@@ -196,7 +190,7 @@ TEST_F(DemoRun, TheCounterChangeIsSimCountersChangeOverFiveSeconds) {
     return pChange->GetValue(dChange, -1) && dChange > 0 && matches();
   });
   EXPECT_TRUE(bMatch) << dChange << " over " << seen.size() << " values";
-  Close(app);
+  app_test::CloseApp(app);
 }
 
 }  // namespace

@@ -76,9 +76,13 @@ void QV_VBABaseCmdTarget::SuppressEvents(BOOL bSuppress) {
 
 void QV_VBABaseCmdTarget::ReleaseModule() {
   DetachModule();
-  // Only an object that someone else still holds outlives this release.
-  if (m_dwRef > 1) MakeLinks().bModuleGone = TRUE;
+  LeaveModule();
   InternalRelease();
+}
+
+void QV_VBABaseCmdTarget::LeaveModule() {
+  // Only an object that someone else than its owner holds is marked.
+  if (m_dwRef > 1) MakeLinks().bModuleGone = TRUE;
 }
 
 void QV_VBABaseCmdTarget::SetPropHolder(CPropBase* pHolder) {

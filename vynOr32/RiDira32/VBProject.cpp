@@ -260,7 +260,7 @@ LPDISPATCH CVB_CProject::GetVariables() { return DispatchOf(m_pProjekt != nullpt
 
 LPDISPATCH CVB_CProject::GetVarTypes() {
   CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr;
-  return pVerw != nullptr ? DispatchOf(&pVerw->GetTypeCollection()) : nullptr;
+  return pVerw != nullptr ? DispatchOf(pVerw->GetTypeCollection()) : nullptr;
 }
 
 LPDISPATCH CVB_CProject::GetRemas() {

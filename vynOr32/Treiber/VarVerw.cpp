@@ -79,7 +79,7 @@ CVarVerw::CVarVerw(CProjekt* pProjekt, BOOL bTemporary)
       m_pReaMap(std::make_unique<CReaMap>(pProjekt)) {
   InitAutomation(0, nullptr);
   m_vbaDrivers.SetOwner(this);
-  m_vbaTypes.SetOwner(this);
+  m_pVbaTypes->SetOwner(this);
   if (pProjekt != nullptr && GetProjektModules().counterGroups.pfnCreate)
     m_pCounterGroups = GetProjektModules().counterGroups.pfnCreate(*pProjekt);
   auto* pProjektRT = dynamic_cast<CProjektRT*>(pProjekt);
@@ -99,6 +99,7 @@ void CVarVerw::DetachModule() {
   Clear();
   if (m_pCounterGroups != nullptr)
     GetProjektModules().counterGroups.pfnDelete(std::exchange(m_pCounterGroups, nullptr));
+  if (m_pVbaTypes != nullptr) std::exchange(m_pVbaTypes, nullptr)->ReleaseModule();
 }
 
 void CVarVerw::Clear() {
@@ -115,11 +116,14 @@ void CVarVerw::Clear() {
   m_variablesRT.RemoveAll();
   m_variablesRTById.clear();
   m_names.Clear();
-  for (CBaseType* pType = GetFirstType(pos); pType != nullptr; pType = GetNextType(pos)) delete pType;
+  // A script may hold a type (or its member): it outlives the manager as one without module.
+  for (CBaseType* pType = GetFirstType(pos); pType != nullptr; pType = GetNextType(pos)) pType->ReleaseModule();
   m_types.RemoveAll();
+  m_typeNames.RemoveAll();
+  m_typeOrder.RemoveAll();
   for (CVariableBase* pVariable : m_parkedVariables) pVariable->ReleaseModule();
   m_parkedVariables.clear();
-  for (CBaseType* pType : m_parkedTypes) delete pType;
+  for (CBaseType* pType : m_parkedTypes) pType->ReleaseModule();
   m_parkedTypes.clear();
   DeleteTrbs();
   for (CTrb* pTrb : m_parkedTrbs) {
@@ -507,7 +511,7 @@ INT_PTR CVarVerw::LoadTypes(CArchive& ar) {
     if (pType == nullptr)
       ++nEmpty;
     else if (!AddType(pType))
-      delete pType;
+      pType->ReleaseModule();
   }
   table.SetOwner(false);
   return nEmpty;

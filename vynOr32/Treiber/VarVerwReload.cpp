@@ -253,6 +253,7 @@ BOOL CVarVerw::MergeChangedTypes(CVarVerw& temp, const std::set<DWORD>& newTypes
     CBaseType* pFresh = temp.GetType(pType->GetId());
     if (pFresh != nullptr && !pType->IsReplacedBy(*pFresh)) continue;
     RemoveType(pType);
+    pType->LeaveModule();
     m_parkedTypes.push_back(pType);
     bChanged = TRUE;
     if (pFresh != nullptr && !TakeType(temp, pFresh)) bResult = FALSE;

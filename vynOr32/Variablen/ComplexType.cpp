@@ -87,6 +87,20 @@ CComplexItem* CComplexItemArray::CreateType(const CComplexItem* pSource) {
   return pCopy;
 }
 
+void CComplexItemArray::DeleteItem(CComplexItem* pItem) {
+  if (pItem != nullptr) pItem->ReleaseModule();
+}
+
+void CComplexType::DetachModule() {
+  m_index.RemoveAll();
+  m_items.RemoveAll();
+}
+
+void CComplexType::LeaveModule() {
+  CBaseType::LeaveModule();
+  for (INT_PTR i = 0; i < m_items.GetSize(); ++i) m_items.GetAt(i)->LeaveModule();
+}
+
 void CComplexType::OnSetProjekt(CProjekt* pProjekt) {
   for (INT_PTR i = 0; i < m_items.GetSize(); ++i) m_items.GetAt(i)->SetProjekt(pProjekt);
 }

@@ -74,6 +74,10 @@ TypeInfo TypeInfoOf(BYTE byDataType) {
 
 }  // namespace
 
+void CVarGrenzeListBase::DeleteItem(CVarGrenze* pLimit) {
+  if (pLimit != nullptr) pLimit->ReleaseModule();
+}
+
 CVarGrenze* CVarGrenzeList::CreateType(const CVarGrenze* pSource) {
   if (pSource == nullptr) return nullptr;
   auto* pCopy = static_cast<CVarGrenze*>(pSource->GetRuntimeClass()->CreateObject());
@@ -99,6 +103,10 @@ CVarPar::~CVarPar() {
   DeleteOwnedLinks();
   m_pRareTexts.reset();
   delete m_pLimits.load(std::memory_order_acquire);
+}
+
+void CVarPar::DetachModule() {
+  if (CVarGrenzeList* pLimits = m_pLimits.load(std::memory_order_acquire)) pLimits->RemoveAll();
 }
 
 void CVarPar::SetDefaults() {

@@ -60,6 +60,9 @@ class QV_CArray : public CArray<VALUE, ARG_VALUE> {
   template <class LOAD>
   void Load(CArchive& ar, LOAD&& loadEntry);
   virtual TYPE* CreateType(const TYPE* pSource) { return vyn::CopyItem(pSource); }
+  // How an owning array ends an item. An array that ends its items otherwise empties itself in
+  // its own destructor, before this one's plain delete would.
+  virtual void DeleteItem(VALUE pItem) { delete pItem; }
 
  private:
   bool m_bOwner;
@@ -90,7 +93,7 @@ void QV_CArray<VALUE, ARG_VALUE, TYPE>::DeleteAndRemoveAt(INT_PTR nIndex, INT_PT
   if (nIndex < 0 || nCount < 0 || nIndex > this->GetSize() || nCount > this->GetSize() - nIndex)
     AfxThrowInvalidArgException();
   for (INT_PTR i = nIndex; i < nIndex + nCount; ++i) {
-    delete this->GetAt(i);
+    DeleteItem(this->GetAt(i));
     this->SetAt(i, nullptr);
   }
   Base::RemoveAt(nIndex, nCount);

@@ -31,12 +31,15 @@ class QV_CList : public CList<VALUE, ARG_VALUE> {
   void RemoveAll();
   // Owning: deletes the item first.
   void RemoveAt(POSITION position) {
-    if (m_bOwner) delete this->GetAt(position);
+    if (m_bOwner) DeleteItem(this->GetAt(position));
     Base::RemoveAt(position);
   }
 
   void Serialize(CArchive& ar) override;
   virtual TYPE* CreateType(const TYPE* pSource) { return vyn::CopyItem(pSource); }
+  // How an owning list ends an item. A list that ends its items otherwise empties itself in its
+  // own destructor, before this one's plain delete would.
+  virtual void DeleteItem(VALUE pItem) { delete pItem; }
 
  private:
   int m_nBlockSize;
@@ -62,7 +65,7 @@ void QV_CList<VALUE, ARG_VALUE, TYPE>::RemoveAll() {
   if (m_bOwner) {
     for (POSITION pos = this->GetHeadPosition(); pos != nullptr;) {
       VALUE& rItem = this->GetNext(pos);
-      delete rItem;
+      DeleteItem(rItem);
       rItem = nullptr;
     }
   }

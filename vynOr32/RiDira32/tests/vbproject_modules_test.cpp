@@ -3,12 +3,15 @@
 // outlives its module as one without module; the project hands out the fresh one.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "../../Projekt/ProjektOrders.h"
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "../../Treiber/tests/DispTesting.h"
 #include "demo/DemoFunctions.h"
 #include "vynor/RiDira32/VBProject.h"
 #include "vynor/Treiber/VarVerw.h"
+#include "vynor/Variablen/ComplexType.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktListe.h"
 
@@ -18,9 +21,10 @@ using treiber_test::CallByName;
 using treiber_test::DispResult;
 
 // The object the member answers, with the reference the caller now holds; null for none.
-IDispatch* Held(IDispatch* pDispatch, const char16_t* pszName) {
+IDispatch* Held(IDispatch* pDispatch, const char16_t* pszName, const std::vector<QV_CVariant>& args = {},
+                WORD wFlags = DISPATCH_PROPERTYGET) {
   DispResult result;
-  CallByName(pDispatch, pszName, DISPATCH_PROPERTYGET, {}, result);
+  CallByName(pDispatch, pszName, wFlags, args, result);
   EXPECT_EQ(result.hr, S_OK) << vyn::Utf16ToUtf8(pszName);
   IDispatch* pHeld = result.Dispatch();
   if (pHeld != nullptr) pHeld->AddRef();
@@ -42,10 +46,24 @@ void ExpectNoItem(IDispatch* pList) {
   EXPECT_EQ(item.Dispatch(), nullptr);
 }
 
-// The demo project P1 with one function in its list and one variable.
+// A structure type "Motor" (id 2) with the member "Speed" of the type given; its settings edited
+// as often as nModCount says.
+std::shared_ptr<CComplexType> Motor(const CBaseType& member, DWORD dwModCount) {
+  auto pMotor = std::make_shared<CComplexType>(nullptr, 2, u"Motor");
+  auto* pSpeed = new CComplexItem(&member, u"Speed");
+  pSpeed->SetIdParent(2);
+  pMotor->AddItem(pSpeed);
+  pMotor->SetModCount(dwModCount);
+  return pMotor;
+}
+
+// The demo project P1 with one function in its list, one variable, the simple type "UINT" and
+// the structure type "Motor".
 CDemoProject DemoWithAFunction() {
   CDemoProject demo = projekt_test::RTRoot::Demo();
   demo.functions = [](CFktListe& list) { AddDemoDirectSetValue(list, 1, u"SetOne", 10, 1); };
+  auto pUint = std::make_shared<CSimpleType>(nullptr, 1, u"UINT", QV_TYPE_UINT, TRUE);
+  demo.types = {pUint, Motor(*pUint, 0)};
   CDemoDriver driver;
   driver.dwId = 1;
   driver.fileName = u"emudrv";
@@ -66,10 +84,12 @@ class HeldModules : public ::testing::Test {
     ASSERT_NE(m_pProjekt->GetScriptProject(), nullptr);
   }
   IDispatch* Project() const { return m_pProjekt->GetScriptProject()->GetIDispatch(FALSE); }
+  void HoldTheTypesOverTheEnd(bool bDeleteProject);
 
   projekt_test::RTRoot m_root;
   projekt_test::Display m_display;
-  projekt_test::RTRoot::ProjektRT m_pProjekt = m_root.Make(DemoWithAFunction());
+  CDemoProject m_demo = DemoWithAFunction();
+  projekt_test::RTRoot::ProjektRT m_pProjekt = m_root.Make(m_demo);
 };
 
 }  // namespace
@@ -155,7 +175,9 @@ void ExpectAnswersWithoutModuleAndRelease(const std::vector<std::pair<const char
     }
     DispResult parent;
     CallByName(pHeld, u"Parent", DISPATCH_PROPERTYGET, {}, parent);
-    if (parent.hr == S_OK) EXPECT_EQ(parent.Dispatch(), nullptr);
+    if (parent.hr == S_OK) {
+      EXPECT_EQ(parent.Dispatch(), nullptr);
+    }
     DispResult property;
     CallByName(pHeld, u"DynProperties", DISPATCH_PROPERTYGET, {QV_CVariant(u"Name")}, property);
     EXPECT_EQ(property.value.vt, VT_EMPTY);
@@ -177,4 +199,94 @@ TEST_F(HeldModules, EveryModuleObjectHeldOverTheProjectsEndAnswersWithoutModule)
   m_pProjekt->Unload();
   m_pProjekt.reset();
   ExpectAnswersWithoutModuleAndRelease(held);
+}
+
+namespace {
+
+// The data types, the structure type "Motor", its member and a limit made on the variable
+// "Held", each with the reference the caller holds.
+std::vector<std::pair<const char16_t*, IDispatch*>> HoldTheTypesAndALimit(IDispatch* pProject, CVarVerw& verw) {
+  IDispatch* pTypes = Held(pProject, u"VarTypes");
+  IDispatch* pMotor = pTypes != nullptr ? Held(pTypes, u"Item", {QV_CVariant(u"Motor")}, DISPATCH_METHOD) : nullptr;
+  IDispatch* pSpeed = pMotor != nullptr ? Held(pMotor, u"SubItem", {QV_CVariant(0)}, DISPATCH_METHOD) : nullptr;
+  CVariableBase* pVariable = verw.FindVariable(u"Held", nullptr, FALSE);
+  IDispatch* pLimit = pVariable != nullptr ? Held(pVariable->GetIDispatch(FALSE), u"CreateEdLimit", {}, DISPATCH_METHOD)
+                                           : nullptr;
+  std::vector<std::pair<const char16_t*, IDispatch*>> held = {
+      {u"VarTypes", pTypes}, {u"Motor", pMotor}, {u"Speed", pSpeed}, {u"limit", pLimit}};
+  for (const auto& [pszName, pHeld] : held)
+    if (pHeld == nullptr) ADD_FAILURE() << "no object for " << vyn::Utf16ToUtf8(pszName);
+  return held;
+}
+
+// A type held without module answers an empty name, id 0 and no members.
+void ExpectATypeWithoutModule(IDispatch* pType) {
+  DispResult name;
+  CallByName(pType, u"Name", DISPATCH_PROPERTYGET, {}, name);
+  EXPECT_EQ(name.hr, S_OK);
+  EXPECT_EQ(name.value.vt, VT_BSTR);
+  EXPECT_EQ(name.value.vt == VT_BSTR ? SysStringLen(name.value.bstrVal) : 1u, 0u);
+  DispResult id;
+  CallByName(pType, u"Id", DISPATCH_PROPERTYGET, {}, id);
+  EXPECT_EQ(id.value.vt, VT_I4);
+  EXPECT_EQ(id.value.lVal, 0);
+  DispResult members;
+  CallByName(pType, u"SubItemCount", DISPATCH_METHOD, {}, members);
+  EXPECT_EQ(members.value.lVal, 0);
+  DispResult member;
+  CallByName(pType, u"SubItem", DISPATCH_METHOD, {QV_CVariant(0)}, member);
+  EXPECT_EQ(member.hr, S_OK);
+  EXPECT_EQ(member.Dispatch(), nullptr);
+}
+
+}  // namespace
+
+void HeldModules::HoldTheTypesOverTheEnd(bool bDeleteProject) {
+  const auto held = HoldTheTypesAndALimit(Project(), *m_pProjekt->GetVarVerw());
+  EXPECT_EQ(Count(held[0].second), 2);
+  m_pProjekt->Unload();
+  if (bDeleteProject) m_pProjekt.reset();
+  DispResult item;
+  CallByName(held[0].second, u"Item", DISPATCH_METHOD, {QV_CVariant(0)}, item);
+  EXPECT_EQ(item.hr, S_OK);
+  EXPECT_EQ(item.Dispatch(), nullptr);
+  ExpectATypeWithoutModule(held[1].second);
+  ExpectAnswersWithoutModuleAndRelease(held);
+}
+
+// The data types, a type, its member and a variable's limit held over the unload, and over the
+// project's deletion after it: each answers without module and its last release frees it.
+TEST_F(HeldModules, TheTypesATypeItsMemberAndALimitHeldOverTheUnloadAnswerWithoutModule) {
+  HoldTheTypesOverTheEnd(false);
+}
+
+TEST_F(HeldModules, TheTypesATypeItsMemberAndALimitHeldOverTheProjectsEndAnswerWithoutModule) {
+  HoldTheTypesOverTheEnd(true);
+}
+
+// A reload of the variable list that replaces the structure type: the type and its member held
+// answer without module, the data types held answer the new list.
+TEST_F(HeldModules, ATypeAndItsMemberHeldOverAReloadThatReplacesTheTypeAnswerWithoutModule) {
+  CVarVerw& verw = *m_pProjekt->GetVarVerw();
+  auto held = HoldTheTypesAndALimit(Project(), verw);
+  CDemoProject changed = m_demo;
+  changed.types[1] = Motor(*changed.types[0], 1);
+  ASSERT_TRUE(WriteProjectFolder(changed));
+  // A new stamp in the list's header marks it changed.
+  std::fstream file(m_root.File(changed, "variables.cmp"), std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(4);
+  file.put(1);
+  file.close();
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(verw.Reload(bChanged));
+  IDispatch* pTypes = held[0].second;
+  EXPECT_EQ(Count(pTypes), 2);
+  IDispatch* pFresh = Held(pTypes, u"Item", {QV_CVariant(u"Motor")}, DISPATCH_METHOD);
+  ASSERT_NE(pFresh, nullptr);
+  EXPECT_NE(pFresh, held[1].second);
+  pFresh->Release();
+  ExpectATypeWithoutModule(held[1].second);
+  pTypes->Release();
+  held.back().second->Release();  // the limit's variable stays
+  ExpectAnswersWithoutModuleAndRelease({held[1], held[2]});
 }

@@ -145,7 +145,7 @@ TEST_F(ProjectObject, ItsModuleMembersAnswerTheModulesOwnObjects) {
   } cases[] = {
       {u"Variables", pVerw},
       {u"Drivers", &pVerw->GetDriverCollection()},
-      {u"VarTypes", &pVerw->GetTypeCollection()},
+      {u"VarTypes", pVerw->GetTypeCollection()},
       {u"Remas", &pVerw->GetReaMap()},
       {u"Functions", m_pProjekt->GetFktListe()},
       {u"Templates", m_pProjekt->GetTemplateList()},
@@ -170,7 +170,7 @@ TEST_F(ProjectObject, ItsModuleMembersAnswerTheModulesOwnObjects) {
   EXPECT_EQ(pGroups, DispatchOf(m_pProjekt->GetObRezepturenBase()));
   // The variable manager knows the project's object: its collections answer it as Parent.
   EXPECT_EQ(Object(DispatchOf(&pVerw->GetDriverCollection()), u"Parent"), Dispatch());
-  EXPECT_EQ(Object(DispatchOf(&pVerw->GetTypeCollection()), u"Parent"), Dispatch());
+  EXPECT_EQ(Object(DispatchOf(pVerw->GetTypeCollection()), u"Parent"), Dispatch());
 }
 
 TEST_F(ProjectObject, MembersWithoutObjectAnswerNone) {

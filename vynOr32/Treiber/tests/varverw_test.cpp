@@ -112,6 +112,19 @@ TEST_F(VarVerwTest, ARemovedDriverTakesItsVariablesAndTheCurrentIdMovesOn) {
   EXPECT_EQ(verw.SetCurrentTrb(nullptr, nullptr), 0xFFFFFFFFu);
 }
 
+// A cleared manager finds no type by id, name or position, and takes a type of a former name.
+TEST_F(VarVerwTest, AClearedManagerHasNoTypesLeft) {
+  ASSERT_TRUE(verw.AddType(new CSimpleType(plant.get(), 1, u"MyInt", 3, FALSE)));
+  ASSERT_TRUE(verw.AddType(new CSimpleType(plant.get(), 2, u"MyReal", 5, FALSE)));
+  verw.Clear();
+  EXPECT_EQ(verw.GetTypeCount(), 0);
+  EXPECT_EQ(verw.GetType(1), nullptr);
+  EXPECT_EQ(verw.FindTypeByName(u"MyInt"), nullptr);
+  EXPECT_EQ(verw.GetTypeAt(0), nullptr);
+  EXPECT_TRUE(verw.AddType(new CSimpleType(plant.get(), 3, u"MyReal", 5, FALSE)));
+  EXPECT_EQ(verw.GetTypeCount(), 1);
+}
+
 // Running variables are found by id whether the id lies in the flat index or beyond it, also
 // after the index grew over an id that was beyond it when the variable came, after a variable
 // of the same id replaced it and after its removal.

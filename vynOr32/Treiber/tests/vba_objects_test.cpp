@@ -37,7 +37,7 @@ class VbaObjectsTest : public ::testing::Test {
   }
 
   IDispatch* Drivers() { return verw.GetDriverCollection().GetIDispatch(FALSE); }
-  IDispatch* Types() { return verw.GetTypeCollection().GetIDispatch(FALSE); }
+  IDispatch* Types() { return verw.GetTypeCollection()->GetIDispatch(FALSE); }
 
   // The type that a creation answered, or null.
   CBaseType* Created(const DispResult& result) { return verw.FindTypeByDispatch(result.Dispatch()); }
@@ -210,17 +210,19 @@ TEST_F(VbaObjectsTest, ABitTypeCreatedWithoutLimitsGetsRedAndGreen) {
   EXPECT_EQ(verw.FindSimpleType(DATATYPE_BIT, TRUE), pBit);
 
   // Another data type, or a base that has limit values, gets none added.
+  DispResult level;
   CallByName(Types(), u"CreateSimpleType", DISPATCH_METHOD,
-             {QV_CVariant(u"Level"), treiber_test::Object(pInt->GetIDispatch(FALSE))}, result);
-  auto* pLevel = dynamic_cast<CSimpleType*>(Created(result));
+             {QV_CVariant(u"Level"), treiber_test::Object(pInt->GetIDispatch(FALSE))}, level);
+  auto* pLevel = dynamic_cast<CSimpleType*>(Created(level));
   ASSERT_NE(pLevel, nullptr);
   EXPECT_TRUE(pLevel->GetParam().GetLimitList().IsEmpty());
   auto* pLimit = new CVarGrenze(plant.get(), 2, pBit, 1);
   pLimit->SetLimitValue(5.0);
   pBit->GetParam().AddLimit(pLimit);
+  DispResult flap;
   CallByName(Types(), u"CreateSimpleType", DISPATCH_METHOD,
-             {QV_CVariant(u"Flap"), treiber_test::Object(pBit->GetIDispatch(FALSE))}, result);
-  auto* pFlap = dynamic_cast<CSimpleType*>(Created(result));
+             {QV_CVariant(u"Flap"), treiber_test::Object(pBit->GetIDispatch(FALSE))}, flap);
+  auto* pFlap = dynamic_cast<CSimpleType*>(Created(flap));
   ASSERT_NE(pFlap, nullptr);
   ASSERT_EQ(pFlap->GetParam().GetLimitList().GetCount(), 1);
   EXPECT_EQ(pFlap->GetParam().GetLimitList().GetHead()->GetLimitValue(), 5.0);

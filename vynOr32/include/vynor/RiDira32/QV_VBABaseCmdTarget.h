@@ -82,6 +82,10 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   // object without module, which answers every member as none, 0, FALSE or an empty text and
   // does nothing; its last release deletes it.
   void ReleaseModule();
+  // The part of ReleaseModule for an object its module took out of use but keeps until it ends
+  // (a reload parks it for those that refer to it): a script that holds it (or what it handed
+  // out) finds an object without module from now on.
+  virtual void LeaveModule();
   BOOL IsModuleGone() const { return HasLinks() && Links().bModuleGone; }
 
   CPropBase* GetPropHolder() const {

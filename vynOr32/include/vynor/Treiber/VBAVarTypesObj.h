@@ -34,6 +34,8 @@ class CVBAVarTypesObj : public QV_VBABaseCmdTarget {
 
  protected:
   DECLARE_DISPATCH_MAP()
+  // The manager's end: the collection no longer reaches it.
+  void DetachModule() override { m_pOwner = nullptr; }
 
  private:
   // Raises 1000 when a type of that name exists.

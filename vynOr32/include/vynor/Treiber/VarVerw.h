@@ -181,7 +181,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   void SetAutomationParent(CCmdTarget* pParent) { m_pAutomationParent = pParent; }
   CCmdTarget* GetAutomationParentObject() const { return m_pAutomationParent; }
   CVBADriverObj& GetDriverCollection() { return m_vbaDrivers; }
-  CVBAVarTypesObj& GetTypeCollection() { return m_vbaTypes; }
+  // Null once the manager's module has ended.
+  CVBAVarTypesObj* GetTypeCollection() const { return m_pVbaTypes; }
 
   // The variables' only road to the drivers.
   virtual BOOL ReadVariableValue(W& value, CVariableBase* pVariable);
@@ -328,7 +329,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   std::unique_ptr<CReaMap> m_pReaMap;
   CCmdTarget* m_pAutomationParent = nullptr;
   CVBADriverObj m_vbaDrivers;
-  CVBAVarTypesObj m_vbaTypes;
+  // Its own object with its own count, which scripts may hold beyond the manager.
+  CVBAVarTypesObj* m_pVbaTypes = new CVBAVarTypesObj;
   CZWRemaMap* m_pCounterGroups = nullptr;
   std::unique_ptr<CHDWerteMap> m_pHistory;
 };

@@ -146,15 +146,18 @@ class CComplexItemEmbed : public CComplexItem {
   tagPropError OnNewLimit(CPropBase* pHolder);
 };
 
-// The members, owning, item class CComplexItem; copies keep their own class.
+// The members, owning, item class CComplexItem; copies keep their own class. The array releases
+// its members from their module: a member that a script holds outlives it as one without module.
 class CComplexItemArray : public QV_CArray<CComplexItem*, CComplexItem*, CComplexItem> {
  public:
   CComplexItemArray() : QV_CArray(true, RUNTIME_CLASS(CComplexItem)) {}
+  ~CComplexItemArray() override { RemoveAll(); }
   CComplexItemArray& operator=(const CComplexItemArray& src) {
     QV_CArray::operator=(src);
     return *this;
   }
   CComplexItem* CreateType(const CComplexItem* pSource) override;
+  void DeleteItem(CComplexItem* pItem) override;
 };
 
 class CComplexType : public CBaseType, public CPropBase {
@@ -210,6 +213,9 @@ class CComplexType : public CBaseType, public CPropBase {
   // Tag (sub-version 5), the base record, the members, the holder, from 6500/5 the groups.
   void Serialize(CArchive& ar) override;
 
+  // A script that holds one of the members finds it without module too.
+  void LeaveModule() override;
+
   // A negative index counts the members; another gives the member's holder, the count then
   // being 1 for a member not linked with its data type. Nothing is added through the node.
   void GetItemsNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild, CPropParam*);
@@ -220,6 +226,10 @@ class CComplexType : public CBaseType, public CPropBase {
   tagPropError SetSystemModelGroupProp(QV_CMemFile& file, int);
   void GetModifiedCntProp(DWORD& value, CPropParam*, int&) { value = GetModCount(); }
   tagPropError SetModifiedCntProp(const DWORD& value, int);
+
+ protected:
+  // The type's end releases its members.
+  void DetachModule() override;
 
  private:
   void RebuildIndex();

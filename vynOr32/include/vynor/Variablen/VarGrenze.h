@@ -167,6 +167,8 @@ class CVarGrenze : public QV_VBABaseCmdTarget, public CPropBase {
 
  protected:
   DECLARE_DISPATCH_MAP()
+  // Out of its list the limit no longer reaches its owner.
+  void DetachModule() override { m_pOwner = nullptr; }
 
   // When a setting's property is enabled; the values are the effective ones.
   enum EnableRule {

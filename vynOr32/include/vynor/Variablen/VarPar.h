@@ -19,15 +19,18 @@
 
 class CProjekt;
 
-// The limit list's base class: copies are plain limits.
+// The limit list's base class: copies are plain limits. An owning list releases its limits
+// from their module: a limit that a script holds outlives the list as one without module.
 class CVarGrenzeListBase : public QV_CList<CVarGrenze*, CVarGrenze*, CVarGrenze> {
  public:
   using QV_CList::QV_CList;
   CVarGrenzeListBase(const CVarGrenzeListBase&) = delete;
+  ~CVarGrenzeListBase() override { RemoveAll(); }
   CVarGrenzeListBase& operator=(const CVarGrenzeListBase& src) {
     QV_CList::operator=(src);
     return *this;
   }
+  void DeleteItem(CVarGrenze* pLimit) override;
 };
 
 // The limit list of a parameter record: copies keep their own class (plain or owner limit).
@@ -257,6 +260,9 @@ class CVarPar : public QV_VBABaseCmdTarget {
   void Serialize(CArchive& ar) override;
 
  protected:
+  // A record leaving its module (a variable) releases its limits, which scripts may hold.
+  void DetachModule() override;
+
   // The texts that few variables carry, held apart so that the others do not pay for them:
   // a text gets a node of its own when it is first set to a non-empty text and keeps it, so
   // that a reference to it stays valid; before, it reads as empty. The configured variable

@@ -85,6 +85,8 @@ class HeldModules : public ::testing::Test {
   }
   IDispatch* Project() const { return m_pProjekt->GetScriptProject()->GetIDispatch(FALSE); }
   void HoldTheTypesOverTheEnd(bool bDeleteProject);
+  // The project's variable list reloaded with these types instead of "UINT" and "Motor".
+  void HoldTheStructureOverAReload(std::vector<std::shared_ptr<CBaseType>> types);
 
   projekt_test::RTRoot m_root;
   projekt_test::Display m_display;
@@ -264,13 +266,11 @@ TEST_F(HeldModules, TheTypesATypeItsMemberAndALimitHeldOverTheProjectsEndAnswerW
   HoldTheTypesOverTheEnd(true);
 }
 
-// A reload of the variable list that replaces the structure type: the type and its member held
-// answer without module, the data types held answer the new list.
-TEST_F(HeldModules, ATypeAndItsMemberHeldOverAReloadThatReplacesTheTypeAnswerWithoutModule) {
+void HeldModules::HoldTheStructureOverAReload(std::vector<std::shared_ptr<CBaseType>> types) {
   CVarVerw& verw = *m_pProjekt->GetVarVerw();
   auto held = HoldTheTypesAndALimit(Project(), verw);
   CDemoProject changed = m_demo;
-  changed.types[1] = Motor(*changed.types[0], 1);
+  changed.types = std::move(types);
   ASSERT_TRUE(WriteProjectFolder(changed));
   // A new stamp in the list's header marks it changed.
   std::fstream file(m_root.File(changed, "variables.cmp"), std::ios::in | std::ios::out | std::ios::binary);
@@ -280,13 +280,40 @@ TEST_F(HeldModules, ATypeAndItsMemberHeldOverAReloadThatReplacesTheTypeAnswerWit
   BOOL bChanged = FALSE;
   ASSERT_TRUE(verw.Reload(bChanged));
   IDispatch* pTypes = held[0].second;
-  EXPECT_EQ(Count(pTypes), 2);
-  IDispatch* pFresh = Held(pTypes, u"Item", {QV_CVariant(u"Motor")}, DISPATCH_METHOD);
-  ASSERT_NE(pFresh, nullptr);
-  EXPECT_NE(pFresh, held[1].second);
-  pFresh->Release();
+  EXPECT_EQ(Count(pTypes), static_cast<LONG>(changed.types.size()));
+  DispResult fresh;
+  CallByName(pTypes, u"Item", DISPATCH_METHOD, {QV_CVariant(u"Motor")}, fresh);
+  EXPECT_EQ(fresh.hr, S_OK);
+  EXPECT_EQ(fresh.Dispatch() != nullptr, changed.types.size() == 2);
+  EXPECT_NE(fresh.Dispatch(), held[1].second);
   ExpectATypeWithoutModule(held[1].second);
   pTypes->Release();
   held.back().second->Release();  // the limit's variable stays
   ExpectAnswersWithoutModuleAndRelease({held[1], held[2]});
+}
+
+// A reload of the variable list that replaces or removes the structure type: the type and its
+// member held answer without module, the data types held answer the new list.
+TEST_F(HeldModules, ATypeAndItsMemberHeldOverAReloadThatReplacesTheTypeAnswerWithoutModule) {
+  HoldTheStructureOverAReload({m_demo.types[0], Motor(*m_demo.types[0], 1)});
+}
+
+TEST_F(HeldModules, ATypeAndItsMemberHeldOverAReloadThatRemovesTheTypeAnswerWithoutModule) {
+  HoldTheStructureOverAReload({m_demo.types[0]});
+}
+
+// A limit deleted from its running variable while a script holds it answers without module.
+TEST_F(HeldModules, ALimitHeldOverItsDeletionAnswersWithoutModule) {
+  CVariableBase* pVariable = m_pProjekt->GetVarVerw()->FindVariable(u"Held", nullptr, FALSE);
+  ASSERT_NE(pVariable, nullptr);
+  IDispatch* pLimit = Held(pVariable->GetIDispatch(FALSE), u"CreateEdLimit", {}, DISPATCH_METHOD);
+  ASSERT_NE(pLimit, nullptr);
+  IDispatch* pParent = Held(pLimit, u"Parent");
+  EXPECT_EQ(pParent, pVariable->GetIDispatch(FALSE));
+  if (pParent != nullptr) pParent->Release();
+  DispResult deleted;
+  CallByName(pVariable->GetIDispatch(FALSE), u"DeleteEdLimit", DISPATCH_METHOD, {QV_CVariant(0)}, deleted);
+  ASSERT_EQ(deleted.hr, S_OK);
+  EXPECT_EQ(pVariable->GetLimitCount(), 0);
+  ExpectAnswersWithoutModuleAndRelease({{u"limit", pLimit}});
 }

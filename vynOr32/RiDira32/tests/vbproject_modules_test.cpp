@@ -42,20 +42,29 @@ void ExpectNoItem(IDispatch* pList) {
   EXPECT_EQ(item.Dispatch(), nullptr);
 }
 
-// The demo project P1 with one function in its list and one variable.
+// The demo's one driver and its one variable "Held".
+CDemoDriver DemoDriver(DWORD dwId, const char16_t* pszName) {
+  CDemoDriver driver;
+  driver.dwId = dwId;
+  driver.fileName = u"emudrv";
+  driver.name = pszName;
+  driver.wKind = TRB_KIND_SIMULATION;
+  return driver;
+}
+
+std::shared_ptr<CVariableBase> DemoVariable(DWORD dwTrbId) {
+  auto pVariable = std::make_shared<CVariableRT>(nullptr, 10, nullptr, dwTrbId, 8);
+  pVariable->SetName(u"Held");
+  pVariable->SetDataType(QV_TYPE_UINT);
+  return pVariable;
+}
+
+// The demo project P1 with one function in its list, the driver "SIM" and one variable.
 CDemoProject DemoWithAFunction() {
   CDemoProject demo = projekt_test::RTRoot::Demo();
   demo.functions = [](CFktListe& list) { AddDemoDirectSetValue(list, 1, u"SetOne", 10, 1); };
-  CDemoDriver driver;
-  driver.dwId = 1;
-  driver.fileName = u"emudrv";
-  driver.name = u"SIM";
-  driver.wKind = TRB_KIND_SIMULATION;
-  demo.drivers = {driver};
-  auto pVariable = std::make_shared<CVariableRT>(nullptr, 10, nullptr, driver.dwId, 8);
-  pVariable->SetName(u"Held");
-  pVariable->SetDataType(QV_TYPE_UINT);
-  demo.variables = {pVariable};
+  demo.drivers = {DemoDriver(1, u"SIM")};
+  demo.variables = {DemoVariable(1)};
   return demo;
 }
 
@@ -129,7 +138,7 @@ namespace {
 
 // Every further module object the project hands out, with the reference the caller holds.
 std::vector<std::pair<const char16_t*, IDispatch*>> HoldEveryModuleObject(IDispatch* pProject) {
-  const char16_t* const kNames[] = {u"Templates", u"Passwords", u"Alarm", u"Cel", u"VynMenus",
+  const char16_t* const kNames[] = {u"Drivers", u"Templates", u"Passwords", u"Alarm", u"Cel", u"VynMenus",
                                     u"TimeFunctions", u"VarAssignments", u"Recipes", u"RGMGroups",
                                     u"FontLists", u"ColorPalettes", u"ALCEngine", u"Scripts"};
   std::vector<std::pair<const char16_t*, IDispatch*>> held;
@@ -155,7 +164,9 @@ void ExpectAnswersWithoutModuleAndRelease(const std::vector<std::pair<const char
     }
     DispResult parent;
     CallByName(pHeld, u"Parent", DISPATCH_PROPERTYGET, {}, parent);
-    if (parent.hr == S_OK) EXPECT_EQ(parent.Dispatch(), nullptr);
+    if (parent.hr == S_OK) {
+      EXPECT_EQ(parent.Dispatch(), nullptr);
+    }
     DispResult property;
     CallByName(pHeld, u"DynProperties", DISPATCH_PROPERTYGET, {QV_CVariant(u"Name")}, property);
     EXPECT_EQ(property.value.vt, VT_EMPTY);
@@ -177,4 +188,81 @@ TEST_F(HeldModules, EveryModuleObjectHeldOverTheProjectsEndAnswersWithoutModule)
   m_pProjekt->Unload();
   m_pProjekt.reset();
   ExpectAnswersWithoutModuleAndRelease(held);
+}
+
+namespace {
+
+using HeldObjects = std::vector<std::pair<const char16_t*, IDispatch*>>;
+
+CString Text(IDispatch* pDispatch, const char16_t* pszName) {
+  DispResult result;
+  CallByName(pDispatch, pszName, DISPATCH_PROPERTYGET, {}, result);
+  EXPECT_EQ(result.hr, S_OK) << vyn::Utf16ToUtf8(pszName);
+  return result.value.vt == VT_BSTR ? CString(result.value.bstrVal) : CString(u"<no text>");
+}
+
+// The project's drivers and their driver "SIM", with the references a script holds.
+HeldObjects HoldTheDrivers(IDispatch* pProject) {
+  IDispatch* pDrivers = Held(pProject, u"Drivers");
+  IDispatch* pDriver = nullptr;
+  if (pDrivers != nullptr) {
+    DispResult item;
+    CallByName(pDrivers, u"Item", DISPATCH_METHOD, {QV_CVariant(u"SIM")}, item);
+    pDriver = item.Dispatch();
+    if (pDriver != nullptr) pDriver->AddRef();
+  }
+  if (pDriver == nullptr)
+    ADD_FAILURE() << "no driver SIM";
+  else
+    EXPECT_EQ(Text(pDriver, u"Identification"), CString(u"SIM"));
+  return {{u"Drivers", pDrivers}, {u"SIM", pDriver}};
+}
+
+// The driver held answers its texts empty, then both go as every module object does.
+void ExpectTheDriversWithoutModuleAndRelease(const HeldObjects& held) {
+  if (IDispatch* pDriver = held[1].second; pDriver != nullptr) {
+    EXPECT_EQ(Text(pDriver, u"Identification"), CString());
+    EXPECT_EQ(Text(pDriver, u"Name"), CString());
+  }
+  ExpectAnswersWithoutModuleAndRelease(held);
+}
+
+}  // namespace
+
+TEST_F(HeldModules, ADriverHeldOverTheUnloadAnswersWithoutModule) {
+  const HeldObjects held = HoldTheDrivers(Project());
+  m_pProjekt->Unload();
+  ExpectTheDriversWithoutModuleAndRelease(held);
+}
+
+TEST_F(HeldModules, ADriverHeldOverTheProjectsEndAnswersWithoutModule) {
+  const HeldObjects held = HoldTheDrivers(Project());
+  m_pProjekt->Unload();
+  m_pProjekt.reset();
+  ExpectTheDriversWithoutModuleAndRelease(held);
+}
+
+// A reload of the variable list that replaces the driver by another takes it out of the list;
+// the driver held stays, stopped, until the project unloads, and then answers without module.
+TEST_F(HeldModules, ADriverHeldOverAReloadThatRemovesItOutlivesTheUnloadWithoutModule) {
+  const HeldObjects held = HoldTheDrivers(Project());
+  IDispatch* pDrivers = held[0].second;
+  ASSERT_NE(pDrivers, nullptr);
+  CDemoProject changed = DemoWithAFunction();
+  // A driver the runtime serves itself, which starts without a plug-in.
+  changed.drivers = {DemoDriver(2, u"INT")};
+  changed.drivers[0].wKind = TRB_KIND_INTERNAL;
+  changed.variables = {DemoVariable(2)};
+  ASSERT_TRUE(WriteProjectFolder(changed));
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(m_pProjekt->GetVarVerw()->Reload(bChanged));
+  EXPECT_TRUE(bChanged);
+  EXPECT_EQ(Count(pDrivers), 1);
+  DispResult item;
+  CallByName(pDrivers, u"Item", DISPATCH_METHOD, {QV_CVariant(u"SIM")}, item);
+  EXPECT_EQ(item.Dispatch(), nullptr);
+  ASSERT_NE(held[1].second, nullptr);
+  EXPECT_EQ(Text(held[1].second, u"Identification"), CString(u"SIM"));
+  m_pProjekt->Unload();
+  ExpectTheDriversWithoutModuleAndRelease(held);
 }

@@ -253,7 +253,7 @@ LONG CVB_CProject::GetNetType() {
 
 LPDISPATCH CVB_CProject::GetDrivers() {
   CVarVerw* pVerw = m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr;
-  return pVerw != nullptr ? DispatchOf(&pVerw->GetDriverCollection()) : nullptr;
+  return pVerw != nullptr ? DispatchOf(pVerw->GetDriverCollection()) : nullptr;
 }
 
 LPDISPATCH CVB_CProject::GetVariables() { return DispatchOf(m_pProjekt != nullptr ? m_pProjekt->GetVarVerw() : nullptr); }

@@ -70,10 +70,14 @@ CTrb::CTrb(CProjekt* pProjekt, const CString& strFileName, const CString& strNam
   CreateAdviseSink();
 }
 
-CTrb::~CTrb() {
+CTrb::~CTrb() { CTrb::DetachModule(); }
+
+void CTrb::DetachModule() {
   if (GetCfgPropsDriver() == this) ClearDynamicProps();
   if (IsConnected()) StopDriver();
   ReleaseAdviseSink();
+  m_variables.RemoveAll();
+  m_projekt.SetProjekt(nullptr);
 }
 
 void CTrb::CreateAdviseSink() {

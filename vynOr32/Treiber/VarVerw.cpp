@@ -78,7 +78,7 @@ CVarVerw::CVarVerw(CProjekt* pProjekt, BOOL bTemporary)
       m_pUnits(std::make_unique<CUnitMgr>(pProjekt)),
       m_pReaMap(std::make_unique<CReaMap>(pProjekt)) {
   InitAutomation(0, nullptr);
-  m_vbaDrivers.SetOwner(this);
+  m_pVbaDrivers->SetOwner(this);
   m_pVbaTypes->SetOwner(this);
   if (pProjekt != nullptr && GetProjektModules().counterGroups.pfnCreate)
     m_pCounterGroups = GetProjektModules().counterGroups.pfnCreate(*pProjekt);
@@ -97,9 +97,10 @@ void CVarVerw::DetachModule() {
   m_bHistoryModule = false;
   m_pHistory.reset();
   Clear();
+  if (m_pVbaDrivers != nullptr) std::exchange(m_pVbaDrivers, nullptr)->ReleaseModule();
+  if (m_pVbaTypes != nullptr) std::exchange(m_pVbaTypes, nullptr)->ReleaseModule();
   if (m_pCounterGroups != nullptr)
     GetProjektModules().counterGroups.pfnDelete(std::exchange(m_pCounterGroups, nullptr));
-  if (m_pVbaTypes != nullptr) std::exchange(m_pVbaTypes, nullptr)->ReleaseModule();
 }
 
 void CVarVerw::Clear() {
@@ -126,9 +127,9 @@ void CVarVerw::Clear() {
   for (CBaseType* pType : m_parkedTypes) pType->ReleaseModule();
   m_parkedTypes.clear();
   DeleteTrbs();
+  // A script may hold a driver too.
   for (CTrb* pTrb : m_parkedTrbs) {
-    pTrb->RemoveAllVariables();
-    delete pTrb;
+    pTrb->ReleaseModule();
     Sleep(1);
   }
   m_parkedTrbs.clear();
@@ -139,7 +140,7 @@ void CVarVerw::DeleteTrbs() {
   while (GetTrbCount() > 0) {
     CTrb* pTrb = GetTrbAt(0);
     m_trbs.Remove(pTrb->GetDriverId(), pTrb->GetName());
-    delete pTrb;
+    pTrb->ReleaseModule();
     Sleep(1);
   }
   m_dwCurrentTrb = 0xFFFFFFFF;
@@ -162,7 +163,7 @@ void CVarVerw::RemoveAllVariablesOfTrb(CTrb* pTrb) {
     if (pVariable->GetTrbId() == pTrb->GetDriverId()) variables.push_back(pVariable);
   for (CVariableBase* pVariable : variables) {
     RemoveVariable(pVariable);
-    delete pVariable;
+    pVariable->ReleaseModule();
   }
   pTrb->RemoveAllVariables();
 }
@@ -172,7 +173,7 @@ void CVarVerw::RemoveTrb(CTrb* pTrb) {
   RemoveAllVariablesOfTrb(pTrb);
   m_trbs.Remove(pTrb->GetDriverId(), pTrb->GetName());
   if (pTrb->GetDriverId() == m_dwCurrentTrb) SetCurrentTrb(nullptr, nullptr);
-  delete pTrb;
+  pTrb->ReleaseModule();
 }
 
 BOOL CVarVerw::RemoveTrbById(DWORD dwId) {
@@ -204,7 +205,7 @@ void CVarVerw::AddVariable(CVariableBase* pVariable, UINT nNameHash) {
     RemoveVariableRT(pOld->GetId());
     m_standby.RemoveKey(pOld->GetId());
     if (CTrb* pTrb = GetTrb(pOld->GetTrbId()); pTrb != nullptr) pTrb->RemoveVariable(pOld->GetId());
-    delete pOld;
+    pOld->ReleaseModule();
   }
   m_variables.SetAt(pVariable->GetId(), pVariable);
   m_names.Set(pVariable, nNameHash);
@@ -496,7 +497,7 @@ INT_PTR CVarVerw::LoadTrbs(CArchive& ar) {
     }
     BOOL bAdded = FALSE;
     AddTrb(pTrb, &bAdded);
-    if (!bAdded) delete pTrb;
+    if (!bAdded) pTrb->ReleaseModule();
   }
   table.SetOwner(false);
   return nEmpty;

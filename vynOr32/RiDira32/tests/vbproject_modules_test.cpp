@@ -46,6 +46,23 @@ void ExpectNoItem(IDispatch* pList) {
   EXPECT_EQ(item.Dispatch(), nullptr);
 }
 
+// The demo's one driver and its one variable "Held".
+CDemoDriver DemoDriver(DWORD dwId, const char16_t* pszName) {
+  CDemoDriver driver;
+  driver.dwId = dwId;
+  driver.fileName = u"emudrv";
+  driver.name = pszName;
+  driver.wKind = TRB_KIND_SIMULATION;
+  return driver;
+}
+
+std::shared_ptr<CVariableBase> DemoVariable(DWORD dwTrbId) {
+  auto pVariable = std::make_shared<CVariableRT>(nullptr, 10, nullptr, dwTrbId, 8);
+  pVariable->SetName(u"Held");
+  pVariable->SetDataType(QV_TYPE_UINT);
+  return pVariable;
+}
+
 // A structure type "Motor" (id 2) with the member "Speed" of the type given; its settings edited
 // as often as nModCount says.
 std::shared_ptr<CComplexType> Motor(const CBaseType& member, DWORD dwModCount) {
@@ -57,23 +74,15 @@ std::shared_ptr<CComplexType> Motor(const CBaseType& member, DWORD dwModCount) {
   return pMotor;
 }
 
-// The demo project P1 with one function in its list, one variable, the simple type "UINT" and
-// the structure type "Motor".
+// The demo project P1 with one function in its list, the driver "SIM", one variable, the simple
+// type "UINT" and the structure type "Motor".
 CDemoProject DemoWithAFunction() {
   CDemoProject demo = projekt_test::RTRoot::Demo();
   demo.functions = [](CFktListe& list) { AddDemoDirectSetValue(list, 1, u"SetOne", 10, 1); };
   auto pUint = std::make_shared<CSimpleType>(nullptr, 1, u"UINT", QV_TYPE_UINT, TRUE);
   demo.types = {pUint, Motor(*pUint, 0)};
-  CDemoDriver driver;
-  driver.dwId = 1;
-  driver.fileName = u"emudrv";
-  driver.name = u"SIM";
-  driver.wKind = TRB_KIND_SIMULATION;
-  demo.drivers = {driver};
-  auto pVariable = std::make_shared<CVariableRT>(nullptr, 10, nullptr, driver.dwId, 8);
-  pVariable->SetName(u"Held");
-  pVariable->SetDataType(QV_TYPE_UINT);
-  demo.variables = {pVariable};
+  demo.drivers = {DemoDriver(1, u"SIM")};
+  demo.variables = {DemoVariable(1)};
   return demo;
 }
 
@@ -151,7 +160,7 @@ namespace {
 
 // Every further module object the project hands out, with the reference the caller holds.
 std::vector<std::pair<const char16_t*, IDispatch*>> HoldEveryModuleObject(IDispatch* pProject) {
-  const char16_t* const kNames[] = {u"Templates", u"Passwords", u"Alarm", u"Cel", u"VynMenus",
+  const char16_t* const kNames[] = {u"Drivers", u"Templates", u"Passwords", u"Alarm", u"Cel", u"VynMenus",
                                     u"TimeFunctions", u"VarAssignments", u"Recipes", u"RGMGroups",
                                     u"FontLists", u"ColorPalettes", u"ALCEngine", u"Scripts"};
   std::vector<std::pair<const char16_t*, IDispatch*>> held;
@@ -201,6 +210,83 @@ TEST_F(HeldModules, EveryModuleObjectHeldOverTheProjectsEndAnswersWithoutModule)
   m_pProjekt->Unload();
   m_pProjekt.reset();
   ExpectAnswersWithoutModuleAndRelease(held);
+}
+
+namespace {
+
+using HeldObjects = std::vector<std::pair<const char16_t*, IDispatch*>>;
+
+CString Text(IDispatch* pDispatch, const char16_t* pszName) {
+  DispResult result;
+  CallByName(pDispatch, pszName, DISPATCH_PROPERTYGET, {}, result);
+  EXPECT_EQ(result.hr, S_OK) << vyn::Utf16ToUtf8(pszName);
+  return result.value.vt == VT_BSTR ? CString(result.value.bstrVal) : CString(u"<no text>");
+}
+
+// The project's drivers and their driver "SIM", with the references a script holds.
+HeldObjects HoldTheDrivers(IDispatch* pProject) {
+  IDispatch* pDrivers = Held(pProject, u"Drivers");
+  IDispatch* pDriver = nullptr;
+  if (pDrivers != nullptr) {
+    DispResult item;
+    CallByName(pDrivers, u"Item", DISPATCH_METHOD, {QV_CVariant(u"SIM")}, item);
+    pDriver = item.Dispatch();
+    if (pDriver != nullptr) pDriver->AddRef();
+  }
+  if (pDriver == nullptr)
+    ADD_FAILURE() << "no driver SIM";
+  else
+    EXPECT_EQ(Text(pDriver, u"Identification"), CString(u"SIM"));
+  return {{u"Drivers", pDrivers}, {u"SIM", pDriver}};
+}
+
+// The driver held answers its texts empty, then both go as every module object does.
+void ExpectTheDriversWithoutModuleAndRelease(const HeldObjects& held) {
+  if (IDispatch* pDriver = held[1].second; pDriver != nullptr) {
+    EXPECT_EQ(Text(pDriver, u"Identification"), CString());
+    EXPECT_EQ(Text(pDriver, u"Name"), CString());
+  }
+  ExpectAnswersWithoutModuleAndRelease(held);
+}
+
+}  // namespace
+
+TEST_F(HeldModules, ADriverHeldOverTheUnloadAnswersWithoutModule) {
+  const HeldObjects held = HoldTheDrivers(Project());
+  m_pProjekt->Unload();
+  ExpectTheDriversWithoutModuleAndRelease(held);
+}
+
+TEST_F(HeldModules, ADriverHeldOverTheProjectsEndAnswersWithoutModule) {
+  const HeldObjects held = HoldTheDrivers(Project());
+  m_pProjekt->Unload();
+  m_pProjekt.reset();
+  ExpectTheDriversWithoutModuleAndRelease(held);
+}
+
+// A reload of the variable list that replaces the driver by another takes it out of the list;
+// the driver held stays, stopped, until the project unloads, and then answers without module.
+TEST_F(HeldModules, ADriverHeldOverAReloadThatRemovesItOutlivesTheUnloadWithoutModule) {
+  const HeldObjects held = HoldTheDrivers(Project());
+  IDispatch* pDrivers = held[0].second;
+  ASSERT_NE(pDrivers, nullptr);
+  CDemoProject changed = DemoWithAFunction();
+  // A driver the runtime serves itself, which starts without a plug-in.
+  changed.drivers = {DemoDriver(2, u"INT")};
+  changed.drivers[0].wKind = TRB_KIND_INTERNAL;
+  changed.variables = {DemoVariable(2)};
+  ASSERT_TRUE(WriteProjectFolder(changed));
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(m_pProjekt->GetVarVerw()->Reload(bChanged));
+  EXPECT_TRUE(bChanged);
+  EXPECT_EQ(Count(pDrivers), 1);
+  DispResult item;
+  CallByName(pDrivers, u"Item", DISPATCH_METHOD, {QV_CVariant(u"SIM")}, item);
+  EXPECT_EQ(item.Dispatch(), nullptr);
+  ASSERT_NE(held[1].second, nullptr);
+  EXPECT_EQ(Text(held[1].second, u"Identification"), CString(u"SIM"));
+  m_pProjekt->Unload();
+  ExpectTheDriversWithoutModuleAndRelease(held);
 }
 
 namespace {

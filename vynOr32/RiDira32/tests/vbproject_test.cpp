@@ -144,7 +144,7 @@ TEST_F(ProjectObject, ItsModuleMembersAnswerTheModulesOwnObjects) {
     CCmdTarget* pModule;
   } cases[] = {
       {u"Variables", pVerw},
-      {u"Drivers", &pVerw->GetDriverCollection()},
+      {u"Drivers", pVerw->GetDriverCollection()},
       {u"VarTypes", pVerw->GetTypeCollection()},
       {u"Remas", &pVerw->GetReaMap()},
       {u"Functions", m_pProjekt->GetFktListe()},
@@ -169,7 +169,7 @@ TEST_F(ProjectObject, ItsModuleMembersAnswerTheModulesOwnObjects) {
   ASSERT_NE(pGroups, nullptr);
   EXPECT_EQ(pGroups, DispatchOf(m_pProjekt->GetObRezepturenBase()));
   // The variable manager knows the project's object: its collections answer it as Parent.
-  EXPECT_EQ(Object(DispatchOf(&pVerw->GetDriverCollection()), u"Parent"), Dispatch());
+  EXPECT_EQ(Object(DispatchOf(pVerw->GetDriverCollection()), u"Parent"), Dispatch());
   EXPECT_EQ(Object(DispatchOf(pVerw->GetTypeCollection()), u"Parent"), Dispatch());
 }
 

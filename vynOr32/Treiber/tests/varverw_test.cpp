@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../../Projekt/tests/ProjektTesting.h"
+#include "DispTesting.h"
 #include "qvtools/SL.h"
 #include "qvtools/W.h"
 #include "vynor/Treiber/TreiberMaps.h"
@@ -123,6 +124,45 @@ TEST_F(VarVerwTest, AClearedManagerHasNoTypesLeft) {
   EXPECT_EQ(verw.GetTypeAt(0), nullptr);
   EXPECT_TRUE(verw.AddType(new CSimpleType(plant.get(), 3, u"MyReal", 5, FALSE)));
   EXPECT_EQ(verw.GetTypeCount(), 1);
+}
+
+// A variable a script holds outlives its end in the manager as one without module, whether a
+// variable of its id replaced it or it went with its driver; so does the driver, and the last
+// release deletes each.
+TEST_F(VarVerwTest, VariablesAndADriverHeldByAScriptOutliveTheirRemovalWithoutModule) {
+  auto* pTrb = new CTrb(plant.get(), u"recdrv", u"B");
+  pTrb->SetDriverId(7);
+  ASSERT_EQ(verw.AddTrb(pTrb), 7u);
+  auto* pReplaced = new CVariableRT(plant.get(), 1, nullptr, 7, 0);
+  auto* pOnB = new CVariableRT(plant.get(), 2, nullptr, 7, 0);
+  verw.AddVariable(pReplaced);
+  verw.AddVariable(pOnB);
+  struct Held {
+    IDispatch* pDispatch;
+    const char16_t* pszMember;
+    VARTYPE vtNone;
+  };
+  const Held held[] = {{pReplaced->GetIDispatch(TRUE), u"PvID", VT_I4},
+                       {pOnB->GetIDispatch(TRUE), u"PvID", VT_I4},
+                       {pTrb->GetIDispatch(TRUE), u"Identification", VT_BSTR}};
+  verw.AddVariable(new CVariableRT(plant.get(), 1, nullptr, 7, 0));
+  ASSERT_TRUE(verw.RemoveTrbById(7));
+  for (const Held& object : held) {
+    SCOPED_TRACE(vyn::Utf16ToUtf8(object.pszMember));
+    treiber_test::DispResult none;
+    treiber_test::CallByName(object.pDispatch, object.pszMember, DISPATCH_PROPERTYGET, {}, none);
+    EXPECT_EQ(none.hr, S_OK);
+    ASSERT_EQ(none.value.vt, object.vtNone);
+    if (object.vtNone == VT_I4)
+      EXPECT_EQ(none.value.lVal, 0);
+    else
+      EXPECT_EQ(SysStringLen(none.value.bstrVal), 0u);
+    treiber_test::DispResult property;
+    treiber_test::CallByName(object.pDispatch, u"DynProperties", DISPATCH_PROPERTYGET, {QV_CVariant(u"Name")},
+                             property);
+    EXPECT_EQ(property.value.vt, VT_EMPTY);
+    object.pDispatch->Release();
+  }
 }
 
 // Running variables are found by id whether the id lies in the flat index or beyond it, also

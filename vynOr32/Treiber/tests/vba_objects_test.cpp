@@ -36,7 +36,7 @@ class VbaObjectsTest : public ::testing::Test {
     ASSERT_TRUE(verw.AddType(pStruct = new CComplexType(plant.get(), 3, u"Motor")));
   }
 
-  IDispatch* Drivers() { return verw.GetDriverCollection().GetIDispatch(FALSE); }
+  IDispatch* Drivers() { return verw.GetDriverCollection()->GetIDispatch(FALSE); }
   IDispatch* Types() { return verw.GetTypeCollection()->GetIDispatch(FALSE); }
 
   // The type that a creation answered, or null.

@@ -267,6 +267,10 @@ class CTrb : public QV_VBABaseCmdTarget, public CPropBase {
 
  protected:
   DECLARE_DISPATCH_MAP()
+  // The driver's end in its manager: the plug-in stops and is released, the driver's
+  // configuration properties go, and it forgets its variables and its project. A script may
+  // still hold it as a driver without module.
+  void DetachModule() override;
   // The project's variable manager; null without one.
   LPDISPATCH GetParent();
   CString GetIdentification() { return m_strName; }

@@ -1,5 +1,6 @@
 // CVBADriverObj: the automation collection of a project's drivers. It only reads: "Item"
-// finds a driver by name or by position, "Create", "CreateEx" and "Delete" change nothing.
+// finds a driver by name or by position, "Create", "CreateEx" and "Delete" change nothing. Its
+// variable manager owns it with a reference and ends it with ReleaseModule.
 #pragma once
 
 #include "platform/com_cmdtarget.h"
@@ -31,6 +32,8 @@ class CVBADriverObj : public QV_VBABaseCmdTarget {
 
  protected:
   DECLARE_DISPATCH_MAP()
+  // The collection forgets its manager.
+  void DetachModule() override { m_pOwner = nullptr; }
 
  private:
   CVarVerw& Owner() const;

@@ -180,8 +180,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   // collections.
   void SetAutomationParent(CCmdTarget* pParent) { m_pAutomationParent = pParent; }
   CCmdTarget* GetAutomationParentObject() const { return m_pAutomationParent; }
-  CVBADriverObj& GetDriverCollection() { return m_vbaDrivers; }
   // Null once the manager's module has ended.
+  CVBADriverObj* GetDriverCollection() const { return m_pVbaDrivers; }
   CVBAVarTypesObj* GetTypeCollection() const { return m_pVbaTypes; }
 
   // The variables' only road to the drivers.
@@ -328,8 +328,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   std::unique_ptr<CUnitMgr> m_pUnits;
   std::unique_ptr<CReaMap> m_pReaMap;
   CCmdTarget* m_pAutomationParent = nullptr;
-  CVBADriverObj m_vbaDrivers;
-  // Its own object with its own count, which scripts may hold beyond the manager.
+  // A script may hold them beyond the manager: the manager holds one reference of each.
+  CVBADriverObj* m_pVbaDrivers = new CVBADriverObj;
   CVBAVarTypesObj* m_pVbaTypes = new CVBAVarTypesObj;
   CZWRemaMap* m_pCounterGroups = nullptr;
   std::unique_ptr<CHDWerteMap> m_pHistory;

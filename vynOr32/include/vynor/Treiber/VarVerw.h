@@ -325,7 +325,7 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CMap<CString, LPCTSTR, CBaseType*, CBaseType*> m_typeNames;
   CArray<CBaseType*, CBaseType*> m_typeOrder;
   std::unique_ptr<CUnitMgr> m_pUnits;
-  std::unique_ptr<CReaMap> m_pReaMap;
+  ModuleObjectPtr<CReaMap> m_pReaMap;
   CCmdTarget* m_pAutomationParent = nullptr;
   CVBADriverObj m_vbaDrivers;
   CVBAVarTypesObj m_vbaTypes;

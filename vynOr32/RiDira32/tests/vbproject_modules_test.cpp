@@ -362,3 +362,27 @@ TEST_F(HeldMatrices, TheMatrixObjectsHeldOverAReloadThatRemovesTheMatrixAnswerWi
   pFresh->Release();
   ExpectAnswersWithoutModuleAndRelease(held);
 }
+
+// A script that deletes a state it holds keeps a state without module; the matrix goes on
+// without it.
+TEST_F(HeldMatrices, AStateHeldOverItsDeletionByTheScriptAnswersWithoutModule) {
+  const HeldObjects held = HoldTheMatrixObjects(Project(), nullptr);
+  IDispatch* pRema = Find(held, u"Rema");
+  ASSERT_NE(pRema, nullptr);
+  DispResult deleted;
+  CallByName(pRema, u"DeleteState", DISPATCH_METHOD, {QV_CVariant(1)}, deleted);
+  ASSERT_EQ(deleted.hr, S_OK);
+  DispResult count;
+  CallByName(pRema, u"StateCount", DISPATCH_PROPERTYGET, {}, count);
+  EXPECT_EQ(count.hr, S_OK);
+  EXPECT_EQ(c_funktionVariantToDouble(&count.value), 1.0);
+  HeldObjects states;
+  for (const auto& entry : held) {
+    if (std::u16string_view(entry.first) == u"State" || std::u16string_view(entry.first) == u"SubState")
+      states.push_back(entry);
+    else if (entry.second != nullptr)
+      entry.second->Release();
+  }
+  ExpectItemMembers(states, true);
+  ExpectAnswersWithoutModuleAndRelease(states);
+}

@@ -39,4 +39,12 @@ void SetDialogFocus(HWND hDlg, HWND hCtl);
 // The dialog code a control answers, 0 for a null window.
 UINT DialogCode(HWND hCtl, const MSG* msg = nullptr);
 
+// The state object a dialog procedure keeps in DWLP_USER: WM_INITDIALOG's parameter stores it;
+// null for the messages that come before.
+template <class STATE>
+STATE* DialogStateOf(HWND hDlg, UINT msg, LPARAM lParam) {
+  if (msg == WM_INITDIALOG) SetWindowLongPtr(hDlg, DWLP_USER, lParam);
+  return reinterpret_cast<STATE*>(GetWindowLongPtr(hDlg, DWLP_USER));
+}
+
 }  // namespace vyn

@@ -313,11 +313,8 @@ class FileDialog {
 };
 
 INT_PTR FileDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_INITDIALOG) {
-    SetWindowLongPtr(dlg, DWLP_USER, lParam);
-    reinterpret_cast<FileDialog*>(lParam)->Bind(dlg);
-  }
-  auto* dialog = reinterpret_cast<FileDialog*>(GetWindowLongPtr(dlg, DWLP_USER));
+  auto* dialog = vyn::DialogStateOf<FileDialog>(dlg, msg, lParam);
+  if (dialog && msg == WM_INITDIALOG) dialog->Bind(dlg);
   return dialog ? dialog->Proc(msg, wParam, lParam) : FALSE;
 }
 

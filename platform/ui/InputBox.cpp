@@ -45,8 +45,7 @@ void Place(HWND dlg, const InputState& state) {
 }
 
 INT_PTR InputProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_INITDIALOG) SetWindowLongPtr(dlg, DWLP_USER, lParam);
-  auto* state = reinterpret_cast<InputState*>(GetWindowLongPtr(dlg, DWLP_USER));
+  auto* state = vyn::DialogStateOf<InputState>(dlg, msg, lParam);
   if (!state) return FALSE;
   switch (msg) {
     case WM_INITDIALOG: {

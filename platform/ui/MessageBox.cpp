@@ -152,8 +152,7 @@ void DrawBoxIcon(HDC dc, const RECT& r, UINT kind) {
 }
 
 INT_PTR BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_INITDIALOG) SetWindowLongPtr(dlg, DWLP_USER, lParam);
-  auto* box = reinterpret_cast<BoxState*>(GetWindowLongPtr(dlg, DWLP_USER));
+  auto* box = vyn::DialogStateOf<BoxState>(dlg, msg, lParam);
   if (!box) return FALSE;
   switch (msg) {
     case WM_INITDIALOG: {

@@ -294,11 +294,8 @@ class Browser {
 };
 
 INT_PTR BrowserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_INITDIALOG) {
-    SetWindowLongPtr(dlg, DWLP_USER, lParam);
-    reinterpret_cast<Browser*>(lParam)->Bind(dlg);
-  }
-  auto* browser = reinterpret_cast<Browser*>(GetWindowLongPtr(dlg, DWLP_USER));
+  auto* browser = vyn::DialogStateOf<Browser>(dlg, msg, lParam);
+  if (browser && msg == WM_INITDIALOG) browser->Bind(dlg);
   return browser ? browser->Proc(msg, wParam, lParam) : FALSE;
 }
 

@@ -2,9 +2,7 @@
 
 #include <cassert>
 #include <functional>
-#include <memory>
 
-#include "qvtools/QV_ContainerStore.h"
 #include "vynor/Fahrplan/FPObjekt.h"
 
 CCriticalSection& FpmDataLock() {
@@ -200,27 +198,6 @@ void CSyncMapDWORD2CLTime::CopyFrom(CSyncMapDWORD2CLTime& other) {
 IMPLEMENT_SERIAL(CSyncMapDWORD2FPObjekt, CObject, 0)
 
 void CSyncMapDWORD2FPObjekt::Serialize(CArchive& ar) {
-  CFpmContainerLock lock(&GetLock());
-  if (ar.IsStoring()) {
-    ar << static_cast<WORD>(1) << static_cast<DWORD>(GetCount());
-    for (POSITION pos = GetStartPosition(); pos != nullptr;) {
-      DWORD dwKey = 0;
-      CFPObjekt* pValue = nullptr;
-      GetNextAssoc(pos, dwKey, pValue);
-      ar << dwKey << static_cast<const CObject*>(pValue);
-    }
-    return;
-  }
-  WORD wVersion = 0;
-  DWORD dwCount = 0;
-  ar >> wVersion >> dwCount;
-  for (DWORD i = 0; i < dwCount; ++i) {
-    DWORD dwKey = 0;
-    ar >> dwKey;
-    std::unique_ptr<CFPObjekt> pValue = vyn::ReadOwned<CFPObjekt>(ar);
-    if (pValue == nullptr) continue;
-    CFPObjekt* pHeld = nullptr;
-    if (Lookup(dwKey, pHeld)) delete pHeld;
-    SetAt(dwKey, pValue.release());
-  }
+  // An entry holds at least its key and the tag of a null object.
+  SerializeObjects(ar, 1, sizeof(DWORD) + sizeof(WORD));
 }

@@ -245,30 +245,7 @@ void CFPMapUserEvent::ClearTriggers() {
 CSyncMapDWORD2Feiertag::~CSyncMapDWORD2Feiertag() = default;
 
 void CSyncMapDWORD2Feiertag::Serialize(CArchive& ar) {
-  CFpmContainerLock lock(&GetLock());
-  if (ar.IsStoring()) {
-    ar << kHolidayMapVersion << static_cast<DWORD>(GetCount());
-    for (POSITION pos = GetStartPosition(); pos != nullptr;) {
-      DWORD dwKey = 0;
-      CFPFeiertag* pHoliday = nullptr;
-      GetNextAssoc(pos, dwKey, pHoliday);
-      ar << dwKey << static_cast<const CObject*>(pHoliday);
-    }
-    return;
-  }
-  WORD wVersion = 0;
-  DWORD dwCount = 0;
-  ar >> wVersion >> dwCount;
-  ar.RequireBytes(dwCount * kSmallestHolidayEntry);
-  for (DWORD n = 0; n < dwCount; ++n) {
-    DWORD dwKey = 0;
-    ar >> dwKey;
-    std::unique_ptr<CObject> pHoliday(ar.ReadOwnedObject(RUNTIME_CLASS(CFPFeiertag)));
-    if (pHoliday == nullptr) continue;
-    CFPFeiertag* pOld = nullptr;
-    if (Lookup(dwKey, pOld)) delete pOld;
-    SetAt(dwKey, static_cast<CFPFeiertag*>(pHoliday.release()));
-  }
+  SerializeObjects(ar, kHolidayMapVersion, kSmallestHolidayEntry);
 }
 
 CUpdateOb::CUpdateOb(CProjekt* pProjekt) : m_groups(pProjekt), m_userEvents(pProjekt) {}

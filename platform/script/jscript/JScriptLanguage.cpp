@@ -24,8 +24,8 @@ using js::PushText;
 using js::TextAt;
 
 constexpr const char* kPendingKey = DUK_HIDDEN_SYMBOL("pending");
-constexpr LPCOLESTR kCompileSource = u"JScript compilation error";
-constexpr LPCOLESTR kRuntimeSource = u"JScript runtime error";
+constexpr LPCOLESTR kCompileSource = u"Microsoft JScript compilation error";
+constexpr LPCOLESTR kRuntimeSource = u"Microsoft JScript runtime error";
 
 // The error numbers of the script's own errors, by their kind.
 HRESULT ErrorNumberOf(const std::u16string& name) {

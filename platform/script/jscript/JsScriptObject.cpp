@@ -53,7 +53,7 @@ HRESULT Failed(duk_context* ctx, EXCEPINFO* excep) {
   }
   if (excep != nullptr) {
     *excep = EXCEPINFO{};
-    excep->bstrSource = SysAllocString(u"JScript runtime error");
+    excep->bstrSource = SysAllocString(u"Microsoft JScript runtime error");
     excep->bstrDescription = SysAllocStringLen(message.data(), static_cast<UINT>(message.size()));
     excep->scode = code;
   }

@@ -29,7 +29,7 @@ namespace vyn::script {
 // host's numbering (a block's starting line included); columns count from 0.
 struct ScriptError {
   HRESULT scode = E_FAIL;
-  std::u16string source;       // e.g. u"JScript runtime error"
+  std::u16string source;       // e.g. u"Microsoft JScript runtime error"
   std::u16string description;  // the language's message
   ULONG line = 0;
   LONG column = 0;

@@ -212,7 +212,7 @@ TEST_F(JScriptTest, ASyntaxErrorIsReportedWithItsLineAndNothingRuns) {
   EXPECT_EQ(errors[0].line, 11u);
   EXPECT_EQ(errors[0].lineText, u"var b = ;");
   EXPECT_EQ(errors[0].scode, VYN_HR(0x800A03EA));
-  EXPECT_EQ(errors[0].source, u"JScript compilation error");
+  EXPECT_EQ(errors[0].source, u"Microsoft JScript compilation error");
   EXPECT_FALSE(errors[0].description.empty());
   ASSERT_EQ(m_engine->SetScriptState(SCRIPTSTATE_CONNECTED), S_OK);
   EXPECT_EQ(m_item->Value().vt, VT_EMPTY);
@@ -245,7 +245,7 @@ TEST_F(JScriptTest, RunTimeErrorsAreReportedWithTheirLines) {
     EXPECT_EQ(errors[0].line, c.line);
     EXPECT_EQ(errors[0].lineText, c.lineText);
     EXPECT_EQ(errors[0].scode, c.scode);
-    EXPECT_EQ(errors[0].source, u"JScript runtime error");
+    EXPECT_EQ(errors[0].source, u"Microsoft JScript runtime error");
     if (c.description != nullptr) {
       EXPECT_EQ(errors[0].description, c.description);
     }

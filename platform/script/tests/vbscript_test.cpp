@@ -210,7 +210,7 @@ TEST_F(VBScriptTest, ASyntaxErrorIsReportedWithItsLineAndNothingRuns) {
   EXPECT_EQ(errors[0].line, 11u);
   EXPECT_EQ(errors[0].lineText, u"b = (1 + 2");
   EXPECT_EQ(errors[0].scode, VYN_HR(0x800A03EE));
-  EXPECT_EQ(errors[0].source, u"VBScript compilation error");
+  EXPECT_EQ(errors[0].source, u"Microsoft VBScript compilation error");
   EXPECT_EQ(errors[0].description, u"Expected ')'");
   ASSERT_EQ(m_engine->SetScriptState(SCRIPTSTATE_CONNECTED), S_OK);
   EXPECT_EQ(m_item->Value().vt, VT_EMPTY);
@@ -218,7 +218,7 @@ TEST_F(VBScriptTest, ASyntaxErrorIsReportedWithItsLineAndNothingRuns) {
 
 // A raised error or a failing object names its own source.
 TEST_F(VBScriptTest, RunTimeErrorsAreReportedWithTheirLines) {
-  constexpr const char16_t* kRuntime = u"VBScript runtime error";
+  constexpr const char16_t* kRuntime = u"Microsoft VBScript runtime error";
   struct ErrorCase {
     const char* what;
     const char16_t* code;

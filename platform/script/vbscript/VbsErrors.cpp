@@ -103,8 +103,8 @@ constexpr DWORD kFacilityControl = 0xA;
 
 }  // namespace
 
-const char16_t kRuntimeErrorSource[] = u"VBScript runtime error";
-const char16_t kCompilationErrorSource[] = u"VBScript compilation error";
+const char16_t kRuntimeErrorSource[] = u"Microsoft VBScript runtime error";
+const char16_t kCompilationErrorSource[] = u"Microsoft VBScript compilation error";
 
 std::u16string ErrorText(LONG number) {
   for (const ErrorEntry& entry : kErrorTexts)

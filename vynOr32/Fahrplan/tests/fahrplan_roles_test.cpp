@@ -59,6 +59,14 @@ class FpmRoles : public testing::Test {
     m_pClient->Init();
   }
 
+  // The client's copy of "Line" for change, with the group value, marked changed.
+  void ChangeLineOnClient(int nValue) {
+    CTechGroup* pCopy = m_pClient->GetTechGroup(u"Line", TRUE);
+    ASSERT_NE(pCopy, nullptr);
+    pCopy->GroupValue = nValue;
+    m_pClient->MarkTechGroupChanged(pCopy);
+  }
+
   static constexpr GUID kLineGuid = {0xAABBCCDD, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
 
   FpmStations m_net;
@@ -102,10 +110,7 @@ TEST_F(FpmRoles, AClientFetchesAGroupOnceAndItsNamesWithItsOwnChanges) {
 }
 
 TEST_F(FpmRoles, AClientsSaveIsStoredByTheServerAndTheStandbyAndAnswered) {
-  CTechGroup* pCopy = m_pClient->GetTechGroup(u"Line", TRUE);
-  ASSERT_NE(pCopy, nullptr);
-  pCopy->GroupValue = 42;
-  m_pClient->MarkTechGroupChanged(pCopy);
+  ASSERT_NO_FATAL_FAILURE(ChangeLineOnClient(42));
 
   EXPECT_EQ(m_pClient->CommitChanges(TRUE), TRUE);
   EXPECT_EQ(m_pServer->GetTechGroup(u"Line", FALSE)->GroupValue, 42);
@@ -321,10 +326,7 @@ class ClockSetOnAtTheAnswer {
 };
 
 TEST_F(FpmRoles, TheClientsSaveIsAnsweredWhenItsClockIsSetOnWhileItWaits) {
-  CTechGroup* pCopy = m_pClient->GetTechGroup(u"Line", TRUE);
-  ASSERT_NE(pCopy, nullptr);
-  pCopy->GroupValue = 42;
-  m_pClient->MarkTechGroupChanged(pCopy);
+  ASSERT_NO_FATAL_FAILURE(ChangeLineOnClient(42));
   ClockSetOnAtTheAnswer clock(m_net);
   EXPECT_EQ(m_pClient->CommitChanges(TRUE), TRUE);
   EXPECT_TRUE(clock.m_bSet);
@@ -371,10 +373,7 @@ TEST_F(FpmRoles, ASaveRequestWithOneRightsRecordUnderTwoKeysIsRefusedAndTheServe
   // The crafted record goes once.
   pSettings->GetRootRights().RemoveKey(3);
 
-  CTechGroup* pCopy = m_pClient->GetTechGroup(u"Line", TRUE);
-  ASSERT_NE(pCopy, nullptr);
-  pCopy->GroupValue = 42;
-  m_pClient->MarkTechGroupChanged(pCopy);
+  ASSERT_NO_FATAL_FAILURE(ChangeLineOnClient(42));
   EXPECT_EQ(m_pClient->CommitChanges(TRUE), TRUE);
   EXPECT_EQ(m_pServer->GetTechGroup(u"Line", FALSE)->GroupValue, 42);
 }

@@ -289,7 +289,7 @@ TEST(VbsEngine, ErrorsCarryTheirLineAndItsText) {
   EXPECT_FALSE(engine.Parse(u"x = 1\n  For i = 1 10\nNext\n", 10, error));
   EXPECT_EQ(error.number, 1013);
   EXPECT_EQ(error.description, u"Expected 'To'");
-  EXPECT_EQ(error.source, u"VBScript compilation error");
+  EXPECT_EQ(error.source, u"Microsoft VBScript compilation error");
   EXPECT_EQ(error.line, 11u);
   EXPECT_EQ(error.lineText, u"  For i = 1 10");
 
@@ -297,7 +297,7 @@ TEST(VbsEngine, ErrorsCarryTheirLineAndItsText) {
   EXPECT_FALSE(engine.RunGlobalCode(error));
   EXPECT_EQ(error.number, 11);
   EXPECT_EQ(error.description, u"Division by zero");
-  EXPECT_EQ(error.source, u"VBScript runtime error");
+  EXPECT_EQ(error.source, u"Microsoft VBScript runtime error");
   EXPECT_EQ(error.line, 6u);
   EXPECT_EQ(error.column, 2);
   EXPECT_EQ(error.lineText, u"  y = x / 0");

@@ -231,6 +231,11 @@ TEST(VbsLanguage, SemanticsAsTheReferenceGivesThem) {
        u"result = Err.Number & Err.Source & Err.Description & Err.HelpFile & Err.HelpContext",
        "BSTR 1000srctexthelp.chm42"},
       {u"Err.Raise", "error 450 line 0"},
+      // The engine's own errors name the engine as their source; Clear empties it.
+      {u"On Error Resume Next\nx = 1 / 0\nresult = Err.Source", "BSTR Microsoft VBScript runtime error"},
+      {u"On Error Resume Next\nErr.Raise 1000\nresult = Err.Source & \"|\" & Err.Description",
+       "BSTR Microsoft VBScript runtime error|Unknown runtime error"},
+      {u"On Error Resume Next\nx = 1 / 0\nErr.Clear\nresult = \"[\" & Err.Source & \"]\"", "BSTR []"},
   });
 }
 

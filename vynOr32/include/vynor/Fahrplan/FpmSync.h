@@ -3,7 +3,10 @@
 // single operation, so that it stays intact when it is touched without the tree lock.
 #pragma once
 
+#include <memory>
+
 #include "platform/framework.h"
+#include "qvtools/QV_ContainerStore.h"
 #include "qvtools/QV_LTime.h"
 
 class CFPObjekt;
@@ -133,6 +136,38 @@ class CSyncMapDWORD : public CMap<DWORD, DWORD, VALUE*, VALUE*> {
     Base::RemoveAll();
   }
   CCriticalSection& GetLock() { return m_lock; }
+
+ protected:
+  // The record of a map of objects: WORD version, the 32-bit count, then per entry the 32-bit
+  // key and the object. Reading takes only objects of VALUE's class (or a derived one), skips
+  // a null entry, and replaces (and deletes) what a key held; a count the archive cannot hold
+  // at nSmallestEntry bytes an entry is refused before anything is read.
+  void SerializeObjects(CArchive& ar, WORD wVersion, ULONGLONG nSmallestEntry) {
+    CFpmContainerLock lock(&m_lock);
+    if (ar.IsStoring()) {
+      ar << wVersion << static_cast<DWORD>(Base::GetCount());
+      for (POSITION pos = Base::GetStartPosition(); pos != nullptr;) {
+        DWORD dwKey = 0;
+        VALUE* pValue = nullptr;
+        Base::GetNextAssoc(pos, dwKey, pValue);
+        ar << dwKey << static_cast<const CObject*>(pValue);
+      }
+      return;
+    }
+    WORD wStored = 0;
+    DWORD dwCount = 0;
+    ar >> wStored >> dwCount;
+    ar.RequireBytes(dwCount * nSmallestEntry);
+    for (DWORD i = 0; i < dwCount; ++i) {
+      DWORD dwKey = 0;
+      ar >> dwKey;
+      std::unique_ptr<VALUE> pValue = vyn::ReadOwned<VALUE>(ar);
+      if (pValue == nullptr) continue;
+      VALUE* pHeld = nullptr;
+      if (Base::Lookup(dwKey, pHeld)) delete pHeld;
+      Base::SetAt(dwKey, pValue.release());
+    }
+  }
 
  private:
   CCriticalSection m_lock;

@@ -20,9 +20,10 @@ using treiber_test::CallByName;
 using treiber_test::DispResult;
 
 // The object the member answers, with the reference the caller now holds; null for none.
-IDispatch* Held(IDispatch* pDispatch, const char16_t* pszName) {
+IDispatch* Held(IDispatch* pDispatch, const char16_t* pszName, const std::vector<QV_CVariant>& args = {},
+                WORD wFlags = DISPATCH_PROPERTYGET) {
   DispResult result;
-  CallByName(pDispatch, pszName, DISPATCH_PROPERTYGET, {}, result);
+  CallByName(pDispatch, pszName, wFlags, args, result);
   EXPECT_EQ(result.hr, S_OK) << vyn::Utf16ToUtf8(pszName);
   IDispatch* pHeld = result.Dispatch();
   if (pHeld != nullptr) pHeld->AddRef();
@@ -219,16 +220,6 @@ CDemoProject DemoWithMatrices() {
   return demo;
 }
 
-// The object a method answers for the arguments, with the reference the caller now holds.
-IDispatch* HeldItem(IDispatch* pDispatch, const char16_t* pszName, const std::vector<QV_CVariant>& args) {
-  DispResult result;
-  CallByName(pDispatch, pszName, DISPATCH_METHOD, args, result);
-  EXPECT_EQ(result.hr, S_OK) << vyn::Utf16ToUtf8(pszName);
-  IDispatch* pHeld = result.Dispatch();
-  if (pHeld != nullptr) pHeld->AddRef();
-  return pHeld;
-}
-
 IDispatch* VariableOf(CProjektRT& projekt, const char16_t* pszName) {
   CVariableBase* pVariable = projekt.GetVarVerw()->FindVariable(pszName, nullptr, FALSE);
   return pVariable != nullptr ? pVariable->GetIDispatch(FALSE) : nullptr;
@@ -248,16 +239,17 @@ HeldObjects HoldTheMatrixObjects(IDispatch* pProject, CProjektRT* pProjekt) {
   HeldObjects held;
   IDispatch* pRemas = Held(pProject, u"Remas");
   held.emplace_back(u"Remas", pRemas);
-  IDispatch* pRema = pRemas != nullptr ? HeldItem(pRemas, u"Item", {QV_CVariant(u"Rema")}) : nullptr;
+  IDispatch* pRema = pRemas != nullptr ? Held(pRemas, u"Item", {QV_CVariant(u"Rema")}, DISPATCH_METHOD) : nullptr;
   held.emplace_back(u"Rema", pRema);
-  IDispatch* pState = pRema != nullptr ? HeldItem(pRema, u"StateItem", {QV_CVariant(1)}) : nullptr;
+  IDispatch* pState = pRema != nullptr ? Held(pRema, u"StateItem", {QV_CVariant(1)}, DISPATCH_METHOD) : nullptr;
   held.emplace_back(u"State", pState);
-  held.emplace_back(u"SubState", pState != nullptr ? HeldItem(pState, u"SubStateItem", {QV_CVariant(1)}) : nullptr);
+  IDispatch* pSubState = pState != nullptr ? Held(pState, u"SubStateItem", {QV_CVariant(1)}, DISPATCH_METHOD) : nullptr;
+  held.emplace_back(u"SubState", pSubState);
   if (pProjekt != nullptr) {
-    held.emplace_back(u"Limits", HeldItem(VariableOf(*pProjekt, u"Held"), u"Limits", {}));
-    IDispatch* pLimits = HeldItem(VariableOf(*pProjekt, u"Limited"), u"Limits", {});
+    held.emplace_back(u"Limits", Held(VariableOf(*pProjekt, u"Held"), u"Limits", {}, DISPATCH_METHOD));
+    IDispatch* pLimits = Held(VariableOf(*pProjekt, u"Limited"), u"Limits", {}, DISPATCH_METHOD);
     held.emplace_back(u"LimitedLimits", pLimits);
-    IDispatch* pLimitState = pLimits != nullptr ? HeldItem(pLimits, u"Item", {QV_CVariant(0)}) : nullptr;
+    IDispatch* pLimitState = pLimits != nullptr ? Held(pLimits, u"Item", {QV_CVariant(0)}, DISPATCH_METHOD) : nullptr;
     held.emplace_back(u"LimitState", pLimitState);
     held.emplace_back(u"LimitMatrix", pLimitState != nullptr ? Held(pLimitState, u"Parent") : nullptr);
   }
@@ -358,7 +350,7 @@ TEST_F(HeldMatrices, TheMatrixObjectsHeldOverAReloadThatRemovesTheMatrixAnswerWi
   ASSERT_NE(pFresh, nullptr);
   EXPECT_NE(pFresh, Find(held, u"Remas"));
   EXPECT_EQ(Count(pFresh), 1);
-  EXPECT_EQ(HeldItem(pFresh, u"Item", {QV_CVariant(u"Rema")}), nullptr);
+  EXPECT_EQ(Held(pFresh, u"Item", {QV_CVariant(u"Rema")}, DISPATCH_METHOD), nullptr);
   pFresh->Release();
   ExpectAnswersWithoutModuleAndRelease(held);
 }

@@ -188,7 +188,7 @@ BOOL CMatrix::MergeFrom(CMatrix& other) {
     other.AssignStates(*this);
     return TRUE;
   }
-  std::unique_ptr<CMatrix> pCopy(static_cast<CMatrix*>(GetRuntimeClass()->CreateObject()));
+  ModuleObjectPtr<CMatrix> pCopy(static_cast<CMatrix*>(GetRuntimeClass()->CreateObject()));
   if (pCopy == nullptr) return FALSE;
   pCopy->Assign(*this);
   Assign(other);

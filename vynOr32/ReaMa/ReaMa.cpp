@@ -114,6 +114,13 @@ CProjekt* CReaMa::GetProjekt() const {
   return m_projekt.IsMitProjekt() ? m_projekt.GetProjekt() : CProjektListe::Get().GetCurrentProjekt();
 }
 
+void CReaMa::DetachModule() {
+  CMatrix::DetachModule();
+  m_groups.DeleteAll();
+  m_pManager = nullptr;
+  m_projekt.SetProjekt(nullptr);
+}
+
 void CReaMa::SetModified(bool bModified) {
   CPropBase::SetModified(bModified);
   if (bModified && m_pManager != nullptr) m_pManager->SetModified(TRUE);

@@ -85,7 +85,7 @@ void CReaMap::Serialize(CArchive& ar) {
   // The matrices are taken once the record is read: a refused matrix is deleted, and while the
   // archive still reads, a new object could come to the address of a deleted one, which the
   // archive would take for an object read twice. Those read before a failure stay.
-  std::vector<std::unique_ptr<CReaMa>> read;
+  std::vector<ModuleObjectPtr<CReaMa>> read;
   read.reserve(static_cast<std::size_t>(nCount));
   try {
     for (LONG i = 0; i < nCount; ++i) {
@@ -107,8 +107,8 @@ void CReaMap::Serialize(CArchive& ar) {
   if (!bNextId) m_dwNextId = HighestId();
 }
 
-void CReaMap::TakeMatrices(std::vector<std::unique_ptr<CReaMa>>& read) {
-  for (std::unique_ptr<CReaMa>& pMatrix : read)
+void CReaMap::TakeMatrices(std::vector<ModuleObjectPtr<CReaMa>>& read) {
+  for (ModuleObjectPtr<CReaMa>& pMatrix : read)
     if (Add(pMatrix.get())) pMatrix.release();
   read.clear();
 }
@@ -224,7 +224,8 @@ BOOL CReaMap::RemoveById(DWORD dwId) {
 BOOL CReaMap::DeleteById(DWORD dwId) {
   CReaMa* pMatrix = GetById(dwId);
   if (!RemoveById(dwId)) return FALSE;
-  delete pMatrix;
+  // A script may hold the matrix: it outlives the manager's list as a matrix without module.
+  pMatrix->ReleaseModule();
   return TRUE;
 }
 
@@ -239,7 +240,13 @@ void CReaMap::DeleteAll() {
   std::vector<CReaMa*> matrices;
   for (const auto& [dwId, pMatrix] : m_byId) matrices.push_back(pMatrix);
   RemoveAll();
-  for (CReaMa* pMatrix : matrices) delete pMatrix;
+  for (CReaMa* pMatrix : matrices) pMatrix->ReleaseModule();
+}
+
+void CReaMap::DetachModule() {
+  DeleteAll();
+  m_pProjekt = nullptr;
+  m_file.SetProjekt(nullptr);
 }
 
 void CReaMap::MakeDefaultName(CString& name) const {

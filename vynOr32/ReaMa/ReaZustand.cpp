@@ -134,13 +134,23 @@ void CReaZustand::Serialize(CArchive& ar) {
 CReaZustand* CReaZustand::AddSubState(CReaZustand* pSubState) {
   auto* pHolder = new CReaUnterZustand(*this);
   pHolder->AddSubState(pSubState);
-  delete this;
+  ReleaseModule();
   return pHolder;
+}
+
+void CReaZustand::DetachModule() {
+  CZustand::DetachModule();
+  m_pHolder = nullptr;
 }
 
 // CReaUnterZustand
 
 CReaUnterZustand::~CReaUnterZustand() { DeleteSubStates(); }
+
+void CReaUnterZustand::DetachModule() {
+  DeleteSubStates();
+  CReaZustand::DetachModule();
+}
 
 void CReaUnterZustand::DeleteSubStates() {
   while (!m_subStates.empty()) m_subStates.pop_back();
@@ -220,7 +230,7 @@ CReaZustand* CReaUnterZustand::RemoveSubState(LONG nSubId) {
   if (!m_subStates.empty()) return this;
   auto* pPlain = new CReaZustand;
   pPlain->Assign(*this);
-  delete this;
+  ReleaseModule();
   return pPlain;
 }
 

@@ -37,7 +37,7 @@ CMatrix* NewPrivateMatrix(CProjekt* pProjekt, CVariableRT& variable) {
 // empty matrix is that matrix again.
 void CopyPrivateMatrix(CMatrix*& pMatrix, CVariableRT& variable, const CMatrix& other) {
   if (&other == &NoLimitsMatrix()) {
-    if (pMatrix != &NoLimitsMatrix()) delete pMatrix;
+    if (pMatrix != &NoLimitsMatrix()) pMatrix->ReleaseModule();
     pMatrix = &NoLimitsMatrix();
     return;
   }
@@ -72,12 +72,15 @@ CVarMatrixState::CVarMatrixState(const CVarMatrixState& other) : QV_VBABaseCmdTa
   AssignFrom(other);
 }
 
+CVarMatrixState::~CVarMatrixState() { CVarMatrixState::DetachModule(); }
+
 // A holder that goes leaves the delayed states and the held alarms, which would use it after a
-// reload otherwise.
-CVarMatrixState::~CVarMatrixState() {
+// reload otherwise; a script may still hold it as a holder without module.
+void CVarMatrixState::DetachModule() {
   CDelayedStateList::Get().DropHolder(this);
   CHeldAlarms::Get().Release(this);
   ReleaseMatrix();
+  m_pVariable = nullptr;
 }
 
 // The delayed-state list comes into being before the holder is complete, so it outlives every
@@ -108,7 +111,8 @@ W CVarMatrixState::GetLastStatusValue() const {
 }
 
 void CVarMatrixState::ReleaseMatrix() {
-  if (!m_bShared && m_pMatrix != &NoLimitsMatrix()) delete m_pMatrix;
+  // A script may hold the private matrix through one of its states.
+  if (!m_bShared && m_pMatrix != nullptr && m_pMatrix != &NoLimitsMatrix()) m_pMatrix->ReleaseModule();
   m_pMatrix = nullptr;
   m_bShared = false;
 }

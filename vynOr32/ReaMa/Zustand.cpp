@@ -149,7 +149,7 @@ BOOL CZustand::MergeFrom(CZustand& other) {
     other.AssignRuntime(*this);
     return TRUE;
   }
-  std::unique_ptr<CZustand> pCopy(Clone());
+  ModuleObjectPtr<CZustand> pCopy(Clone());
   Assign(other);
   AssignRuntime(*pCopy);
   return FALSE;

@@ -76,7 +76,7 @@ CVarVerw::CVarVerw(CProjekt* pProjekt, BOOL bTemporary)
     : m_pProjekt(pProjekt),
       m_bTemporary(bTemporary),
       m_pUnits(std::make_unique<CUnitMgr>(pProjekt)),
-      m_pReaMap(std::make_unique<CReaMap>(pProjekt)) {
+      m_pReaMap(new CReaMap(pProjekt)) {
   InitAutomation(0, nullptr);
   m_pVbaDrivers->SetOwner(this);
   m_pVbaTypes->SetOwner(this);

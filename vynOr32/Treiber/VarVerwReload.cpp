@@ -85,12 +85,13 @@ BOOL CVarVerw::IsVariablesFileChanged() { return m_pProjekt != nullptr && m_file
 
 void CVarVerw::MergeRema() {
   if (!m_pReaMap->IsFileChanged()) return;
-  auto pFresh = std::make_unique<CReaMap>(m_pProjekt);
+  ModuleObjectPtr<CReaMap> pFresh(new CReaMap(m_pProjekt));
   pFresh->LoadFile(0);
   if (!pFresh->StampDiffers(*m_pReaMap)) return;
   pFresh->TakeOverStates(*m_pReaMap);
-  // The old matrices go only once no holder refers to them any more.
-  std::unique_ptr<CReaMap> pOld = std::move(m_pReaMap);
+  // The old matrices go only once no holder refers to them any more; a script may still hold
+  // them, or the old manager, as objects without module.
+  ModuleObjectPtr<CReaMap> pOld = std::move(m_pReaMap);
   m_pReaMap = std::move(pFresh);
   auto attach = [](CVariableRT* pVariable) {
     if (CVarMatrixState* pState = pVariable != nullptr ? pVariable->GetMatrixState() : nullptr)

@@ -444,7 +444,8 @@ void CVariableRT::SetHistoryValues(_SWERT* pValues) {
 
 void CVariableRT::SetMatrixState(CVarMatrixState* pHolder) {
   if (pHolder == m_pMatrixState) return;
-  if (m_pMatrixState != nullptr) m_pMatrixState->InternalRelease();
+  // A script may hold the holder ("Limits"): it outlives the variable as one without module.
+  if (m_pMatrixState != nullptr) m_pMatrixState->ReleaseModule();
   m_pMatrixState = pHolder;
 }
 

@@ -9,9 +9,11 @@
 #include "../../Projekt/tests/ProjektRTTesting.h"
 #include "../../Treiber/tests/DispTesting.h"
 #include "demo/DemoFunctions.h"
+#include "vynor/ReaMa/ReaMap.h"
 #include "vynor/RiDira32/VBProject.h"
 #include "vynor/Treiber/VarVerw.h"
 #include "vynor/Variablen/ComplexType.h"
+#include "vynor/Variablen/VarGrenze.h"
 #include "vynor/Variablen/VariableRT.h"
 #include "vynor/vynFunctions/FktListe.h"
 
@@ -88,6 +90,7 @@ CDemoProject DemoWithAFunction() {
 
 class HeldModules : public ::testing::Test {
  protected:
+  explicit HeldModules(const CDemoProject& demo = DemoWithAFunction()) : m_pProjekt(m_root.Make(demo)) {}
   void SetUp() override {
     ASSERT_TRUE(projekt_test::LoadAsApplication(*m_pProjekt));
     ASSERT_NE(m_pProjekt->GetScriptProject(), nullptr);
@@ -99,8 +102,7 @@ class HeldModules : public ::testing::Test {
 
   projekt_test::RTRoot m_root;
   projekt_test::Display m_display;
-  CDemoProject m_demo = DemoWithAFunction();
-  projekt_test::RTRoot::ProjektRT m_pProjekt = m_root.Make(m_demo);
+  projekt_test::RTRoot::ProjektRT m_pProjekt;
 };
 
 }  // namespace
@@ -289,6 +291,8 @@ TEST_F(HeldModules, ADriverHeldOverAReloadThatRemovesItOutlivesTheUnloadWithoutM
   ExpectTheDriversWithoutModuleAndRelease(held);
 }
 
+// ---- the data types ----
+
 namespace {
 
 // The data types, the structure type "Motor", its member and a limit made on the variable
@@ -355,7 +359,7 @@ TEST_F(HeldModules, TheTypesATypeItsMemberAndALimitHeldOverTheProjectsEndAnswerW
 void HeldModules::HoldTheStructureOverAReload(std::vector<std::shared_ptr<CBaseType>> types) {
   CVarVerw& verw = *m_pProjekt->GetVarVerw();
   auto held = HoldTheTypesAndALimit(Project(), verw);
-  CDemoProject changed = m_demo;
+  CDemoProject changed = DemoWithAFunction();
   changed.types = std::move(types);
   ASSERT_TRUE(WriteProjectFolder(changed));
   // A new stamp in the list's header marks it changed.
@@ -381,11 +385,12 @@ void HeldModules::HoldTheStructureOverAReload(std::vector<std::shared_ptr<CBaseT
 // A reload of the variable list that replaces or removes the structure type: the type and its
 // member held answer without module, the data types held answer the new list.
 TEST_F(HeldModules, ATypeAndItsMemberHeldOverAReloadThatReplacesTheTypeAnswerWithoutModule) {
-  HoldTheStructureOverAReload({m_demo.types[0], Motor(*m_demo.types[0], 1)});
+  const std::shared_ptr<CBaseType> pUint = DemoWithAFunction().types[0];
+  HoldTheStructureOverAReload({pUint, Motor(*pUint, 1)});
 }
 
 TEST_F(HeldModules, ATypeAndItsMemberHeldOverAReloadThatRemovesTheTypeAnswerWithoutModule) {
-  HoldTheStructureOverAReload({m_demo.types[0]});
+  HoldTheStructureOverAReload({DemoWithAFunction().types[0]});
 }
 
 // A limit deleted from its running variable while a script holds it answers without module.
@@ -402,4 +407,200 @@ TEST_F(HeldModules, ALimitHeldOverItsDeletionAnswersWithoutModule) {
   ASSERT_EQ(deleted.hr, S_OK);
   EXPECT_EQ(pVariable->GetLimitCount(), 0);
   ExpectAnswersWithoutModuleAndRelease({{u"limit", pLimit}});
+}
+
+// ---- the reaction matrices ----
+
+namespace {
+
+constexpr DWORD kRemaId = 1;
+
+// The demo with the shared bit matrix "Rema", whose state 1 has a sub-state, used by the
+// variable "Held", and the variable "Limited", whose active limit gives it a matrix of its own.
+CDemoProject DemoWithMatrices() {
+  CDemoProject demo = DemoWithAFunction();
+  demo.matrices = [](CReaMap& map) {
+    auto* pMatrix = new CReaMaBin;
+    pMatrix->SetId(kRemaId);
+    pMatrix->SetName(u"Rema");
+    auto* pState = new CReaUnterZustand;
+    pState->SetText(u"On");
+    pState->SetColorValue(RGB(0, 255, 0));
+    pState->AddSubState(new CReaZustand);
+    pMatrix->AddState(pState);
+    if (!map.Insert(pMatrix)) delete pMatrix;
+  };
+  CVariableBase& held = *demo.variables.front();
+  held.SetRema(kRemaId);
+  held.SetFlag(VARPAR_IS_REMA_ACTIV, TRUE);
+  auto pLimited = std::make_shared<CVariableRT>(nullptr, 11, nullptr, held.GetTrbId(), 8);
+  pLimited->SetName(u"Limited");
+  pLimited->SetDataType(QV_TYPE_UINT);
+  auto* pLimit = new CVarGrenze(nullptr, pLimited->GetId(), pLimited.get(), 0);
+  pLimit->SetActive(TRUE);
+  pLimit->SetIsMax(TRUE);
+  pLimit->SetLimitValue(5);
+  pLimit->SetText(u"Too high");
+  pLimited->AddLimit(pLimit);
+  demo.variables.push_back(pLimited);
+  return demo;
+}
+
+IDispatch* VariableOf(CProjektRT& projekt, const char16_t* pszName) {
+  CVariableBase* pVariable = projekt.GetVarVerw()->FindVariable(pszName, nullptr, FALSE);
+  return pVariable != nullptr ? pVariable->GetIDispatch(FALSE) : nullptr;
+}
+
+using HeldObjects = std::vector<std::pair<const char16_t*, IDispatch*>>;
+
+IDispatch* Find(const HeldObjects& held, const char16_t* pszName) {
+  for (const auto& [pszHeld, pHeld] : held)
+    if (std::u16string_view(pszHeld) == pszName) return pHeld;
+  return nullptr;
+}
+
+// The collection, the matrix, its state and sub-state; with the variables, "Held"'s Limits and
+// "Limited"'s Limits, its limit state and that state's matrix.
+HeldObjects HoldTheMatrixObjects(IDispatch* pProject, CProjektRT* pProjekt) {
+  HeldObjects held;
+  IDispatch* pRemas = Held(pProject, u"Remas");
+  held.emplace_back(u"Remas", pRemas);
+  IDispatch* pRema = pRemas != nullptr ? Held(pRemas, u"Item", {QV_CVariant(u"Rema")}, DISPATCH_METHOD) : nullptr;
+  held.emplace_back(u"Rema", pRema);
+  IDispatch* pState = pRema != nullptr ? Held(pRema, u"StateItem", {QV_CVariant(1)}, DISPATCH_METHOD) : nullptr;
+  held.emplace_back(u"State", pState);
+  IDispatch* pSubState = pState != nullptr ? Held(pState, u"SubStateItem", {QV_CVariant(1)}, DISPATCH_METHOD) : nullptr;
+  held.emplace_back(u"SubState", pSubState);
+  if (pProjekt != nullptr) {
+    held.emplace_back(u"Limits", Held(VariableOf(*pProjekt, u"Held"), u"Limits", {}, DISPATCH_METHOD));
+    IDispatch* pLimits = Held(VariableOf(*pProjekt, u"Limited"), u"Limits", {}, DISPATCH_METHOD);
+    held.emplace_back(u"LimitedLimits", pLimits);
+    IDispatch* pLimitState = pLimits != nullptr ? Held(pLimits, u"Item", {QV_CVariant(0)}, DISPATCH_METHOD) : nullptr;
+    held.emplace_back(u"LimitState", pLimitState);
+    held.emplace_back(u"LimitMatrix", pLimitState != nullptr ? Held(pLimitState, u"Parent") : nullptr);
+  }
+  for (const auto& [pszName, pHeld] : held)
+    if (pHeld == nullptr) ADD_FAILURE() << "no object for " << vyn::Utf16ToUtf8(pszName);
+  return held;
+}
+
+// A member of a held object and the type of its answer.
+struct ItemMember {
+  const char16_t* pszHeld;
+  const char16_t* pszMember;
+  WORD wFlags;
+  std::vector<QV_CVariant> args;
+  VARTYPE vt;
+};
+
+// The members that name an item or read one, which an object without module answers with
+// none, 0 or an empty text; the live objects answer them with the live item.
+const std::vector<ItemMember>& ItemMembers() {
+  static const std::vector<ItemMember> members = {
+      {u"Remas", u"Item", DISPATCH_METHOD, {QV_CVariant(0)}, VT_DISPATCH},
+      {u"Remas", u"ItemById", DISPATCH_METHOD, {QV_CVariant(static_cast<LONG>(kRemaId))}, VT_DISPATCH},
+      {u"Rema", u"StateText", DISPATCH_METHOD, {QV_CVariant(1)}, VT_BSTR},
+      {u"Rema", u"StateColor", DISPATCH_METHOD, {QV_CVariant(1)}, VT_I4},
+      {u"Rema", u"StateItem", DISPATCH_METHOD, {QV_CVariant(1)}, VT_DISPATCH},
+      {u"State", u"SubStateCount", DISPATCH_PROPERTYGET, {}, VT_I4},
+      {u"State", u"SubStateItem", DISPATCH_METHOD, {QV_CVariant(1)}, VT_DISPATCH},
+      {u"Limits", u"Item", DISPATCH_METHOD, {QV_CVariant(1)}, VT_DISPATCH},
+      {u"LimitedLimits", u"Item", DISPATCH_METHOD, {QV_CVariant(0)}, VT_DISPATCH},
+  };
+  return members;
+}
+
+bool IsNone(const VARIANT& value) {
+  switch (value.vt) {
+    case VT_DISPATCH: return value.pdispVal == nullptr;
+    case VT_BSTR: return SysStringLen(value.bstrVal) == 0;
+    case VT_I4: return value.lVal == 0;
+    default: return false;
+  }
+}
+
+// Each item member of the held objects answers with its type, none (bNone) or an item.
+void ExpectItemMembers(const HeldObjects& held, bool bNone) {
+  for (const ItemMember& member : ItemMembers()) {
+    IDispatch* pHeld = Find(held, member.pszHeld);
+    if (pHeld == nullptr) continue;
+    SCOPED_TRACE(vyn::Utf16ToUtf8(member.pszHeld) + "." + vyn::Utf16ToUtf8(member.pszMember));
+    DispResult result;
+    CallByName(pHeld, member.pszMember, member.wFlags, member.args, result);
+    EXPECT_EQ(result.hr, S_OK);
+    EXPECT_EQ(result.value.vt, member.vt);
+    EXPECT_EQ(IsNone(result.value), bNone);
+  }
+}
+
+class HeldMatrices : public HeldModules {
+ protected:
+  HeldMatrices() : HeldModules(DemoWithMatrices()) {}
+};
+
+}  // namespace
+
+TEST_F(HeldMatrices, TheMatrixObjectsHeldOverTheUnloadAnswerWithoutModule) {
+  const HeldObjects held = HoldTheMatrixObjects(Project(), m_pProjekt.get());
+  ExpectItemMembers(held, false);
+  m_pProjekt->Unload();
+  ExpectItemMembers(held, true);
+  ExpectAnswersWithoutModuleAndRelease(held);
+}
+
+TEST_F(HeldMatrices, TheMatrixObjectsHeldOverTheProjectsEndAnswerWithoutModule) {
+  const HeldObjects held = HoldTheMatrixObjects(Project(), m_pProjekt.get());
+  m_pProjekt->Unload();
+  m_pProjekt.reset();
+  ExpectItemMembers(held, true);
+  ExpectAnswersWithoutModuleAndRelease(held);
+}
+
+// A reload of "remas.cmp" that replaces the matrix by another: the collection, the matrix and
+// its states held answer without module; the project hands out the fresh collection.
+TEST_F(HeldMatrices, TheMatrixObjectsHeldOverAReloadThatRemovesTheMatrixAnswerWithoutModule) {
+  const HeldObjects held = HoldTheMatrixObjects(Project(), nullptr);
+  {
+    CReaMap file(m_pProjekt.get());
+    ASSERT_TRUE(file.LoadFile(0));
+    ASSERT_TRUE(file.DeleteById(kRemaId));
+    auto* pOther = new CReaMaBin(m_pProjekt.get());
+    pOther->SetName(u"Other");
+    ASSERT_TRUE(file.AddWithNewId(pOther));
+    ASSERT_TRUE(file.LoadFile(1));
+  }
+  BOOL bChanged = FALSE;
+  ASSERT_TRUE(m_pProjekt->GetVarVerw()->Reload(bChanged));
+  ExpectItemMembers(held, true);
+  IDispatch* pFresh = Held(Project(), u"Remas");
+  ASSERT_NE(pFresh, nullptr);
+  EXPECT_NE(pFresh, Find(held, u"Remas"));
+  EXPECT_EQ(Count(pFresh), 1);
+  EXPECT_EQ(Held(pFresh, u"Item", {QV_CVariant(u"Rema")}, DISPATCH_METHOD), nullptr);
+  pFresh->Release();
+  ExpectAnswersWithoutModuleAndRelease(held);
+}
+
+// A script that deletes a state it holds keeps a state without module; the matrix goes on
+// without it.
+TEST_F(HeldMatrices, AStateHeldOverItsDeletionByTheScriptAnswersWithoutModule) {
+  const HeldObjects held = HoldTheMatrixObjects(Project(), nullptr);
+  IDispatch* pRema = Find(held, u"Rema");
+  ASSERT_NE(pRema, nullptr);
+  DispResult deleted;
+  CallByName(pRema, u"DeleteState", DISPATCH_METHOD, {QV_CVariant(1)}, deleted);
+  ASSERT_EQ(deleted.hr, S_OK);
+  DispResult count;
+  CallByName(pRema, u"StateCount", DISPATCH_PROPERTYGET, {}, count);
+  EXPECT_EQ(count.hr, S_OK);
+  EXPECT_EQ(c_funktionVariantToDouble(&count.value), 1.0);
+  HeldObjects states;
+  for (const auto& entry : held) {
+    if (std::u16string_view(entry.first) == u"State" || std::u16string_view(entry.first) == u"SubState")
+      states.push_back(entry);
+    else if (entry.second != nullptr)
+      entry.second->Release();
+  }
+  ExpectItemMembers(states, true);
+  ExpectAnswersWithoutModuleAndRelease(states);
 }

@@ -68,6 +68,13 @@ class CVarGrenzZustand : public CGrenzZustand {
   // The limit variable is resolved and has delivered a value.
   BOOL IsReady() override;
 
+ protected:
+  // Forgets the resolved variable too.
+  void DetachModule() override {
+    CGrenzZustand::DetachModule();
+    m_pLimitVariable = nullptr;
+  }
+
  private:
   CVariableRT* m_pLimitVariable = nullptr;
   CProjektVariable m_limitLink;

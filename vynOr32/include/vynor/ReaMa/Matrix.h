@@ -165,6 +165,8 @@ class CZustand : public QV_VBABaseCmdTarget, public CPropBase {
  protected:
   // Tells the owning matrix that a setting changed.
   void NotifyOwner();
+  // The state's matrix has let it go: it forgets its owner.
+  void DetachModule() override { m_pOwner = nullptr; }
   DECLARE_DISPATCH_MAP()
 
  private:
@@ -321,6 +323,8 @@ class CMatrix : public QV_VBABaseCmdTarget {
   }
 
  protected:
+  // The matrix's owner has let it go: its states go through ReleaseModule.
+  void DetachModule() override { DeleteStates(); }
   void SetVariableLink(const CProjektVariable& link) { m_variableLink = link; }
   // Hands the state at the index to the function, which may delete it, and keeps the state
   // the function answers in its place.
@@ -329,7 +333,8 @@ class CMatrix : public QV_VBABaseCmdTarget {
   void KeepEmptyForGood() { m_bEmptyForGood = true; }
 
  private:
-  std::vector<std::unique_ptr<CZustand>> m_states;
+  // A script may hold a state: it outlives its matrix as a state without module.
+  std::vector<ModuleObjectPtr<CZustand>> m_states;
   DWORD m_dwSummary = 0;
   bool m_bEmptyForGood = false;
   CProjektVariable m_variableLink;

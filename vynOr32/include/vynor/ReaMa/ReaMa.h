@@ -135,6 +135,9 @@ class CReaMa : public CMatrix, public CPropBase {
 
  protected:
   DECLARE_DISPATCH_MAP()
+  // The manager has let the matrix go: its states go, and it forgets the manager, the
+  // project and its equipment groups.
+  void DetachModule() override;
 
  private:
   void LoadLegacy(CArchive& ar);

@@ -93,6 +93,8 @@ class CReaMap : public QV_VBABaseCmdTarget {
 
  protected:
   DECLARE_DISPATCH_MAP()
+  // The manager's end: the matrices go through ReleaseModule and the project is forgotten.
+  void DetachModule() override;
 
  private:
   // A position holds the id of the matrix it stands at, plus one.
@@ -107,8 +109,8 @@ class CReaMap : public QV_VBABaseCmdTarget {
     CReaMap& m_map;
   };
 
-  // Adds the matrices read from a file, in their order, deletes those refused and empties the list.
-  void TakeMatrices(std::vector<std::unique_ptr<CReaMa>>& read);
+  // Adds the matrices read from a file, in their order, lets those refused go and empties the list.
+  void TakeMatrices(std::vector<ModuleObjectPtr<CReaMa>>& read);
   DWORD HighestId() const;
 
   CProjekt* m_pProjekt = nullptr;

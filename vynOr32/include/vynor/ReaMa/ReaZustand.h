@@ -37,8 +37,8 @@ class CReaZustand : public CZustand {
   // The record after the base state's record.
   void Serialize(CArchive& ar) override;
 
-  // A state with sub-states holding a copy of this one and the sub-state; this object is
-  // deleted. The caller puts the result in this state's place.
+  // A state with sub-states holding a copy of this one and the sub-state; this object goes
+  // through ReleaseModule. The caller puts the result in this state's place.
   virtual CReaZustand* AddSubState(CReaZustand* pSubState);
   // Deletes the sub-state of the id's low half (0: none); the result replaces this state.
   virtual CReaZustand* RemoveSubState(LONG /*nSubId*/) { return this; }
@@ -88,6 +88,10 @@ class CReaZustand : public CZustand {
   CString m_strReaStringValue;
   BOOL m_bCaseSensitive = FALSE;
   BOOL m_bWildcards = FALSE;
+
+ protected:
+  // Forgets the holder too.
+  void DetachModule() override;
 
  private:
   static ULONGLONG Join(DWORD dwLow, DWORD dwHigh) { return static_cast<ULONGLONG>(dwHigh) << 32 | dwLow; }
@@ -159,6 +163,10 @@ class CReaUnterZustand : public CReaZustand {
   CPropStatic* GetPropStatic() override { return &m_cStatic; }
   void InitPropEntries(CPropStatic* pInfo, int nFlag) override;
 
+ protected:
+  // Lets the sub-states go as well.
+  void DetachModule() override;
+
  private:
   void DeleteSubStates();
   // Negative index: the number of sub-states; else sub-state nIndex + 1 (raises the
@@ -168,5 +176,5 @@ class CReaUnterZustand : public CReaZustand {
   tagPropError SetSubStateNode(LONG nIndex, DWORD& dwCount, CPropBase*& pChild);
 
   // Entries 1 to n; entry 0 is the object itself.
-  std::vector<std::unique_ptr<CReaZustand>> m_subStates;
+  std::vector<ModuleObjectPtr<CReaZustand>> m_subStates;
 };

@@ -29,7 +29,7 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
   // Bound for the other's variable, then assigned from the other.
   CVarMatrixState(const CVarMatrixState& other);
   CVarMatrixState& operator=(const CVarMatrixState&) = delete;
-  // Deletes a private matrix.
+  // Lets a private matrix go (DetachModule).
   ~CVarMatrixState() override;
 
   // The other's variable, matrix and evaluation state.
@@ -143,6 +143,9 @@ class CVarMatrixState : public QV_VBABaseCmdTarget {
 
  protected:
   DECLARE_DISPATCH_MAP()
+  // The variable has let the holder go: it leaves the delayed states and the held alarms, lets
+  // a private matrix go and forgets the variable and a shared matrix.
+  void DetachModule() override;
 
  private:
   friend class VarMatrixStateAccess;

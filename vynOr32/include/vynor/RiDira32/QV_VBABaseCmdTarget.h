@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/com_cmdtarget.h"
@@ -200,6 +201,17 @@ class QV_VBABaseCmdTarget : public CCmdTarget {
   // The property holder, or (low bit set) the object's RareLinks.
   std::uintptr_t m_link = 0;
 };
+
+// The owner's pointer to a module object that scripts may hold: its end is ReleaseModule, so a
+// script's reference outlives the owner.
+struct ReleaseModuleDeleter {
+  template <class T>
+  void operator()(T* pObject) const {
+    pObject->ReleaseModule();
+  }
+};
+template <class T>
+using ModuleObjectPtr = std::unique_ptr<T, ReleaseModuleDeleter>;
 
 // The connection points of an automation object with one event interface, embedded in the
 // object: its references count on the object, its QueryInterface is the object's, and it

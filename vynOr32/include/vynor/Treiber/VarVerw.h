@@ -326,7 +326,7 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   CMap<CString, LPCTSTR, CBaseType*, CBaseType*> m_typeNames;
   CArray<CBaseType*, CBaseType*> m_typeOrder;
   std::unique_ptr<CUnitMgr> m_pUnits;
-  std::unique_ptr<CReaMap> m_pReaMap;
+  ModuleObjectPtr<CReaMap> m_pReaMap;
   CCmdTarget* m_pAutomationParent = nullptr;
   // A script may hold them beyond the manager: the manager holds one reference of each.
   CVBADriverObj* m_pVbaDrivers = new CVBADriverObj;

@@ -97,8 +97,8 @@ void CVarVerw::DetachModule() {
   m_bHistoryModule = false;
   m_pHistory.reset();
   Clear();
-  if (m_pVbaDrivers != nullptr) std::exchange(m_pVbaDrivers, nullptr)->ReleaseModule();
-  if (m_pVbaTypes != nullptr) std::exchange(m_pVbaTypes, nullptr)->ReleaseModule();
+  m_pVbaDrivers.reset();
+  m_pVbaTypes.reset();
   if (m_pCounterGroups != nullptr)
     GetProjektModules().counterGroups.pfnDelete(std::exchange(m_pCounterGroups, nullptr));
 }

@@ -181,8 +181,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   void SetAutomationParent(CCmdTarget* pParent) { m_pAutomationParent = pParent; }
   CCmdTarget* GetAutomationParentObject() const { return m_pAutomationParent; }
   // Null once the manager's module has ended.
-  CVBADriverObj* GetDriverCollection() const { return m_pVbaDrivers; }
-  CVBAVarTypesObj* GetTypeCollection() const { return m_pVbaTypes; }
+  CVBADriverObj* GetDriverCollection() const { return m_pVbaDrivers.get(); }
+  CVBAVarTypesObj* GetTypeCollection() const { return m_pVbaTypes.get(); }
 
   // The variables' only road to the drivers.
   virtual BOOL ReadVariableValue(W& value, CVariableBase* pVariable);
@@ -329,8 +329,8 @@ class CVarVerw : public QV_VBABaseCmdTarget {
   ModuleObjectPtr<CReaMap> m_pReaMap;
   CCmdTarget* m_pAutomationParent = nullptr;
   // A script may hold them beyond the manager: the manager holds one reference of each.
-  CVBADriverObj* m_pVbaDrivers = new CVBADriverObj;
-  CVBAVarTypesObj* m_pVbaTypes = new CVBAVarTypesObj;
+  ModuleObjectPtr<CVBADriverObj> m_pVbaDrivers{new CVBADriverObj};
+  ModuleObjectPtr<CVBAVarTypesObj> m_pVbaTypes{new CVBAVarTypesObj};
   CZWRemaMap* m_pCounterGroups = nullptr;
   std::unique_ptr<CHDWerteMap> m_pHistory;
 };

@@ -21,6 +21,10 @@ struct DialogSite {
 
 using DialogFunction = COleVariant (*)(const Arguments& arguments, const DialogSite& site);
 
+// Whether a call's value may be dropped or used: the conversions refuse to be a statement
+// (error 458), Randomize has no value to use (error 13).
+enum class ResultUse { Either, Used, Dropped };
+
 // A built-in: a function of its arguments, or one that shows a box.
 struct Builtin {
   const char16_t* name;  // folded
@@ -28,6 +32,7 @@ struct Builtin {
   UINT maxArguments;
   BuiltinFunction function;
   DialogFunction dialog = nullptr;
+  ResultUse resultUse = ResultUse::Either;
 };
 
 // Whether the argument at i was written (a missing one is VT_ERROR DISP_E_PARAMNOTFOUND).

@@ -21,9 +21,9 @@ struct DialogSite {
 
 using DialogFunction = COleVariant (*)(const Arguments& arguments, const DialogSite& site);
 
-// Whether a call's value may be dropped or used: the conversions refuse to be a statement
-// (error 458), Randomize has no value to use (error 13).
-enum class ResultUse { Either, Used, Dropped };
+// What a built-in's value is to a call: used or dropped (most), Required (the conversions: as a
+// statement they are error 458) or None (Randomize: in an expression it is error 13).
+enum class ResultUse { Either, Required, None };
 
 // A built-in: a function of its arguments, or one that shows a box.
 struct Builtin {

@@ -1066,8 +1066,8 @@ COleVariant Interpreter::Run(const Procedure& procedure, Frame& callee) {
 COleVariant Interpreter::CallBuiltin(const Builtin& builtin, const std::vector<ExprPtr>& arguments, Frame& frame,
                                      bool resultUsed) {
   if (arguments.size() < builtin.minArguments || arguments.size() > builtin.maxArguments) Raise(kWrongArgumentCount);
-  if (!resultUsed && builtin.resultUse == ResultUse::Used) Raise(kUnsupportedType);
-  if (resultUsed && builtin.resultUse == ResultUse::Dropped) Raise(kTypeMismatch);
+  if (!resultUsed && builtin.resultUse == ResultUse::Required) Raise(kUnsupportedType);
+  if (resultUsed && builtin.resultUse == ResultUse::None) Raise(kTypeMismatch);
   Arguments values = EvaluateArguments(arguments, frame);
   if (builtin.dialog) return builtin.dialog(values, DialogSite{m_host, &m_interrupt});
   return builtin.function(values);

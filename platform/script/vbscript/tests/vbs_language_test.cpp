@@ -326,6 +326,31 @@ TEST(VbsLanguage, AHostSeesAnArrayVariableByReference) {
   });
 }
 
+// An object of another engine's class takes array variables by reference: what its ByRef
+// parameters are set to, a new array or an element, goes back into them.
+TEST(VbsLanguage, AnotherEnginesObjectSetsArrayVariablesPassedToIt) {
+  Engine other;
+  ScriptError error;
+  ASSERT_TRUE(other.Parse(u"Class K\nSub Grow(a) : ReDim a(5) : a(5) = 9 : End Sub\n"
+                          u"Sub Put(a) : a(0) = 7 : End Sub\nEnd Class\nSet k = New K",
+                          0, error));
+  ASSERT_TRUE(other.RunGlobalCode(error));
+  COleVariant object;
+  ASSERT_TRUE(other.Evaluate(u"k", 0, &object, error));
+  auto* plant = new vbscript_test::Plant;
+  plant->items[1] = object;
+  {
+    vbscript_test::PlantHost host(plant, true);
+    Engine engine(&host);
+    ASSERT_TRUE(engine.Parse(u"Set k = Plant.Item(1)\nReDim a(1)\nk.Grow a\nDim b(1)\nk.Put b", 0, error));
+    ASSERT_TRUE(engine.RunGlobalCode(error));
+    COleVariant result;
+    ASSERT_TRUE(engine.Evaluate(u"UBound(a) & a(5) & b(0)", 0, &result, error));
+    EXPECT_EQ(vbscript_test::Describe(result), "BSTR 597");
+  }
+  plant->Release();
+}
+
 // A host calls an object of a script class through IDispatch; once the engine is gone the
 // object it still holds answers no more calls and is freed safely.
 TEST(VbsLanguage, AHostCallsAnObjectOfAClassThroughIDispatch) {

@@ -1,27 +1,35 @@
 #!/usr/bin/env python3
 """What a test run left behind: programs still running and named shared-memory objects.
 
-  leftovers.py snapshot FILE    records the shared-memory objects that exist before the run
-  leftovers.py check FILE       reports, ends and removes what the run left, and fails on it
+  leftovers.py [--shm DIR] snapshot FILE   records the shared-memory objects that exist before the run
+  leftovers.py [--shm DIR] check FILE      reports, ends and removes what the run left, and fails on it
+
+DIR is the folder of the shared-memory objects, /dev/shm unless given (the script's own test gives
+a folder of its own).
 
 A program of the run is one whose environment carries VYN_TEST_SUITE with the value this
 script sees, the build folder (scripts/test.sh sets it for ctest, and programs inherit it), or
 one started from a test's own program folder (<build>/bin.<pid>). A shared-memory object of the run is one of
 this user's platform objects (vyn.<uid>.*) that did not exist before it and that no running
-process holds, so that a runtime the user runs beside the tests is never counted.
+process holds, so that a runtime the user runs beside the tests is never counted. The user's lock
+of names (vyn.<uid>.names) is never counted nor removed: the first program that names an object
+makes it and it stays for good, since every program of the user locks it around creating, opening
+and removing named objects, and one made anew beside a removed one would not exclude its users.
 """
+import argparse
 import os
 import re
 import signal
 import sys
 
-SHM = "/dev/shm"
+# The user's lock of names, as platform/kernel/SharedSegment.cpp names it.
+LOCK = "vyn.%d.names" % os.getuid()
 
 
-def platform_objects():
+def platform_objects(shm):
     prefix = "vyn.%d." % os.getuid()
     try:
-        return {name for name in os.listdir(SHM) if name.startswith(prefix)}
+        return {name for name in os.listdir(shm) if name.startswith(prefix) and name != LOCK}
     except OSError:
         return set()
 
@@ -66,23 +74,23 @@ def programs_of_the_run(build):
             yield pid, command or exe
 
 
-def held_objects():
+def held_objects(shm):
     held = set()
     for pid in processes():
         for line in read("/proc/%d/maps" % pid).decode(errors="replace").splitlines():
-            if SHM + "/" in line:
-                held.add(os.path.basename(line.split(SHM + "/", 1)[1].split(" ")[0]))
+            if shm + "/" in line:
+                held.add(os.path.basename(line.split(shm + "/", 1)[1].split(" ")[0]))
         try:
             for fd in os.listdir("/proc/%d/fd" % pid):
                 target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
-                if target.startswith(SHM + "/"):
+                if target.startswith(shm + "/"):
                     held.add(os.path.basename(target.split(" ")[0]))
         except OSError:
             pass
     return held
 
 
-def check(snapshot):
+def check(shm, snapshot):
     build = os.environ.get("VYN_TEST_SUITE", "")
     failed = False
     for pid, command in programs_of_the_run(build) if build else []:
@@ -93,25 +101,28 @@ def check(snapshot):
         except OSError:
             pass
     before = set(read(snapshot).decode().split())
-    for name in sorted(platform_objects() - before - held_objects()):
-        print("left in %s: %s" % (SHM, name))
+    for name in sorted(platform_objects(shm) - before - held_objects(shm)):
+        print("left in %s: %s" % (shm, name))
         failed = True
         try:
-            os.unlink(os.path.join(SHM, name))
+            os.unlink(os.path.join(shm, name))
         except OSError:
             pass
     return 1 if failed else 0
 
 
 def main(argv):
-    if len(argv) != 3 or argv[1] not in ("snapshot", "check"):
-        print(__doc__.strip(), file=sys.stderr)
-        return 2
-    if argv[1] == "snapshot":
-        with open(argv[2], "w") as f:
-            f.write("\n".join(sorted(platform_objects())))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--shm", default="/dev/shm")
+    parser.add_argument("command", choices=("snapshot", "check"))
+    parser.add_argument("file")
+    arguments = parser.parse_args(argv[1:])
+    shm = os.path.realpath(arguments.shm)
+    if arguments.command == "snapshot":
+        with open(arguments.file, "w") as f:
+            f.write("\n".join(sorted(platform_objects(shm))))
         return 0
-    return check(argv[2])
+    return check(shm, arguments.file)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
@@ -39,7 +40,14 @@ LONG Count(const VARIANT& value, LONG minimum) {
   return number;
 }
 
-bool TextCompare(const Arguments& a, size_t i) { return Given(a, i) && ToLong(a[i]) == 1; }
+// A compare argument: vbBinaryCompare (0, also when missing) or vbTextCompare (1); any other
+// is error 5.
+bool TextCompare(const Arguments& a, size_t i) {
+  if (!Given(a, i)) return false;
+  const LONG compare = ToLong(a[i]);
+  if (compare != 0 && compare != 1) Raise(kInvalidCall);
+  return compare == 1;
+}
 
 Text Folded(Text text) {
   for (char16_t& c : text) c = towlower(c);
@@ -138,18 +146,24 @@ COleVariant Left(const Arguments& a) {
 }
 
 COleVariant Right(const Arguments& a) {
+  const LONG count = Count(a[1], 0);
   if (IsNull(a[0])) return Null();
   Text text = Str(a[0]);
-  size_t n = std::min<size_t>(Count(a[1], 0), text.size());
+  size_t n = std::min<size_t>(count, text.size());
   return MakeString(text.substr(text.size() - n));
 }
 
+// Mid(text, start [, length]): a Null length is error 94 before the start is read, and both
+// are checked before a Null text gives Null.
 COleVariant Mid(const Arguments& a) {
+  const bool hasLength = Given(a, 2);
+  if (hasLength && IsNull(a[2])) Raise(kInvalidUseOfNull);
+  const size_t start = Count(a[1], 1) - 1;
+  const LONG length = hasLength ? Count(a[2], 0) : 0;
   if (IsNull(a[0])) return Null();
   Text text = Str(a[0]);
-  size_t start = Count(a[1], 1) - 1;
   if (start >= text.size()) return MakeString(u"");
-  return MakeString(Given(a, 2) ? text.substr(start, Count(a[2], 0)) : text.substr(start));
+  return MakeString(hasLength ? text.substr(start, length) : text.substr(start));
 }
 
 // InStr([start,] text, what [, compare]): 1-based position, 0 when not found.
@@ -157,27 +171,27 @@ COleVariant InStr(const Arguments& a) {
   bool hasStart = a.size() > 2;
   size_t first = hasStart ? 1 : 0;
   LONG start = hasStart ? Count(a[0], 1) : 1;
+  const bool textCompare = TextCompare(a, first + 2);
   if (IsNull(a[first]) || IsNull(a[first + 1])) return Null();
   Text text = Str(a[first]);
   Text what = Str(a[first + 1]);
   if (static_cast<size_t>(start) > text.size() + (what.empty() ? 1 : 0)) return MakeLong(0);
-  const bool textCompare = TextCompare(a, first + 2);
   size_t at = Find(*SearchText(text, textCompare), *SearchText(what, textCompare), start - 1);
   return MakeLong(at == Text::npos ? 0 : static_cast<LONG>(at) + 1);
 }
 
-// InStrRev(text, what [, start [, compare]]).
+// InStrRev(text, what [, start [, compare]]): unlike InStr, a Null text is error 94.
 COleVariant InStrRev(const Arguments& a) {
-  if (IsNull(a[0]) || IsNull(a[1])) return Null();
   Text text = Str(a[0]);
   Text what = Str(a[1]);
   LONG start = Given(a, 2) ? ToLong(a[2]) : -1;
   if (start == 0 || start < -1) Raise(kInvalidCall);
+  const bool textCompare = TextCompare(a, 3);
   if (start == -1) start = static_cast<LONG>(text.size());
   // A start past the text's end finds nothing; an empty text to find is found at the start.
   if (static_cast<size_t>(start) > text.size()) return MakeLong(0);
   if (what.empty()) return MakeLong(start);
-  if (TextCompare(a, 3)) text = Folded(text), what = Folded(what);
+  if (textCompare) text = Folded(text), what = Folded(what);
   if (what.size() > static_cast<size_t>(start)) return MakeLong(0);
   size_t at = FindLast(text, what, start - what.size());
   return MakeLong(at == Text::npos ? 0 : static_cast<LONG>(at) + 1);
@@ -231,15 +245,22 @@ COleVariant Split(const Arguments& a) {
   return MakeArray(parts);
 }
 
+SAFEARRAY* ArrayOf(const VARIANT& value);
 std::vector<COleVariant> ArrayValues(const VARIANT& value);
 
+// Join(array [, delimiter]) of a one-dimensional array: anything else, and a Null element, is
+// error 13; Null is error 94 and an object 438.
 COleVariant Join(const Arguments& a) {
+  if (IsNull(a[0])) Raise(kInvalidUseOfNull);
+  if (IsObject(a[0])) Raise(kNotSupported);
+  if (SafeArrayGetDim(ArrayOf(a[0])) != 1) Raise(kTypeMismatch);
   Text delimiter = Given(a, 1) ? Str(a[1]) : Text(u" ");
   Text result;
   std::vector<COleVariant> values = ArrayValues(a[0]);
   for (size_t i = 0; i < values.size(); ++i) {
     PollInterrupt();
-    const Text part = IsNull(values[i]) ? Text() : Str(values[i]);
+    if (IsNull(values[i])) Raise(kTypeMismatch);
+    const Text part = Str(values[i]);
     RequireStringLength(result.size() + (i ? delimiter.size() : 0) + part.size());
     if (i) result += delimiter;
     result += part;
@@ -299,11 +320,13 @@ COleVariant ChrW(const Arguments& a) {
   return MakeString(Text(1, static_cast<char16_t>(code & 0xFFFF)));
 }
 
-Text InBase(LONG value, int base) {
+// The digits of a number in the base, as wide as its subtype: an Integer (or a Boolean) shows
+// as 16 bits, any other number as 32. Hex(-1) is "FFFF", Hex(CLng(-1)) "FFFFFFFF".
+Text InBase(const VARIANT& value, int base) {
   static const char16_t kDigits[] = u"0123456789ABCDEF";
-  // Integers show as 16 bits, Longs as 32: Hex(-1) is "FFFF".
-  DWORD bits = static_cast<DWORD>(value);
-  if (value >= -32768 && value < 0) bits &= 0xFFFF;
+  const COleVariant plain = Plain(value);
+  DWORD bits = static_cast<DWORD>(ToLong(plain));
+  if (V_VT(&plain) == VT_I2 || V_VT(&plain) == VT_BOOL) bits &= 0xFFFF;
   Text text;
   do text.insert(text.begin(), kDigits[bits % base]), bits /= base;
   while (bits);
@@ -312,11 +335,11 @@ Text InBase(LONG value, int base) {
 
 COleVariant Hex(const Arguments& a) {
   if (IsNull(a[0])) return Null();
-  return MakeString(InBase(ToLong(a[0]), 16));
+  return MakeString(InBase(a[0], 16));
 }
 COleVariant Oct(const Arguments& a) {
   if (IsNull(a[0])) return Null();
-  return MakeString(InBase(ToLong(a[0]), 8));
+  return MakeString(InBase(a[0], 8));
 }
 
 // Conversions.
@@ -342,19 +365,29 @@ COleVariant IsNullOf(const Arguments& a) { return MakeBool(IsNull(a[0])); }
 COleVariant IsObjectOf(const Arguments& a) { return MakeBool(IsObject(a[0])); }
 COleVariant IsArrayOf(const Arguments& a) { return MakeBool(IsArray(a[0])); }
 
-COleVariant IsNumericOf(const Arguments& a) {
-  const VARIANT& value = Deref(a[0]);
+bool IsNumericValue(const VARIANT& value) {
   switch (V_VT(&value)) {
     case VT_BSTR:
-      return MakeBool(IsNumericText(Text(value.bstrVal ? value.bstrVal : u"")));
+      return IsNumericText(Text(value.bstrVal ? value.bstrVal : u""));
     case VT_NULL:
     case VT_DATE:
     case VT_ERROR:
     case VT_DISPATCH:
     case VT_UNKNOWN:
-      return MakeBool(false);
+      return false;
     default:
-      return MakeBool(!(V_VT(&value) & VT_ARRAY));
+      return !(V_VT(&value) & VT_ARRAY);
+  }
+}
+
+// IsNumeric(value): an object by its default value, false when it has none.
+COleVariant IsNumericOf(const Arguments& a) {
+  const VARIANT& value = Deref(a[0]);
+  if (V_VT(&value) != VT_DISPATCH || !value.pdispVal) return MakeBool(IsNumericValue(value));
+  try {
+    return MakeBool(IsNumericValue(DefaultValue(value.pdispVal)));
+  } catch (const RuntimeError&) {
+    return MakeBool(false);
   }
 }
 
@@ -431,12 +464,17 @@ COleVariant Math(const Arguments& a) {
   return MakeDouble(Function(ToDouble(a[0])));
 }
 
-// Functions that keep the number's type (Abs, Int, Fix).
-template <double (*Function)(double)>
+// Functions that keep the number's type (Abs, Int, Fix); a Currency is worked on in its units
+// of 1/10000, exactly.
+template <double (*Function)(double), LONGLONG (*OnCurrency)(LONGLONG)>
 COleVariant KeepType(const Arguments& a) {
   COleVariant value = Plain(a[0]);
   if (IsNull(value)) return value;
   if (V_VT(&value) == VT_EMPTY) return COleVariant(static_cast<short>(0));
+  if (V_VT(&value) == VT_CY) {
+    value.cyVal.int64 = OnCurrency(value.cyVal.int64);
+    return value;
+  }
   double result = Function(ToDouble(value));
   switch (V_VT(&value)) {
     case VT_I2:
@@ -459,6 +497,19 @@ COleVariant KeepType(const Arguments& a) {
 double Absolute(double x) { return std::fabs(x); }
 double Floor(double x) { return std::floor(x); }
 double Truncate(double x) { return std::trunc(x); }
+
+constexpr LONGLONG kCurrencyUnit = 10000;
+
+LONGLONG AbsoluteUnits(LONGLONG units) {
+  if (units == std::numeric_limits<LONGLONG>::min()) Raise(kOverflow);
+  return units < 0 ? -units : units;
+}
+LONGLONG TruncatedUnits(LONGLONG units) { return units / kCurrencyUnit * kCurrencyUnit; }
+LONGLONG FlooredUnits(LONGLONG units) {
+  LONGLONG whole = TruncatedUnits(units);
+  if (whole > units && __builtin_sub_overflow(whole, kCurrencyUnit, &whole)) Raise(kOverflow);
+  return whole;
+}
 
 double CheckedSqrt(double x) {
   if (x < 0) Raise(kInvalidCall);
@@ -491,8 +542,8 @@ CY RoundedCurrency(CY value, LONG digits) {
   return value;
 }
 
-// Round(number [, digits]) rounds half to even. Integers, Bytes, Singles and Currency keep
-// their type, a Boolean or Empty gives an Integer, anything else a Double.
+// Round(number [, digits]) rounds half to even. Integers, Bytes, Booleans, Singles and Currency
+// keep their type, Empty gives an Integer, anything else a Double.
 COleVariant RoundOf(const Arguments& a) {
   COleVariant value = Plain(a[0]);
   if (IsNull(value)) return value;
@@ -501,10 +552,10 @@ COleVariant RoundOf(const Arguments& a) {
     case VT_I2:
     case VT_I4:
     case VT_UI1:
+    case VT_BOOL:
       return value;
     case VT_EMPTY:
-    case VT_BOOL:
-      return COleVariant(static_cast<short>(ToLong(value)));
+      return COleVariant(static_cast<short>(0));
     case VT_CY: {
       COleVariant rounded(value);
       rounded.cyVal = RoundedCurrency(value.cyVal, digits);
@@ -611,10 +662,11 @@ COleVariant DateField(const Arguments& a) {
 }
 
 // Weekday(date [, firstday]): 1 for the first day of the week, Sunday by default.
+// The first day is checked before a Null date gives Null.
 COleVariant WeekdayOf(const Arguments& a) {
-  if (IsNull(a[0])) return Null();
   LONG first = Given(a, 1) ? ToLong(a[1]) : 1;
   if (first < 0 || first > 7) Raise(kInvalidCall);
+  if (IsNull(a[0])) return Null();
   if (first == 0) first = 1;
   LONG day = Fields(a[0]).wDayOfWeek + 1;  // 1 = Sunday
   return COleVariant(static_cast<short>((day - first + 7) % 7 + 1));
@@ -666,9 +718,11 @@ const Interval& IntervalOf(const VARIANT& value) {
   Raise(kInvalidCall);
 }
 
+// DateAdd(interval, number, date): a Null date gives Null.
 COleVariant DateAdd(const Arguments& a) {
   const Interval& interval = IntervalOf(a[0]);
   LONG number = static_cast<LONG>(std::trunc(ToDouble(a[1])));
+  if (IsNull(a[2])) return Null();
   DATE date = ToDate(a[2]);
   if (interval.months == 0) return COleVariant(date + number * interval.days, VT_DATE);
   SYSTEMTIME fields = Fields(COleVariant(date, VT_DATE));
@@ -699,10 +753,12 @@ COleVariant DateDiff(const Arguments& a) {
 COleVariant MonthName(const Arguments& a) {
   static const char16_t* const kNames[] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
                                            u"July",    u"August",   u"September", u"October", u"November", u"December"};
+  // The abbreviation is read before the month.
+  const bool abbreviated = Given(a, 1) && ToBool(a[1]);
   LONG month = ToLong(a[0]);
   if (month < 1 || month > 12) Raise(kInvalidCall);
   Text name = kNames[month - 1];
-  return MakeString(Given(a, 1) && ToBool(a[1]) ? name.substr(0, 3) : name);
+  return MakeString(abbreviated ? name.substr(0, 3) : name);
 }
 
 COleVariant WeekdayName(const Arguments& a) {
@@ -830,9 +886,15 @@ Text Signed(double number, bool zero, const NumberForm& form, const Text& text) 
   return form.parentheses ? u"(" + text + u")" : u"-" + text;
 }
 
+// What a Format function formats: Null is error 13 there, not 94.
+const VARIANT& Formattable(const VARIANT& value) {
+  if (IsNull(value)) Raise(kTypeMismatch);
+  return value;
+}
+
 // FormatNumber(number [, digits [, leading zero [, parentheses [, grouping]]]]).
 COleVariant FormatNumber(const Arguments& a) {
-  double number = ToDouble(a[0]);
+  double number = ToDouble(Formattable(a[0]));
   NumberForm form = FormOf(a, LOCALE_IDIGITS, LocaleNumber(LOCALE_INEGNUMBER) == 0, false);
   bool zero = false;
   Text digits = Digits(number, form, zero);
@@ -842,7 +904,7 @@ COleVariant FormatNumber(const Arguments& a) {
 // FormatCurrency(number [, ...]): as FormatNumber with the locale's currency symbol, digits and
 // forms.
 COleVariant FormatCurrency(const Arguments& a) {
-  double number = ToDouble(a[0]);
+  double number = ToDouble(Formattable(a[0]));
   const LONG negative = LocaleNumber(LOCALE_INEGCURR);
   const bool parenthesesByDefault = negative == 0 || negative == 4 || negative == 14 || negative == 15;
   NumberForm form = FormOf(a, LOCALE_ICURRDIGITS, parenthesesByDefault, true);
@@ -861,7 +923,7 @@ COleVariant FormatCurrency(const Arguments& a) {
 
 // FormatPercent(number [, ...]): the number times 100 as FormatNumber gives it, with "%".
 COleVariant FormatPercent(const Arguments& a) {
-  double number = ToDouble(a[0]) * 100;
+  double number = ToDouble(Formattable(a[0])) * 100;
   NumberForm form = FormOf(a, LOCALE_IDIGITS, LocaleNumber(LOCALE_INEGNUMBER) == 0, false);
   bool zero = false;
   const Text digits = Digits(number, form, zero);
@@ -882,7 +944,7 @@ Text LocaleDate(const SYSTEMTIME& fields, DWORD flags, bool time) {
 // vbLongDate (1), vbShortDate (2), vbLongTime (3), vbShortTime (4) the 24-hour time without
 // seconds.
 COleVariant FormatDateTime(const Arguments& a) {
-  COleVariant date = ChangeType(a[0], VT_DATE);
+  COleVariant date = ChangeType(Formattable(a[0]), VT_DATE);
   LONG form = Given(a, 1) ? ToLong(a[1]) : 0;
   SYSTEMTIME fields = Fields(date);
   switch (form) {
@@ -966,23 +1028,23 @@ COleVariant NoObjects(const Arguments&) { Raise(kCannotCreateObject); }
 constexpr UINT kMany = 0xFFFF;
 
 const Builtin kBuiltins[] = {
-    {u"abs", 1, 1, KeepType<Absolute>},
+    {u"abs", 1, 1, KeepType<Absolute, AbsoluteUnits>},
     {u"array", 0, kMany, ArrayFunction},
     {u"asc", 1, 1, Asc},
     {u"ascw", 1, 1, AscW},
     {u"atn", 1, 1, Math<Arctangent>},
     {u"cbool", 1, 1, Convert<VT_BOOL>},
-    {u"cbyte", 1, 1, Convert<VT_UI1>},
-    {u"ccur", 1, 1, Convert<VT_CY>},
-    {u"cdate", 1, 1, Convert<VT_DATE>},
-    {u"cdbl", 1, 1, Convert<VT_R8>},
+    {u"cbyte", 1, 1, Convert<VT_UI1>, nullptr, ResultUse::Required},
+    {u"ccur", 1, 1, Convert<VT_CY>, nullptr, ResultUse::Required},
+    {u"cdate", 1, 1, Convert<VT_DATE>, nullptr, ResultUse::Required},
+    {u"cdbl", 1, 1, Convert<VT_R8>, nullptr, ResultUse::Required},
     {u"chr", 1, 1, Chr},
     {u"chrw", 1, 1, ChrW},
-    {u"cint", 1, 1, CIntOf},
-    {u"clng", 1, 1, CLngOf},
+    {u"cint", 1, 1, CIntOf, nullptr, ResultUse::Required},
+    {u"clng", 1, 1, CLngOf, nullptr, ResultUse::Required},
     {u"cos", 1, 1, Math<Cosine>},
     {u"createobject", 1, 2, NoObjects},
-    {u"csng", 1, 1, Convert<VT_R4>},
+    {u"csng", 1, 1, Convert<VT_R4>, nullptr, ResultUse::Required},
     {u"cstr", 1, 1, CStrOf},
     {u"date", 0, 0, DateOf},
     {u"dateadd", 3, 3, DateAdd},
@@ -997,14 +1059,14 @@ const Builtin kBuiltins[] = {
     {u"formatcurrency", 1, 5, FormatCurrency},
     {u"formatnumber", 1, 5, FormatNumber},
     {u"formatpercent", 1, 5, FormatPercent},
-    {u"fix", 1, 1, KeepType<Truncate>},
+    {u"fix", 1, 1, KeepType<Truncate, TruncatedUnits>},
     {u"getobject", 0, 2, NoObjects},
     {u"hex", 1, 1, Hex},
     {u"hour", 1, 1, DateField<&SYSTEMTIME::wHour>},
     {u"inputbox", 1, 7, nullptr, InputBox},
     {u"instr", 2, 4, InStr},
     {u"instrrev", 2, 4, InStrRev},
-    {u"int", 1, 1, KeepType<Floor>},
+    {u"int", 1, 1, KeepType<Floor, FlooredUnits>},
     {u"isarray", 1, 1, IsArrayOf},
     {u"isdate", 1, 1, IsDateOf},
     {u"isempty", 1, 1, IsEmptyOf},
@@ -1025,7 +1087,7 @@ const Builtin kBuiltins[] = {
     {u"monthname", 1, 2, MonthName},
     {u"now", 0, 0, NowOf},
     {u"oct", 1, 1, Oct},
-    {u"randomize", 0, 1, Randomize},
+    {u"randomize", 0, 1, Randomize, nullptr, ResultUse::None},
     {u"replace", 3, 6, Replace},
     {u"rgb", 3, 3, Rgb},
     {u"right", 2, 2, Right},
@@ -1130,6 +1192,10 @@ constexpr Constant kConstants[] = {
     {u"vbdefaultbutton4", 768, VT_I2},
     {u"vbapplicationmodal", 0, VT_I2},
     {u"vbsystemmodal", 4096, VT_I2},
+    {u"vbmsgboxhelpbutton", 16384, VT_I4},
+    {u"vbmsgboxsetforeground", 65536, VT_I4},
+    {u"vbmsgboxright", 524288, VT_I4},
+    {u"vbmsgboxrtlreading", 1048576, VT_I4},
     {u"vbok", 1, VT_I2},
     {u"vbcancel", 2, VT_I2},
     {u"vbabort", 3, VT_I2},

@@ -21,6 +21,10 @@ struct DialogSite {
 
 using DialogFunction = COleVariant (*)(const Arguments& arguments, const DialogSite& site);
 
+// What a built-in's value is to a call: used or dropped (most), Required (the conversions: as a
+// statement they are error 458) or None (Randomize: in an expression it is error 13).
+enum class ResultUse { Either, Required, None };
+
 // A built-in: a function of its arguments, or one that shows a box.
 struct Builtin {
   const char16_t* name;  // folded
@@ -28,6 +32,7 @@ struct Builtin {
   UINT maxArguments;
   BuiltinFunction function;
   DialogFunction dialog = nullptr;
+  ResultUse resultUse = ResultUse::Either;
 };
 
 // Whether the argument at i was written (a missing one is VT_ERROR DISP_E_PARAMNOTFOUND).

@@ -98,17 +98,26 @@ HRESULT ErrObject::HelpContextProperty(vyn::DispCall& call) {
   return S_OK;
 }
 
-// Raise number [, source [, description [, helpfile [, helpcontext]]]]: the texts left out
-// are the standard ones of the number; without a number it is error 450.
+// Raise number [, source [, description [, helpfile [, helpcontext]]]]: without a number it is
+// error 450; 0 and numbers above 65535 are error 5, and an automation result stands for its
+// error (&h8007000E& for 7). What is left out stays as it is, an empty source and description
+// becoming the engine's and the number's standard text.
 HRESULT ErrObject::RaiseMethod(vyn::DispCall& call) {
   if (call.IsMissing(0)) return call.Fail(ResultOf(kWrongArgumentCount), ErrorText(kWrongArgumentCount).c_str());
-  LONG number = V_I4(&call.Arg(0));
-  if (number == 0) return call.Fail(ResultOf(kInvalidCall), ErrorText(kInvalidCall).c_str());
+  const LONG given = V_I4(&call.Arg(0));
+  if (given == 0 || given > 0xFFFF) return call.Fail(ResultOf(kInvalidCall), ErrorText(kInvalidCall).c_str());
+  const LONG number = ErrorNumberOf(given);
   m_number = number;
-  m_source = call.IsMissing(1) ? std::u16string(kRuntimeErrorSource) : TextOf(call.Arg(1));
-  m_description = call.IsMissing(2) ? ErrorText(number) : TextOf(call.Arg(2));
-  m_helpFile = call.IsMissing(3) ? std::u16string() : TextOf(call.Arg(3));
-  m_helpContext = call.IsMissing(4) ? 0 : V_I4(&call.Arg(4));
+  if (!call.IsMissing(1))
+    m_source = TextOf(call.Arg(1));
+  else if (m_source.empty())
+    m_source = kRuntimeErrorSource;
+  if (!call.IsMissing(2))
+    m_description = TextOf(call.Arg(2));
+  else if (m_description.empty())
+    m_description = ErrorText(number);
+  if (!call.IsMissing(3)) m_helpFile = TextOf(call.Arg(3));
+  if (!call.IsMissing(4)) m_helpContext = V_I4(&call.Arg(4));
   m_raising = true;
   return call.Fail(ResultOf(number), m_description.c_str());
 }

@@ -592,6 +592,10 @@ void Interpreter::ExecAssign(const AssignStmt& stmt, Frame& frame) {
 // object or an object's default member.
 void Interpreter::ExecCall(const CallStmt& stmt, Frame& frame) {
   const Expr& call = *stmt.call;
+  if (call.kind == ExprKind::Call) {
+    EvaluateCall(static_cast<const CallExpr&>(call), frame, false);
+    return;
+  }
   if (call.kind != ExprKind::Name) {
     Evaluate(call, frame);
     return;
@@ -609,7 +613,7 @@ void Interpreter::ExecCall(const CallStmt& stmt, Frame& frame) {
     ReadHostName(*found, {});
     return;
   }
-  ReadName(name, frame);
+  ReadName(name, frame, false);
 }
 
 // Dim name(bounds) makes a fixed array, also for a name used before; Dim name() an array
@@ -901,7 +905,7 @@ COleVariant Interpreter::EvaluateBinary(const BinaryExpr& top, Frame& frame) {
 
 // A name on its own: a variable, a procedure or built-in called without arguments, Err, a
 // built-in constant, or a name of the host.
-COleVariant Interpreter::ReadName(const NameExpr& name, Frame& frame) {
+COleVariant Interpreter::ReadName(const NameExpr& name, Frame& frame, bool resultUsed) {
   if (Variable* variable = FindVariable(name.key, frame)) return variable->value;
   if (name.key == u"me")
     if (COleVariant me = Me(frame); IsObject(me)) return me;
@@ -910,7 +914,7 @@ COleVariant Interpreter::ReadName(const NameExpr& name, Frame& frame) {
   if (name.key == u"err") return ObjectValue(m_err);
   COleVariant constant;
   if (FindConstant(name.key, constant)) return constant;
-  if (const Builtin* builtin = FindBuiltin(name.key)) return CallBuiltin(*builtin, {}, frame);
+  if (const Builtin* builtin = FindBuiltin(name.key)) return CallBuiltin(*builtin, {}, frame, resultUsed);
   if (const GlobalName* found = FindHostName(name.key, name.name)) return ReadHostName(*found, {});
   if (frame.source->optionExplicit) Raise(kVariableUndefined, Quoted(u"Variable is undefined", name.name));
   return COleVariant();
@@ -964,7 +968,7 @@ COleVariant Interpreter::ReadHostName(const GlobalName& found, const Arguments& 
   return GetMember(found.object, DISPID_VALUE, arguments);
 }
 
-COleVariant Interpreter::EvaluateCall(const CallExpr& call, Frame& frame) {
+COleVariant Interpreter::EvaluateCall(const CallExpr& call, Frame& frame, bool resultUsed) {
   if (call.target->kind == ExprKind::Member) {
     const auto& member = static_cast<const MemberExpr&>(*call.target);
     COleVariant object = Evaluate(*member.object, frame);
@@ -991,7 +995,8 @@ COleVariant Interpreter::EvaluateCall(const CallExpr& call, Frame& frame) {
   if (const Procedure* procedure = FindProcedure(name.key)) return CallScript(*procedure, call.arguments, frame);
   if (name.key == u"err") return CallValue(ObjectValue(m_err), call, frame);
   if (COleVariant result; CallLanguage(name.key, call.arguments, frame, result)) return result;
-  if (const Builtin* builtin = FindBuiltin(name.key)) return CallBuiltin(*builtin, call.arguments, frame);
+  if (const Builtin* builtin = FindBuiltin(name.key))
+    return CallBuiltin(*builtin, call.arguments, frame, resultUsed);
   if (const GlobalName* found = FindHostName(name.key, name.name)) {
     ElementWrites elements;
     Arguments arguments = ReferenceArguments(call.arguments, frame, elements);
@@ -1101,9 +1106,11 @@ COleVariant Interpreter::Run(const Procedure& procedure, Frame& callee) {
   return result ? result->value : COleVariant();
 }
 
-COleVariant Interpreter::CallBuiltin(const Builtin& builtin, const std::vector<ExprPtr>& arguments, Frame& frame) {
-  if (arguments.size() < builtin.minArguments || arguments.size() > builtin.maxArguments)
-    Raise(kWrongArgumentCount, Quoted(ErrorText(kWrongArgumentCount).c_str(), builtin.name));
+COleVariant Interpreter::CallBuiltin(const Builtin& builtin, const std::vector<ExprPtr>& arguments, Frame& frame,
+                                     bool resultUsed) {
+  if (arguments.size() < builtin.minArguments || arguments.size() > builtin.maxArguments) Raise(kWrongArgumentCount);
+  if (!resultUsed && builtin.resultUse == ResultUse::Required) Raise(kUnsupportedType);
+  if (resultUsed && builtin.resultUse == ResultUse::None) Raise(kTypeMismatch);
   Arguments values = EvaluateArguments(arguments, frame);
   if (builtin.dialog) return builtin.dialog(values, DialogSite{m_host, &m_interrupt});
   return builtin.function(values);

@@ -96,8 +96,9 @@ class Interpreter {
 
   COleVariant Evaluate(const Expr& expr, Frame& frame);
   COleVariant EvaluateBinary(const BinaryExpr& top, Frame& frame);
-  COleVariant ReadName(const NameExpr& name, Frame& frame);
-  COleVariant EvaluateCall(const CallExpr& call, Frame& frame);
+  // resultUsed is false for a call as a statement, whose value is dropped.
+  COleVariant ReadName(const NameExpr& name, Frame& frame, bool resultUsed = true);
+  COleVariant EvaluateCall(const CallExpr& call, Frame& frame, bool resultUsed = true);
   // value(arguments): an array's element, or an object's default member.
   COleVariant CallValue(const VARIANT& value, const CallExpr& call, Frame& frame);
   Arguments EvaluateArguments(const std::vector<ExprPtr>& arguments, Frame& frame);
@@ -105,7 +106,8 @@ class Interpreter {
   Variable* ReferenceOf(const Expr& argument, Frame& caller);
   Variable* ElementReference(const Expr& argument, Frame& caller, ElementWrites& elements);
   COleVariant CallScript(const Procedure& procedure, const std::vector<ExprPtr>& arguments, Frame& caller);
-  COleVariant CallBuiltin(const Builtin& builtin, const std::vector<ExprPtr>& arguments, Frame& frame);
+  COleVariant CallBuiltin(const Builtin& builtin, const std::vector<ExprPtr>& arguments, Frame& frame,
+                          bool resultUsed);
   COleVariant Run(const Procedure& procedure, Frame& callee);
   COleVariant ReadHostName(const GlobalName& found, const Arguments& arguments);
   COleVariant NewInstance(const NewExpr& made);

@@ -264,6 +264,28 @@ COleVariant NullValue() {
   return null;
 }
 
+// "#TRUE#" and "#FALSE#" (in any case) read as a Boolean: the text becomes the Boolean.
+void TakeBooleanText(COleVariant& text) {
+  if (!text.bstrVal || text.bstrVal[0] != u'#') return;
+  const bool isTrue = _wcsicmp(text.bstrVal, u"#TRUE#") == 0;
+  if (!isTrue && _wcsicmp(text.bstrVal, u"#FALSE#") != 0) return;
+  text.Clear();
+  V_VT(&text) = VT_BOOL;
+  V_BOOL(&text) = isTrue ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+// A text that is no date but reads as a number converts as the number: "1" is 31 December 1899.
+HRESULT DateOfNumericText(VARIANT& date, const VARIANT& text) {
+  COleVariant number;
+  HRESULT hr = VariantChangeType(&number, &text, 0, VT_R8);
+  return FAILED(hr) ? hr : VariantChangeType(&date, &number, 0, VT_DATE);
+}
+
+// A Single compared with a Double: the Double at the Single's precision, when it is in its range.
+double AtSinglePrecision(double number) {
+  return std::fabs(number) <= std::numeric_limits<float>::max() ? static_cast<float>(number) : number;
+}
+
 }  // namespace
 
 const VARIANT& Deref(const VARIANT& value) { return V_VT(&value) == (VT_BYREF | VT_VARIANT) ? *value.pvarVal : value; }
@@ -354,16 +376,12 @@ COleVariant ChangeType(const VARIANT& value, VARTYPE type) {
   COleVariant plain = Plain(value);
   if (V_VT(&plain) == VT_NULL) Raise(kInvalidUseOfNull);
   if ((V_VT(&plain) & VT_ARRAY) || V_VT(&plain) == VT_ERROR) Raise(kTypeMismatch);
+  // A Boolean text converts to a Boolean or a number as the Boolean. (The one return gives
+  // result, so that it is built in place: this is on the path of every arithmetic operator.)
+  if (V_VT(&plain) == VT_BSTR && type != VT_BSTR && type != VT_DATE) TakeBooleanText(plain);
   COleVariant result;
-  // "#TRUE#" and "#FALSE#" are Boolean texts too. (Each return gives result, so that it is
-  // built in place: this is on the path of every arithmetic operator.)
-  if (type == VT_BOOL && V_VT(&plain) == VT_BSTR && plain.bstrVal &&
-      (_wcsicmp(plain.bstrVal, u"#TRUE#") == 0 || _wcsicmp(plain.bstrVal, u"#FALSE#") == 0)) {
-    V_VT(&result) = VT_BOOL;
-    V_BOOL(&result) = _wcsicmp(plain.bstrVal, u"#TRUE#") == 0 ? VARIANT_TRUE : VARIANT_FALSE;
-    return result;
-  }
   HRESULT hr = VariantChangeType(&result, &plain, type == VT_BSTR ? VARIANT_ALPHABOOL : 0, type);
+  if (hr == DISP_E_TYPEMISMATCH && type == VT_DATE && V_VT(&plain) == VT_BSTR) hr = DateOfNumericText(result, plain);
   if (hr == DISP_E_OVERFLOW) Raise(kOverflow);
   if (FAILED(hr)) Raise(kTypeMismatch);
   return result;
@@ -440,6 +458,10 @@ int Compare(const VARIANT& leftValue, const VARIANT& rightValue) {
   if (leftText != rightText) return leftText ? 1 : -1;
   double a = ToDouble(left);
   double b = ToDouble(right);
+  if ((V_VT(&left) == VT_R4 && V_VT(&right) == VT_R8) || (V_VT(&left) == VT_R8 && V_VT(&right) == VT_R4)) {
+    a = AtSinglePrecision(a);
+    b = AtSinglePrecision(b);
+  }
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 

@@ -24,7 +24,9 @@ TEST(VbsBuiltins, EveryConstantHasItsReferenceTypeAndValue) {
       {u"vbCritical", "I2 16"},       {u"vbQuestion", "I2 32"},      {u"vbExclamation", "I2 48"},
       {u"vbInformation", "I2 64"},    {u"vbDefaultButton1", "I2 0"}, {u"vbDefaultButton2", "I2 256"},
       {u"vbDefaultButton3", "I2 512"}, {u"vbDefaultButton4", "I2 768"}, {u"vbApplicationModal", "I2 0"},
-      {u"vbSystemModal", "I2 4096"},  {u"vbOK", "I2 1"},             {u"vbCancel", "I2 2"},
+      {u"vbSystemModal", "I2 4096"},  {u"vbMsgBoxHelpButton", "I4 16384"}, {u"vbMsgBoxSetForeground", "I4 65536"},
+      {u"vbMsgBoxRight", "I4 524288"}, {u"vbMsgBoxRtlReading", "I4 1048576"},
+      {u"vbOK", "I2 1"},             {u"vbCancel", "I2 2"},
       {u"vbAbort", "I2 3"},           {u"vbRetry", "I2 4"},          {u"vbIgnore", "I2 5"},
       {u"vbYes", "I2 6"},             {u"vbNo", "I2 7"},             {u"vbBlack", "I4 0"},
       {u"vbRed", "I4 255"},           {u"vbGreen", "I4 65280"},      {u"vbYellow", "I4 65535"},
@@ -90,20 +92,35 @@ TEST(VbsBuiltins, ArgumentsOutsideTheirDomainRaiseTheReferenceErrors) {
       {u"result = UBound(Split(\"a b c\", \" \", 2)) & UBound(Split(\"a b\", \" \", -1))", "BSTR 11"},
       {u"result = IsNull(String(3, Null))", "BOOL True"},
       {u"result = String(Null, \"x\")", "error 94 line 0"},
-      {u"result = Join(Null)", "error 13 line 0"},
+      {u"result = Join(Null)", "error 94 line 0"},
+      {u"result = Join(Plant)", "error 438 line 0"},
+      {u"result = Join(Array(1, Null))", "error 13 line 0"},
+      {u"Dim m(1, 1)\nresult = Join(m)", "error 13 line 1"},
       {u"result = Weekday(#1/2/2027#, 8)", "error 5 line 0"},
       {u"result = Weekday(#1/2/2027#, -1)", "error 5 line 0"},
       {u"result = Weekday(\"x\")", "error 13 line 0"},
       {u"result = IsNull(Weekday(Null))", "BOOL True"},
+      {u"result = Weekday(Null, -1)", "error 5 line 0"},
+      {u"result = Weekday(Null, Null)", "error 94 line 0"},
+      {u"result = Weekday(Null, \"a\")", "error 13 line 0"},
+      {u"result = IsNull(DateAdd(\"q\", 1, Null))", "BOOL True"},
+      {u"result = MonthName(\"a\", Null)", "error 94 line 0"},
       {u"result = InStrRev(\"abcabc\", \"abc\", 4) & InStrRev(\"abcabc\", \"abc\", 6) & "
        u"InStrRev(\"abcabc\", \"abc\", 5) & InStrRev(\"abcabc\", \"abc\", 7) & InStrRev(\"abc\", \"\", 2)",
        "BSTR 14102"},
       {u"result = InStrRev(\"abc\", \"b\", 0)", "error 5 line 0"},
+      {u"result = InStrRev(\"abcd\", Null, 2, 0)", "error 94 line 0"},
+      {u"result = InStrRev(Null, \"abcd\", 2, 0)", "error 94 line 0"},
+      // A compare argument is vbBinaryCompare or vbTextCompare.
+      {u"result = InStr(1, \"abc\", \"b\", 10)", "error 5 line 0"},
+      {u"result = InStrRev(\"abc\", \"b\", -1, 10)", "error 5 line 0"},
+      {u"result = Split(\"a b\", \" \", -1, 2)", "error 5 line 0"},
+      {u"result = Replace(\"abc\", \"a\", \"b\", 1, -1, 8)", "error 5 line 0"},
       {u"result = Left(\"abc\", -1)", "error 5 line 0"},
       {u"result = Space(-1)", "error 5 line 0"},
       {u"result = Len()", "error 450 line 0"},
       {u"result = Mid(\"a\", 1, 1, 1)", "error 450 line 0"},
-      {u"result = CDate(\"1\")", "error 13 line 0"},
+      {u"result = CDate(\"1\")", "DATE 12/31/1899"},
       {u"result = CDate(1)", "DATE 12/31/1899"},
   });
 }
@@ -115,6 +132,12 @@ TEST(VbsBuiltins, TextMathAndDateFunctionsRaiseTheReferenceErrors) {
       {u"result = Right(\"abc\", -1)", "error 5 line 0"},
       {u"result = Mid(\"abc\", 0)", "error 5 line 0"},
       {u"result = Mid(\"abc\", 1, -1)", "error 5 line 0"},
+      // A Null length is checked first, the start and the length before a Null text.
+      {u"result = Mid(\"test\", \"a\", Null)", "error 94 line 0"},
+      {u"result = Mid(\"test\", 0, Null)", "error 94 line 0"},
+      {u"result = Mid(\"test\", -1, Null)", "error 94 line 0"},
+      {u"result = Mid(Null, -1, -1)", "error 5 line 0"},
+      {u"result = Right(Null, -1)", "error 5 line 0"},
       {u"result = Left(\"abc\", Null)", "error 94 line 0"},
       {u"result = InStr(0, \"a\", \"b\")", "error 5 line 0"},
       {u"result = String(-1, \"x\")", "error 5 line 0"},
@@ -163,8 +186,8 @@ TEST(VbsBuiltins, TextMathAndDateFunctionsRaiseTheReferenceErrors) {
 
 TEST(VbsBuiltins, RoundKeepsTheTypesTheReferenceKeeps) {
   ExpectTable({
-      {u"result = Round(True)", "I2 -1"},
-      {u"result = Round(False, 2)", "I2 0"},
+      {u"result = Round(True)", "BOOL True"},
+      {u"result = Round(False, 1)", "BOOL False"},
       {u"result = Round(Empty)", "I2 0"},
       {u"result = Round(CCur(2.5))", "CY 2"},
       {u"result = Round(CCur(3.5))", "CY 4"},
@@ -175,6 +198,65 @@ TEST(VbsBuiltins, RoundKeepsTheTypesTheReferenceKeeps) {
       {u"result = Round(CSng(2.5))", "R4 2"},
       {u"result = Round(\"2.5\")", "R8 2"},
       {u"result = Round(2.345, -1)", "error 5 line 0"},
+  });
+}
+
+TEST(VbsBuiltins, AbsFixAndIntKeepACurrencyExact) {
+  ExpectTable({
+      {u"result = Abs(CCur(-1.5))", "CY 1.5"},
+      {u"result = Fix(CCur(-1.5))", "CY -1"},
+      {u"result = Int(CCur(-1.5))", "CY -2"},
+      {u"result = Int(CCur(\"922337203685477.5807\"))", "CY 922337203685477"},
+      {u"result = Fix(CCur(\"-922337203685477.5808\"))", "CY -922337203685477"},
+      {u"result = Int(CCur(\"-922337203685477.5808\"))", "error 6 line 0"},
+      {u"result = Abs(CCur(\"-922337203685477.5808\"))", "error 6 line 0"},
+  });
+}
+
+TEST(VbsBuiltins, HexAndOctAreAsWideAsTheSubtype) {
+  ExpectTable({
+      {u"result = Hex(-32768) & \" \" & Oct(-32768)", "BSTR FFFF8000 37777700000"},
+      {u"result = Hex(CInt(-32768)) & \" \" & Hex(CLng(-1)) & \" \" & Hex(True) & \" \" & Oct(-1)",
+       "BSTR 8000 FFFFFFFF FFFF 177777"},
+  });
+}
+
+TEST(VbsBuiltins, IsNumericReadsAnObjectByItsDefaultValue) {
+  ExpectTable({
+      {u"Plant.Value = 1\nresult = IsNumeric(Plant)", "BOOL True"},
+      {u"Plant.Name = \"x\"\nresult = IsNumeric(Plant.Name)", "BOOL False"},
+      {u"Class D : Public Default Property Get V : V = \"12\" : End Property : End Class\n"
+       u"result = IsNumeric(New D)",
+       "BOOL True"},
+      {u"Class N : End Class\nresult = IsNumeric(New N) & IsNumeric(Nothing)", "BSTR FalseFalse"},
+  });
+}
+
+// The conversions give a value that a statement may not drop; Randomize gives none to use.
+TEST(VbsBuiltins, ConversionsRefuseToBeStatementsAndRandomizeToBeAValue) {
+  ExpectTable({
+      {u"Call CInt(1)", "error 458 line 0"},
+      {u"Call CByte(1)", "error 458 line 0"},
+      {u"Call CCur(1)", "error 458 line 0"},
+      {u"Call CDate(1)", "error 458 line 0"},
+      {u"Call CDbl(1)", "error 458 line 0"},
+      {u"Call CLng(1)", "error 458 line 0"},
+      {u"Call CSng(1)", "error 458 line 0"},
+      {u"CInt 1", "error 458 line 0"},
+      {u"Call InStr(\"ab\", \"b\")\nresult = CInt(\"2\")", "I2 2"},
+      {u"x = Randomize(0)", "error 13 line 0"},
+      {u"x = Randomize", "error 13 line 0"},
+      {u"Randomize 0\nCall Randomize(1)\nRandomize\nresult = 1", "I2 1"},
+  });
+}
+
+// The error of a wrong argument count has the plain text, without the built-in's name.
+TEST(VbsBuiltins, AWrongArgumentCountHasThePlainText) {
+  ExpectTable({
+      {u"On Error Resume Next\nDim a(1)\nCall LBound(a, 1, 2)\nresult = Err.Number & \" \" & Err.Description",
+       "BSTR 450 Wrong number of arguments or invalid property assignment"},
+      {u"On Error Resume Next\nx = Len()\nresult = Err.Description",
+       "BSTR Wrong number of arguments or invalid property assignment"},
   });
 }
 
@@ -216,7 +298,10 @@ TEST(VbsBuiltins, NumbersCurrencyPercentsAndDatesAreFormattedInTheRuntimesLocale
        u"\"|\" & FormatPercent(-0.25, 1, , vbTrue)",
        "BSTR 12.34%|-50%|1,250.0%|(25.0%)"},
       {u"result = FormatNumber(\"x\")", "error 13 line 0"},
-      {u"result = FormatCurrency(Null)", "error 94 line 0"},
+      {u"result = FormatCurrency(Null)", "error 13 line 0"},
+      {u"result = FormatPercent(Null)", "error 13 line 0"},
+      {u"result = FormatDateTime(Null)", "error 13 line 0"},
+      {u"result = FormatNumber(Null)", "error 13 line 0"},
       {u"result = FormatPercent(1, -2)", "error 5 line 0"},
       {u"result = FormatNumber()", "error 450 line 0"},
       {u"d = #1/2/2027 17:05:09#\nresult = FormatDateTime(d, vbLongDate) & \"|\" & FormatDateTime(d, vbShortDate) & "

@@ -167,6 +167,17 @@ TEST(VbsLanguage, OperatorsAndLiteralsAsTheReferenceGivesThem) {
       {u"result = IsNull(True Imp Null) & IsNull(Null Imp False) & IsNull(Null Imp Null)", "BSTR TrueTrueTrue"},
       {u"result = CBool(\"#TRUE#\") & CBool(\"#FALSE#\")", "BSTR TrueFalse"},
       {u"If \"#TRUE#\" Then result = 1", "I2 1"},
+      // A Boolean text converts where a number or a Boolean is needed.
+      {u"If Not \"#FALSE#\" Then result = 1", "I2 1"},
+      {u"result = CBool(Not \"#FALSE#\") & CBool(Not \"#true#\")", "BSTR TrueFalse"},
+      {u"result = \"#TRUE#\" * 2", "R8 -2"},
+      // A Single and a Double compare at the Single's precision; two Doubles at their own.
+      {u"result = CSng(0.001 * 0.001) = 0.000001", "BOOL True"},
+      {u"result = CSng(0.1) <> 0.1", "BOOL False"},
+      {u"Class D : Public Default Property Get V : V = 0.1 : End Property : End Class\n"
+       u"Set o = New D\nresult = CSng(o) = 0.1",
+       "BOOL True"},
+      {u"result = 0.1 + 0.2 = 0.3", "BOOL False"},
   });
 }
 
@@ -349,6 +360,24 @@ TEST(VbsLanguage, AnotherEnginesObjectSetsArrayVariablesPassedToIt) {
     EXPECT_EQ(vbscript_test::Describe(result), "BSTR 597");
   }
   plant->Release();
+}
+
+TEST(VbsLanguage, ErrRaiseAsTheReferenceGivesIt) {
+  ExpectTable({
+      // What Raise is not given stays as Err holds it.
+      {u"On Error Resume Next\nErr.Raise 1, \"src\", \"desc\", \"hf\", 1\nErr.Raise 5\n"
+       u"result = Err.Number & Err.Source & Err.Description & Err.HelpFile & Err.HelpContext",
+       "BSTR 5srcdeschf1"},
+      {u"On Error Resume Next\nErr.Raise 1, \"src\", \"desc\"\nErr.Clear\nErr.Raise &h8007000E&\n"
+       u"result = Err.Number & \"|\" & Err.Description & \"|\" & Err.Source",
+       "BSTR 7|Out of memory|Microsoft VBScript runtime error"},
+      // Numbers above 65535 are refused; the results of automation are not.
+      {u"Err.Raise &h10000&", "error 5 line 0"},
+      {u"Err.Raise 70000", "error 5 line 0"},
+      {u"On Error Resume Next\nErr.Raise 65535\nresult = Err.Number", "I4 65535"},
+      {u"On Error Resume Next\nErr.Raise &h800A000D&\nresult = Err.Number & \" \" & Err.Description",
+       "BSTR 13 Type mismatch"},
+  });
 }
 
 // A host calls an object of a script class through IDispatch; once the engine is gone the

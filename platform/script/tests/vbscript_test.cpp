@@ -86,6 +86,8 @@ TEST_F(VBScriptTest, ScriptsGiveTheirResults) {
       {"global members", u"g = Add(20, 22)", u"g & Text", "BSTR:42hello"},
       {"a global member put", u"Value = 7", u"Globals.Value + Value", "I2:14"},
       {"a global member called as a statement", u"Raise 4", u"Globals.Value", "EMPTY"},
+      {"Me, the item whose members are global names", u"Set m = Me", u"(m Is Globals) & TypeName(m Is Item)",
+       "BSTR:TrueBoolean"},
       {"names in any case", u"ITEM.value = 3", u"item.VALUE", "I2:3"},
   };
   for (const Case& c : cases) {

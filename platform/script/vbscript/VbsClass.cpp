@@ -7,6 +7,7 @@
 #include "VbsInterpreter.h"
 #include "VbsLexer.h"
 #include "platform/com_object.h"
+#include "platform/safearray.h"
 
 namespace vbscript {
 
@@ -22,8 +23,26 @@ void FillException(EXCEPINFO* info, HRESULT scode, const std::u16string& descrip
   info->bstrSource = AllocText(source);
 }
 
+// What a ByRef parameter was set to goes back where a by-reference argument points: into a
+// variant, or (while it holds an array) into an array variable.
+void WriteBack(VARIANT& argument, const VARIANT& value) {
+  if (V_VT(&argument) == (VT_BYREF | VT_VARIANT)) {
+    VariantClear(argument.pvarVal);
+    VariantCopy(argument.pvarVal, &value);
+    return;
+  }
+  if (V_VT(&argument) != (VT_ARRAY | VT_BYREF | VT_VARIANT) || V_VT(&value) != (VT_ARRAY | VT_VARIANT)) return;
+  SAFEARRAY* copy = nullptr;
+  if (FAILED(SafeArrayCopy(value.parray, &copy))) return;
+  if (FAILED(SafeArrayDestroy(*argument.pparray))) {
+    SafeArrayDestroy(copy);
+    return;
+  }
+  *argument.pparray = copy;
+}
+
 // Calls body with the arguments (last first in the parameters, from first) as variables; a
-// by-reference variant gets back what a ByRef parameter set. The script's errors become
+// by-reference argument gets back what a ByRef parameter set. The script's errors become
 // DISP_E_EXCEPTION.
 template <typename Body>
 HRESULT Guarded(DISPPARAMS* params, UINT first, VARIANT* result, EXCEPINFO* info, Body body) {
@@ -37,12 +56,7 @@ HRESULT Guarded(DISPPARAMS* params, UINT first, VARIANT* result, EXCEPINFO* info
       bound.push_back(&value);
     }
     COleVariant got = body(bound);
-    for (UINT i = first; i < count; ++i) {
-      VARIANT& argument = params->rgvarg[i];
-      if (V_VT(&argument) != (VT_BYREF | VT_VARIANT)) continue;
-      VariantClear(argument.pvarVal);
-      VariantCopy(argument.pvarVal, &bound[count - 1 - i]->value);
-    }
+    for (UINT i = first; i < count; ++i) WriteBack(params->rgvarg[i], bound[count - 1 - i]->value);
     if (result) *result = got.Detach();
     return S_OK;
   } catch (const RuntimeError& error) {

@@ -56,6 +56,14 @@ bool IsLanguageName(const std::u16string& key) {
   return key == u"eval" || key == u"execute" || key == u"executeglobal" || key == u"getref";
 }
 
+// What Dim name() holds: an array without elements.
+COleVariant ArrayWithoutElements() {
+  COleVariant array;
+  array.vt = VT_ARRAY | VT_VARIANT;
+  array.parray = nullptr;
+  return array;
+}
+
 bool IsFixedArray(const VARIANT& value) {
   return V_VT(&value) == (VT_ARRAY | VT_VARIANT) && value.parray && (value.parray->fFeatures & FADF_FIXEDSIZE);
 }
@@ -435,8 +443,9 @@ COleVariant Interpreter::NewInstance(const NewExpr& made) {
   frame.source = info.Decl().source.get();
   for (size_t i = 0; i < info.Decl().fields.size(); ++i) {
     const DimVariable& variable = info.Decl().fields[i].variable;
-    if (!variable.isArray || variable.upperBounds.empty()) continue;
-    instance->Field(i).value = NewFixedArray(variable.upperBounds, frame);
+    if (!variable.isArray) continue;
+    instance->Field(i).value =
+        variable.upperBounds.empty() ? ArrayWithoutElements() : NewFixedArray(variable.upperBounds, frame);
   }
   if (info.Initialize()) Call(*info.Initialize(), {}, instance);
   return object;
@@ -471,6 +480,16 @@ ClassInstance* Interpreter::OwnInstance(const VARIANT& value) const {
   if (m_objects.empty()) return nullptr;
   ClassInstance* instance = InstanceOf(value);
   return instance && instance->BelongsTo(this) ? instance : nullptr;
+}
+
+COleVariant Interpreter::Me(const Frame& frame) const {
+  if (frame.me) return ObjectValue(frame.me);
+  COleVariant object;
+  if (IDispatch* global = m_host ? m_host->GlobalObject() : nullptr) {
+    object.vt = VT_DISPATCH;
+    object.pdispVal = global;
+  }
+  return object;
 }
 
 const ClassMember* Interpreter::MemberOfMe(const std::u16string& key, const Frame& frame) const {
@@ -621,14 +640,17 @@ void Interpreter::ExecCall(const CallStmt& stmt, Frame& frame) {
   ReadName(name, frame, false);
 }
 
-// Dim name(bounds) makes a fixed array, also for a name used before.
+// Dim name(bounds) makes a fixed array, also for a name used before; Dim name() an array
+// without elements, unless the name holds an array already (one ReDim made).
 void Interpreter::ExecDim(const DimStmt& stmt, Frame& frame) {
   for (const DimVariable& variable : stmt.variables) {
-    const bool fixedArray = variable.isArray && !variable.upperBounds.empty();
-    const bool declared = IsDeclaredHere(variable.key, frame);
-    if (declared && !fixedArray) continue;
-    Variable& target = declared ? *FindVariable(variable.key, frame) : Declare(variable.key, frame);
-    if (fixedArray) target.value = NewFixedArray(variable.upperBounds, frame);
+    Variable& target =
+        IsDeclaredHere(variable.key, frame) ? *FindVariable(variable.key, frame) : Declare(variable.key, frame);
+    if (!variable.isArray) continue;
+    if (!variable.upperBounds.empty())
+      target.value = NewFixedArray(variable.upperBounds, frame);
+    else if (!IsArray(target.value))
+      target.value = ArrayWithoutElements();
   }
 }
 
@@ -640,14 +662,15 @@ COleVariant Interpreter::NewFixedArray(const std::vector<ExprPtr>& upperBounds, 
   return array;
 }
 
+// A constant or a fixed array is refused before the bounds are read.
 void Interpreter::ExecReDim(const DimStmt& stmt, Frame& frame) {
   for (const DimVariable& variable : stmt.variables) {
+    Variable* existing = FindVariable(variable.key, frame);
+    if (existing && existing->isConst) Raise(kIllegalAssignment);
+    if (existing && IsFixedArray(existing->value)) Raise(kArrayFixed);
     std::vector<LONG> bounds;
     for (const ExprPtr& bound : variable.upperBounds) bounds.push_back(ToLong(Evaluate(*bound, frame)));
-    Variable* existing = FindVariable(variable.key, frame);
     Variable& target = existing ? *existing : Declare(variable.key, frame);
-    if (target.isConst) Raise(kIllegalAssignment);
-    if (IsFixedArray(target.value)) Raise(kArrayFixed);
     if (stmt.preserve && V_VT(&target.value) == (VT_ARRAY | VT_VARIANT) && target.value.parray)
       Resize(target.value, bounds);
     else
@@ -690,21 +713,21 @@ void Interpreter::ExecErase(const EraseStmt& stmt, Frame& frame) {
   }
 }
 
-// Under On Error Resume Next a condition that raised goes on with the next statement, the
-// first of its block: it counts as whenRaised.
-bool Interpreter::Condition(const Expr& expr, Frame& frame, bool whenRaised) {
-  try {
+// Whether the condition holds; under On Error Resume Next one that raised is none, after its
+// error went to Err.
+std::optional<bool> Interpreter::Condition(const Expr& expr, Frame& frame) {
+  bool holds = false;
+  auto test = [&] {
     COleVariant value = Plain(Evaluate(expr, frame));
-    return !IsNull(value) && ToBool(value);
-  } catch (const RuntimeError& error) {
-    if (!frame.resumeNext) throw;
-    m_err->Set(error);
-    return whenRaised;
-  }
+    holds = !IsNull(value) && ToBool(value);
+  };
+  if (!HeaderRuns(test, frame)) return std::nullopt;
+  return holds;
 }
 
-// Runs a header of a statement (For, Select Case); under On Error Resume Next one that raised
-// goes on with the next statement, the first of the body: false, after the error went to Err.
+// Runs a header of a statement (If, For, Select Case, a loop's condition); under On Error
+// Resume Next one that raised goes on with the statement after it: false, after the error
+// went to Err.
 template <typename Header>
 bool Interpreter::HeaderRuns(Header header, Frame& frame) {
   try {
@@ -717,9 +740,10 @@ bool Interpreter::HeaderRuns(Header header, Frame& frame) {
   }
 }
 
+// A condition that raised goes on with the statement after it, the first of its branch.
 Interpreter::Flow Interpreter::ExecIf(const IfStmt& stmt, Frame& frame) {
   for (const auto& [condition, block] : stmt.branches)
-    if (Condition(*condition, frame)) return ExecBlock(block, frame);
+    if (Condition(*condition, frame).value_or(true)) return ExecBlock(block, frame);
   return ExecBlock(stmt.elseBlock, frame);
 }
 
@@ -745,17 +769,16 @@ bool Interpreter::CaseMatches(const CaseTest& test, const VARIANT& subject, Fram
   return false;
 }
 
+// Under On Error Resume Next a subject that raised runs no branch, and a Case test that raised
+// takes its branch: each goes on with the statement after it.
 Interpreter::Flow Interpreter::ExecSelect(const SelectStmt& stmt, Frame& frame) {
   COleVariant subject;
-  if (!HeaderRuns([&] { subject = Plain(Evaluate(*stmt.subject, frame)); }, frame))
-    return stmt.cases.empty() ? Flow::Normal : ExecBlock(stmt.cases.front().body, frame);
+  if (!HeaderRuns([&] { subject = Plain(Evaluate(*stmt.subject, frame)); }, frame)) return Flow::Normal;
   for (const CaseClause& clause : stmt.cases) {
     bool matches = clause.tests.empty();
     for (const CaseTest& test : clause.tests) {
-      if (CaseMatches(test, subject, frame)) {
-        matches = true;
-        break;
-      }
+      if (!HeaderRuns([&] { matches = CaseMatches(test, subject, frame); }, frame)) matches = true;
+      if (matches) break;
     }
     if (matches) return ExecBlock(clause.body, frame);
   }
@@ -813,21 +836,33 @@ Interpreter::Flow Interpreter::ExecForEach(const ForEachStmt& stmt, Frame& frame
   return Flow::Normal;
 }
 
+// Under On Error Resume Next a condition that raised goes on with the statement after it: after
+// Loop While or Until that leaves the loop; after Do While, Do Until or While the body runs once
+// more and the loop ends, as the body of a For whose header raised, so that a condition that
+// keeps failing does not hold the script.
 Interpreter::Flow Interpreter::ExecDo(const DoStmt& stmt, Frame& frame) {
-  auto goesOn = [&] { return !stmt.condition || Condition(*stmt.condition, frame, !stmt.until) != stmt.until; };
+  // Whether the loop goes on; none when the condition raised.
+  auto goesOn = [&]() -> std::optional<bool> {
+    if (!stmt.condition) return true;
+    std::optional<bool> holds = Condition(*stmt.condition, frame);
+    if (!holds) return std::nullopt;
+    return *holds != stmt.until;
+  };
   for (;;) {
     CheckInterrupt();
-    if (stmt.testFirst && !goesOn()) return Flow::Normal;
+    std::optional<bool> entered = stmt.testFirst ? goesOn() : true;
+    if (entered == false) return Flow::Normal;
     Flow flow = ExecBlock(stmt.body, frame);
     if (flow == Flow::ExitDo) return Flow::Normal;
     if (flow != Flow::Normal) return flow;
-    if (!stmt.testFirst && !goesOn()) return Flow::Normal;
+    if (!entered || (!stmt.testFirst && goesOn() != true)) return Flow::Normal;
   }
 }
 
 Interpreter::Flow Interpreter::ExecWith(const WithStmt& stmt, Frame& frame) {
   COleVariant object = Evaluate(*stmt.object, frame);
-  ObjectOf(object);
+  // With Nothing raises only when a member is used.
+  if (V_VT(&object) != VT_DISPATCH || object.pdispVal) ObjectOf(object);
   frame.withObjects.push_back(object);
   struct Pop {
     std::vector<COleVariant>& objects;
@@ -896,7 +931,8 @@ COleVariant Interpreter::EvaluateBinary(const BinaryExpr& top, Frame& frame) {
 // built-in constant, or a name of the host.
 COleVariant Interpreter::ReadName(const NameExpr& name, Frame& frame, bool resultUsed) {
   if (Variable* variable = FindVariable(name.key, frame)) return variable->value;
-  if (frame.me && name.key == u"me") return ObjectValue(frame.me);
+  if (name.key == u"me")
+    if (COleVariant me = Me(frame); IsObject(me)) return me;
   if (const ClassMember* member = MemberOfMe(name.key, frame)) return CallOwnMember(*frame.me, *member, {}, frame);
   if (const Procedure* procedure = FindProcedure(name.key)) return CallScript(*procedure, {}, frame);
   if (name.key == u"err") return ObjectValue(m_err);
@@ -1005,7 +1041,8 @@ Arguments Interpreter::EvaluateArguments(const std::vector<ExprPtr>& arguments, 
 }
 
 // Arguments of a member of an object: a variable or an array's element goes by reference
-// (VT_BYREF | VT_VARIANT), so that the member may set it, everything else as a value.
+// (VT_BYREF | VT_VARIANT, an array variable as VT_ARRAY | VT_BYREF | VT_VARIANT), so that the
+// member may set it, everything else as a value.
 Arguments Interpreter::ReferenceArguments(const std::vector<ExprPtr>& arguments, Frame& frame,
                                           ElementWrites& elements) {
   Arguments values;
@@ -1018,20 +1055,26 @@ Arguments Interpreter::ReferenceArguments(const std::vector<ExprPtr>& arguments,
       continue;
     }
     COleVariant& reference = values.emplace_back();
-    reference.vt = VT_BYREF | VT_VARIANT;
-    reference.pvarVal = &variable->value;
+    if (V_VT(&variable->value) == (VT_ARRAY | VT_VARIANT)) {
+      reference.vt = VT_ARRAY | VT_BYREF | VT_VARIANT;
+      reference.pparray = &variable->value.parray;
+    } else {
+      reference.vt = VT_BYREF | VT_VARIANT;
+      reference.pvarVal = &variable->value;
+    }
   }
   return values;
 }
 
 // The variable an argument names, made when the name is new; null for any other argument
-// (an expression, a constant, a name of the language or of the host).
+// (an expression, a constant, Me, a name of the language or of the host).
 Variable* Interpreter::ReferenceOf(const Expr& argument, Frame& caller) {
   if (argument.kind != ExprKind::Name) return nullptr;
   const auto& name = static_cast<const NameExpr&>(argument);
   Variable* variable = FindVariable(name.key, caller);
   if (variable) return variable->isConst ? nullptr : variable;
-  if (IsDefined(name.key) || FindHostName(name.key, name.name)) return nullptr;
+  if (IsDefined(name.key) || (name.key == u"me" && IsObject(Me(caller))) || FindHostName(name.key, name.name))
+    return nullptr;
   return &VariableFor(name.key, name.name, caller);
 }
 

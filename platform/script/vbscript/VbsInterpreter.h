@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -89,7 +90,7 @@ class Interpreter {
   Flow ExecDo(const DoStmt& stmt, Frame& frame);
   Flow ExecWith(const WithStmt& stmt, Frame& frame);
   bool CaseMatches(const CaseTest& test, const VARIANT& subject, Frame& frame);
-  bool Condition(const Expr& expr, Frame& frame, bool whenRaised = true);
+  std::optional<bool> Condition(const Expr& expr, Frame& frame);
   template <typename Header>
   bool HeaderRuns(Header header, Frame& frame);
 
@@ -127,6 +128,9 @@ class Interpreter {
                             Frame& frame);
   // The object of a class of this engine that the value holds, or null.
   ClassInstance* OwnInstance(const VARIANT& value) const;
+  // The object Me stands for: in a procedure of a class its object, elsewhere the host's object
+  // whose members are global names; Empty when there is none.
+  COleVariant Me(const Frame& frame) const;
   // A member of the running object (a procedure of a class) named without Me, or null.
   const ClassMember* MemberOfMe(const std::u16string& key, const Frame& frame) const;
 

@@ -26,6 +26,7 @@ class Lexer {
 
   std::vector<Token> Run() {
     while (m_pos < m_text.size()) Step();
+    m_tokenStart = m_pos;
     m_tokenLine = m_line;
     m_tokenColumn = Column();
     Add(TokenKind::StatementEnd, u"");
@@ -45,6 +46,7 @@ class Lexer {
     token.text = std::move(text);
     token.line = m_tokenLine;
     token.column = m_tokenColumn;
+    token.afterBlank = m_tokenStart > 0 && IsBlank(m_text[m_tokenStart - 1]);
     return token;
   }
 
@@ -68,6 +70,7 @@ class Lexer {
 
   void Step() {
     char16_t c = At();
+    m_tokenStart = m_pos;
     m_tokenLine = m_line;
     m_tokenColumn = Column();
     if (IsBlank(c)) {
@@ -88,7 +91,7 @@ class Lexer {
       Name();
     } else if (IsDigit(c) || (c == u'.' && IsDigit(At(1)))) {
       Decimal();
-    } else if (c == u'&' && (At(1) == u'H' || At(1) == u'h' || At(1) == u'O' || At(1) == u'o')) {
+    } else if (c == u'&' && RadixBase() != 0) {
       Radix();
     } else if (c == u'"') {
       String();
@@ -137,11 +140,19 @@ class Lexer {
       token.numberType = value <= 32767.0 ? VT_I2 : VT_I4;
   }
 
+  // The base of the &H or &O literal at the position, or 0: &H without a digit after it is
+  // the operator & before a name ("x" &hi).
+  int RadixBase() const {
+    const int base = (At(1) == u'H' || At(1) == u'h') ? 16 : (At(1) == u'O' || At(1) == u'o') ? 8 : 0;
+    return base != 0 && DigitValue(At(2)) < base ? base : 0;
+  }
+
   // &H and &O literals: up to four hex digits are an Integer, up to eight a Long, both taken
-  // as two's complement (&HFFFF is -1); a trailing & makes a Long (&HFFFF& is 65535).
+  // as two's complement (&HFFFF is -1). A trailing & reads the digits as a Long (&HFFFF& is
+  // 65535), of the smallest type its value fits (&HFFFFFFFF& is the Integer -1).
   void Radix() {
     size_t start = m_pos;
-    int base = (At(1) == u'H' || At(1) == u'h') ? 16 : 8;
+    const int base = RadixBase();
     m_pos += 2;
     ULONGLONG value = 0;
     size_t digits = 0;
@@ -153,14 +164,13 @@ class Lexer {
     }
     const bool isLong = At() == u'&';
     if (isLong) ++m_pos;
-    if (digits == 0) Fail(kSyntaxError);
     Token& token = Add(TokenKind::Number, m_text.substr(start, m_pos - start));
     if (!isLong && value <= 0xFFFF && (base == 16 ? digits <= 4 : value <= 0xFFFF)) {
       token.numberType = VT_I2;
       token.number = static_cast<SHORT>(static_cast<USHORT>(value));
     } else {
-      token.numberType = VT_I4;
       token.number = static_cast<LONG>(static_cast<DWORD>(value));
+      token.numberType = isLong && token.number >= -32768 && token.number <= 32767 ? VT_I2 : VT_I4;
     }
   }
 
@@ -193,9 +203,9 @@ class Lexer {
   }
 
   void Symbol() {
-    // => and =< are >= and <=.
+    // => and =< are >= and <=, >< is <>.
     static const std::pair<const char16_t*, const char16_t*> kTwoChar[] = {
-        {u"<=", u"<="}, {u">=", u">="}, {u"<>", u"<>"}, {u"=>", u">="}, {u"=<", u"<="}};
+        {u"<=", u"<="}, {u">=", u">="}, {u"<>", u"<>"}, {u"=>", u">="}, {u"=<", u"<="}, {u"><", u"<>"}};
     for (const auto& [pair, symbol] : kTwoChar) {
       if (At() == pair[0] && At(1) == pair[1]) {
         Add(TokenKind::Symbol, symbol);
@@ -213,6 +223,7 @@ class Lexer {
   size_t m_pos = 0;
   size_t m_lineStart = 0;
   ULONG m_line;
+  size_t m_tokenStart = 0;
   ULONG m_tokenLine = 0;
   LONG m_tokenColumn = 0;
   std::vector<Token> m_tokens;

@@ -26,6 +26,7 @@ struct Token {
   VARTYPE numberType = VT_EMPTY;  // Number: VT_I2, VT_I4 or VT_R8 by the literal's size
   ULONG line = 0;
   LONG column = 0;
+  bool afterBlank = false;  // a blank stands right before it (With's "f .member" passes .member)
 };
 
 // The tokens of text whose first line is startLine, closed by one StatementEnd and End.

@@ -128,8 +128,14 @@ class Parser {
     if (!AcceptSymbol(symbol)) Fail(error);
   }
   bool AtStatementEnd() const { return Peek().kind == TokenKind::StatementEnd || Peek().kind == TokenKind::End; }
+  // End Sub, End Function, End Property and End Class also end the statement before them on
+  // their line (Sub S() x = 1 End Sub).
+  bool AtProcedureOrClassEnd() const {
+    return IsWord(u"end") &&
+           (IsWord(u"sub", 1) || IsWord(u"function", 1) || IsWord(u"property", 1) || IsWord(u"class", 1));
+  }
   void ExpectStatementEnd() {
-    if (Peek().kind == TokenKind::End) return;
+    if (Peek().kind == TokenKind::End || AtProcedureOrClassEnd()) return;
     if (Peek().kind != TokenKind::StatementEnd) Fail(kExpectedEndOfStatement);
     Next();
   }
@@ -208,7 +214,7 @@ class Parser {
       }
       ExpectSymbol(u")", kExpectedRParen);
     }
-    ExpectStatementEnd();
+    // The body may start on the line of the header.
     bool outer = m_inProcedure;
     Scope* outerScope = m_scope;
     Scope scope{&procedure->declared, &procedure->constants};
@@ -607,7 +613,7 @@ class Parser {
       stmt->what = ExitKind::Do;
     else if (AcceptWord(u"for"))
       stmt->what = ExitKind::For;
-    else if (AcceptWord(u"sub") || AcceptWord(u"function"))
+    else if (AcceptWord(u"sub") || AcceptWord(u"function") || AcceptWord(u"property"))
       stmt->what = ExitKind::Procedure;
     else
       Fail(kSyntaxError);
@@ -735,6 +741,8 @@ class Parser {
     ExprPtr expr = ParsePrimary();
     Nested chain(*this);
     for (;;) {
+      // Inside With, a dot after a blank starts a new operand: "Show .a, .b" passes .a and .b.
+      if (IsSymbol(u".") && Peek().afterBlank && m_withDepth > 0 && expr->kind != ExprKind::With) return expr;
       if (IsSymbol(u".") || IsSymbol(u"(")) chain.Add();
       if (IsSymbol(u".")) {
         Next();

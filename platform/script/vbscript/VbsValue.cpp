@@ -222,19 +222,18 @@ bool NullDecides(Operator op, const VARIANT& left, const VARIANT& right, COleVar
   return true;
 }
 
-bool IsSame(const VARIANT& left, const VARIANT& right) {
-  IDispatch* a = V_VT(&left) == VT_DISPATCH ? left.pdispVal : ObjectOf(left);
-  IDispatch* b = V_VT(&right) == VT_DISPATCH ? right.pdispVal : ObjectOf(right);
-  if (!a || !b) return a == b;
-  IUnknown* ua = nullptr;
-  IUnknown* ub = nullptr;
-  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ua));
-  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ub));
-  bool same = ua == ub;
-  if (ua) ua->Release();
-  if (ub) ub->Release();
-  return same;
+// The identity (IUnknown) of the object a value holds, also of one that has only IUnknown;
+// null for Nothing, error 424 for a value that is no object. The value keeps the object.
+IUnknown* IdentityOf(const VARIANT& value) {
+  if (!IsObject(value)) Raise(kObjectRequired);
+  if (!value.punkVal) return nullptr;
+  IUnknown* identity = nullptr;
+  value.punkVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
+  if (identity) identity->Release();
+  return identity;
 }
+
+bool IsSame(const VARIANT& left, const VARIANT& right) { return IdentityOf(left) == IdentityOf(right); }
 
 COleVariant CompareResult(Operator op, int order) {
   switch (op) {

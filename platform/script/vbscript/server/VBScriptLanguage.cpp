@@ -85,6 +85,15 @@ class VBScriptLanguage final : public Language, private vbscript::Host {
     return false;
   }
 
+  IDispatch* GlobalObject() override {
+    for (const ScriptItem& item : m_items) {
+      if ((item.flags & SCRIPTITEM_GLOBALMEMBERS) == 0) continue;
+      item.object->AddRef();
+      return item.object;
+    }
+    return nullptr;
+  }
+
   bool IsInterrupted() const override { return m_host.IsInterrupted(); }
   HWND DialogOwner() override { return m_host.DialogOwner(); }
   void EnableModeless(bool enable) override { m_host.EnableModeless(enable); }

@@ -40,6 +40,36 @@ class ValueEnum : public vyn::ComObject<ValueEnum, IEnumVARIANT> {
   size_t m_next = 0;
 };
 
+// Answers every member with the type of the first argument it received, as it received it.
+class Probe : public vyn::ComObject<Probe, IDispatch> {
+ public:
+  STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override {
+    *pctinfo = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* ids) override {
+    for (UINT i = 0; i < count; ++i) ids[i] = 1;
+    return S_OK;
+  }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) override {
+    if (params->cArgs == 0 || !result) return DISP_E_BADPARAMCOUNT;
+    const std::string type = TypeName(V_VT(&params->rgvarg[params->cArgs - 1]));
+    V_VT(result) = VT_BSTR;
+    V_BSTR(result) = SysAllocString(std::u16string(type.begin(), type.end()).c_str());
+    return S_OK;
+  }
+
+ private:
+  static std::string TypeName(VARTYPE vt) {
+    std::string name;
+    if (vt & VT_ARRAY) name += "ARRAY|";
+    if (vt & VT_BYREF) name += "BYREF|";
+    const VARTYPE base = vt & VT_TYPEMASK;
+    return name + (base == VT_VARIANT ? "VARIANT" : std::to_string(base));
+  }
+};
+
 }  // namespace
 
 const vyn::DispInterface& Plant::DispatchTable() {
@@ -56,12 +86,15 @@ const vyn::DispInterface& Plant::DispatchTable() {
           {7, u"Twice", DISPATCH_METHOD, VT_EMPTY, {{u"x", VT_BYREF | VT_VARIANT}}, vyn::DispBind(&Plant::TwiceMethod)},
           {DISPID_NEWENUM, u"_NewEnum", DISPATCH_PROPERTYGET, VT_UNKNOWN, {}, vyn::DispBind(&Plant::NewEnumProperty)},
           {8, u"Odd", DISPATCH_PROPERTYGET, VT_VARIANT, {}, vyn::DispBind(&Plant::OddProperty)},
+          {9, u"Bare", DISPATCH_PROPERTYGET, VT_UNKNOWN, {}, vyn::DispBind(&Plant::BareProperty)},
+          {10, u"Probe", DISPATCH_PROPERTYGET, VT_DISPATCH, {}, vyn::DispBind(&Plant::ProbeProperty)},
       });
   return table;
 }
 
 Plant::~Plant() {
   if (child) child->Release();
+  if (bare) bare->Release();
 }
 
 HRESULT Plant::ValueProperty(vyn::DispCall& call) {
@@ -133,6 +166,26 @@ HRESULT Plant::TwiceMethod(vyn::DispCall& call) {
   V_VT(referred) = VT_I4;
   V_I4(referred) = 2 * V_I4(&number);
   return S_OK;
+}
+
+HRESULT Plant::BareProperty(vyn::DispCall& call) {
+  if (!bare) bare = new ValueEnum({});
+  bare->AddRef();
+  V_VT(&call.Result()) = VT_UNKNOWN;
+  V_UNKNOWN(&call.Result()) = bare;
+  return S_OK;
+}
+
+HRESULT Plant::ProbeProperty(vyn::DispCall& call) {
+  V_VT(&call.Result()) = VT_DISPATCH;
+  V_DISPATCH(&call.Result()) = new Probe;
+  return S_OK;
+}
+
+IDispatch* PlantHost::GlobalObject() {
+  if (!m_globalMembers) return nullptr;
+  m_plant->AddRef();
+  return m_plant;
 }
 
 bool PlantHost::Resolve(const std::u16string& name, vbscript::GlobalName& found) {

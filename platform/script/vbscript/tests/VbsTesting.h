@@ -17,7 +17,9 @@ namespace vbscript_test {
 // Value (default, get/put), Name (get/put), Item(index) (get/put with an argument),
 // Child (an object of the same kind), Add(a, b), Fail() (an error of the object), Count (the
 // calls of Add), _NewEnum (the items' values in the order of their indices), Odd (a value
-// of a type no VARIANT copy takes) and Twice(x), which doubles a number passed by reference.
+// of a type no VARIANT copy takes), Twice(x), which doubles a number passed by reference,
+// Bare (the same object each time, one that has only IUnknown) and Probe (an object whose
+// every member names the type of the first argument it received, e.g. "ARRAY|BYREF|VARIANT").
 class Plant : public vyn::ComObject<Plant, vyn::DispatchImpl<Plant>> {
  public:
   static const vyn::DispInterface& DispatchTable();
@@ -26,6 +28,7 @@ class Plant : public vyn::ComObject<Plant, vyn::DispatchImpl<Plant>> {
   std::map<LONG, COleVariant> items;
   LONG adds = 0;
   Plant* child = nullptr;
+  IUnknown* bare = nullptr;
 
   ~Plant() override;
 
@@ -40,14 +43,17 @@ class Plant : public vyn::ComObject<Plant, vyn::DispatchImpl<Plant>> {
   HRESULT NewEnumProperty(vyn::DispCall& call);
   HRESULT OddProperty(vyn::DispCall& call);
   HRESULT TwiceMethod(vyn::DispCall& call);
+  HRESULT BareProperty(vyn::DispCall& call);
+  HRESULT ProbeProperty(vyn::DispCall& call);
 };
 
-// "Plant" is the object itself; with globalMembers its members are global names too. The
-// script ends when interrupted is set.
+// "Plant" is the object itself; with globalMembers its members are global names too, and it is
+// Me in global code. The script ends when interrupted is set.
 class PlantHost : public vbscript::Host {
  public:
   PlantHost(Plant* plant, bool globalMembers) : m_plant(plant), m_globalMembers(globalMembers) {}
   bool Resolve(const std::u16string& name, vbscript::GlobalName& found) override;
+  IDispatch* GlobalObject() override;
   bool IsInterrupted() const override { return interrupted; }
   std::atomic<bool> interrupted{false};
   int resolves = 0;

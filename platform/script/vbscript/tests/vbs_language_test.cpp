@@ -118,6 +118,30 @@ TEST(VbsLanguage, StatementsOfTheWholeLanguage) {
   });
 }
 
+TEST(VbsLanguage, LinesAsTheReferenceReadsThem) {
+  ExpectTable({
+      // End Sub, End Function, End Property and End Class end the statement before them.
+      {u"Dim result\nSub S() result = 1 End Sub\nS", "I2 1"},
+      {u"Dim result\nSub S()\nresult = 2 End Sub\nS", "I2 2"},
+      {u"Dim result\nSub F(x) : result = x : End Sub\nSub S()\nCall F(3)End Sub\nS", "I2 3"},
+      {u"Class K\nPublic x End Class\nSet k = New K\nk.x = 4\nresult = k.x", "I2 4"},
+      {u"Class K\nDim x End Class\nSet k = New K\nk.x = 5\nresult = k.x", "I2 5"},
+      {u"Class K\nFunction F\nv = 0 End Function End Class\nSet k = New K\nresult = TypeName(k.F)", "BSTR Empty"},
+      // Exit Property leaves a Property Get, Let or Set.
+      {u"Class K\nPrivate v\nProperty Get P : P = 1 : Exit Property : P = 2 : End Property\n"
+       u"Property Let P(x) : v = x : Exit Property : v = 0 : End Property\n"
+       u"Property Set O(x) : Set v = x : Exit Property : v = 0 : End Property\n"
+       u"Function Held : Held = TypeName(v) : End Function\nEnd Class\n"
+       u"Set k = New K\nk.P = 7\nresult = k.P & k.Held\nSet k.O = Plant\nresult = result & k.Held",
+       "BSTR 1IntegerPlant"},
+      // Inside With a dot after a blank starts an argument: Show gets two.
+      {u"Dim result\nSub Show(a, b) : result = a & \"|\" & b : End Sub\n"
+       u"With Plant\n.Value = 1\nShow .Value = 1, \"p=\" & .Value\nEnd With",
+       "BSTR True|p=1"},
+      {u"With Plant\n.Child.Value = 3\nresult = .Child.Value\nEnd With", "I4 3"},
+  });
+}
+
 TEST(VbsLanguage, OperatorsAndLiteralsAsTheReferenceGivesThem) {
   ExpectTable({
       {u"result = (3 => 2) & (2 =< 1) & (2 >= 2)", "BSTR TrueFalseTrue"},
@@ -125,7 +149,9 @@ TEST(VbsLanguage, OperatorsAndLiteralsAsTheReferenceGivesThem) {
       {u"result = &hFFFF", "I2 -1"},
       {u"result = &h8000", "I2 -32768"},
       {u"result = &hFFFF&", "I4 65535"},
-      {u"result = &hff&", "I4 255"},
+      {u"result = &hff&", "I2 255"},
+      {u"hi = \"y\"\nresult = \"x\" &hi", "BSTR xy"},
+      {u"result = (1 >< 2) & (1 >< 1)", "BSTR TrueFalse"},
       {u"result = &h10000", "I4 65536"},
       {u"result = &hFFFFFFFF", "I4 -1"},
       {u"result = &o177777", "I2 -1"},
@@ -208,9 +234,11 @@ TEST(VbsLanguage, ArithmeticResultTypesAsTheReferenceGivesThem) {
   });
 }
 
-TEST(VbsLanguage, SemanticsAsTheReferenceGivesThem) {
+// Under On Error Resume Next a header or condition that raised goes on with the statement after
+// the one it stands in; a loop whose condition keeps failing ends.
+TEST(VbsLanguage, AFailingConditionGoesOnWithTheNextStatement) {
   ExpectTable({
-      // Under On Error Resume Next a header that raised goes on into its block.
+      // The first statement of the branch or body.
       {u"On Error Resume Next\nIf 1 / 0 Then\nresult = \"then\"\nElse\nresult = \"else\"\nEnd If", "BSTR then"},
       {u"On Error Resume Next\nIf False Then\nElseIf 1 / 0 Then\nresult = \"elseif\"\nEnd If", "BSTR elseif"},
       {u"On Error Resume Next\nDo While 1 / 0\nresult = Err.Number\nExit Do\nLoop", "I4 11"},
@@ -218,14 +246,54 @@ TEST(VbsLanguage, SemanticsAsTheReferenceGivesThem) {
       {u"On Error Resume Next\nWhile 1 / x - 1\nresult = 3\nx = 1\nWend", "I2 3"},
       {u"On Error Resume Next\nFor i = 1 To 1 / 0\nresult = result + 1\nNext", "I2 1"},
       {u"On Error Resume Next\nFor Each v In 5\nresult = Err.Number\nNext", "I4 424"},
-      {u"On Error Resume Next\nSelect Case 1 / 0\nCase 5\nresult = \"first\"\nCase Else\nresult = \"else\"\nEnd Select",
-       "BSTR first"},
+      // After Loop While and Loop Until: the loop is left, its body ran once.
+      {u"On Error Resume Next\nDo\nresult = result + 1\nLoop While 1 / 0", "I2 1"},
+      {u"On Error Resume Next\nDo\nresult = result + 1\nLoop Until 1 / 0", "I2 1"},
+      {u"On Error Resume Next\nDo\nx = x + 1\nLoop While Plant.Fail\nresult = x & \" \" & Err.Number",
+       "BSTR 1 -2147467259"},
+      // A condition first in its loop that keeps failing runs the body once.
+      {u"On Error Resume Next\nDo While 1 / 0\nresult = result + 1\nLoop", "I2 1"},
+      {u"On Error Resume Next\nDo Until 1 / 0\nresult = result + 1\nLoop", "I2 1"},
+      {u"On Error Resume Next\nWhile 1 / 0\nresult = result + 1\nWend", "I2 1"},
+      // A subject of Select Case that raised runs no branch; a Case test that raised takes its own.
+      {u"On Error Resume Next\nresult = \"none\"\nSelect Case 1 / 0\nCase 5\nresult = \"first\"\nCase Else\nresult = "
+       u"\"else\"\nEnd Select",
+       "BSTR none"},
+      {u"On Error Resume Next\nSelect Case 2\nCase 1 / 0\nresult = \"raised\"\nCase 2\nresult = \"two\"\nEnd Select",
+       "BSTR raised"},
+      {u"On Error Resume Next\nSelect Case 2\nCase 1, 1 / 0\nresult = Err.Number\nCase 2\nresult = \"two\"\nEnd Select",
+       "I4 11"},
+  });
+}
+
+TEST(VbsLanguage, SemanticsAsTheReferenceGivesThem) {
+  ExpectTable({
       // Dim is known from the procedure's start, Const also in a branch that does not run.
       {u"x = \"global\"\nSub S\nx = \"local\"\nDim x\nEnd Sub\nS\nresult = x", "BSTR global"},
       {u"If False Then\nConst c = 5\nEnd If\nresult = c", "I2 5"},
       {u"Option Explicit\nDim result\nx = 1\nDim x\nresult = x", "I2 1"},
       {u"Function F\nIf False Then Const k = 7\nF = k\nEnd Function\nresult = F", "I2 7"},
       {u"a = 1\nDim a(3)\nresult = UBound(a)", "I4 3"},
+      // Dim a() is an array without elements; ReDim gives it some.
+      {u"Dim a()\nFor Each x In a\nresult = \"ran\"\nNext\nresult = result & TypeName(a) & VarType(a) & IsArray(a)",
+       "BSTR Variant()8204True"},
+      {u"Dim a()\nresult = UBound(a)", "error 9 line 1"},
+      {u"For i = 1 To 2\nDim a()\nReDim Preserve a(i)\na(i) = i\nNext\nresult = a(1) & a(2)", "BSTR 12"},
+      {u"Class K : Public Items() : End Class\nSet k = New K\nresult = IsArray(k.Items)", "BOOL True"},
+      // ReDim of a fixed array raises 10 before it reads the bounds.
+      {u"Dim f(4) : ReDim f(\"abc\")", "error 10 line 0"},
+      {u"ReDim f(\"abc\")", "error 13 line 0"},
+      // Me in global code is the item whose members are global names.
+      {u"result = (Me Is Plant) & TypeName(Me) & Me.Name", "BSTR TruePlantplant"},
+      {u"Option Explicit\nDim result\nresult = Me Is Plant", "BOOL True"},
+      {u"Class C : Function F : F = TypeName(Me) & TypeName(Outer(Me)) : End Function : End Class\n"
+       u"Function Outer(o) : Set Outer = o : End Function\nSet c = New C\nresult = c.F",
+       "BSTR CC"},
+      // Is takes objects that have only IUnknown.
+      {u"Set o = Plant.Bare\nresult = (o Is Plant.Bare) & (o Is Plant) & (o Is Nothing)", "BSTR TrueFalseFalse"},
+      // With Nothing raises only when a member is used.
+      {u"With Nothing\nEnd With\nresult = 1", "I2 1"},
+      {u"With Nothing\nx = 1\nx = .Name\nEnd With", "error 91 line 2"},
       // For converts text bounds once; For Each leaves its variable Empty.
       {u"For i = 1 To \"3\"\nresult = result & i\nNext", "BSTR 123"},
       {u"For Each v In Array(1, 2)\nNext\nresult = v", "EMPTY"},
@@ -248,6 +316,50 @@ TEST(VbsLanguage, SemanticsAsTheReferenceGivesThem) {
        "BSTR Microsoft VBScript runtime error|Unknown runtime error"},
       {u"On Error Resume Next\nx = 1 / 0\nErr.Clear\nresult = \"[\" & Err.Source & \"]\"", "BSTR []"},
   });
+  // Without an item whose members are global names Me is an undeclared variable in global code.
+  ExpectTable({{u"result = Me Is Plant", "error 424 line 0"}, {u"Option Explicit\nx = Me", "error 500 line 1"}}, false);
+}
+
+// A host sees an array variable passed to it by reference, as VT_ARRAY | VT_BYREF | VT_VARIANT,
+// and a copy of an array as VT_ARRAY | VT_VARIANT.
+TEST(VbsLanguage, AHostSeesAnArrayVariableByReference) {
+  ExpectTable({
+      {u"Dim a(3), b(4, 3), c(0), d()\nSet p = Plant.Probe\n"
+       u"result = p.Kind(a) & \" \" & p.Kind(b) & \" \" & p.Kind(c) & \" \" & p.Kind(d)",
+       "BSTR ARRAY|BYREF|VARIANT ARRAY|BYREF|VARIANT ARRAY|BYREF|VARIANT ARRAY|BYREF|VARIANT"},
+      {u"Dim a(3)\nSub S(q) : result = Plant.Probe.Kind(q) : End Sub\nDim result\nS a", "BSTR ARRAY|BYREF|VARIANT"},
+      {u"Class K\nPublic Items(2)\nFunction F : F = Plant.Probe.Kind(Items) : End Function\nEnd Class\n"
+       u"Set k = New K\nresult = k.F & \" \" & Plant.Probe.Kind(k.Items)",
+       "BSTR ARRAY|BYREF|VARIANT ARRAY|VARIANT"},
+      {u"Dim a(3)\nFunction Made : Made = Array(1) : End Function\nSet p = Plant.Probe\n"
+       u"result = p.Kind((a)) & \" \" & p.Kind(Array(1)) & \" \" & p.Kind(Made) & \" \" & p.Kind(x)",
+       "BSTR ARRAY|VARIANT ARRAY|VARIANT ARRAY|VARIANT BYREF|VARIANT"},
+  });
+}
+
+// An object of another engine's class takes array variables by reference: what its ByRef
+// parameters are set to, a new array or an element, goes back into them.
+TEST(VbsLanguage, AnotherEnginesObjectSetsArrayVariablesPassedToIt) {
+  Engine other;
+  ScriptError error;
+  ASSERT_TRUE(other.Parse(u"Class K\nSub Grow(a) : ReDim a(5) : a(5) = 9 : End Sub\n"
+                          u"Sub Put(a) : a(0) = 7 : End Sub\nEnd Class\nSet k = New K",
+                          0, error));
+  ASSERT_TRUE(other.RunGlobalCode(error));
+  COleVariant object;
+  ASSERT_TRUE(other.Evaluate(u"k", 0, &object, error));
+  auto* plant = new vbscript_test::Plant;
+  plant->items[1] = object;
+  {
+    vbscript_test::PlantHost host(plant, true);
+    Engine engine(&host);
+    ASSERT_TRUE(engine.Parse(u"Set k = Plant.Item(1)\nReDim a(1)\nk.Grow a\nDim b(1)\nk.Put b", 0, error));
+    ASSERT_TRUE(engine.RunGlobalCode(error));
+    COleVariant result;
+    ASSERT_TRUE(engine.Evaluate(u"UBound(a) & a(5) & b(0)", 0, &result, error));
+    EXPECT_EQ(vbscript_test::Describe(result), "BSTR 597");
+  }
+  plant->Release();
 }
 
 TEST(VbsLanguage, ErrRaiseAsTheReferenceGivesIt) {

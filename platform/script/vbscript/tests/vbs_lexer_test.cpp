@@ -51,6 +51,10 @@ TEST(VbsLexer, SplitsStatementsAndDropsCommentsAndContinuations) {
       {u"d = #1/2/2027#", u"i=d;$"},
       {u"x = obj.Item(1)", u"i=i.i(n);$"},
       {u"my_name2 = 3 \\ 2 ^ 1", u"i=n\\n^n;$"},
+      // &h before a letter that is no hex digit is & and a name; >< is <>.
+      {u"x = \"x\" &hi", u"i=s&i;$"},
+      {u"x = a &o8", u"i=i&i;$"},
+      {u"a >< b", u"i<>i;$"},
   };
   for (const Case& c : cases) EXPECT_EQ(Kinds(Tokenize(c.text, 0)), c.kinds) << std::string(c.text, c.text + 8);
 }
@@ -65,6 +69,9 @@ TEST(VbsLexer, NumbersTakeTheSmallestTypeOfTheirLiteral) {
       {u"1.5", VT_R8, 1.5},     {u"1e3", VT_R8, 1000},      {u"&HFF", VT_I2, 255},
       {u"&HFFFF", VT_I2, -1},   {u"&H10000", VT_I4, 65536}, {u"&HFFFFFFFF", VT_I4, -1},
       {u"&O17", VT_I2, 15},     {u".5", VT_R8, 0.5},
+      // A trailing & reads 32 bits, then takes the smallest type.
+      {u"&H10&", VT_I2, 16},    {u"&HFFF&", VT_I2, 4095},   {u"&HFFFFFFFF&", VT_I2, -1},
+      {u"&HFFFFFFFE&", VT_I2, -2}, {u"&HFFFF&", VT_I4, 65535}, {u"&H10000&", VT_I4, 65536},
   };
   for (const Case& c : cases) {
     std::vector<Token> tokens = Tokenize(c.text, 0);

@@ -39,13 +39,16 @@ struct GlobalName {
 };
 
 // What the engine asks of its host: the names the script does not define (named items, the
-// object itself, and the members of items whose members are global names), whether the
-// running script is to end, and the window of its dialogs.
+// object itself, and the members of items whose members are global names), the object of Me
+// outside classes, whether the running script is to end, and the window of its dialogs.
 class Host {
  public:
   virtual ~Host() = default;
   // The engine keeps a name found for its life; a name not found is asked again.
   virtual bool Resolve(const std::u16string& name, GlobalName& found) = 0;
+  // The object Me stands for in global code: the first named item whose members are global
+  // names, with a reference for the caller; null when there is none.
+  virtual IDispatch* GlobalObject() { return nullptr; }
   // Polled at every loop step and call, from the thread that runs the script.
   virtual bool IsInterrupted() const { return false; }
   // The window that owns the script's MsgBox and InputBox (null: none), and the notice that

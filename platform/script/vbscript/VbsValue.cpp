@@ -133,6 +133,58 @@ COleVariant CurrencyArithmetic(Operator op, const VARIANT& left, const VARIANT& 
   return MakeCurrency(static_cast<LONGLONG>(quotient));
 }
 
+// A Byte, Integer or Long, read where it stands: the whole numbers that sums, products and
+// comparisons work on without converting (loop counters, indices, counts).
+bool WholeNumber(const VARIANT& value, LONGLONG& number, Kind& kind) {
+  switch (V_VT(&value)) {
+    case VT_UI1:
+      number = value.bVal, kind = Kind::Byte;
+      return true;
+    case VT_I2:
+      number = value.iVal, kind = Kind::Integer;
+      return true;
+    case VT_I4:
+      number = value.lVal, kind = Kind::Long;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The sum, difference or product of two whole numbers when it fits in a Long, in the narrowest
+// kind it fits from the wider of theirs up, as the general rules give it; false otherwise.
+bool WholeArithmetic(Operator op, const VARIANT& left, const VARIANT& right, COleVariant& result) {
+  LONGLONG a = 0, b = 0;
+  Kind leftKind{}, rightKind{};
+  if (!WholeNumber(left, a, leftKind) || !WholeNumber(right, b, rightKind)) return false;
+  LONGLONG value = 0;
+  switch (op) {
+    case Operator::Add:
+      value = a + b;
+      break;
+    case Operator::Subtract:
+      value = a - b;
+      break;
+    case Operator::Multiply:
+      value = a * b;
+      break;
+    default:
+      return false;
+  }
+  if (value < std::numeric_limits<LONG>::min() || value > std::numeric_limits<LONG>::max()) return false;
+  result = NumberOfKind(static_cast<double>(value), std::max(leftKind, rightKind));
+  return true;
+}
+
+// The order of two whole numbers: -1, 0 or 1; false when one is not a whole number.
+bool WholeOrder(const VARIANT& left, const VARIANT& right, int& order) {
+  LONGLONG a = 0, b = 0;
+  Kind kind{};
+  if (!WholeNumber(left, a, kind) || !WholeNumber(right, b, kind)) return false;
+  order = a < b ? -1 : (a > b ? 1 : 0);
+  return true;
+}
+
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
 // A result beyond the range of Double is an overflow; a power without a real value (a
@@ -440,6 +492,8 @@ COleVariant ApplyUnary(Operator op, const VARIANT& operand) {
 }
 
 int Compare(const VARIANT& leftValue, const VARIANT& rightValue) {
+  int order = 0;
+  if (WholeOrder(Deref(leftValue), Deref(rightValue), order)) return order;
   COleVariant left = Plain(leftValue);
   COleVariant right = Plain(rightValue);
   if (IsNull(left) || IsNull(right)) Raise(kInvalidUseOfNull);
@@ -467,6 +521,10 @@ int Compare(const VARIANT& leftValue, const VARIANT& rightValue) {
 
 COleVariant ApplyBinary(Operator op, const VARIANT& leftValue, const VARIANT& rightValue) {
   if (op == Operator::Is) return MakeBool(IsSame(Deref(leftValue), Deref(rightValue)));
+  COleVariant whole;
+  if (WholeArithmetic(op, Deref(leftValue), Deref(rightValue), whole)) return whole;
+  int order = 0;
+  if (IsComparison(op) && WholeOrder(Deref(leftValue), Deref(rightValue), order)) return CompareResult(op, order);
   COleVariant left = Plain(leftValue);
   COleVariant right = Plain(rightValue);
   if (op == Operator::Concat) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "VbsDispatch.h"
 #include "VbsTesting.h"
+#include "vbscript/VbsEngine.h"
 
 namespace vbscript {
 namespace {
@@ -131,6 +133,42 @@ TEST(VbsRegExp, NewRegExpIsBuiltInEvenWithAClassOfThatName) {
       {u"Class RegExp2 : End Class\nresult = TypeName(New RegExp2)", "BSTR RegExp2"},
       {u"Set x = New Matches", "error 506 line 0"},
   });
+}
+
+// A host reaches the objects by name through IDispatch, enumerates the collections, and keeps
+// them past the engine that made them.
+TEST(VbsRegExp, AHostUsesTheObjectsThroughIDispatch) {
+  COleVariant re;
+  {
+    Engine engine;
+    ScriptError error;
+    ASSERT_TRUE(engine.Evaluate(u"New RegExp", 0, &re, error));
+  }
+  ASSERT_EQ(V_VT(&re), VT_DISPATCH);
+  IDispatch* regExp = re.pdispVal;
+  PutMember(regExp, MemberId(regExp, u"pattern"), {}, COleVariant(u"(\\d)(x)?"), false);
+  PutMember(regExp, MemberId(regExp, u"GLOBAL"), {}, COleVariant(short{-1}, VT_BOOL), false);
+  const COleVariant matches = GetMember(regExp, MemberId(regExp, u"Execute"), {COleVariant(u"a1b2x")});
+  ASSERT_EQ(V_VT(&matches), VT_DISPATCH);
+  const COleVariant enumerator = GetMember(matches.pdispVal, DISPID_NEWENUM, {});
+  ASSERT_EQ(V_VT(&enumerator), VT_UNKNOWN);
+  IEnumVARIANT* each = nullptr;
+  ASSERT_EQ(enumerator.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&each)), S_OK);
+  std::u16string seen;
+  COleVariant match;
+  while (each->Next(1, &match, nullptr) == S_OK) {
+    IDispatch* found = match.pdispVal;
+    const COleVariant groups = GetMember(found, MemberId(found, u"SubMatches"), {});
+    const COleVariant second = GetMember(groups.pdispVal, DISPID_VALUE, {COleVariant(1L)});
+    const COleVariant value = GetMember(found, DISPID_VALUE, {});
+    seen += V_BSTR(&value);
+    seen += V_VT(&second) == VT_EMPTY ? u"-" : u"+";
+    VariantClear(&match);
+  }
+  each->Release();
+  EXPECT_EQ(seen, u"1-2x+");
+  const COleVariant count = GetMember(matches.pdispVal, MemberId(matches.pdispVal, u"Count"), {});
+  EXPECT_EQ(V_I4(&count), 2);
 }
 
 }  // namespace

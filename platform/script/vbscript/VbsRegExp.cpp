@@ -1,6 +1,7 @@
 #include "VbsRegExp.h"
 
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,9 +47,9 @@ void SetText(VARIANT& out, std::u16string_view text) {
   V_BSTR(&out) = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
-void SetLong(VARIANT& out, size_t value) {
+void SetLong(VARIANT& out, LONG value) {
   V_VT(&out) = VT_I4;
-  V_I4(&out) = static_cast<LONG>(value);
+  V_I4(&out) = value;
 }
 
 // Whether the script running on this thread is to end.
@@ -61,7 +62,8 @@ bool InterruptPending() {
   }
 }
 
-// Runs a member's work: a run-time error or an interrupt becomes the member's failure.
+// Runs a member's work: a run-time error, an interrupt or a lack of memory becomes the member's
+// failure.
 template <class Work>
 HRESULT Guarded(vyn::DispCall& call, Work work) {
   try {
@@ -71,6 +73,8 @@ HRESULT Guarded(vyn::DispCall& call, Work work) {
     return call.Fail(ResultOf(error.number), error.description.c_str());
   } catch (const Interrupted&) {
     return call.Fail(E_ABORT, u"The script was interrupted");
+  } catch (const std::bad_alloc&) {
+    return call.Fail(ResultOf(kOutOfMemory), ErrorText(kOutOfMemory).c_str());
   }
 }
 
@@ -266,7 +270,7 @@ class ValueList : public vyn::ComObject<ValueList<Kind>, RuntimeDispatch<ValueLi
     return VariantCopy(&call.Result(), &(*m_values)[static_cast<size_t>(index)]);
   }
   HRESULT CountProperty(vyn::DispCall& call) {
-    SetLong(call.Result(), m_values->size());
+    SetLong(call.Result(), static_cast<LONG>(m_values->size()));
     return S_OK;
   }
   HRESULT NewEnumProperty(vyn::DispCall& call) {
@@ -337,11 +341,11 @@ class MatchObject : public vyn::ComObject<MatchObject, RuntimeDispatch<MatchObje
     return S_OK;
   }
   HRESULT FirstIndexProperty(vyn::DispCall& call) {
-    SetLong(call.Result(), static_cast<size_t>(m_firstIndex));
+    SetLong(call.Result(), m_firstIndex);
     return S_OK;
   }
   HRESULT LengthProperty(vyn::DispCall& call) {
-    SetLong(call.Result(), m_value.size());
+    SetLong(call.Result(), static_cast<LONG>(m_value.size()));
     return S_OK;
   }
   HRESULT SubMatchesProperty(vyn::DispCall& call) { return VariantCopy(&call.Result(), &m_subMatches); }

@@ -4,11 +4,14 @@
 // on a thread of its own, as a thread-mode task runs on its "Script Thread", and calls a
 // runtime object (an automation base-class object), whose calls the application's thread
 // switch hands to the main thread while the script waits. A fourth case times calls of a
-// VBScript class's method against calls of a plain Function.
+// VBScript class's method against calls of a plain Function, a fifth the calls of VBScript's
+// built-ins on a large text or array against the same calls on a small one.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "BenchApp.h"
@@ -301,6 +304,63 @@ void BM_VBScriptClassMethodCalls(benchmark::State& state) {
   CoUninitialize();
 }
 
+// Built-in calls of a script, each on a text (t) and an array (a) that it only reads.
+constexpr const char16_t* kBuiltinCalls[] = {
+    u"Len(t)",         u"Left(t, 1)",        u"Right(t, 1)",        u"Asc(t)",      u"Mid(t, i Mod 40 + 1, 1)",
+    u"InStr(t, \"b\")", u"InStrRev(t, \"b\")", u"StrComp(t, \"c\")", u"TypeName(t)", u"IsEmpty(t)",
+    u"IsNull(t)",      u"IsArray(t)",        u"VarType(t)",         u"UBound(a)",   u"LBound(a)",
+    u"IsArray(a)",     u"VarType(a)",        u"TypeName(a)",        u"IsEmpty(a)",
+};
+
+// A script whose RunCalls(n, t, a) makes the call n times, with a text of 40 and one of 400,000
+// characters (each "b", then "a"s, then "b") and an array of 1 and one of 400,001 elements.
+std::u16string BuiltinScript(const char16_t* call) {
+  return u"Dim smallText, largeText, smallArray(0), largeArray(400000)\n"
+         u"smallText = \"b\" & String(38, \"a\") & \"b\"\n"
+         u"largeText = \"b\" & String(399998, \"a\") & \"b\"\n"
+         u"Function RunCalls(n, t, a)\n  Dim i, r\n  For i = 1 To n\n    r = " +
+         std::u16string(call) + u"\n  Next\n  RunCalls = n + 1\nEnd Function";
+}
+
+// One built-in call (the argument indexes kBuiltinCalls) on the small and on the large text or
+// array: the counters give the time per call of each and the ratio large / small.
+void BM_VBScriptBuiltinArgumentSize(benchmark::State& state) {
+  const char16_t* call = kBuiltinCalls[state.range(0)];
+  state.SetLabel(std::string(call, call + std::char_traits<char16_t>::length(call)));
+  BenchRoot root("vyn-script-bench");
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  auto* item = new BenchItem;
+  auto* site = new BenchSite(item->GetUnknown());
+  IActiveScript* engine = nullptr;
+  IActiveScriptParse* parse = nullptr;
+  const std::u16string script = BuiltinScript(call);
+  if (!StartEngine(CLSID_VBScript, site, script.c_str(), engine, parse)) {
+    state.SkipWithError("the engine does not start");
+  } else {
+    bool failed = false;
+    std::chrono::duration<double> small{0};
+    std::chrono::duration<double> large{0};
+    for (auto _ : state) {
+      auto start = std::chrono::steady_clock::now();
+      failed |= !RunBatch(parse, u"RunCalls(1000, smallText, smallArray)");
+      auto middle = std::chrono::steady_clock::now();
+      failed |= !RunBatch(parse, u"RunCalls(1000, largeText, largeArray)");
+      small += middle - start;
+      large += std::chrono::steady_clock::now() - middle;
+    }
+    if (failed) state.SkipWithError("the script's result is wrong");
+    const auto calls = static_cast<double>(state.iterations() * kCallsPerRun);
+    state.counters["small_us_per_call"] = small.count() * 1e6 / calls;
+    state.counters["large_us_per_call"] = large.count() * 1e6 / calls;
+    state.counters["ratio"] = large.count() / small.count();
+  }
+  StopEngine(engine, parse);
+  site->Release();
+  item->Release();
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
 // A thread-mode JScript task calling a runtime object.
 void BM_JScriptThreadTaskCalls(benchmark::State& state) { ThreadTaskCalls(state, CLSID_JScript, kJScriptRunCalls); }
 
@@ -309,4 +369,5 @@ void BM_JScriptThreadTaskCalls(benchmark::State& state) { ThreadTaskCalls(state,
 BENCHMARK(BM_JScriptCalls);
 BENCHMARK(BM_VBScriptCalls);
 BENCHMARK(BM_VBScriptClassMethodCalls);
+BENCHMARK(BM_VBScriptBuiltinArgumentSize)->DenseRange(0, std::size(kBuiltinCalls) - 1);
 BENCHMARK(BM_JScriptThreadTaskCalls)->UseRealTime();

@@ -33,6 +33,28 @@ COleVariant Null() {
 
 Text Str(const VARIANT& value) { return ToString(value); }
 
+// A text argument read where it stands: the characters of a string, else the value's text.
+class TextView {
+ public:
+  explicit TextView(const VARIANT& value) {
+    const VARIANT& held = Deref(value);
+    if (V_VT(&held) == VT_BSTR) {
+      m_view = std::u16string_view(held.bstrVal ? held.bstrVal : u"", SysStringLen(held.bstrVal));
+    } else {
+      m_converted = ToString(value);
+      m_view = m_converted;
+    }
+  }
+  TextView(const TextView&) = delete;
+  TextView& operator=(const TextView&) = delete;
+  std::u16string_view operator*() const { return m_view; }
+  const std::u16string_view* operator->() const { return &m_view; }
+
+ private:
+  Text m_converted;
+  std::u16string_view m_view;
+};
+
 // A count or position argument: error 5 below the minimum.
 LONG Count(const VARIANT& value, LONG minimum) {
   LONG number = ToLong(value);
@@ -49,10 +71,15 @@ bool TextCompare(const Arguments& a, size_t i) {
   return compare == 1;
 }
 
+char16_t Fold(char16_t c) { return static_cast<char16_t>(towlower(c)); }
+
 Text Folded(Text text) {
-  for (char16_t& c : text) c = towlower(c);
+  for (char16_t& c : text) c = Fold(c);
   return text;
 }
+
+// Characters equal in the text form of comparison.
+bool EqualFolded(char16_t x, char16_t y) { return Fold(x) == Fold(y); }
 
 // A text as a search compares it: folded once for the text form of comparison, else the text
 // itself.
@@ -73,12 +100,12 @@ class SearchText {
 constexpr size_t kComparesPerPoll = 1 << 20;
 
 // The positions a search tries between two polls.
-size_t PositionsPerPoll(const Text& what) {
+size_t PositionsPerPoll(std::u16string_view what) {
   return std::max<size_t>(1, kComparesPerPoll / std::max<size_t>(1, what.size()));
 }
 
 // The first position (0-based) from start where what stands in text, or npos.
-size_t Find(const Text& text, const Text& what, size_t start) {
+size_t Find(std::u16string_view text, std::u16string_view what, size_t start, bool textCompare = false) {
   if (start > text.size()) return Text::npos;
   if (what.size() > text.size() - start) return Text::npos;
   const size_t stretch = PositionsPerPoll(what);
@@ -86,14 +113,16 @@ size_t Find(const Text& text, const Text& what, size_t start) {
     PollInterrupt();
     const size_t last = std::min(text.size(), first + stretch + what.size() - 1);
     const auto end = text.begin() + static_cast<std::ptrdiff_t>(last);
-    const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(first), end, what.begin(), what.end());
+    const auto begin = text.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto found = textCompare ? std::search(begin, end, what.begin(), what.end(), EqualFolded)
+                                   : std::search(begin, end, what.begin(), what.end());
     if (found != end || what.empty()) return static_cast<size_t>(found - text.begin());
   }
   return Text::npos;
 }
 
 // The last position (0-based) at or before last where what stands in text, or npos.
-size_t FindLast(const Text& text, const Text& what, size_t last) {
+size_t FindLast(std::u16string_view text, std::u16string_view what, size_t last, bool textCompare) {
   if (what.size() > text.size()) return Text::npos;
   const size_t stretch = PositionsPerPoll(what);
   for (size_t high = std::min(last, text.size() - what.size());;) {
@@ -101,7 +130,8 @@ size_t FindLast(const Text& text, const Text& what, size_t last) {
     const size_t low = high >= stretch ? high - stretch + 1 : 0;
     const auto begin = text.begin() + static_cast<std::ptrdiff_t>(low);
     const auto end = text.begin() + static_cast<std::ptrdiff_t>(high + what.size());
-    const auto found = std::find_end(begin, end, what.begin(), what.end());
+    const auto found = textCompare ? std::find_end(begin, end, what.begin(), what.end(), EqualFolded)
+                                   : std::find_end(begin, end, what.begin(), what.end());
     if (found != end || what.empty()) return static_cast<size_t>((what.empty() ? end : found) - text.begin());
     if (low == 0) return Text::npos;
     high = low - 1;
@@ -137,20 +167,21 @@ COleVariant StrReverse(const Arguments& a) {
 
 COleVariant Len(const Arguments& a) {
   if (IsNull(a[0])) return Null();
-  return MakeLong(static_cast<LONG>(Str(a[0]).size()));
+  return MakeLong(static_cast<LONG>(TextView(a[0])->size()));
 }
 
 COleVariant Left(const Arguments& a) {
   if (IsNull(a[0])) return Null();
-  return MakeString(Str(a[0]).substr(0, Count(a[1], 0)));
+  const TextView text(a[0]);
+  return MakeString(text->substr(0, Count(a[1], 0)));
 }
 
 COleVariant Right(const Arguments& a) {
   const LONG count = Count(a[1], 0);
   if (IsNull(a[0])) return Null();
-  Text text = Str(a[0]);
-  size_t n = std::min<size_t>(count, text.size());
-  return MakeString(text.substr(text.size() - n));
+  const TextView text(a[0]);
+  size_t n = std::min<size_t>(count, text->size());
+  return MakeString(text->substr(text->size() - n));
 }
 
 // Mid(text, start [, length]): a Null length is error 94 before the start is read, and both
@@ -161,9 +192,9 @@ COleVariant Mid(const Arguments& a) {
   const size_t start = Count(a[1], 1) - 1;
   const LONG length = hasLength ? Count(a[2], 0) : 0;
   if (IsNull(a[0])) return Null();
-  Text text = Str(a[0]);
-  if (start >= text.size()) return MakeString(u"");
-  return MakeString(hasLength ? text.substr(start, length) : text.substr(start));
+  const TextView text(a[0]);
+  if (start >= text->size()) return MakeString(u"");
+  return MakeString(hasLength ? text->substr(start, length) : text->substr(start));
 }
 
 // InStr([start,] text, what [, compare]): 1-based position, 0 when not found.
@@ -173,27 +204,26 @@ COleVariant InStr(const Arguments& a) {
   LONG start = hasStart ? Count(a[0], 1) : 1;
   const bool textCompare = TextCompare(a, first + 2);
   if (IsNull(a[first]) || IsNull(a[first + 1])) return Null();
-  Text text = Str(a[first]);
-  Text what = Str(a[first + 1]);
-  if (static_cast<size_t>(start) > text.size() + (what.empty() ? 1 : 0)) return MakeLong(0);
-  size_t at = Find(*SearchText(text, textCompare), *SearchText(what, textCompare), start - 1);
+  const TextView text(a[first]);
+  const TextView what(a[first + 1]);
+  if (static_cast<size_t>(start) > text->size() + (what->empty() ? 1 : 0)) return MakeLong(0);
+  size_t at = Find(*text, *what, start - 1, textCompare);
   return MakeLong(at == Text::npos ? 0 : static_cast<LONG>(at) + 1);
 }
 
 // InStrRev(text, what [, start [, compare]]): unlike InStr, a Null text is error 94.
 COleVariant InStrRev(const Arguments& a) {
-  Text text = Str(a[0]);
-  Text what = Str(a[1]);
+  const TextView text(a[0]);
+  const TextView what(a[1]);
   LONG start = Given(a, 2) ? ToLong(a[2]) : -1;
   if (start == 0 || start < -1) Raise(kInvalidCall);
   const bool textCompare = TextCompare(a, 3);
-  if (start == -1) start = static_cast<LONG>(text.size());
+  if (start == -1) start = static_cast<LONG>(text->size());
   // A start past the text's end finds nothing; an empty text to find is found at the start.
-  if (static_cast<size_t>(start) > text.size()) return MakeLong(0);
-  if (what.empty()) return MakeLong(start);
-  if (textCompare) text = Folded(text), what = Folded(what);
-  if (what.size() > static_cast<size_t>(start)) return MakeLong(0);
-  size_t at = FindLast(text, what, start - what.size());
+  if (static_cast<size_t>(start) > text->size()) return MakeLong(0);
+  if (what->empty()) return MakeLong(start);
+  if (what->size() > static_cast<size_t>(start)) return MakeLong(0);
+  size_t at = FindLast(*text, *what, start - what->size(), textCompare);
   return MakeLong(at == Text::npos ? 0 : static_cast<LONG>(at) + 1);
 }
 
@@ -285,27 +315,40 @@ COleVariant Space(const Arguments& a) {
   return MakeString(Text(count, u' '));
 }
 
+// -1, 0 or 1 as x sorts before, with or after y, character by character.
+int Order(std::u16string_view x, std::u16string_view y, bool textCompare) {
+  const auto [left, right] = textCompare ? std::mismatch(x.begin(), x.end(), y.begin(), y.end(), EqualFolded)
+                                         : std::mismatch(x.begin(), x.end(), y.begin(), y.end());
+  if (left == x.end() || right == y.end()) return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+  const char16_t a = textCompare ? Fold(*left) : *left;
+  const char16_t b = textCompare ? Fold(*right) : *right;
+  return a < b ? -1 : 1;
+}
+
 COleVariant StrComp(const Arguments& a) {
   if (IsNull(a[0]) || IsNull(a[1])) return Null();
-  Text x = Str(a[0]);
-  Text y = Str(a[1]);
-  if (TextCompare(a, 2)) x = Folded(x), y = Folded(y);
-  return COleVariant(static_cast<short>(x < y ? -1 : (x > y ? 1 : 0)));
+  const TextView x(a[0]);
+  const TextView y(a[1]);
+  return COleVariant(static_cast<short>(Order(*x, *y, TextCompare(a, 2))));
+}
+
+// The first character of a text; error 5 for an empty one.
+char16_t FirstCharacter(const VARIANT& value) {
+  const TextView text(value);
+  if (text->empty()) Raise(kInvalidCall);
+  return text->front();
 }
 
 // Asc and Chr work in the system's 8-bit character set (Windows-1252): a character it lacks is
 // "?"; AscW and ChrW in UTF-16 units, ChrW also from a negative Integer.
 COleVariant Asc(const Arguments& a) {
-  Text text = Str(a[0]);
-  if (text.empty()) Raise(kInvalidCall);
-  const int code = text[0] == u'\0' ? 0 : vyn::AnsiFromChar(text[0]);
-  return COleVariant(static_cast<short>(code == 0 && text[0] != u'\0' ? '?' : code));
+  const char16_t first = FirstCharacter(a[0]);
+  const int code = first == u'\0' ? 0 : vyn::AnsiFromChar(first);
+  return COleVariant(static_cast<short>(code == 0 && first != u'\0' ? '?' : code));
 }
 
 COleVariant AscW(const Arguments& a) {
-  Text text = Str(a[0]);
-  if (text.empty()) Raise(kInvalidCall);
-  return COleVariant(static_cast<short>(static_cast<SHORT>(text[0])));
+  return COleVariant(static_cast<short>(static_cast<SHORT>(FirstCharacter(a[0]))));
 }
 
 COleVariant Chr(const Arguments& a) {
@@ -1240,7 +1283,9 @@ std::unordered_map<std::u16string, const Entry*> ByName(const Entry (&table)[N])
 }  // namespace
 
 bool Given(const Arguments& a, size_t i) {
-  return i < a.size() && !(V_VT(&a[i]) == VT_ERROR && a[i].scode == DISP_E_PARAMNOTFOUND);
+  if (i >= a.size()) return false;
+  const VARIANT& value = Deref(a[i]);
+  return !(V_VT(&value) == VT_ERROR && value.scode == DISP_E_PARAMNOTFOUND);
 }
 
 bool DialogSite::IsInterrupted() const {
@@ -1273,7 +1318,7 @@ COleVariant MakeArray(const Arguments& values) {
   if (!array.parray) Raise(kOutOfMemory);
   array.vt = VT_ARRAY | VT_VARIANT;
   for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i)
-    SafeArrayPutElement(array.parray, &i, const_cast<COleVariant*>(&values[i]));
+    SafeArrayPutElement(array.parray, &i, const_cast<VARIANT*>(&Deref(values[i])));
   return array;
 }
 

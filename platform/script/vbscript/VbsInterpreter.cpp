@@ -83,6 +83,30 @@ COleVariant Missing() {
   return value;
 }
 
+// A reference (VT_BYREF | VT_VARIANT) to a value where it stands, for a built-in to read; an
+// object, whose default property the built-in may run, and a value that is itself a reference
+// go as copies.
+COleVariant ReadReference(const VARIANT& value) {
+  if (IsObject(value) || (V_VT(&value) & VT_BYREF)) return COleVariant(value);
+  COleVariant reference;
+  reference.vt = VT_BYREF | VT_VARIANT;
+  reference.pvarVal = const_cast<VARIANT*>(&value);
+  return reference;
+}
+
+// Turns the references among the values into copies of what they stand for.
+void CopyReferences(Arguments& values) {
+  for (COleVariant& value : values)
+    if (V_VT(&value) == (VT_BYREF | VT_VARIANT)) value = COleVariant(*value.pvarVal);
+}
+
+// Whether the value is an array of variants: its elements stand in it as they are.
+bool HoldsVariants(const VARIANT& value) {
+  VARTYPE type = VT_EMPTY;
+  return V_VT(&value) == (VT_ARRAY | VT_VARIANT) && value.parray &&
+         SUCCEEDED(SafeArrayGetVartype(value.parray, &type)) && type == VT_VARIANT;
+}
+
 std::u16string Quoted(const char16_t* text, const std::u16string& name) { return text + (u": '" + name + u"'"); }
 
 std::vector<LONG> Indices(const Arguments& arguments) {
@@ -1119,9 +1143,78 @@ COleVariant Interpreter::CallBuiltin(const Builtin& builtin, const std::vector<E
   if (arguments.size() < builtin.minArguments || arguments.size() > builtin.maxArguments) Raise(kWrongArgumentCount);
   if (!resultUsed && builtin.resultUse == ResultUse::Required) Raise(kUnsupportedType);
   if (resultUsed && builtin.resultUse == ResultUse::None) Raise(kTypeMismatch);
-  Arguments values = EvaluateArguments(arguments, frame);
-  if (builtin.dialog) return builtin.dialog(values, DialogSite{m_host, &m_interrupt});
-  return builtin.function(values);
+  // A box runs the host's message loop, where other code may run: it takes copies.
+  if (builtin.dialog) return builtin.dialog(EvaluateArguments(arguments, frame), DialogSite{m_host, &m_interrupt});
+  return builtin.function(BuiltinArguments(arguments, frame));
+}
+
+// A built-in reads its arguments where they stand, so that its time does not grow with a text
+// or an array it only looks at: a constant, a variable or an element of an array variable goes
+// as a reference to its value. Built-ins only read through the references and make what they
+// return anew. Code of the script or of an object may change or free what a reference stands
+// for: an argument whose evaluation may run code, and an object among the arguments (the
+// built-in may read its default property), first turn the references into copies, so that
+// each argument keeps the value it had when it was read.
+Arguments Interpreter::BuiltinArguments(const std::vector<ExprPtr>& arguments, Frame& frame) {
+  Arguments values;
+  values.reserve(arguments.size());
+  for (const ExprPtr& argument : arguments) {
+    if (!argument) {
+      values.push_back(Missing());
+      continue;
+    }
+    if (!values.empty() && !RunsNoCode(*argument, frame)) CopyReferences(values);
+    values.push_back(BuiltinArgument(*argument, frame));
+  }
+  if (std::any_of(values.begin(), values.end(), [](const COleVariant& value) { return IsObject(value); }))
+    CopyReferences(values);
+  return values;
+}
+
+// A reference to where the argument's value stands when it is a constant, a variable or an
+// element of an array variable; else its value.
+COleVariant Interpreter::BuiltinArgument(const Expr& argument, Frame& frame) {
+  if (argument.kind == ExprKind::Literal) return ReadReference(static_cast<const LiteralExpr&>(argument).value);
+  if (argument.kind == ExprKind::Name) {
+    if (const Variable* variable = FindVariable(static_cast<const NameExpr&>(argument).key, frame))
+      return ReadReference(variable->value);
+  }
+  if (argument.kind == ExprKind::Call) {
+    const auto& call = static_cast<const CallExpr&>(argument);
+    const auto* name = call.target->kind == ExprKind::Name ? &static_cast<const NameExpr&>(*call.target) : nullptr;
+    Variable* array = name && !IsOwnResult(name->key, frame) ? FindVariable(name->key, frame) : nullptr;
+    if (array && HoldsVariants(array->value)) {
+      const Arguments indices = EvaluateArguments(call.arguments, frame);
+      // The indices' code may have changed the variable.
+      if (!HoldsVariants(array->value)) return WithArguments(array->value, indices);
+      return ReadReference(ElementOf(array->value, Indices(indices)));
+    }
+  }
+  return Evaluate(argument, frame);
+}
+
+bool Interpreter::RunsNoCode(const Expr& expr, Frame& frame) {
+  switch (expr.kind) {
+    case ExprKind::Literal:
+      return true;
+    case ExprKind::Name: {
+      const Variable* variable = FindVariable(static_cast<const NameExpr&>(expr).key, frame);
+      return variable && !IsObject(variable->value);
+    }
+    case ExprKind::Paren:
+      return RunsNoCode(*static_cast<const ParenExpr&>(expr).inner, frame);
+    case ExprKind::Unary:
+      return RunsNoCode(*static_cast<const UnaryExpr&>(expr).operand, frame);
+    case ExprKind::Binary: {
+      // Down the chain to its first operand, as EvaluateBinary goes.
+      const Expr* operand = &expr;
+      for (; operand->kind == ExprKind::Binary; operand = static_cast<const BinaryExpr*>(operand)->left.get())
+        if (!RunsNoCode(*static_cast<const BinaryExpr*>(operand)->right, frame)) return false;
+      return RunsNoCode(*operand, frame);
+    }
+    default:
+      return false;
+  }
 }
 
 // Assignments.

@@ -109,6 +109,11 @@ class Interpreter {
   COleVariant CallScript(const Procedure& procedure, const std::vector<ExprPtr>& arguments, Frame& caller);
   COleVariant CallBuiltin(const Builtin& builtin, const std::vector<ExprPtr>& arguments, Frame& frame,
                           bool resultUsed);
+  Arguments BuiltinArguments(const std::vector<ExprPtr>& arguments, Frame& frame);
+  COleVariant BuiltinArgument(const Expr& argument, Frame& frame);
+  // Whether evaluating the expression runs no code of the script or of an object: a constant,
+  // a variable that holds no object, or operators on these.
+  bool RunsNoCode(const Expr& expr, Frame& frame);
   COleVariant Run(const Procedure& procedure, Frame& callee);
   COleVariant ReadHostName(const GlobalName& found, const Arguments& arguments);
   COleVariant NewInstance(const NewExpr& made);

@@ -361,7 +361,7 @@ void RequireStringLength(size_t length) {
   if (length > kMaxStringLength) Raise(kOutOfMemory);
 }
 
-COleVariant MakeString(const std::u16string& text) {
+COleVariant MakeString(std::u16string_view text) {
   RequireStringLength(text.size());
   COleVariant string;
   string.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));

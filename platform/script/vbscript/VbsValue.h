@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "VbsSyntax.h"
@@ -28,7 +29,7 @@ void RequireStringLength(size_t length);
 
 COleVariant MakeBool(bool value);
 // A string of the text; error 7 when it is too long or cannot be allocated.
-COleVariant MakeString(const std::u16string& text);
+COleVariant MakeString(std::u16string_view text);
 COleVariant MakeLong(LONG value);
 COleVariant MakeDouble(double value);
 

@@ -184,6 +184,39 @@ TEST(VbsBuiltins, TextMathAndDateFunctionsRaiseTheReferenceErrors) {
   });
 }
 
+// Built-ins read a variable, an element or a constant where it stands: they change none, what
+// they return stays apart from it, and each argument is what it was when it was read, also when
+// a later argument or an object's default property changes or frees the variable.
+TEST(VbsBuiltins, ArgumentsAreReadAsTheyStoodAndResultsAreNewValues) {
+  ExpectTable({
+      {u"s = \"abc\" : t = Mid(s, 1, 1) : s = \"x\" : result = t", "BSTR a"},
+      {u"s = \"abc\" : t = Left(s, 5) & Right(s, 5) & Mid(s, 1) : s = \"x\" : result = t", "BSTR abcabcabc"},
+      {u"s = \"abc\" : t = CStr(s) : s = \"x\" : result = t", "BSTR abc"},
+      {u"s = \"abc\" : b = Array(s, 1) : s = \"x\" : result = b(0)", "BSTR abc"},
+      {u"a = Array(1, 2) : b = Array(a) : a(0) = 9 : result = b(0)(0)", "I2 1"},
+      {u"Dim a(1) : a(1) = \"abc\" : t = Mid(a(1), 2) : a(1) = \"x\" : result = t & a(1)", "BSTR bcx"},
+      {u"n = 5 : m = Round(n) : k = Abs(n) : n = 7 : result = m + k", "I2 10"},
+      {u"s = \" Ab \" : t = LCase(s) & UCase(s) & Trim(s) & StrReverse(s) : result = \"[\" & s & \"]\"", "BSTR [ Ab ]"},
+      {u"ReDim a(3) : u = UBound(a) : ReDim a(7) : result = u & UBound(a)", "BSTR 37"},
+      {u"a = Array(\"ab\", \"c\") : f = Filter(a, \"a\") : j = Join(a, \"-\") : f(0) = \"x\" : result = a(0) & j",
+       "BSTR abab-c"},
+      {u"Function f() : s = \"xyz\" : f = 1 : End Function\ns = \"abc\" : result = Mid(s, f(), 1) & s", "BSTR axyz"},
+      {u"Function g() : ReDim a(7) : g = 1 : End Function\nReDim a(3) : result = UBound(a, g()) & UBound(a)",
+       "BSTR 37"},
+      {u"Function k() : ReDim a(2) : a(0) = \"xy\" : k = 0 : End Function\nReDim a(1) : a(0) = \"abc\" : "
+       u"result = Len(a(k()))",
+       "I4 2"},
+      {u"Function k() : a = \"xyz\" : k = 0 : End Function\nReDim a(1) : result = Len(a(k()))", "error 13 line 1"},
+      {u"Class C : Public Default Property Get V : s = \"xyz\" : V = \"c\" : End Property : End Class\n"
+       u"s = \"abc\" : Set o = New C : result = InStr(s, o) & StrComp(o, s2) & s",
+       "BSTR 31xyz"},
+      {u"Class C : Public Default Property Get V : s = \"xyz\" : V = \"b\" : End Property : End Class\n"
+       u"s = \"abc\" : Set o = New C : result = StrComp(o, s)",
+       "I2 1"},
+      {u"Function f(n) : f = Array(5, 6) : If n > 0 Then f = UBound(f(n - 1))\nEnd Function\nresult = f(1)", "I4 1"},
+  });
+}
+
 TEST(VbsBuiltins, RoundKeepsTheTypesTheReferenceKeeps) {
   ExpectTable({
       {u"result = Round(True)", "BOOL True"},

@@ -175,6 +175,9 @@ TEST(VbsEngine, BuiltInsOfTextsNumbersDatesAndArrays) {
       {u"s = Split(\"a,b,c\", \",\")\nresult = UBound(s) & Join(s, \"/\")", "BSTR 2a/b/c"},
       {u"result = String(3, \"x\") & Space(2) & Chr(65) & Asc(\"a\")", "BSTR xxx  A97"},
       {u"result = StrComp(\"a\", \"b\") & StrComp(\"A\", \"a\", 1)", "BSTR -10"},
+      {u"result = StrComp(\"b\", \"a\") & StrComp(\"B\", \"a\") & StrComp(\"B\", \"a\", 1) & StrComp(\"ab\", \"A\", 1) & "
+       u"StrComp(\"a\", \"AB\", 1) & StrComp(\"\", \"\") & StrComp(\"abc\", \"abd\") & StrComp(\"aB\", \"Ab\", 1)",
+       "BSTR 1-111-10-10"},
       {u"result = Hex(255) & \" \" & Hex(-1) & \" \" & Oct(8)", "BSTR FF FFFF 10"},
       {u"result = Abs(-3) & Int(-2.5) & Fix(-2.5) & Round(2.5) & Round(3.14159, 2) & Sgn(-4)", "BSTR 3-3-223.14-1"},
       {u"result = Sqr(16) + Exp(0) + Log(1)", "R8 5"},

@@ -25,6 +25,7 @@
 
 namespace vyn::script::js {
 
+// Texts in Duktape's form (duktape/DuktapeHeap.h).
 using duk::FromDuktapeText;
 using duk::ToDuktapeText;
 void PushText(duk_context* ctx, std::u16string_view text);

@@ -20,6 +20,7 @@ namespace vyn::script {
 
 namespace {
 
+using duk::Protected;
 using js::PushText;
 using js::TextAt;
 
@@ -179,17 +180,11 @@ void InstallEngineFunctions(duk_context* ctx) {
   duk_pop(ctx);
 }
 
-// Runs f(ctx) as a protected call: a script error is caught and left on the stack top.
-template <class F>
-duk_int_t Protected(duk_context* ctx, F&& f) {
-  auto trampoline = [](duk_context* inner, void* udata) -> duk_ret_t { return (*static_cast<F*>(udata))(inner); };
-  return duk_safe_call(ctx, trampoline, &f, 0, 1);
-}
 
 class JScriptLanguage final : public Language {
  public:
   explicit JScriptLanguage(LanguageHost& host)
-      : m_host(host), m_ctx(duk_create_heap(nullptr, nullptr, nullptr, this, FatalError)) {
+      : m_host(host), m_ctx(duk_create_heap(nullptr, nullptr, nullptr, &m_interrupt, FatalError)) {
     if (m_ctx == nullptr) return;
     m_access->ctx = m_ctx;
     Protected(m_ctx, [this](duk_context* ctx) {
@@ -381,6 +376,9 @@ class JScriptLanguage final : public Language {
 
   LanguageHost& m_host;
   std::shared_ptr<js::HeapAccess> m_access = std::make_shared<js::HeapAccess>();
+  // The heap's user data: the running script ends once the engine is interrupted.
+  duk::Interrupt m_interrupt{
+      [](const void* owner) { return static_cast<const JScriptLanguage*>(owner)->Interrupted(); }, this};
   duk_context* m_ctx;
   std::vector<Block> m_blocks;
   std::vector<IDispatch*> m_untypedItems;  // held by the shell while the language lives
@@ -391,9 +389,3 @@ class JScriptLanguage final : public Language {
 std::unique_ptr<Language> CreateJScript(LanguageHost& host) { return std::make_unique<JScriptLanguage>(host); }
 
 }  // namespace vyn::script
-
-// Duktape's execution time-out check (built into our copy of the engine): the running script
-// ends once the engine is interrupted.
-int vyn_duktape_interrupted(void* udata) {
-  return udata != nullptr && static_cast<const vyn::script::JScriptLanguage*>(udata)->Interrupted() ? 1 : 0;
-}

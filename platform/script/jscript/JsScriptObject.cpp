@@ -12,6 +12,8 @@ namespace vyn::script::js {
 
 namespace {
 
+using duk::Protected;
+
 constexpr const char* kAccessKey = DUK_HIDDEN_SYMBOL("heapAccess");
 constexpr const char* kLentKey = DUK_HIDDEN_SYMBOL("lent");
 
@@ -33,12 +35,6 @@ void PushLentTable(duk_context* ctx) {
   duk_remove(ctx, -2);
 }
 
-// Runs f(ctx) as a protected call; a script error leaves its value on the stack top.
-template <class F>
-duk_int_t Protected(duk_context* ctx, F& f) {
-  auto trampoline = [](duk_context* inner, void* udata) -> duk_ret_t { return (*static_cast<F*>(udata))(inner); };
-  return duk_safe_call(ctx, trampoline, &f, 0, 1);
-}
 
 // The script error on the stack top as an exception of the call.
 HRESULT Failed(duk_context* ctx, EXCEPINFO* excep) {

@@ -20,13 +20,14 @@
 #include <vector>
 
 #include "duktape.h"
+#include "duktape/DuktapeHeap.h"
 #include "platform/oaidl.h"
 
 namespace vyn::script::js {
 
-// Texts in Duktape's form (each UTF-16 unit on its own, as JavaScript counts them).
-std::string ToDuktapeText(std::u16string_view text);
-std::u16string FromDuktapeText(const char* text, size_t length);
+// Texts in Duktape's form (duktape/DuktapeHeap.h).
+using duk::FromDuktapeText;
+using duk::ToDuktapeText;
 void PushText(duk_context* ctx, std::u16string_view text);
 // The string at idx (coerced as String() does).
 std::u16string TextAt(duk_context* ctx, duk_idx_t idx);

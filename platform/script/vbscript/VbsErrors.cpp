@@ -39,6 +39,7 @@ constexpr ErrorEntry kErrorTexts[] = {
     {kUnsupportedType, u"Variable uses an Automation type not supported in VBScript"},
     {kIllegalAssignment, u"Illegal assignment"},
     {kClassNotDefined, u"Class not defined"},
+    {kRegExpSyntax, u"Syntax error in regular expression"},
     {kSyntaxError, u"Syntax error"},
     {kExpectedColon, u"Expected ':'"},
     {kExpectedLParen, u"Expected '('"},

@@ -40,6 +40,7 @@ enum ErrorNumber : LONG {
   kUnsupportedType = 458,
   kIllegalAssignment = 501,
   kClassNotDefined = 506,
+  kRegExpSyntax = 5017,
   kSyntaxError = 1002,
   kExpectedColon = 1003,
   kExpectedLParen = 1005,

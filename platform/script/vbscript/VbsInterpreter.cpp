@@ -431,7 +431,15 @@ void Interpreter::Track(ScriptObject* object, bool alive) {
     m_objects.erase(object);
 }
 
+// New RegExp is the built-in regular expression, whatever class the script declares.
 COleVariant Interpreter::NewInstance(const NewExpr& made) {
+  if (made.key == u"regexp") {
+    if (!m_regExpMatcher) m_regExpMatcher = NewRegExpMatcher();
+    COleVariant object;
+    object.vt = VT_DISPATCH;
+    object.pdispVal = NewRegExp(m_regExpMatcher);
+    return object;
+  }
   auto found = m_classes.find(made.key);
   if (found == m_classes.end()) Raise(kClassNotDefined, Quoted(u"Class not defined", made.name));
   const ClassInfo& info = *found->second;

@@ -13,6 +13,7 @@
 #include "VbsBuiltins.h"
 #include "VbsClass.h"
 #include "VbsErrObject.h"
+#include "VbsRegExp.h"
 #include "VbsSyntax.h"
 #include "vbscript/VbsEngine.h"
 
@@ -160,6 +161,7 @@ class Interpreter {
   std::unordered_map<std::u16string, GlobalName> m_hostNames;
   std::unordered_map<std::u16string, std::shared_ptr<const ClassInfo>> m_classes;
   std::unordered_set<ScriptObject*> m_objects;
+  std::shared_ptr<RegExpMatcher> m_regExpMatcher;  // made by the first New RegExp
   size_t m_nextProgram = 0;  // the first program whose global code has not run
   Frame* m_globalFrame = nullptr;
   int m_depth = 0;

@@ -395,7 +395,11 @@ class Interrupter {
 
 TEST(VbsEngine, AnEndlessLoopEndsWhenAnotherThreadInterrupts) {
   for (const char16_t* loop : {u"Do\n n = n + 1\nLoop", u"While True : Spin : Wend\nSub Spin\nEnd Sub",
-                               u"For i = 1 To 2 Step 0\nNext", u"On Error Resume Next\nDo : x = 1 / 0 : Loop"}) {
+                               u"For i = 1 To 2 Step 0\nNext", u"On Error Resume Next\nDo : x = 1 / 0 : Loop",
+                               u"Set re = New RegExp : re.Pattern = \".\" : re.Global = True\n"
+                               u"Do : For Each m In re.Execute(\"abc\") : n = n + 1 : Next : Loop",
+                               u"Set re = New RegExp : re.Pattern = \"(a+)+b\"\n"
+                               u"On Error Resume Next\nDo : Set ms = re.Execute(String(30, \"a\")) : Loop"}) {
     for (bool byHost : {false, true}) {
       Plant* plant = new Plant;
       {
@@ -433,7 +437,9 @@ TEST(VbsEngine, ALongBuiltInEndsWhenAnotherThreadInterrupts) {
   for (const char16_t* script : {u"x = Replace(Space(20000000), \" \", \"ab\", 1, -1, vbTextCompare)",
                                  u"x = InStr(1, String(4000000, \"a\"), String(2000000, \"a\") & \"b\")",
                                  u"x = InStrRev(String(4000000, \"a\"), \"b\" & String(2000000, \"a\"))",
-                                 u"x = Split(Space(20000000), \" \", -1, vbTextCompare)"}) {
+                                 u"x = Split(Space(20000000), \" \", -1, vbTextCompare)",
+                                 u"Set re = New RegExp : re.Pattern = \"a(?=a*$)\" : re.Global = True\n"
+                                 u"Set ms = re.Execute(String(200000, \"a\"))"}) {
     Engine engine;
     ScriptError error;
     ASSERT_TRUE(engine.Parse(script, 0, error));

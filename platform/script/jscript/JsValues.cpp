@@ -452,6 +452,45 @@ void DefineGlobalMembersNamed(duk_context* ctx, IDispatch* object, const std::ve
   duk_pop_2(ctx);
 }
 
+namespace {
+
+// The value of the integer and floating-point types that a double holds exactly, read without
+// a conversion (the results of most calls are one of them); false for any other type.
+bool PlainNumber(const VARIANT& value, double& number) {
+  switch (value.vt) {
+    case VT_I1:
+      number = value.cVal;
+      return true;
+    case VT_UI1:
+      number = value.bVal;
+      return true;
+    case VT_I2:
+      number = value.iVal;
+      return true;
+    case VT_UI2:
+      number = value.uiVal;
+      return true;
+    case VT_I4:
+    case VT_INT:
+      number = value.lVal;
+      return true;
+    case VT_UI4:
+    case VT_UINT:
+      number = value.ulVal;
+      return true;
+    case VT_R4:
+      number = value.fltVal;
+      return true;
+    case VT_R8:
+      number = value.dblVal;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void PushVariant(duk_context* ctx, const VARIANT& value) {
   if ((value.vt & VT_BYREF) != 0) {
     Variants copy(1);
@@ -500,6 +539,11 @@ void PushVariant(duk_context* ctx, const VARIANT& value) {
       return;
     }
     default: {
+      double direct = 0;
+      if (PlainNumber(value, direct)) {
+        duk_push_number(ctx, direct);
+        return;
+      }
       VARIANT number;
       VariantInit(&number);
       if (SUCCEEDED(VariantChangeType(&number, &value, 0, VT_R8)))

@@ -261,15 +261,50 @@ void BM_VBScriptCalls(benchmark::State& state) {
               u"  RunCalls = s\nEnd Function");
 }
 
-// Calls of a method of a VBScript class against calls of a plain Function of the same script:
-// the counters give both rates and the ratio method time / Function time per call.
-void BM_VBScriptClassMethodCalls(benchmark::State& state) {
+// The times of two batches of a VBScript script, run in turn in each iteration, and the calls
+// each made in all.
+struct PairedBatches {
+  std::chrono::duration<double> first{0};
+  std::chrono::duration<double> second{0};
+  double calls = 0;
+};
+
+// Runs the batches of the script over the benchmark's iterations; false (the state told why)
+// when the engine does not start or a batch fails.
+bool TimePairedBatches(benchmark::State& state, const char16_t* script, const char16_t* first, const char16_t* second,
+                       PairedBatches& times) {
   BenchRoot root("vyn-script-bench");
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   auto* item = new BenchItem;
   auto* site = new BenchSite(item->GetUnknown());
   IActiveScript* engine = nullptr;
   IActiveScriptParse* parse = nullptr;
+  bool ok = StartEngine(CLSID_VBScript, site, script, engine, parse);
+  if (!ok) {
+    state.SkipWithError("the engine does not start");
+  } else {
+    for (auto _ : state) {
+      auto start = std::chrono::steady_clock::now();
+      ok &= RunBatch(parse, first);
+      auto middle = std::chrono::steady_clock::now();
+      ok &= RunBatch(parse, second);
+      times.first += middle - start;
+      times.second += std::chrono::steady_clock::now() - middle;
+    }
+    if (!ok) state.SkipWithError("the script's result is wrong");
+    times.calls = static_cast<double>(state.iterations() * kCallsPerRun);
+  }
+  StopEngine(engine, parse);
+  site->Release();
+  item->Release();
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+  return ok;
+}
+
+// Calls of a method of a VBScript class against calls of a plain Function of the same script:
+// the counters give both rates and the ratio method time / Function time per call.
+void BM_VBScriptClassMethodCalls(benchmark::State& state) {
   constexpr char16_t kScript[] =
       u"Class Adder\n  Public Function Add(a, b)\n    Add = a + b\n  End Function\nEnd Class\n"
       u"Function Add(a, b)\n  Add = a + b\nEnd Function\n"
@@ -277,31 +312,11 @@ void BM_VBScriptClassMethodCalls(benchmark::State& state) {
       u"  Next\n  RunMethodCalls = s\nEnd Function\n"
       u"Function RunFunctionCalls(n)\n  Dim i, s\n  For i = 1 To n\n    s = Add(i, 1)\n  Next\n"
       u"  RunFunctionCalls = s\nEnd Function";
-  if (!StartEngine(CLSID_VBScript, site, kScript, engine, parse)) {
-    state.SkipWithError("the engine does not start");
-  } else {
-    bool failed = false;
-    std::chrono::duration<double> methods{0};
-    std::chrono::duration<double> functions{0};
-    for (auto _ : state) {
-      auto start = std::chrono::steady_clock::now();
-      failed |= !RunBatch(parse, u"RunMethodCalls(1000)");
-      auto middle = std::chrono::steady_clock::now();
-      failed |= !RunBatch(parse, u"RunFunctionCalls(1000)");
-      methods += middle - start;
-      functions += std::chrono::steady_clock::now() - middle;
-    }
-    if (failed) state.SkipWithError("the script's result is wrong");
-    const auto calls = static_cast<double>(state.iterations() * kCallsPerRun);
-    state.counters["method_calls_per_s"] = calls / methods.count();
-    state.counters["function_calls_per_s"] = calls / functions.count();
-    state.counters["ratio"] = methods.count() / functions.count();
-  }
-  StopEngine(engine, parse);
-  site->Release();
-  item->Release();
-  CoFreeUnusedLibraries();
-  CoUninitialize();
+  PairedBatches times;
+  if (!TimePairedBatches(state, kScript, u"RunMethodCalls(1000)", u"RunFunctionCalls(1000)", times)) return;
+  state.counters["method_calls_per_s"] = times.calls / times.first.count();
+  state.counters["function_calls_per_s"] = times.calls / times.second.count();
+  state.counters["ratio"] = times.first.count() / times.second.count();
 }
 
 // Built-in calls of a script, each on a text (t) and an array (a) that it only reads.
@@ -327,38 +342,14 @@ std::u16string BuiltinScript(const char16_t* call) {
 void BM_VBScriptBuiltinArgumentSize(benchmark::State& state) {
   const char16_t* call = kBuiltinCalls[state.range(0)];
   state.SetLabel(std::string(call, call + std::char_traits<char16_t>::length(call)));
-  BenchRoot root("vyn-script-bench");
-  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  auto* item = new BenchItem;
-  auto* site = new BenchSite(item->GetUnknown());
-  IActiveScript* engine = nullptr;
-  IActiveScriptParse* parse = nullptr;
   const std::u16string script = BuiltinScript(call);
-  if (!StartEngine(CLSID_VBScript, site, script.c_str(), engine, parse)) {
-    state.SkipWithError("the engine does not start");
-  } else {
-    bool failed = false;
-    std::chrono::duration<double> small{0};
-    std::chrono::duration<double> large{0};
-    for (auto _ : state) {
-      auto start = std::chrono::steady_clock::now();
-      failed |= !RunBatch(parse, u"RunCalls(1000, smallText, smallArray)");
-      auto middle = std::chrono::steady_clock::now();
-      failed |= !RunBatch(parse, u"RunCalls(1000, largeText, largeArray)");
-      small += middle - start;
-      large += std::chrono::steady_clock::now() - middle;
-    }
-    if (failed) state.SkipWithError("the script's result is wrong");
-    const auto calls = static_cast<double>(state.iterations() * kCallsPerRun);
-    state.counters["small_us_per_call"] = small.count() * 1e6 / calls;
-    state.counters["large_us_per_call"] = large.count() * 1e6 / calls;
-    state.counters["ratio"] = large.count() / small.count();
-  }
-  StopEngine(engine, parse);
-  site->Release();
-  item->Release();
-  CoFreeUnusedLibraries();
-  CoUninitialize();
+  PairedBatches times;
+  if (!TimePairedBatches(state, script.c_str(), u"RunCalls(1000, smallText, smallArray)",
+                         u"RunCalls(1000, largeText, largeArray)", times))
+    return;
+  state.counters["small_us_per_call"] = times.first.count() * 1e6 / times.calls;
+  state.counters["large_us_per_call"] = times.second.count() * 1e6 / times.calls;
+  state.counters["ratio"] = times.second.count() / times.first.count();
 }
 
 // A thread-mode JScript task calling a runtime object.

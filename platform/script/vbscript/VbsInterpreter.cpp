@@ -1050,19 +1050,27 @@ Arguments Interpreter::EvaluateArguments(const std::vector<ExprPtr>& arguments, 
 
 // Arguments of a member of an object: a variable or an array's element goes by reference
 // (VT_BYREF | VT_VARIANT, an array variable as VT_ARRAY | VT_BYREF | VT_VARIANT), so that the
-// member may set it, everything else as a value.
+// member may set it, everything else as a value. The references are made once every argument
+// has been evaluated: code that a later argument runs may change what a variable holds, and an
+// array reference points into the variable's array.
 Arguments Interpreter::ReferenceArguments(const std::vector<ExprPtr>& arguments, Frame& frame,
                                           ElementWrites& elements) {
-  Arguments values;
-  for (const ExprPtr& argument : arguments) {
+  Arguments values(arguments.size());
+  std::vector<Variable*> referenced(arguments.size());
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const ExprPtr& argument = arguments[i];
     Variable* variable = argument ? ReferenceOf(*argument, frame) : nullptr;
     if (!variable && argument && argument->kind == ExprKind::Call)
       variable = ElementReference(*argument, frame, elements);
-    if (!variable) {
-      values.push_back(argument ? Evaluate(*argument, frame) : Missing());
-      continue;
-    }
-    COleVariant& reference = values.emplace_back();
+    if (variable)
+      referenced[i] = variable;
+    else
+      values[i] = argument ? Evaluate(*argument, frame) : Missing();
+  }
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    Variable* variable = referenced[i];
+    if (!variable) continue;
+    COleVariant& reference = values[i];
     if (V_VT(&variable->value) == (VT_ARRAY | VT_VARIANT)) {
       reference.vt = VT_ARRAY | VT_BYREF | VT_VARIANT;
       reference.pparray = &variable->value.parray;

@@ -340,6 +340,12 @@ TEST(VbsLanguage, AHostSeesAnArrayVariableByReference) {
       {u"Dim a(3)\nFunction Made : Made = Array(1) : End Function\nSet p = Plant.Probe\n"
        u"result = p.Kind((a)) & \" \" & p.Kind(Array(1)) & \" \" & p.Kind(Made) & \" \" & p.Kind(x)",
        "BSTR ARRAY|VARIANT ARRAY|VARIANT ARRAY|VARIANT BYREF|VARIANT"},
+      // A later argument's code changes what the variable holds: the reference is to what it
+      // holds when the member is called.
+      {u"a = Array(1)\nFunction F : a = \"abcdefgh\" : F = 2 : End Function\nresult = Plant.Add(a, F())",
+       "error 13 line 2"},
+      {u"a = 5\nFunction F : a = Array(1) : F = 1 : End Function\nresult = Plant.Probe.Kind(a, F())",
+       "BSTR ARRAY|BYREF|VARIANT"},
   });
 }
 

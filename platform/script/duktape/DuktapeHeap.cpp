@@ -51,3 +51,9 @@ int vyn_duktape_interrupted(void* udata) {
   const auto* interrupt = static_cast<const vyn::script::duk::Interrupt*>(udata);
   return interrupt != nullptr && interrupt->interrupted(interrupt->owner) ? 1 : 0;
 }
+
+// The step limit of the heap's regular-expression matches (built into our copy of the engine).
+unsigned int vyn_duktape_regexp_steps(void* udata) {
+  const auto* interrupt = static_cast<const vyn::script::duk::Interrupt*>(udata);
+  return interrupt != nullptr ? interrupt->regExpSteps : vyn::script::duk::kRegExpSteps;
+}

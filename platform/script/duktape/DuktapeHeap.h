@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,11 +12,17 @@
 
 namespace vyn::script::duk {
 
-// What a heap's user data points to: the running script ends once `interrupted(owner)` is
-// true. A heap whose user data is null runs to its end.
+// The steps a regular-expression match may take before it gives up with a RangeError, where
+// the heap's user data does not say: three million, well under a second.
+constexpr std::uint32_t kRegExpSteps = 3000000;
+
+// What a heap's user data points to: the running script, and a regular-expression match, ends
+// once `interrupted(owner)` is true; a match gives up after `regExpSteps` steps. A heap whose
+// user data is null runs to its end, its matches within kRegExpSteps.
 struct Interrupt {
   bool (*interrupted)(const void* owner);
   const void* owner;
+  std::uint32_t regExpSteps = kRegExpSteps;
 };
 
 // Runs f(ctx) as a protected call; an error leaves its value on the stack top, else f's one

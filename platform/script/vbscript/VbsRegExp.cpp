@@ -1,5 +1,7 @@
 #include "VbsRegExp.h"
 
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -125,7 +127,7 @@ Found FoundAt(duk_context* ctx, duk_idx_t idx) {
 // compiled. The objects that share a matcher may be called from more than one thread.
 class RegExpMatcher {
  public:
-  RegExpMatcher() : m_ctx(duk_create_heap(nullptr, nullptr, nullptr, nullptr, nullptr)) {}
+  RegExpMatcher() : m_ctx(duk_create_heap(nullptr, nullptr, nullptr, &m_interrupt, nullptr)) {}
   ~RegExpMatcher() {
     if (m_ctx) duk_destroy_heap(m_ctx);
   }
@@ -142,6 +144,10 @@ class RegExpMatcher {
   void PushCompiled(duk_context* ctx, const std::string& pattern, const std::string& flags);
 
   std::mutex m_lock;
+  // A match goes on as long as it takes, until the script on the calling thread is stopped;
+  // only one beyond the counter's range of steps gives up.
+  vyn::script::duk::Interrupt m_interrupt{[](const void*) { return InterruptPending(); }, nullptr,
+                                          std::numeric_limits<std::uint32_t>::max()};
   duk_context* m_ctx;
   std::string m_compiled;  // the flags and pattern of the compiled expression
 };
@@ -197,7 +203,7 @@ std::vector<Found> RegExpMatcher::Find(const Expression& expression, std::u16str
   });
   const bool syntax = rc != DUK_EXEC_SUCCESS && duk_get_error_code(m_ctx, -1) == DUK_ERR_SYNTAX_ERROR;
   duk_pop(m_ctx);
-  if (interrupted) throw Interrupted{};
+  if (interrupted || (rc != DUK_EXEC_SUCCESS && InterruptPending())) throw Interrupted{};
   if (rc != DUK_EXEC_SUCCESS) Raise(syntax ? kRegExpSyntax : kOutOfStack);
   return found;
 }

@@ -439,7 +439,8 @@ TEST(VbsEngine, ALongBuiltInEndsWhenAnotherThreadInterrupts) {
                                  u"x = InStrRev(String(4000000, \"a\"), \"b\" & String(2000000, \"a\"))",
                                  u"x = Split(Space(20000000), \" \", -1, vbTextCompare)",
                                  u"Set re = New RegExp : re.Pattern = \"a(?=a*$)\" : re.Global = True\n"
-                                 u"Set ms = re.Execute(String(200000, \"a\"))"}) {
+                                 u"Set ms = re.Execute(String(200000, \"a\"))",
+                                 u"Set re = New RegExp : re.Pattern = \"(a+)+b\"\nx = re.Test(String(60, \"a\"))"}) {
     Engine engine;
     ScriptError error;
     ASSERT_TRUE(engine.Parse(script, 0, error));

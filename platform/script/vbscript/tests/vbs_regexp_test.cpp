@@ -107,11 +107,10 @@ TEST(VbsRegExp, ArgumentsAndErrors) {
       {u"On Error Resume Next\nre.Pattern = \"*\"\nx = re.Test(\"a\")\nresult = Err.Number & \" \" & Err.Description & "
        u"\" \" & Err.Source",
        "BSTR 5017 Syntax error in regular expression Microsoft VBScript runtime error"},
-      // A match that backtracks without end ends with error 28; the RegExp matches again afterwards.
-      {u"re.Pattern = \"(a+)+b\"\nresult = re.Test(String(40, \"a\"))", "error 28 line 5"},
-      {u"On Error Resume Next\nre.Pattern = \"(a|aa)+$\" : re.Global = True\nx = re.Replace(String(60, \"a\") & \"b\", \"\")\n"
-       u"result = Err.Number & \" \" & Err.Description\nre.Pattern = \"b\"\nresult = result & \" \" & re.Test(\"ab\")",
-       "BSTR 28 Out of stack space True"},
+      // Searches that try many starts or backtrack much end with their answer.
+      {u"re.Pattern = \"a*b\"\nresult = re.Test(String(3000, \"a\"))", "BOOL False"},
+      {u"re.Pattern = \"\\s+$\"\nresult = re.Test(Space(3000) & \"x\")", "BOOL False"},
+      {u"re.Pattern = \"b\"\nresult = re.Test(String(1600000, \"a\") & \"b\")", "BOOL True"},
       // An index outside a collection is error 5; the collections and matches are read-only.
       {u"re.Pattern = \"a\"\nSet ms = re.Execute(\"a\")\nx = ms(1)", "error 5 line 6"},
       {u"re.Pattern = \"a\"\nSet ms = re.Execute(\"a\")\nx = ms(-1)", "error 5 line 6"},

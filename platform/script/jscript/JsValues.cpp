@@ -24,6 +24,12 @@ constexpr const char* kTargetKey = HIDDEN("target");
 constexpr const char* kIdKey = HIDDEN("id");
 constexpr const char* kNameKey = HIDDEN("name");
 
+// Reads the property under one of the keys above: Duktape finds a constant key's string by its
+// address, instead of interning the text again on every call of a member.
+duk_bool_t GetHidden(duk_context* ctx, duk_idx_t idx, const char* key) {
+  return duk_get_prop_literal_raw(ctx, idx, key, std::strlen(key));
+}
+
 // "Object doesn't support this property or method".
 constexpr HRESULT kNoSuchMember = VYN_HR(0x800A01B6);
 
@@ -68,7 +74,7 @@ class Variants {
 };
 
 ComRef* RefAt(duk_context* ctx, duk_idx_t idx) {
-  duk_get_prop_string(ctx, idx, kComKey);
+  GetHidden(ctx, idx, kComKey);
   auto* ref = static_cast<ComRef*>(duk_get_pointer(ctx, -1));
   duk_pop(ctx);
   return ref;
@@ -97,9 +103,9 @@ void InvokeAndPush(duk_context* ctx, ComRef& ref, DISPID id, WORD flags, duk_idx
 duk_ret_t CallMethod(duk_context* ctx) {
   const duk_idx_t count = duk_get_top(ctx);
   duk_push_current_function(ctx);
-  duk_get_prop_string(ctx, -1, kTargetKey);
+  GetHidden(ctx, -1, kTargetKey);
   ComRef* ref = RefAt(ctx, -1);
-  duk_get_prop_string(ctx, -2, kIdKey);
+  GetHidden(ctx, -2, kIdKey);
   const auto id = static_cast<DISPID>(duk_get_int(ctx, -1));
   duk_pop_3(ctx);
   if (ref == nullptr) ThrowError(ctx, E_UNEXPECTED, u"The object is gone");
@@ -207,10 +213,10 @@ duk_ret_t FinalizeTarget(duk_context* ctx) {
 // Global members: accessors with the object and the name.
 void ObjectAndNameOfCurrentFunction(duk_context* ctx, std::u16string& name) {
   duk_push_current_function(ctx);
-  duk_get_prop_string(ctx, -1, kNameKey);
+  GetHidden(ctx, -1, kNameKey);
   name = TextAt(ctx, -1);
   duk_pop(ctx);
-  duk_get_prop_string(ctx, -1, kTargetKey);
+  GetHidden(ctx, -1, kTargetKey);
   duk_remove(ctx, -2);
 }
 
@@ -413,7 +419,7 @@ void PushComObject(duk_context* ctx, IDispatch* object) {
   duk_push_c_function(ctx, FinalizeTarget, 1);
   duk_set_finalizer(ctx, -2);
   duk_push_global_stash(ctx);
-  duk_get_prop_string(ctx, -1, kHandlerKey);
+  GetHidden(ctx, -1, kHandlerKey);
   duk_remove(ctx, -2);
   duk_push_proxy(ctx, 0);
 }

@@ -81,21 +81,6 @@ Text Folded(Text text) {
 // Characters equal in the text form of comparison.
 bool EqualFolded(char16_t x, char16_t y) { return Fold(x) == Fold(y); }
 
-// A text as a search compares it: folded once for the text form of comparison, else the text
-// itself.
-class SearchText {
- public:
-  SearchText(const Text& text, bool textCompare)
-      : m_folded(textCompare ? Folded(text) : Text()), m_text(textCompare ? m_folded : text) {}
-  SearchText(const SearchText&) = delete;
-  SearchText& operator=(const SearchText&) = delete;
-  const Text& operator*() const { return m_text; }
-
- private:
-  Text m_folded;
-  const Text& m_text;
-};
-
 // A search compares about this many characters between two polls of the interrupt.
 constexpr size_t kComparesPerPoll = 1 << 20;
 
@@ -105,7 +90,7 @@ size_t PositionsPerPoll(std::u16string_view what) {
 }
 
 // The first position (0-based) from start where what stands in text, or npos.
-size_t Find(std::u16string_view text, std::u16string_view what, size_t start, bool textCompare = false) {
+size_t Find(std::u16string_view text, std::u16string_view what, size_t start, bool textCompare) {
   if (start > text.size()) return Text::npos;
   if (what.size() > text.size() - start) return Text::npos;
   const size_t stretch = PositionsPerPoll(what);
@@ -237,12 +222,10 @@ COleVariant Replace(const Arguments& a) {
   LONG count = Given(a, 4) ? ToLong(a[4]) : -1;
   if (count < -1) Raise(kInvalidCall);
   bool textCompare = TextCompare(a, 5);
-  const SearchText searched(text, textCompare);
-  const SearchText sought(what, textCompare);
   Text result;
   size_t at = std::min<size_t>(start - 1, text.size());
   while (count != 0 && !what.empty()) {
-    size_t found = Find(*searched, *sought, at);
+    size_t found = Find(text, what, at, textCompare);
     if (found == Text::npos) break;
     RequireStringLength(result.size() + (found - at) + with.size());
     result.append(text, at, found - at).append(with);
@@ -259,13 +242,11 @@ COleVariant Split(const Arguments& a) {
   Text delimiter = Given(a, 1) ? Str(a[1]) : Text(u" ");
   LONG limit = Given(a, 2) ? Count(a[2], -1) : -1;
   bool textCompare = TextCompare(a, 3);
-  const SearchText searched(text, textCompare);
-  const SearchText sought(delimiter, textCompare);
   Arguments parts;
   if (!text.empty()) {
     size_t at = 0;
     while (limit < 0 || static_cast<LONG>(parts.size()) < limit - 1) {
-      size_t found = delimiter.empty() ? Text::npos : Find(*searched, *sought, at);
+      size_t found = delimiter.empty() ? Text::npos : Find(text, delimiter, at, textCompare);
       if (found == Text::npos) break;
       parts.push_back(MakeString(text.substr(at, found - at)));
       at = found + delimiter.size();
@@ -1056,11 +1037,10 @@ COleVariant Filter(const Arguments& a) {
   Text match = Str(a[1]);
   bool include = !Given(a, 2) || ToBool(a[2]);
   bool textCompare = TextCompare(a, 3);
-  const SearchText sought(match, textCompare);
   Arguments kept;
   for (const COleVariant& value : ArrayValues(a[0])) {
     Text text = IsNull(value) ? Text() : Str(value);
-    if ((Find(*SearchText(text, textCompare), *sought, 0) != Text::npos) == include) kept.push_back(MakeString(text));
+    if ((Find(text, match, 0, textCompare) != Text::npos) == include) kept.push_back(MakeString(text));
   }
   return MakeArray(kept);
 }

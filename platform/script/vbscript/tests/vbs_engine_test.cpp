@@ -456,7 +456,7 @@ TEST(VbsEngine, ALongBuiltInEndsWhenAnotherThreadInterrupts) {
   }
 }
 
-// A text compare folds each text once: a search over a long text takes its length's time.
+// A text compare folds the characters it compares: a search over a long text takes its length's time.
 TEST(VbsEngine, TextCompareSearchesFindWhatBinarySearchesFind) {
   ExpectTable({
       {u"result = Replace(\"aBcAbCabc\", \"ABC\", \"-\", 1, -1, vbTextCompare)", "BSTR ---"},

@@ -180,7 +180,6 @@ void InstallEngineFunctions(duk_context* ctx) {
   duk_pop(ctx);
 }
 
-
 class JScriptLanguage final : public Language {
  public:
   explicit JScriptLanguage(LanguageHost& host)

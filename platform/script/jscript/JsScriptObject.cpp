@@ -35,7 +35,6 @@ void PushLentTable(duk_context* ctx) {
   duk_remove(ctx, -2);
 }
 
-
 // The script error on the stack top as an exception of the call.
 HRESULT Failed(duk_context* ctx, EXCEPINFO* excep) {
   HRESULT code = E_FAIL;

@@ -122,9 +122,9 @@ Found FoundAt(duk_context* ctx, duk_idx_t idx) {
 
 }  // namespace
 
-// Duktape's RegExp on a heap of its own, which runs no script (so its user data is null): the
-// matcher's step limit ends a match that backtracks without end. The last pattern stays
-// compiled. The objects that share a matcher may be called from more than one thread.
+// Duktape's RegExp on a heap of its own, which runs no script: a match ends when the script on
+// the calling thread is stopped (the heap's user data). The last pattern stays compiled. The
+// objects that share a matcher may be called from more than one thread.
 class RegExpMatcher {
  public:
   RegExpMatcher() : m_ctx(duk_create_heap(nullptr, nullptr, nullptr, &m_interrupt, nullptr)) {}
@@ -308,7 +308,8 @@ struct SubMatchesKind {
   static constexpr VARTYPE kItemType = VT_VARIANT;
 };
 
-COleVariant ObjectValue(IDispatch* object) {
+// A value holding a new object: it takes the object's one reference.
+COleVariant Adopted(IDispatch* object) {
   COleVariant value;
   V_VT(&value) = VT_DISPATCH;
   V_DISPATCH(&value) = object;
@@ -319,7 +320,7 @@ COleVariant SubMatchesOf(const Found& found) {
   std::vector<COleVariant> values(found.groups.size());
   for (size_t i = 0; i < found.groups.size(); ++i)
     if (found.groups[i]) SetText(values[i], *found.groups[i]);
-  return ObjectValue(new ValueList<SubMatchesKind>(std::move(values)));
+  return Adopted(new ValueList<SubMatchesKind>(std::move(values)));
 }
 
 // A match: Value (its default member), FirstIndex, Length and SubMatches.
@@ -456,7 +457,7 @@ class RegExpObject : public vyn::ComObject<RegExpObject, RuntimeDispatch<RegExpO
     return Guarded(call, [&] {
       std::vector<COleVariant> matches;
       for (const Found& found : m_matcher->Find(m_expression, TextOf(call.Arg(0)), m_global))
-        matches.push_back(ObjectValue(new MatchObject(found)));
+        matches.push_back(Adopted(new MatchObject(found)));
       V_VT(&call.Result()) = VT_DISPATCH;
       V_DISPATCH(&call.Result()) = new ValueList<MatchesKind>(std::move(matches));
     });

@@ -1,5 +1,6 @@
-// What the script engines share of our Duktape copy (the duktape library): the user data its
-// execution time-out check reads, protected calls, and texts in Duktape's form.
+// What the script engines share of our Duktape copy (the duktape library): the user data that
+// its execution time-out check and its regular-expression matcher read, protected calls, and
+// texts in Duktape's form.
 #pragma once
 
 #include <cstddef>
